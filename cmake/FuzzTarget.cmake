@@ -1,0 +1,11 @@
+# veskor_add_fuzz_test(NAME SOURCES src... LIBRARIES lib... SEEDS path... [RUNS n])
+# Builds a fuzz entry point with the stand-alone driver and registers a bounded run in CTest.
+function(veskor_add_fuzz_test name)
+  cmake_parse_arguments(FUZZ "" "RUNS" "SOURCES;LIBRARIES;SEEDS" ${ARGN})
+  if(NOT FUZZ_RUNS)
+    set(FUZZ_RUNS 10000)
+  endif()
+  add_executable(${name} ${FUZZ_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_main.cpp)
+  target_link_libraries(${name} PRIVATE ${FUZZ_LIBRARIES})
+  add_test(NAME ${name} COMMAND ${name} -runs=${FUZZ_RUNS} ${FUZZ_SEEDS})
+endfunction()
