@@ -1,0 +1,68 @@
+// The display and input device behind the machine: the terminal, or a headless stand-in for
+// tests. A backend draws cells and the cursor, rings the bell, delivers decoded input and
+// keeps the monotonic time that the clock ticks from.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cell_buffer.h"
+#include "input_event.h"
+
+namespace veskor::platform {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// The BIOS cursor: position and shape word (start scan line * 256 + end scan line).
+// Bit 5 of the start line hides the cursor.
+struct CursorState {
+    int column = 0;
+    int row = 0;
+    std::uint16_t shape = 0x0607;
+    bool Hidden() const { return (shape & 0x2000) != 0; }
+    bool operator==(const CursorState&) const = default;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The display's size in cells now (the terminal may be smaller than 80 x 25).
+    virtual Size DisplaySize() = 0;
+    // TRUE once after the display size changed.
+    virtual bool TakeResize() = 0;
+
+    // Shows the cells and the cursor; only what changed since the last call is redrawn.
+    virtual void Present(const CellBuffer& cells, const CursorState& cursor) = 0;
+    // The next Present redraws everything (after something else drew on the display).
+    virtual void Invalidate() = 0;
+
+    virtual void Beep() = 0;
+    virtual bool HasMouse() = 0;
+
+    // Appends what has arrived, without waiting. A lone Esc is held back until it is
+    // known not to start a sequence.
+    virtual void ReadInput(std::vector<InputEvent>& out) = 0;
+    // Blocks until input arrives, the display is resized, a signal comes or timeout passes.
+    virtual void WaitForInput(std::chrono::nanoseconds timeout) = 0;
+    // Monotonic time since the backend started.
+    virtual std::chrono::nanoseconds Now() = 0;
+
+    // The terminal in its normal mode while a child program runs, and taken back after.
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
+};
+
+enum class BackendKind { Terminal, Headless };
+
+// Terminal: the controlling terminal through ncursesw (throws std::runtime_error when there
+// is none). Headless: a HeadlessBackend of 80 x 25.
+std::unique_ptr<Backend> CreateBackend(BackendKind kind);
+
+}  // namespace veskor::platform
