@@ -1,0 +1,139 @@
+// Driver: search, classification and dispatch of every file found.
+#include "pelmont.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "args.h"
+#include "dir_search.h"
+#include "lx_dump.h"
+#include "lx_exe.h"
+#include "ne_dump.h"
+#include "ne_exe.h"
+
+namespace pelmont {
+
+namespace {
+
+const char* const kExeTypes[] = {"MZ", "NE", "LE", "LX", "PE", "??"};
+
+std::string CurrentDirectory() {
+    std::vector<char> buf(4096);
+    for (;;) {
+        if (::getcwd(buf.data(), buf.size()) != nullptr) return buf.data();
+        if (errno != ERANGE || buf.size() > (1u << 20)) return ".";
+        buf.resize(buf.size() * 2);
+    }
+}
+
+}  // namespace
+
+int GetNewExeType(ExeFile& file, const MzHeader& mz, const std::string& name, Context& ctx) {
+    if (mz.lfanew == 0) return kTypeMZ;
+    if (!file.Seek(mz.lfanew)) {
+        std::fprintf(ctx.out, "Can't seek to %04xh\n", unsigned{static_cast<std::uint16_t>(mz.lfanew)});
+        std::fprintf(ctx.out, "New type ??");
+        ctx.failed = true;
+        return kTypeOther;
+    }
+    std::uint8_t sig[2];
+    if (!file.Read(sig, 2)) {
+        std::fprintf(ctx.out, "%s is %s type EXE\n", name.c_str(), "MZ");
+        std::fprintf(ctx.out, "New type ??");
+        ctx.failed = true;
+        return kTypeOther;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (sig[0] == kExeTypes[i][0] && sig[1] == kExeTypes[i][1]) return i;
+    // No newline: the not-an-exe line continues it.
+    std::fprintf(ctx.out, "New type %c%c", sig[0], sig[1]);
+    return kTypeOther;
+}
+
+void ShowOpenFile(ExeFile& file, const std::string& name, Context& ctx) {
+    MzHeader mz;
+    if (Read_MZExe(file, mz, ctx) != 0) return;
+    const int type = GetNewExeType(file, mz, name, ctx);
+    switch (type) {
+        case kTypeMZ:
+            std::fprintf(ctx.out, "%s is type MZ!\n", name.c_str());
+            ++ctx.filecount;
+            if (ctx.type_only) break;
+            ctx.verbose = true;
+            DumpMZExeHdr(mz, ctx);
+            break;
+        case kTypeNE: {
+            std::fprintf(ctx.out, "%s is type NE!\n", name.c_str());
+            ++ctx.filecount;
+            if (ctx.type_only) break;
+            ctx.verbose = true;
+            NeImage image;
+            Read_NEExe(file, mz, image, ctx);
+            DumpNEExeHdr(image, ctx);
+            DumpNETables(file, image, ctx);
+            break;
+        }
+        case kTypeLE:
+            std::fprintf(ctx.out, "%s is type LE!\n", name.c_str());
+            break;
+        case kTypeLX: {
+            std::fprintf(ctx.out, "%s is type LX!\n", name.c_str());
+            ++ctx.filecount;
+            if (ctx.type_only) break;
+            ctx.verbose = true;
+            LxImage image;
+            Read_LXExe(file, mz, image, ctx);
+            DumpLXExeHdr(image, ctx);
+            DumpLXTables(image, ctx);
+            if (ctx.dump_segs) DumpLXPages(image, ctx);
+            break;
+        }
+        default:
+            std::fprintf(ctx.out, "%s is not an exe!\n", name.c_str());
+            break;
+    }
+}
+
+void ShowIt(const std::string& name, Context& ctx) {
+    ExeFile file;
+    if (!file.Open(name)) {
+        const int err = errno;
+        std::fflush(ctx.out);
+        std::fprintf(ctx.err, "Couldn't open %s - : %s\n", name.c_str(), std::strerror(err));
+        ctx.failed = true;
+        return;
+    }
+    ShowOpenFile(file, name, ctx);
+}
+
+void FindAndShow(const std::string& path, Context& ctx) {
+    std::vector<DirEntry> entries;
+    if (!ListDirectory(path, entries)) return;  // a directory that cannot be entered is passed over
+    if (ctx.has_pattern)
+        for (const DirEntry& e : entries)
+            if (e.is_file && WildcardMatch(ctx.pattern, e.name)) ShowIt(JoinPath(path, e.name), ctx);
+    if (!ctx.recurse) return;
+    for (const DirEntry& e : entries)
+        if (e.is_directory) FindAndShow(JoinPath(path, e.name), ctx);
+}
+
+int RunPelmont(const std::vector<std::string>& args, Context& ctx) {
+    const std::string start = CurrentDirectory();
+    switch (ProcessArgs(args, ctx)) {
+        case ArgsResult::kUsage:
+            ShowArgs(ctx);
+            return 0;
+        case ArgsResult::kUsageError:
+            ShowArgs(ctx);
+            return 2;
+        case ArgsResult::kRun:
+            break;
+    }
+    FindAndShow(start, ctx);
+    std::fprintf(ctx.out, "%d files found.\n", int{ctx.filecount});
+    std::fflush(ctx.out);
+    return ctx.failed ? 1 : 0;
+}
+
+}  // namespace pelmont
