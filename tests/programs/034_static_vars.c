@@ -1,0 +1,46 @@
+/* Static local variables keep their values between calls; globals are shared and start at zero. */
+#include <stdio.h>
+
+int calls;
+static int total = 100;
+char message[32];
+
+int counter(void)
+{
+    static int count = 0;
+
+    count++;
+    calls++;
+    return count;
+}
+
+int running_sum(int x)
+{
+    static int sum;
+
+    sum += x;
+    calls++;
+    return sum;
+}
+
+int next_id(void)
+{
+    static int id = 1000;
+
+    return id++;
+}
+
+int main(void)
+{
+    int i;
+
+    printf("globals start: calls %d, total %d, message \"%s\"\n", calls, total, message);
+    for (i = 0; i < 3; i++)
+        printf("counter() = %d\n", counter());
+    for (i = 1; i <= 5; i++)
+        printf("running_sum(%d) = %d\n", i, running_sum(i));
+    printf("ids: %d %d %d\n", next_id(), next_id(), next_id());
+    total -= calls;
+    printf("calls %d, total %d\n", calls, total);
+    return 0;
+}
