@@ -1,0 +1,116 @@
+"""The median program as a user runs it: messages, exit status, files left behind."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tga  # noqa: E402
+
+MEDIAN = None
+BANNER = "Median-Cut Color Quantization.\n{0} -> {1}\nPlease wait...\n"
+
+
+def run(*args):
+    p = subprocess.run([MEDIAN, *args], capture_output=True, timeout=30)
+    return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+class MedianCli(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return self.path(name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def test_usage(self):
+        usage = ("Usage: MEDIAN infile outfile\n\ninfile is a true-color Targa type 2 file\n"
+                 "outfile is a color-mapped Targa type 1 file\n")
+        for args in ([], ["only.tga"]):
+            self.assertEqual(run(*args), (255, "", usage))
+
+    def test_quantises_with_banner_and_dots(self):
+        pixels = [(x * 8, y * 8, (x + y) * 4) for y in range(32) for x in range(32)]
+        src = self.write("in.tga", tga.true_colour(32, 32, pixels, b"id"))
+        out = self.path("out.tga")
+        code, stdout, stderr = run(src, out, "ignored")
+        self.assertEqual(code, 0)
+        self.assertEqual(stdout, "")
+        # 1024 distinct colours: 255 splits, a dot at 10, 20, ... 250 boxes.
+        self.assertEqual(stderr, BANNER.format(src, out) + "." * 25)
+        fields, image_id, _, indices = tga.read_mapped(self.read("out.tga"))
+        self.assertEqual(fields, (2, 1, 1, 0, 256, 24, 0, 0, 32, 32, 8, 0))
+        self.assertEqual(image_id, b"id")
+        self.assertEqual(len(indices), 1024)
+        self.assertEqual(len(set(indices)), 256)
+        # Same result from run to run.
+        first = self.read("out.tga")
+        self.assertEqual(run(src, out)[0], 0)
+        self.assertEqual(self.read("out.tga"), first)
+
+    def test_refuses_same_file_before_touching_it(self):
+        data = tga.true_colour(2, 1, [(1, 2, 3), (4, 5, 6)])
+        src = self.write("in.tga", data)
+        os.link(src, self.path("hard.tga"))
+        os.symlink(src, self.path("soft.tga"))
+        for other in (src, self.path("hard.tga"), self.path("soft.tga"),
+                      os.path.join(self.dir.name, ".", "in.tga")):
+            code, _, stderr = run(src, other)
+            self.assertEqual(code, 255)
+            self.assertEqual(stderr, "ERROR: Input and output are the same file: %s\n" % other)
+            self.assertEqual(self.read("in.tga"), data)
+
+    def test_bad_inputs_leave_existing_output_alone(self):
+        good = tga.true_colour(2, 2, [(9, 9, 9)] * 4)
+        cases = [
+            ("short.tga", good[:17], "ERROR: Unexpected EOF\n"),
+            ("cut.tga", good[:-1], "ERROR: Unexpected EOF\n"),
+            ("rle.tga", tga.true_colour(2, 2, [(9, 9, 9)] * 4, image_type=10),
+             "ERROR: Not an uncompressed 24-bit true-color Targa file: {0} (image type 10; "
+             "only type 2, uncompressed true-color, is accepted)\n"),
+            ("deep.tga", tga.true_colour(2, 2, [(9, 9, 9)] * 4, depth=32),
+             "ERROR: Not an uncompressed 24-bit true-color Targa file: {0} "
+             "(32 bits per pixel; only 24 are accepted)\n"),
+        ]
+        for name, data, message in cases:
+            src = self.write(name, data)
+            self.write("keep.tga", b"precious")
+            self.assertEqual(run(src, self.path("keep.tga")), (255, "", message.format(src)))
+            self.assertEqual(self.read("keep.tga"), b"precious")
+
+    def test_files_that_cannot_be_opened(self):
+        src = self.write("in.tga", tga.true_colour(1, 1, [(0, 0, 0)]))
+        missing = self.path("missing.tga")
+        self.assertEqual(run(missing, self.path("o.tga")),
+                         (255, "", "ERROR: Could not open input file: " + missing))
+        self.assertEqual(run(self.dir.name, self.path("o.tga")),
+                         (255, "", "ERROR: Input is not a regular file: %s\n" % self.dir.name))
+        bad_out = self.path("no/such/dir.tga")
+        code, _, stderr = run(src, bad_out)
+        self.assertEqual(code, 255)
+        self.assertEqual(stderr, "ERROR: Could not open output file: " + bad_out)
+
+    def test_write_error_is_reported(self):
+        src = self.write("in.tga", tga.true_colour(64, 64, [(1, 2, 3)] * 4096))
+        code, _, stderr = run(src, "/dev/full")
+        self.assertEqual(code, 255)
+        self.assertTrue(stderr.startswith(BANNER.format(src, "/dev/full")))
+        self.assertTrue(stderr.endswith(
+            "ERROR: Could not write output file: /dev/full (No space left on device)\n"), stderr)
+        self.assertTrue(os.path.exists("/dev/full"))
+
+
+if __name__ == "__main__":
+    MEDIAN = sys.argv.pop(1)
+    unittest.main(verbosity=2)
