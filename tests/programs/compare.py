@@ -209,7 +209,8 @@ def dialect_problems(source: Path) -> list[str]:
     if re.search(r"\bsigned\b", code):
         problems.append("the keyword signed")
     defined = set(re.findall(r"#\s*define\s+(\w+)", code))
-    defined |= set(re.findall(r"\b(\w+)\s*\([^;{}]*\)\s*(?:\{|;)", code))  # own functions
+    # The program's own functions: declared or defined at file level, from the first column.
+    defined |= set(re.findall(r"^[A-Za-z_][\w \t*]*?\b(\w+)\s*\(", code, flags=re.M))
     defined |= set(re.findall(r"\(\s*\*\s*(\w+)\s*[\)\[]", code))  # function pointers
     for name in sorted(set(re.findall(r"\b([A-Za-z_]\w*)\s*\(", code))):
         if name not in defined and name not in DIALECT_FUNCTIONS and name not in C_KEYWORDS:
@@ -220,11 +221,13 @@ def dialect_problems(source: Path) -> list[str]:
 
 
 def check_corpus_program(program: Program, gcc: str, timeout: float, is_fault: bool) -> list[str]:
-    """gcc compiles it warning-free; it keeps to the dialect; its runs are repeatable."""
+    """gcc compiles it (warning-free unless it is a fault); it keeps to the dialect; its
+    runs are repeatable, print something and leave no files behind."""
     problems = [f"dialect: {p}" for p in dialect_problems(program.source)]
     with tempfile.TemporaryDirectory(prefix="corpus-gcc-") as outdir:
         try:
-            binary = compile_with_gcc(gcc, program, Path(outdir), werror=True)
+            # A fault is meant to be wrong, so gcc may well warn about it.
+            binary = compile_with_gcc(gcc, program, Path(outdir), werror=not is_fault)
         except CorpusError as error:
             return problems + [str(error)]
         if is_fault:
