@@ -24,16 +24,17 @@ int ackermann(int m, int n)
 
 int main(void)
 {
-    int m, n;
+    int m, n, a;
 
     for (m = 0; m <= 2; m++)
         for (n = 0; n <= 3; n++) {
             calls = 0;
             max_depth = 0;
-            printf("A(%d,%d) = %d (%ld calls, depth %d)\n", m, n, ackermann(m, n),
-                   calls, max_depth);
+            a = ackermann(m, n);
+            printf("A(%d,%d) = %d (%ld calls, depth %d)\n", m, n, a, calls, max_depth);
         }
     calls = 0;
-    printf("A(3,2) = %d (%ld calls)\n", ackermann(3, 2), calls);
+    a = ackermann(3, 2);
+    printf("A(3,2) = %d (%ld calls)\n", a, calls);
     return 0;
 }

@@ -32,14 +32,16 @@ int next_id(void)
 
 int main(void)
 {
-    int i;
+    int i, first, second;
 
     printf("globals start: calls %d, total %d, message \"%s\"\n", calls, total, message);
     for (i = 0; i < 3; i++)
         printf("counter() = %d\n", counter());
     for (i = 1; i <= 5; i++)
         printf("running_sum(%d) = %d\n", i, running_sum(i));
-    printf("ids: %d %d %d\n", next_id(), next_id(), next_id());
+    first = next_id();
+    second = next_id();
+    printf("ids: %d %d %d\n", first, second, next_id());
     total -= calls;
     printf("calls %d, total %d\n", calls, total);
     return 0;

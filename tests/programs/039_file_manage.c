@@ -31,7 +31,8 @@ int main(void)
     fgets(line, sizeof(line), fp);
     fclose(fp);
     printf("contents: %s", line);
-    printf("remove: %d, exists %d\n", remove(new_name), exists(new_name));
+    n = remove(new_name);
+    printf("remove: %d, exists %d\n", n, exists(new_name));
 
     fp = tmpfile();
     if (fp == NULL) {
