@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <random>
 
 #include "errors.h"
 #include "format_test_support.h"
+#include "scan_format.h"
 
 namespace veskor::interp {
 namespace {
@@ -135,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(LiteralsAndCounts, ScanAgainstHost, ::testing::Values(s
     {"a", "%*c%n"}, {"12 34", "%d%ln %d%hn"}, {"5", "%d%d"},
 }));
 
+TEST(ScanfEngine, RandomFormatsAndInputsStoreWhatTheHostLibraryStores) {
+    // Pieces whose text conversions all have widths below the host's slot size.
+    const std::vector<std::string> formatPieces = {
+        "%d", "%3d", "%ld", "%hd", "%i", "%2i", "%u", "%lu", "%o", "%x", "%lX", "%*d", "%f", "%4f",
+        "%e", "%lg", "%5s", "%2c", "%c", "%*c", "%[a-c]", "%3[^ ]", "%n", " ", ",", "x", "%%", "%*s"};
+    const std::vector<std::string> inputPieces = {
+        "12", " ", "-", "+", "0", "7", "8", "a", "b", "c", "x", ",", "1.5", "e", "e+", ".", "%",
+        "\t", "99999", "1e3", "abc", "\n", "0x", "ff"};
+    std::mt19937 rng(7);
+    const auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string format, input;
+        for (int i = 0, n = 1 + static_cast<int>(rng() % 5); i < n; ++i) format += pick(formatPieces);
+        for (int i = 0, n = static_cast<int>(rng() % 8); i < n; ++i) input += pick(inputPieces);
+        const bool floating = format.find_first_of("feg") != std::string::npos;
+        if (floating && (input.find("0x") != std::string::npos || input.find("0X") != std::string::npos))
+            continue;  // the host library also reads hexadecimal floating constants
+        ASSERT_EQ(EngineScan(input, format), HostScan(input, format))
+            << "input \"" << input << "\" format \"" << format << "\"";
+    }
+}
+
 struct EngineRun {
     RegionMemory memory;
     Frame frame;
@@ -152,6 +176,14 @@ struct EngineRun {
         return 0;
     }
 };
+
+TEST(ScanfEngine, FloatConversionThroughConvertScanFormatStoresAWholeDouble) {
+    // A program's float variable is a double: %f must fill all eight bytes.
+    EngineRun run;
+    run.frame.Pointer(run.memory.Add(1, std::vector<std::uint8_t>(8, kUntouched)));
+    EXPECT_EQ(run.Scan(" 2.5", ConvertScanFormat("%f")), 1);
+    EXPECT_EQ(run.memory.Region(1), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0x04, 0x40}));
+}
 
 TEST(ScanfEngine, LeavesHexFloatsAndInfinityUnread) {
     // The model's library reads decimal floating constants only.
