@@ -58,6 +58,7 @@ public:
 
 private:
     std::string held_;
+    std::uint8_t buttons_ = 0;  // mouse buttons down, as the reports so far tell
 };
 
 }  // namespace veskor::platform

@@ -14,6 +14,10 @@ namespace veskor::platform {
 
 // Owns no backend: the caller keeps it alive as long as the machine.
 //
+// Nothing arrives between calls: the devices change only in Poll and Idle (ReadKey idles
+// itself). A loop that waits for a device (a key, a button release, the next tick) calls
+// Idle in its body; that blocks instead of spinning.
+//
 // Input is applied in arrival order. Keys go to a type-ahead buffer; mouse reports are applied
 // one per Poll, so a press and its release are never seen in the same poll. The shift state is
 // the one of the key at the head of the buffer (or of the mouse report the last Poll applied):
@@ -82,7 +86,8 @@ public:
     void Poll();
     // Shows the screen now.
     void Present();
-    // Presents, then blocks until input arrives or the next tick begins. Nothing spins.
+    // Presents, then blocks until input arrives or the next tick begins, then polls.
+    // Returns at once while a key waits in the buffer or a mouse report waits to be applied.
     void Idle();
 
     // ---- the DOS shell and system(): the terminal in normal mode meanwhile
@@ -103,6 +108,7 @@ private:
     std::deque<KeyEvent> keys_;
     std::deque<MouseEvent> mouseQueue_;
     std::uint8_t lastScanCode_ = 0x80;
+    void UpdateScanCode();
     std::uint8_t mouseShift_ = 0;
 
     std::int16_t mouseX_ = 0;
