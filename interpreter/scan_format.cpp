@@ -17,6 +17,7 @@ public:
         if (text_.size() >= kConvertedFormatSize) AssertFailed("f1 < ConvertedFormat+200", "sys", 102);
         text_ += c;
     }
+    // The NUL counts against the limit like any other byte.
     void Terminate() {
         Put('\0');
         text_.pop_back();

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-
 namespace veskor::interp {
 
 int StringSource::Get() {
@@ -144,14 +142,12 @@ void StoreDouble(ProgramMemory& memory, ProgramPointer p, double v) {
 // Writes the characters of a text conversion to the program in pieces.
 class TextStore {
 public:
-    TextStore(ProgramMemory* memory, ProgramPointer p) : memory_(memory), p_(p) {}
+    TextStore(ProgramMemory& memory, ProgramPointer p) : memory_(memory), p_(p) {}
     void Add(char c) {
-        if (!memory_) return;
         chunk_.push_back(static_cast<std::uint8_t>(c));
         if (chunk_.size() == kStoreChunk) Flush();
     }
     void Finish(bool terminate) {
-        if (!memory_) return;
         if (terminate) chunk_.push_back(0);
         Flush();
     }
@@ -159,12 +155,12 @@ public:
 private:
     void Flush() {
         if (chunk_.empty()) return;
-        memory_->Write(AdvancePointer(p_, written_), chunk_);
+        memory_.Write(AdvancePointer(p_, written_), chunk_);
         written_ += chunk_.size();
         chunk_.clear();
     }
 
-    ProgramMemory* memory_;
+    ProgramMemory& memory_;
     ProgramPointer p_;
     std::size_t written_ = 0;
     std::vector<std::uint8_t> chunk_;
@@ -216,6 +212,8 @@ private:
         char conversion = 0;
     };
 
+    // Reads "*", width and modifiers after a "%"; false when the format ends first.
+    bool ParseDirective(Directive& d);
     Outcome Convert(const Directive& d);
     Outcome ConvertInteger(const Directive& d);
     Outcome ConvertFloat(const Directive& d);
@@ -250,32 +248,37 @@ std::int16_t Scanner::Run() {
             }
         } else {
             Directive d;
-            if (pos_ < format_.size() && format_[pos_] == '*') {
-                d.suppress = true;
-                ++pos_;
-            }
-            std::size_t width = 0;
-            bool hasWidth = false;
-            while (pos_ < format_.size() && format_[pos_] >= '0' && format_[pos_] <= '9') {
-                width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(format_[pos_] - '0'),
-                                              std::numeric_limits<std::uint32_t>::max());
-                hasWidth = true;
-                ++pos_;
-            }
-            if (hasWidth && width > 0) d.width = width;
-            while (pos_ < format_.size() &&
-                   (format_[pos_] == 'h' || format_[pos_] == 'l' || format_[pos_] == 'L')) {
-                if (format_[pos_] == 'l' || d.length == 0) d.length = format_[pos_];
-                ++pos_;
-            }
-            if (pos_ >= format_.size()) break;
-            d.conversion = format_[pos_++];
+            if (!ParseDirective(d)) break;
             outcome = Convert(d);
         }
+        // As the host library: input that ends before anything was stored answers EOF,
+        // suppressed conversions or not.
         if (outcome == Outcome::InputFailure) return assigned_ == 0 ? std::int16_t{EOF} : assigned_;
         if (outcome == Outcome::Stop) break;
     }
     return assigned_;
+}
+
+bool Scanner::ParseDirective(Directive& d) {
+    if (pos_ < format_.size() && format_[pos_] == '*') {
+        d.suppress = true;
+        ++pos_;
+    }
+    std::size_t width = 0;
+    while (pos_ < format_.size() && format_[pos_] >= '0' && format_[pos_] <= '9') {
+        width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(format_[pos_] - '0'),
+                                      std::numeric_limits<std::uint32_t>::max());
+        ++pos_;
+    }
+    if (width > 0) d.width = width;  // a width of 0 is no width
+    while (pos_ < format_.size() &&
+           (format_[pos_] == 'h' || format_[pos_] == 'l' || format_[pos_] == 'L')) {
+        if (format_[pos_] == 'l' || d.length == 0) d.length = format_[pos_];
+        ++pos_;
+    }
+    if (pos_ >= format_.size()) return false;
+    d.conversion = format_[pos_++];
+    return true;
 }
 
 Scanner::Outcome Scanner::Convert(const Directive& d) {
@@ -360,7 +363,7 @@ Scanner::Outcome Scanner::ConvertText(const Directive& d, const std::array<bool,
             in_.Unget(c);
             break;
         }
-        if (!d.suppress && !store) store.emplace(&memory_, args_.ReadPointer());
+        if (!d.suppress && !store) store.emplace(memory_, args_.ReadPointer());
         if (store) store->Add(static_cast<char>(c));
         ++taken;
     }
@@ -378,7 +381,7 @@ Scanner::Outcome Scanner::ConvertChars(const Directive& d) {
     while (taken < width) {
         const int c = in_.Get();
         if (c == EOF) break;
-        if (!d.suppress && !store) store.emplace(&memory_, args_.ReadPointer());
+        if (!d.suppress && !store) store.emplace(memory_, args_.ReadPointer());
         if (store) store->Add(static_cast<char>(c));
         ++taken;
     }
