@@ -1,0 +1,52 @@
+// Run-time services of the schedule program, linked in: console lines and fixed-width
+// text fields, and the few decimal helpers the program calls. Nothing is loaded at run time.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace kolvaris {
+
+// A text field of a fixed number of characters, padded with blanks. A character is one
+// UTF-8 character, so that names line up on a UTF-8 terminal; other bytes count singly.
+class TextField {
+public:
+    explicit TextField(std::size_t width) : width_(width), text_(width, ' ') {}
+
+    // Takes `text` cut or padded with blanks to the field's width.
+    void Assign(std::string_view text);
+    const std::string& Text() const { return text_; }
+    char FirstCharacter() const { return text_.empty() ? ' ' : text_.front(); }
+
+private:
+    std::size_t width_;
+    std::string text_;
+};
+
+enum class LineEnd { Continue, NewLine };
+
+class Console {
+public:
+    Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+    // Shows a literal or a field; NewLine ends the output line after it.
+    void Display(std::string_view text, LineEnd end = LineEnd::NewLine);
+    // Reads one typed line (without its line end) into `field`; false at the end of input.
+    bool Accept(TextField& field);
+
+private:
+    std::istream& in_;
+    std::ostream& out_;
+};
+
+// Decimal helpers on the program's unsigned 3-digit counters.
+inline constexpr int kCounterLimit = 999;
+int AddOne(int value);       // stays at the limit
+int SubtractOne(int value);   // 0 stays 0: the counters are unsigned
+int IntegerPart(int numerator, int denominator);
+int Compare(int a, int b);    // -1, 0 or 1
+
+}  // namespace kolvaris

@@ -1,0 +1,65 @@
+// The run-time services: fixed-width fields, typed lines, the unsigned counters.
+#include "monitor.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kolvaris {
+namespace {
+
+TEST(TextField, CutsOrPadsToItsWidthInCharacters) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "     "},
+        {"ab", "ab   "},
+        {"abcde", "abcde"},
+        {"abcdefgh", "abcde"},
+        {"a b  ", "a b  "},
+        {"\xC3\xBC" "ber", "\xC3\xBC" "ber "},                       // ü counts as one
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"abcd\xE2\x82\xAC" "x", "abcd\xE2\x82\xAC"},                // never cut inside a character
+        {"\xE9t\xE9", "\xE9t\xE9  "},                                 // lone Latin-1 bytes count singly
+    };
+    for (const Case& c : cases) {
+        TextField field(5);
+        field.Assign(c.text);
+        EXPECT_EQ(field.Text(), c.expected) << c.text;
+    }
+    TextField field(5);
+    field.Assign("*end");
+    EXPECT_EQ(field.FirstCharacter(), '*');
+}
+
+TEST(Console, AcceptsLinesUntilTheEndOfInput) {
+    std::istringstream in("one\r\n\ntwo\nlast without end");
+    std::ostringstream out;
+    Console console(in, out);
+    TextField field(8);
+    std::vector<std::string> lines;
+    while (console.Accept(field)) lines.push_back(field.Text());
+    EXPECT_EQ(lines, (std::vector<std::string>{"one     ", "        ", "two     ", "last wit"}));
+    EXPECT_FALSE(console.Accept(field));
+
+    console.Display("a", LineEnd::Continue);
+    console.Display("b");
+    console.Display("c");
+    EXPECT_EQ(out.str(), "ab\nc\n");
+}
+
+TEST(Counters, StayWithinUnsignedThreeDigits) {
+    EXPECT_EQ(AddOne(41), 42);
+    EXPECT_EQ(AddOne(999), 999);
+    EXPECT_EQ(SubtractOne(1), 0);
+    EXPECT_EQ(SubtractOne(0), 0);
+    EXPECT_EQ(IntegerPart(101, 2), 50);
+    EXPECT_EQ(Compare(3, 4), -1);
+    EXPECT_EQ(Compare(4, 4), 0);
+    EXPECT_EQ(Compare(5, 4), 1);
+}
+
+}  // namespace
+}  // namespace kolvaris
