@@ -70,7 +70,8 @@ private:
             if (!file_.Read(b, sizeof b)) return Fail(kError);
             LxObject obj{GetU32(b), GetU32(b + 4), GetU32(b + 8), GetU32(b + 12), GetU32(b + 16), GetU32(b + 20)};
             if (!img_.objects.Add(obj, ctx_)) return Fail(kError);
-            const std::uint32_t last = obj.pg_tbl_index + obj.num_pg_tbl_entries - 1u;
+            // An object without pages at index 0 uses no page; it must not wrap to 0xFFFF.
+            const std::int64_t last = std::int64_t{obj.pg_tbl_index} + obj.num_pg_tbl_entries - 1;
             if (last > img_.ObjPgCnt) img_.ObjPgCnt = static_cast<std::uint16_t>(last);
         }
     }

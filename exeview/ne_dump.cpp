@@ -126,8 +126,7 @@ std::uint16_t FollowChainAt(const std::vector<std::uint8_t>& data, std::uint16_t
     unsigned count = 0;
     while (p + 2 <= data.size()) {
         if (visited[p]) {
-            std::fprintf(o, "FollowChainAt 0x%x %u LOOP ERROR at 0x%4.4x\n", unsigned{offset},
-                         unsigned{offset}, static_cast<unsigned>(p));
+            std::fprintf(o, "FollowChainAt 0x%x %u LOOP ERROR\n", unsigned{offset}, unsigned{offset});
             ctx.failed = true;
             return offset;
         }

@@ -1,0 +1,278 @@
+// The NE listing of a synthetic file with every kind of table, compared with listings
+// written out by hand, and the relocation-chain walk on its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixtures.h"
+#include "ne_dump.h"
+#include "run_tool.h"
+
+namespace {
+
+using testing_support::Right40;
+using testing_support::RunPelmont;
+using testing_support::ScratchDir;
+using testing_support::Section;
+
+class NeListing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.Put("demo.exe", fixtures::MakeNe());
+        result_ = RunPelmont(dir_.path(), {"-f", "demo.exe"});
+    }
+    ScratchDir dir_;
+    testing_support::RunResult result_;
+};
+
+TEST_F(NeListing, ProgressLinesComeFirst) {
+    const std::string expected = dir_.path() + "/demo.exe is type NE!\n"
+        "xxx   Reading NE executable header.\n"
+        "xxx   Reading segment 1\n"
+        "     256  288  0x100  120  RELOCATION DATA? YES\n\n"
+        "adding rel_seg[1] size 50\n"
+        "xxx   Reading segment 2\n"
+        "     768  16  0x300  10  RELOCATION DATA? NO\n\n"
+        "\n\nxxx   SEGMENTED EXE header \n";
+    EXPECT_EQ(result_.out.substr(0, expected.size()), expected);
+}
+
+TEST_F(NeListing, Header) {
+    auto yes_no = [](const char* label, const char* answer) { return Right40(label) + "? " + answer + "\n"; };
+    const std::string expected = std::string("xxx   SEGMENTED EXE header \n") +
+        Right40("magic") + "  00017742  0x454e\n" +
+        Right40("Checksum") + ": 12345678H\n" +
+        Right40("Version number") + ": 5\n" +
+        Right40("Revision number") + ": 10\n" +
+        Right40("Number of segments") + ": 2\n" +
+        Right40("Stack address") + ": 0002:0000\n" +
+        Right40("Automatic data segment number") + ": 2\n" +
+        Right40("Initial heap allocation in auto data") + ": 0400H\n" +
+        Right40("Initial stack allocation in auto data") + ": 0800H\n" +
+        Right40("Flags") + ": 0302H\n" +
+        yes_no("Program or library", "PROGRAM") + yes_no("Errors in image", "NO") +
+        yes_no("Floating point instructions", "NO") + yes_no("80386 instructions", "NO") +
+        yes_no("80286 instructions", "NO") + yes_no("8086 instructions", "NO") +
+        yes_no("Protected mode only", "NO") + yes_no("Per-process initialization", "NO") +
+        yes_no("Per-instance data", "YES") + yes_no("Solo data", "NO") +
+        yes_no("Window compatible", "YES") + yes_no("Window api", "YES") + yes_no("LFN support", "YES") +
+        yes_no("Operating system", "(probably) WINDOWS") +
+        Right40("Segment table") + " 0064 0x0040\n" +
+        Right40("Resident name table") + " 0080 0x0050\n" +
+        Right40("Module reference table") + " 0096 0x0060\n" +
+        Right40("# Module references") + "  00000002  0x0002\n" +
+        Right40("Import name table") + " 0100 0x0064\n" +
+        Right40("Entry table") + " 0120 0x0078\n" +
+        Right40("Entry table byte count") + "  00000020  0x0014\n" +
+        Right40("Non res name table") + " 204L 0x000000cc\n" +
+        Right40("Non-res name table byte count") + "  00000013  0x000d\n" +
+        Right40("Resource table") + " 0080 0x0050\n" +
+        Right40("# Resources") + "  00000000  0x0000\n" +
+        Right40("Initial CS:IP") + "  0001:0010\n" +
+        Right40("# Moveable entries") + "  00000001  0x0001\n" +
+        Right40("Sector alignment") + "  00000004  0x0004\n" +
+        "FTDUMP 00000076 (76)  10 bytes\n"
+        "00000076  02 01 00 00 00 00 00 00 00 03 ?? ?? ?? ?? ?? ??               \n"
+        "\n\n";
+    EXPECT_EQ(Section(result_.out, "xxx   SEGMENTED EXE header", "RELOCATION LIST"), expected + "\n");
+}
+
+TEST_F(NeListing, Tables) {
+    const std::string expected =
+        "RELOCATION LIST\n"
+        "Segment Number   Offset  Target          Module.Function/Ordinal \n"
+        "     2           0010    16 bit seg:offset  THIS_EXE.0048\n"
+        "     1           0050    16 bit segment     KERNEL.0102\n"
+        "     2           0060    16 bit offset  GDI.MyProc1\n"
+        "     3           0200    16 bit seg, 32 bit offset  UNKNOWN.Unknown\n"
+        "     255           0080    32 bit offset      THIS_EXE.0008\n"
+        "     5           0090    Unknown  UNKNOWN.0007\n"
+        "\nENTRY LIST\n"
+        "Segment  Offset  Flags   Ordinal\n"
+        "   0001 0x0010  0x0001   6\n"
+        "   0001 0x0020  0x0003   7\n"
+        "   0002 0x0030  0x0001   8\n"
+        "\nRESIDENT NAME LIST\n"
+        "Ordinal  Name\n"
+        "   0000  DEMO\n"
+        "   0001  ENTRY\n"
+        "\nNON-RESIDENT NAME LIST\n"
+        "Ordinal  Name\n"
+        "0000      DEMO TEST\n"
+        "\nSEGMENT LIST\n"
+        " #  Sector  Frame Flags   MinAlloc  Type  PL\n"
+        "01   0010  0120   0100   0120      Code  00  (Impure) (Load on call) \n"
+        "02   0030  0010   0c81   0010      Data  03  (Impure) (Load on call) (Read only) \n"
+        "\nIMPORTED NAME LIST\n"
+        "Index  Name\n"
+        "0001   KERNEL\n"
+        "0008   GDI\n"
+        "0012   MyProc1\n"
+        "\nMODULE REFERENCE LIST\n"
+        "Module Number    Index\n"
+        "  0001           0001\n"
+        "  0002           0008\n"
+        "\nRELOCATION SEGMENT LIST\n"
+        "Seg  File start      File end       Size      Number of records\n"
+        "0    00000544L       00000592L      00050     00006\n"
+        "1    NO RELOCATIONS\n"
+        "\n";
+    EXPECT_EQ(Section(result_.out, "RELOCATION LIST", "FOLLOWING RELOCATION CHAINS"), expected);
+}
+
+TEST_F(NeListing, RelocationChains) {
+    const std::string expected =
+        "FOLLOWING RELOCATION CHAINS\n"
+        "\tSegment 1\n"
+        "      Start Links   End              #\n"
+        "              0x0040\n"
+        "      0x0010        0x0100 0256      003 -> THIS_EXE.2.0048\n"
+        "      0x0050        0x0050 0080      001 -> KERNEL.0102\n"
+        "              0x0070\n"
+        "FollowChainAt 0x60 96 LOOP ERROR\n"
+        "FollowChainAt 0x200 512 OVERFLOW ERROR\n"
+        "      0x0080        0x0080 0128      001 -> THIS_EXE.255.0008\n"
+        "      2-byte relocation not supported\n"
+        "      0x0090        0x0090 0144      001 -> UNKNOWN.0007\n"
+        "1 files found.\n";
+    EXPECT_EQ(Section(result_.out, "FOLLOWING RELOCATION CHAINS"), expected);
+    // The cycle and the overflow are damage: the run must not report success.
+    EXPECT_EQ(result_.status, 1);
+}
+
+TEST(NeEntries, MoveableEntryEndingAtTheTableEndIsKept) {
+    ScratchDir dir;
+    dir.Put("demo.exe", fixtures::MakeNe(18));  // no end marker: the last entry ends the table
+    const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
+    EXPECT_EQ(r.out.find("tried to read past end"), std::string::npos);
+    EXPECT_NE(r.out.find("   0002 0x0030  0x0001   8\n\nRESIDENT NAME LIST"), std::string::npos) << r.out;
+}
+
+TEST(NeEntries, EntryPastTheTableEndIsRefused) {
+    ScratchDir dir;
+    dir.Put("demo.exe", fixtures::MakeNe(17));
+    const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
+    EXPECT_NE(r.out.find("tried to read past end, moveable\n"), std::string::npos);
+    EXPECT_NE(r.out.find("   0001 0x0020  0x0003   7\n"), std::string::npos) << r.out;
+}
+
+struct DamageCase {
+    const char* name;
+    std::size_t at;       // file offset patched
+    std::uint16_t value;  // 16-bit value written there
+    std::vector<std::string> lines;  // lines that must appear, in order
+};
+
+TEST(NeDamage, DamagedTablesAreReportedAndTheRestListed) {
+    const DamageCase cases[] = {
+        {"segment count far beyond the file", 0x40 + 28, 0xFFFF,
+         {"Can't seek\n", "LoadSegmentDescription error!\n", "RESIDENT NAME LIST\nOrdinal  Name\n   0000  DEMO\n"}},
+        {"relocation count beyond the file", 0x220, 0x7000,
+         {"adding rel_seg[1] size 32770\n", "Can't seek\n", "LoadFixupsForSegment error!\n"}},
+        {"entry table behind the end", 0x40 + 4, 0xF000,
+         {"Can't read\n", "LoadEntryTable error!\n", "ENTRY LIST\nSegment  Offset  Flags   Ordinal\n\n"}},
+        {"module references beyond the file", 0x40 + 40, 0xFFF0,
+         {"Can't getc\n", "LoadModRefTable error!\n"}},
+        {"resident names without an end", 0x40 + 38, 0x2D0,
+         {"Can't read\n", "LoadResidentNameTable error!\n"}},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::Bytes b = fixtures::MakeNe();
+        b[c.at] = static_cast<std::uint8_t>(c.value);
+        b[c.at + 1] = static_cast<std::uint8_t>(c.value >> 8);
+        ScratchDir dir;
+        dir.Put("demo.exe", b);
+        const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
+        std::size_t pos = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t at = r.out.find(line, pos);
+            ASSERT_NE(at, std::string::npos) << "missing: " << line << "\n" << r.out.substr(0, 4000);
+            pos = at + line.size();
+        }
+        EXPECT_NE(r.out.find("1 files found.\n"), std::string::npos);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(NeNames, LongestImportedNameIsListed) {
+    // An imported name of 255 characters, the most a length byte gives.
+    fixtures::Image img;
+    fixtures::Bytes base = fixtures::MakeNe();
+    for (std::size_t i = 0; i < base.size(); ++i) img.U8(i, base[i]);
+    const std::string longest(255, 'N');
+    img.U16(0x40 + 42, 0x300);   // imported names moved behind the segment data (file 0x340)
+    img.U16(0x40 + 4, 0x300 + 1 + 256);  // the entry table follows them
+    img.U16(0x40 + 6, 0);
+    img.U8(0x340, 0);
+    img.Name(0x341, longest);
+    ScratchDir dir;
+    dir.Put("demo.exe", img.bytes());
+    const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
+    EXPECT_NE(r.out.find("IMPORTED NAME LIST\nIndex  Name\n0001   " + longest + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 files found.\n"), std::string::npos);
+}
+
+// The chain walk on its own: a segment of 0x110 bytes with links written in.
+class ChainWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_.assign(0x110, 0);
+        out_ = std::tmpfile();
+        ctx_.out = out_;
+    }
+    void TearDown() override { std::fclose(out_); }
+    void Link(std::size_t at, std::uint16_t to) {
+        data_[at] = static_cast<std::uint8_t>(to);
+        data_[at + 1] = static_cast<std::uint8_t>(to >> 8);
+    }
+    std::string Output() {
+        std::fflush(out_);
+        std::rewind(out_);
+        std::string s;
+        for (int c; (c = std::fgetc(out_)) != EOF;) s += static_cast<char>(c);
+        return s;
+    }
+    std::vector<std::uint8_t> data_;
+    std::FILE* out_ = nullptr;
+    pelmont::Context ctx_;
+};
+
+TEST_F(ChainWalk, ReturnsTheLastLocation) {
+    Link(0x10, 0x40);
+    Link(0x40, 0x100);
+    Link(0x100, 0xFFFF);
+    EXPECT_EQ(pelmont::FollowChainAt(data_, 0x10, "X.1", ctx_), 0x100);
+    EXPECT_EQ(Output(), "              0x0040\n      0x0010        0x0100 0256      003 -> X.1\n");
+    EXPECT_FALSE(ctx_.failed);
+}
+
+TEST_F(ChainWalk, LastWordOfTheDataIsReachable) {
+    Link(0x10, 0x10E);
+    Link(0x10E, 0xFFFF);
+    EXPECT_EQ(pelmont::FollowChainAt(data_, 0x10, "X", ctx_), 0x10E);
+}
+
+TEST_F(ChainWalk, LinkHalfOutsideTheDataOverflows) {
+    Link(0x10, 0x10F);
+    EXPECT_EQ(pelmont::FollowChainAt(data_, 0x10, "X", ctx_), 0x10);
+    EXPECT_EQ(Output(), "FollowChainAt 0x10 16 OVERFLOW ERROR\n");
+    EXPECT_TRUE(ctx_.failed);
+}
+
+TEST_F(ChainWalk, SelfLinkIsACycle) {
+    Link(0x20, 0x20);
+    EXPECT_EQ(pelmont::FollowChainAt(data_, 0x20, "X", ctx_), 0x20);
+    EXPECT_EQ(Output(), "FollowChainAt 0x20 32 LOOP ERROR\n");
+}
+
+TEST_F(ChainWalk, LongCycleEnds) {
+    for (std::size_t p = 2; p < 0x100; p += 2) Link(p, static_cast<std::uint16_t>(p + 2));
+    Link(0x100, 0x0002);
+    pelmont::FollowChainAt(data_, 0x02, "X", ctx_);
+    const std::string out = Output();
+    EXPECT_NE(out.find("              0x0100\nFollowChainAt 0x2 2 LOOP ERROR\n"), std::string::npos) << out;
+}
+
+}  // namespace
