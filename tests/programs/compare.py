@@ -213,7 +213,7 @@ def dialect_problems(source: Path) -> list[str]:
     defined |= set(re.findall(r"^[A-Za-z_][\w \t*]*?\b(\w+)\s*\(", code, flags=re.M))
     defined |= set(re.findall(r"\(\s*\*\s*(\w+)\s*[\)\[]", code))  # function pointers
     for name in sorted(set(re.findall(r"\b([A-Za-z_]\w*)\s*\(", code))):
-        if name not in defined and name not in DIALECT_FUNCTIONS and name not in C_KEYWORDS:
+        if name not in defined | DIALECT_FUNCTIONS | C_KEYWORDS | {"defined"}:
             problems.append(f"calls {name}, which the dialect does not provide")
     if re.search(r",\s*\}", code):
         problems.append("a trailing comma in an initialiser")
