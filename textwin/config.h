@@ -1,0 +1,37 @@
+// The window library's settings record and the three built-in colour tables.
+// Reading and writing the configuration file is done elsewhere; this holds the values in force.
+#pragma once
+#include <array>
+
+#include "types.h"
+
+namespace textwin {
+
+enum DisplayMode : u8 { DISPLAY_COLOR = 0, DISPLAY_MONO = 1, DISPLAY_REVERSE = 2 };
+
+// 22 classes x 4 pairs {fg, bg}.
+using ColorTable = std::array<u8, 176>;
+
+struct LibraryConfig {
+    char version[11] = "Version 19";
+    u8 displayMode = DISPLAY_COLOR;
+    s16 snowy = 0;
+    s16 reserved14 = 1;
+    s16 tabWidth = 4;
+    s16 reserved18 = 1;
+    s16 screenLines = 25;
+    char printerPort[5] = "Lpt1";
+    s16 reserved27 = 66;
+    s16 reserved29 = 80;
+    s16 leftMargin = 6;
+    s16 rightMargin = 70;
+    s16 topMargin = 3;
+    s16 bottomLine = 55;
+    ColorTable colorTable{};
+};
+
+extern const ColorTable ColorScheme;
+extern const ColorTable MonoScheme;
+extern const ColorTable ReverseScheme;
+
+}  // namespace textwin

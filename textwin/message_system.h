@@ -1,0 +1,44 @@
+// The message system: SendMessage with the library's own processing of system messages,
+// the message and event rings, the polling of clock, keyboard and mouse, the routing of
+// events with keyboard, mouse and clock captures, busy mode, and start and stop.
+#pragma once
+#include <stdexcept>
+
+#include "messages.h"
+#include "types.h"
+#include "window.h"
+
+namespace textwin {
+
+// Thrown to return to the message system's recovery point after memory ran out; the main
+// program catches it around everything that follows StartMessaging, calls StopMessaging
+// and ends as when StartMessaging answers FALSE.
+class OutOfMemoryRecovery : public std::runtime_error {
+public:
+    OutOfMemoryRecovery() : std::runtime_error("out of memory") {}
+};
+
+s16 SendMessage(Window* w, u16 message, Param p1, Param p2);
+s16 PostMessage(Window* w, u16 message, Param p1, Param p2);
+void QueueEvent(s16 event, s16 p1, s16 p2);
+void CollectEvents();
+s16 DispatchEvents();
+s16 DispatchWhileBusy();
+Window* MouseTarget(s16 x, s16 y);
+Window* WindowAtPoint(Window* first, s16 x, s16 y);
+Rect VisibleRect(const Window* w);
+s16 StartMessaging();
+void StopMessaging();
+s16 CheckCriticalError();
+// What the critical-error handler records: a failed access to the given drive.
+void RecordCriticalError(char driveLetter);
+
+// Counts the timer ticks that passed since the last call down on the input countdowns,
+// as the timer interrupt does.
+void AdvanceTimer();
+
+// Removes every trace of a window that is about to be freed: its queued messages, the
+// captures and clock it holds, and the links of other windows and holders that name it.
+void ForgetWindow(Window* w);
+
+}  // namespace textwin

@@ -1,0 +1,30 @@
+// The library state object and its reset.
+#include "state.h"
+
+#include <algorithm>
+
+#include "classes.h"
+
+namespace textwin {
+
+LibraryState::LibraryState() {
+    DummyWindow.classId = DUMMY;
+    DummyWindow.handler = NormalHandler;
+}
+
+namespace {
+std::unique_ptr<LibraryState>& Instance() {
+    static std::unique_ptr<LibraryState> state = std::make_unique<LibraryState>();
+    return state;
+}
+}  // namespace
+
+LibraryState& Lib() { return *Instance(); }
+
+void ResetLibrary() {
+    // Records left in the tree are freed without messages: no handler runs during a reset.
+    for (Window* w : Instance()->liveWindows) delete w;
+    Instance() = std::make_unique<LibraryState>();
+}
+
+}  // namespace textwin

@@ -1,0 +1,135 @@
+// The window library's globals in one resettable object: focus, window tree roots, rings,
+// captures, input countdowns, cursor stack, move/resize state and the settings in force.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "config.h"
+#include "types.h"
+#include "window.h"
+
+namespace textwin {
+
+struct EventEntry {
+    s16 event = 0;
+    s16 p1 = 0, p2 = 0;
+};
+
+struct QueuedMessage {
+    Window* window = nullptr;
+    u16 message = 0;
+    Param p1 = 0, p2 = 0;
+};
+
+// A fixed-size ring; push fails when full.
+template <typename T, int N> struct Ring {
+    std::array<T, N> entries{};
+    int readIndex = 0, writeIndex = 0, count = 0;
+    bool Push(const T& e) {
+        if (count == N) return false;
+        entries[writeIndex] = e;
+        writeIndex = (writeIndex + 1) % N;
+        ++count;
+        return true;
+    }
+    T Pop() {
+        T e = entries[readIndex];
+        readIndex = (readIndex + 1) % N;
+        --count;
+        return e;
+    }
+    void Clear() { readIndex = writeIndex = count = 0; }
+};
+constexpr int EVENT_RING_SIZE = 50;
+constexpr int MESSAGE_RING_SIZE = 50;
+constexpr int CURSOR_STACK_SIZE = 50;
+
+struct SavedCursor {
+    u16 position = 0;  // row * 256 + column
+    u16 shape = 0;
+};
+
+// Services of later parts of the library that the core calls; each stands empty until set.
+struct LibraryHooks {
+    std::function<void(Window*)> openSystemMenu;
+    std::function<s16(Window*, const char*)> showHelpTopic;
+    std::function<void()> freeClipboard;
+    std::function<void()> freeDialogTexts;
+    // Asks about a disk error; 1 = OK (retry), 2 = Cancel.
+    std::function<s16(const char* text)> askDiskError;
+};
+
+struct LibraryState {
+    // Window tree and focus.
+    Window* FocusWindow = nullptr;
+    Window* MainWindow = nullptr;
+    // Every record CreateWindow made and NormalClose has not freed yet.
+    std::vector<Window*> liveWindows;
+
+    // Settings in force.
+    LibraryConfig Config;
+
+    // Video output.
+    s16 VideoMode = 3;
+    s16 VideoPage = 0;
+    u16 VideoSegment = 0xB800;
+    s16 SnowWait = FALSE;
+    s16 OverlapTesting = 0;
+    s16 TextForeground = 7, TextBackground = 0;
+
+    // Message system.
+    Ring<EventEntry, EVENT_RING_SIZE> events;
+    Ring<QueuedMessage, MESSAGE_RING_SIZE> messages;
+    Window* MouseCaptureWindow = nullptr;
+    s16 MouseCaptureForced = 0;
+    Window* KeyboardCaptureWindow = nullptr;
+    s16 KeyboardCaptureForced = 0;
+    Window* ClockWindow = nullptr;
+    s16 ClockCountdown = -1;
+    s16 DoubleClickCountdown = -1;
+    s16 RepeatCountdown = -1;
+    s16 RepeatDelay = 7;
+    s16 ClockBlink = 0;
+    s16 LastShiftState = 0;
+    s16 AltAlone = FALSE;
+    s16 MouseX = 0, MouseY = 0;
+    s16 LastPointerX = -1, LastPointerY = -1;
+    s16 LastClickX = -1, LastClickY = -1;
+    char ClockText[9] = {};
+    s16 BusyDepth = 0;
+    s16 RecoveryPointSet = FALSE;
+    bool Started = false;
+    bool timerHooked = false;
+    bool polledByIdle = false;
+    std::uint32_t lastTick = 0;
+    s16 DiskErrorPending = FALSE;
+    char DiskErrorText[24] = "Error accessing drive x";
+
+    // Cursor stack.
+    std::array<SavedCursor, CURSOR_STACK_SIZE> cursorStack{};
+    s16 cursorDepth = 0;
+
+    // Move and resize by outline (one at a time).
+    s16 Moving = FALSE, Sizing = FALSE;
+    s16 GrabOffset = 0;
+    s16 LastOutlineX = -1, LastOutlineY = -1;
+    Window DummyWindow;
+    std::vector<u16> outlineSave;
+    bool outlineSaved = false;
+
+    LibraryHooks hooks;
+
+    // The current time of day for the clock text; replaceable by tests.
+    std::function<void(int& hour, int& minute)> timeOfDay;
+
+    LibraryState();
+};
+
+// The one library state. ResetLibrary frees every window still in the tree and starts clean.
+LibraryState& Lib();
+void ResetLibrary();
+
+}  // namespace textwin
