@@ -28,7 +28,9 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args) {
-    const std::string out = dir + "/.pelmont.out", err = dir + "/.pelmont.err";
+    // Captures live apart from `dir`, which may be read-only or walked by the run itself.
+    const ScratchDir capture;
+    const std::string out = capture.path() + "/out", err = capture.path() + "/err";
     std::string cmd = "cd " + Quote(dir) + " && timeout 20 " + Quote(PELMONT_BIN);
     for (const std::string& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(out) + " 2>" + Quote(err);
@@ -37,8 +39,6 @@ RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& arg
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(out);
     r.err = Slurp(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
     return r;
 }
 

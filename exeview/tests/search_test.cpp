@@ -1,0 +1,102 @@
+// The file search: DOS wildcards, and a recursive walk over a tree with hidden
+// directories, symbolic-link loops, a FIFO and a dangling link.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "dir_search.h"
+#include "fixtures.h"
+#include "run_tool.h"
+
+namespace {
+
+using testing_support::RunPelmont;
+using testing_support::ScratchDir;
+
+TEST(Wildcard, MatchesAsDosDid) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "a.exe", true},         {"*.*", "README", true},       {"*.*", ".hidden", true},
+        {"*.exe", "A.EXE", true},       {"*.EXE", "prog.exe", true},   {"*.exe", "prog.exe.bak", false},
+        {"*.exe", "exe", false},        {"?.exe", "a.exe", true},      {"?.exe", "ab.exe", false},
+        {"PROG.*", "prog", true},       {"prog.*", "prog.c", true},    {"prog.*", "program.c", false},
+        {"*", "anything.at.all", true}, {"a*b*c", "aXXbYYc", true},    {"a*b*c", "aXXbYY", false},
+        {"t.exe", "t.exe", true},       {"t.exe", "tt.exe", false},    {"", "x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pelmont::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+class Tree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto mz = fixtures::MakeMz(0);
+        dir_.Put("a.exe", mz);
+        dir_.Put("b.EXE", mz);
+        dir_.Put("notes.txt", {'h', 'i', '\n'});
+        dir_.Put(".hidden/h.exe", mz);
+        dir_.Put("sub/s.exe", mz);
+        dir_.Put("sub/deeper/d.exe", mz);
+        const std::string root = dir_.path();
+        ASSERT_EQ(::symlink(".", (root + "/loop").c_str()), 0);
+        ASSERT_EQ(::symlink("..", (root + "/sub/back").c_str()), 0);
+        ASSERT_EQ(::symlink("nowhere.exe", (root + "/dangling.exe").c_str()), 0);
+        ASSERT_EQ(::symlink("a.exe", (root + "/link.exe").c_str()), 0);
+        ASSERT_EQ(::mkfifo((root + "/pipe.exe").c_str(), 0600), 0);
+    }
+
+    // Number of type lines per file, in the order of first appearance.
+    static std::map<std::string, int> Named(const std::string& out, const std::string& root) {
+        std::map<std::string, int> named;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string tail = " is type MZ!";
+            if (line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+                ++named[line.substr(root.size() + 1, line.size() - tail.size() - root.size() - 1)];
+        }
+        return named;
+    }
+
+    ScratchDir dir_;
+};
+
+TEST_F(Tree, RecursiveWalkNamesEveryFileOnce) {
+    const auto r = RunPelmont(dir_.path(), {"-r", "-type", "-f", "*.exe"});
+    const std::map<std::string, int> expected = {
+        {"a.exe", 1}, {"b.EXE", 1}, {"link.exe", 1}, {".hidden/h.exe", 1}, {"sub/s.exe", 1}, {"sub/deeper/d.exe", 1},
+    };
+    EXPECT_EQ(Named(r.out, dir_.path()), expected) << r.out;
+    EXPECT_NE(r.out.find("6 files found.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    // A directory's own files come before those of its subdirectories.
+    EXPECT_LT(r.out.find("/sub/s.exe"), r.out.find("/sub/deeper/d.exe"));
+    EXPECT_LT(r.out.find("/a.exe"), r.out.find("/sub/s.exe"));
+}
+
+TEST_F(Tree, WithoutRecursionOnlyTheCurrentDirectory) {
+    const auto r = RunPelmont(dir_.path(), {"-type", "-f", "*.*"});
+    const std::map<std::string, int> expected = {{"a.exe", 1}, {"b.EXE", 1}, {"link.exe", 1}};
+    EXPECT_EQ(Named(r.out, dir_.path()), expected) << r.out;
+    EXPECT_NE(r.out.find("3 files found.\n"), std::string::npos);
+}
+
+TEST_F(Tree, UnreadableSubdirectoryIsPassedOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    ASSERT_EQ(::chmod((dir_.path() + "/sub").c_str(), 0), 0);
+    const auto r = RunPelmont(dir_.path(), {"-r", "-type", "-f", "*.exe"});
+    ::chmod((dir_.path() + "/sub").c_str(), 0755);
+    EXPECT_NE(r.out.find("4 files found.\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
