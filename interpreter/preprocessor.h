@@ -36,7 +36,6 @@ inline constexpr int kMaxIfLevel = 25;             // 96
 inline constexpr int kMaxIncludeDepth = 10;        // 95
 inline constexpr int kMaxFileNumber = 255;         // 95: file numbers are one byte
 inline constexpr std::size_t kMaxLineLength = 65533;      // 60 (newline not counted)
-inline constexpr std::size_t kMaxWordLength = 2047;       // 60
 inline constexpr std::size_t kMaxIncludeName = 127;       // 61
 inline constexpr std::size_t kMaxIncludeFileSize = 1u << 20;  // 34
 inline constexpr std::size_t kErrorTextArea = 160;  // #error text is cut to fit, NUL included
