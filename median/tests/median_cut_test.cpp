@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -143,6 +144,21 @@ TEST(MedianCut, SplitsAtHalfThePixelsKeepingOneColourAbove) {
         EXPECT_EQ(cut.boxes[0].maximum[0], (c.lowColours - 1) * 64);
         EXPECT_EQ(cut.boxes[1].minimum[0], c.lowColours * 64);
     }
+}
+
+TEST(MedianCut, EqualAxisValuesAreOrderedByColourNumber) {
+    // 30 colours share red 0 and the split falls among them: the 20 lowest colour
+    // numbers go below, whatever order the sort would leave them in.
+    Histogram h(kColourCount, 0);
+    for (int g = 0; g < 30; ++g) h[Colour5(0, g, (g * 7) % 3)] = 1;
+    for (int g = 0; g < 10; ++g) h[Colour5(31, g, 0)] = 1;
+    const CutResult cut = MedianCut(h, 2);
+    ASSERT_EQ(cut.boxes.size(), 2u);
+    std::vector<std::uint16_t> tied;
+    for (int g = 0; g < 30; ++g) tied.push_back(Colour5(0, g, (g * 7) % 3));
+    std::sort(tied.begin(), tied.end());
+    for (std::size_t i = 0; i < tied.size(); ++i)
+        EXPECT_EQ(cut.inverse[tied[i]], i < 20 ? 0 : 1) << "colour " << tied[i];
 }
 
 TEST(MedianCut, SplitsLowestLevelFirstAndLowestNumberOnTies) {
