@@ -22,6 +22,8 @@ FAULTS = HERE / "faults"
 GCC_FLAGS = ["-std=c89", "-pedantic", "-Wall", "-Wno-unused", "-O0"]
 ERROR_LINE = re.compile(rb"^(?P<file>.*)\((?P<line>\d+)\): error (?P<num>\d+): ")
 INTERPRETER_ERROR_EXIT = 255
+# Both runs see the same clock zone and locale, so local time and number formats agree.
+RUN_ENVIRONMENT = {"TZ": "UTC0", "LC_ALL": "C"}
 
 # What the dialect offers: the headers the interpreter provides and its library functions.
 DIALECT_HEADERS = {"stdio.h", "stdlib.h", "string.h", "math.h", "time.h", "setjmp.h",
@@ -90,7 +92,8 @@ def execute(command: list[str], program: Program, timeout: float) -> Run:
     with tempfile.TemporaryDirectory(prefix="corpus-run-") as cwd:
         try:
             done = subprocess.run(command + program.arguments(), input=program.stdin_bytes(),
-                                  capture_output=True, cwd=cwd, timeout=timeout)
+                                  capture_output=True, cwd=cwd, timeout=timeout,
+                                  env=dict(os.environ, **RUN_ENVIRONMENT))
         except subprocess.TimeoutExpired as expired:
             return Run(expired.stdout or b"", expired.stderr or b"", -1, timed_out=True)
         leftovers = sorted(os.listdir(cwd))
