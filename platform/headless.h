@@ -21,7 +21,7 @@ struct HeadlessStarved : std::runtime_error {
 
 class HeadlessBackend : public Backend {
 public:
-    static constexpr std::uint32_t kStarvationTicks = 100000;
+    static constexpr std::uint32_t kStarvationTicks = 20000;
 
     explicit HeadlessBackend(Size size = {80, 25}, bool hasMouse = true);
 

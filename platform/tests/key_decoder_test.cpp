@@ -1,0 +1,268 @@
+// Key decoding: every key a user presses, as xterm and tmux send it, gives the BIOS key code
+// and shift flags; combinations the BIOS does not report give nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_decoder.h"
+
+namespace veskor::platform {
+
+void PrintTo(const KeyEvent& k, std::ostream* os) {
+    *os << "key " << std::hex << k.code << " shift " << int(k.shift);
+}
+void PrintTo(const MouseEvent& m, std::ostream* os) {
+    *os << "mouse kind " << int(m.kind) << " at " << m.x << "," << m.y << " buttons " << int(m.buttons)
+        << " shift " << int(m.shift);
+}
+
+namespace {
+
+using namespace keycode;
+
+constexpr std::uint16_t kNone = 0;  // no key event expected
+constexpr std::uint8_t S = kShiftLeft, C = kShiftCtrl, A = kShiftAlt;
+
+struct KeyCase {
+    const char* name;
+    std::string xterm;
+    std::string tmux;  // empty: same as xterm
+    std::uint16_t code;
+    std::uint8_t shift;
+};
+
+// Decodes all bytes at once, then flushes (the Esc timeout passed).
+std::vector<InputEvent> DecodeAll(const std::string& bytes) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> out;
+    decoder.Feed(bytes, out);
+    decoder.Flush(out);
+    return out;
+}
+
+// Same, one byte per read: a sequence split anywhere decodes the same.
+std::vector<InputEvent> DecodeByteByByte(const std::string& bytes) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> out;
+    for (char c : bytes) decoder.Feed(std::string(1, c), out);
+    decoder.Flush(out);
+    return out;
+}
+
+std::vector<InputEvent> Expected(std::uint16_t code, std::uint8_t shift) {
+    if (code == kNone) return {};
+    return {KeyEvent{code, shift}};
+}
+
+const KeyCase kKeys[] = {
+    {"F1", "\x1bOP", "", kF1, 0},
+    {"F2", "\x1bOQ", "", kF1 + 1, 0},
+    {"F3", "\x1bOR", "", kF1 + 2, 0},
+    {"F4", "\x1bOS", "", kF1 + 3, 0},
+    {"F5", "\x1b[15~", "", kF1 + 4, 0},
+    {"F6", "\x1b[17~", "", kF1 + 5, 0},
+    {"F7", "\x1b[18~", "", kF1 + 6, 0},
+    {"F8", "\x1b[19~", "", kF1 + 7, 0},
+    {"F9", "\x1b[20~", "", 0x10C3, 0},
+    {"F10", "\x1b[21~", "", 0x10C4, 0},
+    {"F11", "\x1b[23~", "", kF11, 0},
+    {"F12", "\x1b[24~", "", kF12, 0},
+    {"Shift+F1", "\x1b[1;2P", "", 0x10D4, S},
+    {"Shift+F5", "\x1b[15;2~", "", 0x10D8, S},
+    {"Shift+F10", "\x1b[21;2~", "", 0x10DD, S},
+    {"Shift+F12", "\x1b[24;2~", "", kShiftF12, S},
+    {"Ctrl+F1", "\x1b[1;5P", "", 0x10DE, C},
+    {"Ctrl+F5", "\x1b[15;5~", "", 0x10E2, C},
+    {"Ctrl+F10", "\x1b[21;5~", "", 0x10E7, C},
+    {"Ctrl+F11", "\x1b[23;5~", "", kCtrlF11, C},
+    {"Alt+F1", "\x1b[1;3P", "", 0x10E8, A},
+    {"Alt+F5", "\x1b[15;3~", "", 0x10EC, A},
+    {"Alt+F10", "\x1b[21;3~", "", 0x10F1, A},
+    {"Alt+F12", "\x1b[24;3~", "", kAltF12, A},
+    {"Up", "\x1b[A", "", kUp, 0},
+    {"Down", "\x1b[B", "", kDown, 0},
+    {"Right", "\x1b[C", "", kRight, 0},
+    {"Left", "\x1b[D", "", kLeft, 0},
+    {"Up (cursor-key mode)", "\x1bOA", "", kUp, 0},
+    {"Shift+Up", "\x1b[1;2A", "", kUp, S},
+    {"Shift+Left", "\x1b[1;2D", "", kLeft, S},
+    {"Ctrl+Left", "\x1b[1;5D", "", kCtrlLeft, C},
+    {"Ctrl+Right", "\x1b[1;5C", "", kCtrlRight, C},
+    {"Ctrl+Shift+Right", "\x1b[1;6C", "", kCtrlRight, C | S},
+    {"Ctrl+Up", "\x1b[1;5A", "", kNone, 0},
+    {"Alt+Up", "\x1b[1;3A", "", kNone, 0},
+    {"Home", "\x1b[H", "\x1b[1~", kHome, 0},
+    {"End", "\x1b[F", "\x1b[4~", kEnd, 0},
+    {"Home (cursor-key mode)", "\x1bOH", "\x1b[1~", kHome, 0},
+    {"Shift+Home", "\x1b[1;2H", "", kHome, S},
+    {"Ctrl+Home", "\x1b[1;5H", "", kCtrlHome, C},
+    {"Ctrl+End", "\x1b[1;5F", "", kCtrlEnd, C},
+    {"PgUp", "\x1b[5~", "", kPgUp, 0},
+    {"PgDn", "\x1b[6~", "", kPgDn, 0},
+    {"Ctrl+PgUp", "\x1b[5;5~", "", kCtrlPgUp, C},
+    {"Ctrl+PgDn", "\x1b[6;5~", "", kCtrlPgDn, C},
+    {"Ins", "\x1b[2~", "", kIns, 0},
+    {"Shift+Ins", "\x1b[2;2~", "", kShiftIns, S},
+    {"Ctrl+Ins", "\x1b[2;5~", "", kCtrlIns, C},
+    {"Del", "\x1b[3~", "", kDel, 0},
+    {"Shift+Del", "\x1b[3;2~", "", kShiftDel, S},
+    {"Alt+Del", "\x1b[3;3~", "", kAltDel, A},
+    {"Ctrl+Del", "\x1b[3;5~", "", kNone, 0},
+    {"Tab", "\t", "", kTab, 0},
+    {"Shift+Tab", "\x1b[Z", "", kShiftTab, S},
+    {"Enter", "\r", "", kEnter, 0},
+    {"Ctrl+Enter", "\n", "", kCtrlEnter, C},
+    {"Esc", "\x1b", "", kEsc, 0},
+    {"Backspace", "\x7f", "", kBackspace, 0},
+    {"Ctrl+Backspace", "\x08", "", kBackspace, C},
+    {"Alt+Backspace", "\x1b\x7f", "", kAltBackspace, A},
+    {"Alt+x", "\x1bx", "", 0x10AD, A},
+    {"Alt+Shift+X", "\x1bX", "", 0x10AD, A | S},
+    {"Alt+f", "\x1b" "f", "", 0x10A1, A},
+    {"Alt+9", "\x1b" "9", "", 0x1080, A},
+    {"Alt+0", "\x1b" "0", "", 0x1081, A},
+    {"Alt+1", "\x1b" "1", "", 0x10F8, A},
+    {"Alt+-", "\x1b-", "", kAltHyphen, A},
+    {"Alt+Enter", "\x1b\r", "", kNone, 0},
+    {"Ctrl+A", "\x01", "", 1, C},
+    {"a", "a", "", 'a', 0},
+    {"e acute (UTF-8)", "\xc3\xa9", "", 0x82, 0},
+    {"box glyph typed", "\xe2\x95\x94", "", 0xC9, 0},
+    {"Linux console F1", "\x1b[[A", "", kF1, 0},
+    {"rxvt Home", "\x1b[7~", "", kHome, 0},
+    {"keypad Enter", "\x1bOM", "", kEnter, 0},
+    {"modifyOtherKeys Alt+a", "\x1b[27;3;97~", "", 0x109E, A},
+    {"CSI u Ctrl+a", "\x1b[97;5u", "", 1, C},
+};
+
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, XtermAndTmuxBytesGiveTheBiosCode) {
+    const KeyCase& k = GetParam();
+    EXPECT_EQ(DecodeAll(k.xterm), Expected(k.code, k.shift)) << "xterm";
+    const std::string& tmux = k.tmux.empty() ? k.xterm : k.tmux;
+    EXPECT_EQ(DecodeAll(tmux), Expected(k.code, k.shift)) << "tmux";
+    EXPECT_EQ(DecodeByteByByte(tmux), Expected(k.code, k.shift)) << "split reads";
+}
+
+TEST_P(KeyTable, KeyBetweenTextKeepsTheTextAround) {
+    const KeyCase& k = GetParam();
+    // Esc before a letter is Alt+letter, so a lone Esc is only tested after text.
+    const bool loneEsc = k.xterm == "\x1b";
+    std::vector<InputEvent> expected{KeyEvent{'x', 0}};
+    for (const auto& e : Expected(k.code, k.shift)) expected.push_back(e);
+    if (!loneEsc) expected.push_back(KeyEvent{'y', 0});
+    EXPECT_EQ(DecodeAll("x" + k.xterm + (loneEsc ? "" : "y")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kKeys), [](const auto& info) {
+    std::string name;
+    for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name + "_" + std::to_string(info.index);
+});
+
+TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> out;
+    decoder.Feed("\x1b", out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(decoder.Pending());
+    decoder.Feed("[A", out);  // the rest came in time: Up, not Esc
+    EXPECT_EQ(out, (std::vector<InputEvent>{KeyEvent{kUp, 0}}));
+    EXPECT_FALSE(decoder.Pending());
+}
+
+TEST(KeyDecoder, UnfinishedSequenceAtTimeoutIsEscThenTheTypedBytes) {
+    const std::vector<InputEvent> expected{KeyEvent{kEsc, 0}, KeyEvent{'[', 0}, KeyEvent{'1', 0},
+                                           KeyEvent{';', 0}};
+    EXPECT_EQ(DecodeAll("\x1b[1;"), expected);
+}
+
+TEST(KeyDecoder, TwoEscapesAreTwoEscKeys) {
+    EXPECT_EQ(DecodeAll("\x1b\x1b"), (std::vector<InputEvent>{KeyEvent{kEsc, 0}, KeyEvent{kEsc, 0}}));
+    EXPECT_EQ(DecodeAll("\x1b\x1bx"), (std::vector<InputEvent>{KeyEvent{kEsc, 0}, KeyEvent{0x10AD, kShiftAlt}}));
+}
+
+TEST(KeyDecoder, UnknownAndMalformedInputNeverBecomesText) {
+    // Focus reports, device attribute replies, bracketed-paste marks, an overlong CSI, bytes
+    // that cannot start UTF-8 and a broken UTF-8 sequence give nothing but the real text.
+    const std::vector<std::string> noise = {"\x1b[I", "\x1b[O", "\x1b[?62;c", "\x1b[200~",
+                                            "\x1b[" + std::string(100, '1') + "~", "\xff", "\x80",
+                                            "\xc3("};
+    for (const auto& n : noise) {
+        const auto out = DecodeAll(n + "z");
+        ASSERT_FALSE(out.empty()) << n.size();
+        EXPECT_EQ(out.back(), (InputEvent{KeyEvent{'z', 0}}));
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+            const auto* key = std::get_if<KeyEvent>(&out[i]);
+            EXPECT_TRUE(key == nullptr || key->code == '(') << "noise decoded as a key";
+        }
+    }
+}
+
+struct MouseCase {
+    const char* name;
+    std::string bytes;
+    std::vector<MouseEvent> events;
+};
+
+using Kind = MouseEvent::Kind;
+
+const MouseCase kMouse[] = {
+    {"left press", "\x1b[<0;10;5M", {{Kind::Press, 9, 4, kButtonLeft, 0}}},
+    {"left click", "\x1b[<0;1;1M\x1b[<0;1;1m",
+     {{Kind::Press, 0, 0, kButtonLeft, 0}, {Kind::Release, 0, 0, 0, 0}}},
+    {"right press and release", "\x1b[<2;80;25M\x1b[<2;80;25m",
+     {{Kind::Press, 79, 24, kButtonRight, 0}, {Kind::Release, 79, 24, 0, 0}}},
+    {"drag with the left button", "\x1b[<0;3;3M\x1b[<32;4;3M\x1b[<32;5;4M\x1b[<0;5;4m",
+     {{Kind::Press, 2, 2, kButtonLeft, 0},
+      {Kind::Move, 3, 2, kButtonLeft, 0},
+      {Kind::Move, 4, 3, kButtonLeft, 0},
+      {Kind::Release, 4, 3, 0, 0}}},
+    {"move without a button", "\x1b[<35;40;12M", {{Kind::Move, 39, 11, 0, 0}}},
+    {"both buttons", "\x1b[<0;2;2M\x1b[<2;2;2M\x1b[<0;2;2m",
+     {{Kind::Press, 1, 1, kButtonLeft, 0},
+      {Kind::Press, 1, 1, kButtonLeft | kButtonRight, 0},
+      {Kind::Release, 1, 1, kButtonRight, 0}}},
+    {"shift and ctrl click", "\x1b[<4;2;2M\x1b[<16;2;2m",
+     {{Kind::Press, 1, 1, kButtonLeft, kShiftLeft}, {Kind::Release, 1, 1, 0, kShiftCtrl}}},
+    {"wheel is ignored", "\x1b[<64;2;2M\x1b[<65;2;2M", {}},
+    {"middle button is ignored", "\x1b[<1;2;2M\x1b[<1;2;2m", {}},
+    {"large coordinates", "\x1b[<0;300;120M", {{Kind::Press, 299, 119, kButtonLeft, 0}}},
+    {"X10 press and release", "\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25",
+     {{Kind::Press, 9, 4, kButtonLeft, 0}, {Kind::Release, 9, 4, 0, 0}}},
+};
+
+void PrintTo(const MouseCase& m, std::ostream* os) { *os << m.name; }
+
+class MouseTable : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseTable, ReportsBecomeDriverEvents) {
+    const MouseCase& m = GetParam();
+    std::vector<InputEvent> expected(m.events.begin(), m.events.end());
+    EXPECT_EQ(DecodeAll(m.bytes), expected);
+    EXPECT_EQ(DecodeByteByByte(m.bytes), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, MouseTable, ::testing::ValuesIn(kMouse), [](const auto& info) {
+    std::string name;
+    for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+TEST(MakeCode, KeysGiveTheirPortCodes) {
+    const std::pair<std::uint16_t, std::uint8_t> cases[] = {
+        {kEsc, 0x01}, {'1', 0x02}, {'0', 0x0B}, {kBackspace, 0x0E}, {kTab, 0x0F}, {'q', 0x10},
+        {'A', 0x1E}, {1, 0x1E}, {kEnter, 0x1C}, {'z', 0x2C}, {'/', 0x35}, {' ', 0x39},
+        {kF1, 0x3B}, {0x10C4, 0x44}, {0x10D4, 0x3B}, {0x10F1, 0x44}, {kUp, 0x48}, {kDel, 0x53},
+        {kCtrlLeft, 0x4B}, {kCtrlHome, 0x47}, {kCtrlPgUp, 0x49}, {0x1080, 0x0A}, {0x1081, 0x0B},
+        {0x10F8, 0x02}, {0x109E, 0x1E}, {kAltBackspace, 0x0E}, {kAltDel, 0x53}, {kCtrlIns, 0x52},
+        {kShiftDel, 0x53}, {kShiftIns, 0x52}, {kShiftTab, 0x0F}, {kF12, 0x58}, {0x82, 0}};
+    for (const auto& [code, make] : cases) EXPECT_EQ(MakeCodeOf(code), make) << std::hex << code;
+}
+
+}  // namespace
+}  // namespace veskor::platform
