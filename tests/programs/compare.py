@@ -125,15 +125,17 @@ def describe_exit(run: Run) -> str:
 def output_diff(expected: bytes, actual: bytes, limit: int = 80) -> str:
     if expected == actual:
         return ""
-    left = expected.decode("latin-1").splitlines(keepends=True)
-    right = actual.decode("latin-1").splitlines(keepends=True)
+    # Carriage returns are shown, so that a line end of the wrong kind is visible.
+    left = expected.decode("latin-1").replace("\r", "\\r").splitlines(keepends=True)
+    right = actual.decode("latin-1").replace("\r", "\\r").splitlines(keepends=True)
     lines = list(difflib.unified_diff(left, right, "gcc", "interpreter", n=2))
     text = "".join(line if line.endswith("\n") else line + "\\ (no line end)\n"
                    for line in lines[:limit])
     if len(lines) > limit:
         text += f"... {len(lines) - limit} more diff lines\n"
     if not text:  # same lines, different bytes: show where
-        at = next(i for i, (a, b) in enumerate(zip(expected + b"\0", actual + b"\0")) if a != b)
+        at = next((i for i, (a, b) in enumerate(zip(expected, actual)) if a != b),
+                  min(len(expected), len(actual)))
         text = f"outputs differ at byte {at}\n"
     return text
 

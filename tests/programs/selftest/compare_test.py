@@ -33,6 +33,7 @@ class ComparisonTest(unittest.TestCase):
     def test_misbehaviour_is_reported(self):
         cases = [  # mode, extra options, text the report must hold
             ("garble", [], "+extra line"),
+            ("crlf", [], "+returning 3 from main\\r"),
             ("exit", [], "exit code 4, gcc gives 3"),
             ("crash", [], "killed by signal 11"),
             ("hang", ["--timeout", "1"], "timed out"),

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Stands in for interp_run in the harness's own tests: FAKE_MODE chooses how it behaves.
 
-gcc (default) runs the program correctly by compiling it; garble, exit, crash and hang
-misbehave in one way each; error prints FAKE_ERROR ("N LINE") as an interpreter error.
+gcc (default) runs the program correctly by compiling it; garble, crlf, exit, crash and
+hang misbehave in one way each; error prints FAKE_ERROR ("N LINE") as an interpreter error.
 """
 
 import os
@@ -33,6 +33,8 @@ def main() -> int:
         return 0 if mode == "error-exit0" else 255
     done = run_with_gcc(source, args)
     out = done.stdout + (b"extra line\n" if mode == "garble" else b"")
+    if mode == "crlf":
+        out = out.replace(b"\n", b"\r\n")
     sys.stdout.buffer.write(out)
     return done.returncode + (1 if mode == "exit" else 0)
 
