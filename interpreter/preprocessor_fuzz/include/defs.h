@@ -1,0 +1,3 @@
+#define HALF(x) ((x)/2)
+#define NAME "defs"
+int shared;

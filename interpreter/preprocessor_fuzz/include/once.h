@@ -1,0 +1,4 @@
+#ifndef ONCE
+#define ONCE 1
+#include "once.h"
+#endif
