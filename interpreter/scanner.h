@@ -1,0 +1,36 @@
+// The tokeniser that turns preprocessed text into the byte-coded token stream, and the
+// reader that walks a stream token by token through Ctx.Progptr.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "memory.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+// Longest name the tokeniser takes (10 beyond it), as the preprocessor's word limit.
+inline constexpr std::size_t kMaxNameLength = 2047;
+// Longest floating constant text (10 beyond it).
+inline constexpr std::size_t kMaxFloatText = 63;
+
+// Tokenises the text (up to its end or a NUL) into out and returns the bytes written, T_EOF
+// and its NUL included. Numbers the identifiers, creates function records and installs
+// labels. Raises 10 on a character that starts no token and on an overlong literal, name
+// or floating constant, 34 when out is full.
+std::int32_t Tokenize(Interpreter& in, std::string_view text, std::span<std::uint8_t> out);
+
+// Tokenises into a new read-only token region of `capacity` bytes and returns its selector.
+std::uint16_t TokenizeToRegion(Interpreter& in, std::string_view text, std::size_t capacity);
+
+// Reads the token at Ctx.Progptr into Ctx and returns its code sign-extended.
+std::int16_t NextToken(Interpreter& in);
+
+// With the current token an opening bracket, reads past its matching close and the token
+// after it (SavedProgptr marks the position behind the close). 6 when the stream ends first.
+void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close);
+
+}  // namespace veskor::interp

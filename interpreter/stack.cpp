@@ -1,0 +1,291 @@
+// Value-stack pushes, pops, conversions and assignment.
+#include "stack.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "errors.h"
+#include "interpreter.h"
+
+namespace veskor::interp {
+namespace {
+
+std::int32_t IntegerFrom(std::span<const std::uint8_t> src, bool isUnsigned) {
+    switch (src.size()) {
+        case 1: return isUnsigned ? src[0] : static_cast<std::int8_t>(src[0]);
+        case 2: {
+            const std::uint16_t w = GetU16(src.data());
+            return isUnsigned ? static_cast<std::int32_t>(w) : static_cast<std::int16_t>(w);
+        }
+        default: return static_cast<std::int32_t>(GetU32(src.data()));
+    }
+}
+
+double DoubleFrom(std::span<const std::uint8_t> src, bool isUnsigned) {
+    if (src.size() == 4) {
+        const std::uint32_t l = GetU32(src.data());
+        return isUnsigned ? static_cast<double>(l) : static_cast<double>(static_cast<std::int32_t>(l));
+    }
+    return static_cast<double>(IntegerFrom(src, isUnsigned));
+}
+
+StackItem& NewItem(Interpreter& in) {
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);
+    ++in.ctx.Stackptr;
+    StackItem& item = in.Top();
+    item = StackItem{};
+    return item;
+}
+
+StackItem& TopChecked(Interpreter& in) {
+    if (in.ctx.Stackptr <= 0) RaiseError(14);
+    return in.Top();
+}
+
+constexpr std::int16_t kTypeSizes[] = {0, 1, 2, 4, 8, 0, 0, 2};
+
+}  // namespace
+
+bool IsPointer(const StackItem& item) { return item.PtrLevel != 0; }
+
+std::int16_t ValueSize(const StackItem& item) { return IsPointer(item) ? 4 : item.Size; }
+
+std::uint32_t TruncateToLong(double v) {
+    if (std::isnan(v) || std::fabs(v) >= 9.2e18) return 0x80000000u;
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
+}
+
+void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> src, bool isUnsigned) {
+    const std::size_t d = dst.size();
+    const std::size_t s = src.size();
+    const bool numericSource = s == 1 || s == 2 || s == 4 || s == 8;
+    if (d == 1 || d == 2 || d == 4) {
+        if (!numericSource) return;
+        const std::uint32_t v = s == 8 ? TruncateToLong(GetDouble(src.data()))
+                                       : static_cast<std::uint32_t>(IntegerFrom(src, isUnsigned));
+        std::uint8_t b[4];
+        PutU32(b, v);
+        std::memcpy(dst.data(), b, d);
+        return;
+    }
+    if (d == 8) {
+        if (!numericSource) return;
+        if (s == 8) {
+            std::memcpy(dst.data(), src.data(), 8);
+            return;
+        }
+        PutDouble(dst.data(), DoubleFrom(src, isUnsigned));
+        return;
+    }
+    if (d != s) RaiseError(52);
+    if (d != 0) std::memmove(dst.data(), src.data(), d);
+}
+
+void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std::uint8_t ptrLevel,
+              std::uint8_t isAddress, std::int16_t size, std::uint8_t type, VariableList* members,
+              const Value8& value, std::uint8_t constBits) {
+    StackItem& item = NewItem(in);
+    item.Flags = flags;
+    item.Unsigned = isUnsigned;
+    item.PtrLevel = ptrLevel;
+    item.IsAddress = isAddress;
+    item.Size = size;
+    item.Type = type;
+    item.Members = members;
+    item.Value = value;
+    item.ConstBits = constBits;
+}
+
+void PushInt(Interpreter& in, std::int16_t v) {
+    StackItem& item = NewItem(in);
+    item.Type = kInt;
+    item.Size = 2;
+    item.Value = Value8::FromInt16(v);
+}
+
+void PushLong(Interpreter& in, std::int32_t v) {
+    StackItem& item = NewItem(in);
+    item.Type = kLong;
+    item.Size = 4;
+    item.Value = Value8::FromInt32(v);
+}
+
+void PushDouble(Interpreter& in, double v) {
+    StackItem& item = NewItem(in);
+    item.Type = kDouble;
+    item.Size = 8;
+    item.Value = Value8::FromDouble(v);
+}
+
+void PushPointer(Interpreter& in, ProgramPointer p, std::uint8_t type) {
+    StackItem& item = NewItem(in);
+    item.Type = type;
+    item.PtrLevel = 1;
+    const std::int16_t size = type < std::size(kTypeSizes) ? kTypeSizes[type] : 0;
+    item.Size = size == 0 ? 4 : size;
+    item.Value = Value8::FromPointer(p);
+}
+
+void DuplicateTop(Interpreter& in) {
+    const StackItem top = TopChecked(in);
+    StackItem& item = NewItem(in);
+    item.Flags = top.Flags;
+    item.Unsigned = top.Unsigned;
+    item.PtrLevel = top.PtrLevel;
+    item.IsAddress = top.IsAddress;
+    item.Size = top.Size;
+    item.Type = top.Type;
+    item.Members = top.Members;
+    item.Value = top.Value;
+    item.ConstBits = top.ConstBits;
+}
+
+void PopItem(Interpreter& in) {
+    TopChecked(in);
+    --in.ctx.Stackptr;
+}
+
+void PopItems(Interpreter& in, int n) {
+    for (int i = 0; i < n; ++i) PopItem(in);
+}
+
+std::vector<std::uint8_t> ItemBytes(Interpreter& in, const StackItem& item, std::size_t n) {
+    std::vector<std::uint8_t> out(n, 0);
+    if (item.IsAddress) {
+        if (in.flags.ConstExprMode) RaiseError(76);
+        in.memory.Read(item.Value.Pointer(), out);
+    } else {
+        std::memcpy(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
+    }
+    return out;
+}
+
+namespace {
+
+// The numeric top item's value converted to n bytes; the item stays.
+std::vector<std::uint8_t> TopConverted(Interpreter& in, std::size_t n) {
+    const StackItem& item = TopChecked(in);
+    CheckNumeric(item);
+    const auto src = ItemBytes(in, item, static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0)));
+    std::vector<std::uint8_t> dst(n, 0);
+    CopyConverted(dst, src, item.Unsigned != 0);
+    return dst;
+}
+
+}  // namespace
+
+std::int16_t PopInt(Interpreter& in) {
+    const auto v = TopConverted(in, 2);
+    PopItem(in);
+    return static_cast<std::int16_t>(GetU16(v.data()));
+}
+
+std::int32_t PopLong(Interpreter& in) {
+    const auto v = TopConverted(in, 4);
+    PopItem(in);
+    return static_cast<std::int32_t>(GetU32(v.data()));
+}
+
+double PopDouble(Interpreter& in) {
+    const auto v = TopConverted(in, 8);
+    PopItem(in);
+    return GetDouble(v.data());
+}
+
+ProgramPointer PopPointer(Interpreter& in) {
+    const StackItem& item = TopChecked(in);
+    const auto size = static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0));
+    const auto src = ItemBytes(in, item, size);
+    // Only a value that is zero as a whole stands in for a null pointer.
+    if (!IsPointer(item))
+        for (std::uint8_t b : src)
+            if (b != 0) RaiseError(3);
+    std::uint8_t dst[4] = {};
+    CopyConverted(dst, src, false);
+    PopItem(in);
+    return GetU32(dst);
+}
+
+std::int16_t PopResult(Interpreter& in, int n) {
+    const std::int16_t v = PopInt(in);
+    PopItems(in, n - 1);
+    return v;
+}
+
+void LoadLvalue(Interpreter& in, StackItem& item) {
+    if (!item.IsAddress) return;
+    const std::int16_t size = ValueSize(item);
+    // Structs and unions too large for the eight value bytes stay addresses of their object.
+    if (size < 0 || size > 8) return;
+    const auto bytes = ItemBytes(in, item, static_cast<std::size_t>(size));
+    Value8 v;
+    CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), bytes, item.Unsigned != 0);
+    item.Value = v;
+    item.IsAddress = 0;
+}
+
+void ConvertTop(Interpreter& in, std::uint8_t type) {
+    if (type == kChar || type == kInt) {
+        const double d = PopDouble(in);
+        PushInt(in, static_cast<std::int16_t>(TruncateToLong(d)));
+    } else if (type == kLong) {
+        const double d = PopDouble(in);
+        PushLong(in, static_cast<std::int32_t>(TruncateToLong(d)));
+    }
+}
+
+bool IsNumeric(const StackItem& item) {
+    if (IsPointer(item)) return true;
+    if (item.Flags & kDesignatorFlag) return false;
+    return item.Type != kVoid && item.Type != kStruct && item.Type != kUnion;
+}
+
+void CheckNumeric(const StackItem& item) {
+    if (!IsNumeric(item)) RaiseError(51);
+}
+
+ItemType SaveItemType(Interpreter& in) {
+    const StackItem& t = TopChecked(in);
+    return ItemType{t.Flags, t.Unsigned, t.PtrLevel, t.Size, t.Type, t.Members, t.ConstBits, t.StorageBits, t.Dims};
+}
+
+void RestoreItemType(Interpreter& in, const ItemType& r) {
+    StackItem& t = TopChecked(in);
+    t.Flags = r.Flags;
+    t.Unsigned = r.Unsigned;
+    t.PtrLevel = r.PtrLevel;
+    t.Size = r.Size;
+    t.Type = r.Type;
+    t.Members = r.Members;
+    t.ConstBits = r.ConstBits;
+    t.StorageBits = r.StorageBits;
+    t.Dims = r.Dims;
+    t.IsAddress = 0;
+}
+
+void Assign(Interpreter& in) {
+    if (in.ctx.Stackptr < 2) RaiseError(14);
+    StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
+    const StackItem& right = in.Top();
+    if (!lvalue.IsAddress) RaiseError(12);
+    if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(12);
+    if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(47);
+    if (!in.flags.SkipDepth) {
+        const auto srcSize = static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(right), 0));
+        const auto dstSize = static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(lvalue), 0));
+        const auto src = ItemBytes(in, right, srcSize);
+        // Combinations that store nothing leave the object's bytes as they were.
+        const auto old = in.memory.View(lvalue.Value.Pointer(), dstSize);
+        std::vector<std::uint8_t> dst(old.begin(), old.end());
+        CopyConverted(dst, src, right.Unsigned != 0);
+        in.memory.Write(lvalue.Value.Pointer(), dst);
+    }
+    PopItem(in);
+    if (in.flags.SkipDepth) {
+        in.Top().IsAddress = 0;  // nothing was stored, so nothing is read back
+        return;
+    }
+    LoadLvalue(in, in.Top());
+}
+
+}  // namespace veskor::interp

@@ -1,0 +1,68 @@
+// The value stack: typed items (values or addresses of objects), pushes and pops by type,
+// the conversions between the arithmetic types, loading an lvalue and assignment.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "records.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+// Size of an item's value: 4 for pointers (and arrays), else its Size.
+std::int16_t ValueSize(const StackItem& item);
+bool IsPointer(const StackItem& item);
+
+// Converts srcSize bytes at src into dstSize bytes at dst (sizes 1, 2, 4 integers, 8 double);
+// other destination sizes copy bytes of equal size and raise 52 otherwise.
+void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> src, bool isUnsigned);
+
+// A double truncated toward zero to 32 bits (low bits kept; NaN and huge values give
+// 0x80000000, as the coprocessor's integer indefinite).
+std::uint32_t TruncateToLong(double v);
+
+// Pushes: every field not named is cleared; 15 beyond StackItems.
+void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std::uint8_t ptrLevel,
+              std::uint8_t isAddress, std::int16_t size, std::uint8_t type, VariableList* members,
+              const Value8& value, std::uint8_t constBits);
+void PushInt(Interpreter& in, std::int16_t v);
+void PushLong(Interpreter& in, std::int32_t v);
+void PushDouble(Interpreter& in, double v);
+void PushPointer(Interpreter& in, ProgramPointer p, std::uint8_t type);
+void DuplicateTop(Interpreter& in);
+
+void PopItem(Interpreter& in);
+void PopItems(Interpreter& in, int n);
+std::int16_t PopInt(Interpreter& in);
+std::int32_t PopLong(Interpreter& in);
+double PopDouble(Interpreter& in);
+ProgramPointer PopPointer(Interpreter& in);
+std::int16_t PopResult(Interpreter& in, int n);
+
+// The bytes an item stands for right now: its object's contents when it is an address
+// (76 under ConstExprMode), else its own Value.
+std::vector<std::uint8_t> ItemBytes(Interpreter& in, const StackItem& item, std::size_t n);
+
+void LoadLvalue(Interpreter& in, StackItem& item);
+void ConvertTop(Interpreter& in, std::uint8_t type);
+bool IsNumeric(const StackItem& item);
+void CheckNumeric(const StackItem& item);
+
+struct ItemType {
+    std::uint8_t Flags, Unsigned, PtrLevel;
+    std::int16_t Size;
+    std::uint8_t Type;
+    VariableList* Members;
+    std::uint8_t ConstBits, StorageBits;
+    std::array<std::int16_t, kMaxDims> Dims;
+};
+ItemType SaveItemType(Interpreter& in);
+void RestoreItemType(Interpreter& in, const ItemType& t);
+
+// Stores the top item into the lvalue below it; leaves the stored value, loaded.
+void Assign(Interpreter& in);
+
+}  // namespace veskor::interp

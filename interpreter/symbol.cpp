@@ -1,0 +1,357 @@
+// Variable and function tables, data space, lookup, storage and initialisers.
+#include "symbol.h"
+
+#include <cstring>
+
+#include "errors.h"
+#include "interpreter.h"
+#include "scanner.h"
+#include "stack.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+
+Variable* AllocateVariable(Interpreter& in) {
+    Variable* table = in.VariableTable();
+    if (table == nullptr || in.ctx.NextVar == nullptr) AssertFailed("Ctx.NextVar != NULL", "symbol", __LINE__);
+    if (in.ctx.NextVar >= table + in.areas.variableCount) RaiseError(55);
+    return in.ctx.NextVar++;
+}
+
+FunctionRecord* InstallFunction(Interpreter& in, const FunctionRecord& record) {
+    if (in.areas.nextFunction >= in.areas.functionCount) RaiseError(56);
+    FunctionRecord* f = in.FunctionTable() + in.areas.nextFunction++;
+    *f = record;
+    return f;
+}
+
+FunctionRecord* FindFunction(Interpreter& in, std::int16_t id) {
+    for (std::size_t i = 0; i < in.areas.nextFunction; ++i)
+        if (in.FunctionTable()[i].Id == id) return in.FunctionTable() + i;
+    return nullptr;
+}
+
+std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f) {
+    return static_cast<std::int16_t>(f - in.areas.functions.get());
+}
+
+std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero) {
+    const std::size_t size = in.memory.SizeOf(in.areas.dataSelector);
+    const std::size_t next = OffsetOf(in.ctx.NextData);
+    if (next >= size || size - next < n) RaiseError(57);
+    if (zero && n != 0) {
+        auto bytes = in.memory.Bytes(in.areas.dataSelector);
+        std::memset(bytes.data() + next, 0, n);
+    }
+    in.ctx.NextData = MakePointer(in.areas.dataSelector, static_cast<std::uint16_t>(next + n));
+    return static_cast<std::uint16_t>(next);
+}
+
+std::uint8_t* AllocatePrototype(Interpreter& in, std::size_t n) {
+    auto& area = in.areas.prototypes;
+    if (area.size() - in.areas.prototypeNext < n) RaiseError(34);
+    std::uint8_t* p = area.data() + in.areas.prototypeNext;
+    in.areas.prototypeNext += n;
+    return p;
+}
+
+Variable* FindInList(std::int16_t id, const VariableList& list, std::int16_t maxLevel, const Variable* stop,
+                     bool wantMembers) {
+    for (Variable* v = list.last; v != nullptr; v = v->Prev) {
+        if (v == stop) return nullptr;
+        if (v->BlockLevel <= maxLevel && v->Id == id && v->HasMembers() == wantMembers) return v;
+    }
+    return nullptr;
+}
+
+Variable* SearchVariable(Interpreter& in, std::int16_t id, bool wantMembers) {
+    if (Variable* v = FindInList(id, in.ctx.Curstruct, 999, nullptr, wantMembers)) return v;
+    if (const FunctionRecord* f = in.ctx.Linkfunction)
+        if (Variable* v = FindInList(id, f->Locals, f->BlockDepth, nullptr, wantMembers)) return v;
+    if (const FunctionFrame* frame = in.ctx.Curfunc; frame != nullptr && frame->Function != nullptr)
+        if (Variable* v = FindInList(id, frame->Function->Locals, frame->BlockDepth, nullptr, wantMembers)) return v;
+    return FindInList(id, in.globals, 0, nullptr, wantMembers);
+}
+
+void AppendToList(VariableList& list, Variable* v) {
+    v->Prev = list.last;
+    v->Next = nullptr;
+    if (list.last != nullptr)
+        list.last->Next = v;
+    else
+        list.first = v;
+    list.last = v;
+}
+
+namespace {
+
+bool TakesFrameSlot(const Variable& v, std::uint8_t scope) {
+    return v.Scope == scope && !(v.Flags & (kTypedefFlag | kLabelFlag)) && v.Type != kEnumConstant && !v.Static;
+}
+
+std::int16_t SlotSize(const Variable& v) {
+    return v.Scope == kParameterScope && v.TotalSize == 1 ? 2 : v.TotalSize;
+}
+
+// Sum of the slots of the records before `target` in its list that share its scope.
+std::int16_t SlotOffset(const VariableList& list, const Variable* target) {
+    std::int32_t sum = 0;
+    const Variable* v = list.first;
+    for (; v != target; v = v->Next) {
+        if (v == nullptr) AssertFailed("Thisvar != NULL", "symbol", __LINE__);
+        if (TakesFrameSlot(*v, target->Scope)) sum += SlotSize(*v);
+    }
+    return static_cast<std::int16_t>(sum);
+}
+
+}  // namespace
+
+Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* list, bool allocate,
+                          bool isParameter, std::int16_t level, bool wantMembers) {
+    if (tmpl == nullptr) AssertFailed("pvar != NULL", "symbol", __LINE__);
+    if (list == nullptr) AssertFailed("pvartab != NULL", "symbol", __LINE__);
+    Variable* v = AllocateVariable(in);
+    *v = *tmpl;
+    v->Prev = v->Next = nullptr;
+    v->TotalSize = ObjectSize(*v);
+    v->BlockLevel = level;
+    if (v->StorageBits & kExternBit) {
+        list = &in.globals;
+        v->BlockLevel = 0;
+        allocate = true;
+    }
+    if (v->Id != 0) {
+        if (Variable* earlier = FindInList(v->Id, *list, 999, in.scopeFloor, wantMembers)) {
+            const bool newIsExtern = (v->StorageBits & kExternBit) != 0;
+            const std::int16_t type = v->Type;
+            *v = Variable{};
+            if (earlier->Type == type) {
+                if (newIsExtern) return earlier;
+                if (earlier->StorageBits & kExternBit) {
+                    earlier->StorageBits = static_cast<std::uint8_t>(earlier->StorageBits & ~kExternBit);
+                    return earlier;
+                }
+            }
+            RaiseError(13);
+        }
+    }
+    if (allocate) v->Offset = static_cast<std::int16_t>(AllocateData(in, static_cast<std::uint16_t>(v->TotalSize), true));
+    AppendToList(*list, v);
+    if (!(v->Flags & (kLabelFlag | kTypedefFlag))) {
+        v->Scope = isParameter ? kParameterScope : (list == &in.globals ? kFileScope : kLocalScope);
+        if (!allocate && v->Type != kEnumConstant) v->Offset = SlotOffset(*list, v);
+    }
+    v->File = in.ctx.Curfile;
+    v->Line = in.ctx.Curline;
+    return v;
+}
+
+void RecomputeParameterOffsets(Interpreter&, VariableList& list) {
+    for (Variable* v = list.first; v != nullptr; v = v->Next) {
+        if (v->Scope != kParameterScope || (v->Flags & (kLabelFlag | kTypedefFlag))) continue;
+        v->TotalSize = ObjectSize(*v);
+        v->Offset = SlotOffset(list, v);
+    }
+}
+
+std::int16_t ElementCount(const Variable& v) {
+    std::int32_t n = 1;
+    for (std::int16_t d : v.Dims)
+        if (d != 0) n *= d;
+    return static_cast<std::int16_t>(n);
+}
+
+std::int16_t DimensionCount(const Variable& v) {
+    std::int16_t n = 0;
+    for (std::int16_t d : v.Dims)
+        if (d != 0) ++n;
+    return n;
+}
+
+bool IsArrayOfPointers(const Variable& v) { return v.Dims[0] != 0 && DimensionCount(v) < v.PtrLevel; }
+
+std::int16_t ObjectSize(const Variable& v) {
+    const std::int32_t n = ElementCount(v);
+    if (IsArrayOfPointers(v)) return static_cast<std::int16_t>(4 * n);
+    if (v.Dims[0] != 0) return static_cast<std::int16_t>(v.Size * n);
+    if (v.PtrLevel != 0) return 4;
+    return v.Size;
+}
+
+void LayoutMembers(Variable& tag, bool isUnion) {
+    std::uint16_t size = 0;
+    for (Variable* m = tag.Members.first; m != nullptr; m = m->Next) {
+        m->Flags |= kMemberFlag;
+        const auto s = static_cast<std::uint16_t>(ObjectSize(*m));
+        if (isUnion) {
+            m->Offset = 0;
+            if (s > size) size = s;
+        } else {
+            m->Offset = static_cast<std::int16_t>(size);
+            size = static_cast<std::uint16_t>(size + s);
+        }
+    }
+    tag.Size = static_cast<std::int16_t>(size);
+}
+
+ProgramPointer VariableAddress(Interpreter& in, const Variable& v) {
+    const auto offset = static_cast<std::uint16_t>(v.Offset);
+    if (v.Flags & kMemberFlag) {
+        if (in.ctx.Stackptr <= 0) RaiseError(14);
+        return AddOffset(in.Top().Value.Pointer(), offset);
+    }
+    if ((v.Scope == kLocalScope || v.Scope == kParameterScope) && !v.Static) {
+        const FunctionFrame* frame = in.ctx.Curfunc;
+        if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "symbol", __LINE__);
+        if (v.Scope == kParameterScope) return AddOffset(frame->FrameBase, offset);
+        return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
+    }
+    return AddOffset(in.DataSpaceBase(), offset);
+}
+
+namespace {
+
+// Restores the constant-expression mode however the evaluation ends.
+class ConstModeGuard {
+public:
+    ConstModeGuard(Interpreter& in, bool on) : in_(in), saved_(in.flags.ConstExprMode) {
+        if (on) in.flags.ConstExprMode = 1;
+    }
+    ~ConstModeGuard() { in_.flags.ConstExprMode = saved_; }
+    ConstModeGuard(const ConstModeGuard&) = delete;
+    ConstModeGuard& operator=(const ConstModeGuard&) = delete;
+
+private:
+    Interpreter& in_;
+    std::int16_t saved_;
+};
+
+bool IsPointerRecord(const Variable& v) { return v.PtrLevel != 0 && v.Dims[0] == 0; }
+
+void ScalarInitializer(Interpreter& in, const Variable& v, ProgramPointer address) {
+    InitialiserValue(in, v);
+    const StackItem& top = in.Top();
+    if (top.PtrLevel != 0 && top.Type == kChar && !top.IsAddress) {
+        if (v.Type != kChar || v.PtrLevel == 0) RaiseError(26);
+        if (v.Dims[0] != 0 && !IsArrayOfPointers(v)) {
+            const auto capacity = static_cast<std::size_t>(std::max<std::int16_t>(v.Dims[0], 0));
+            const std::string text = in.memory.ReadString(top.Value.Pointer(), capacity + 1);
+            if (text.size() > capacity) RaiseError(26);
+            std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            if (text.size() < capacity) bytes.push_back(0);
+            in.memory.Write(address, bytes);
+            PopItem(in);
+            return;
+        }
+    }
+    if (IsPointerRecord(v) || IsArrayOfPointers(v)) {
+        in.memory.Store32(address, PopPointer(in));
+        return;
+    }
+    if (top.PtrLevel != 0) RaiseError(26);
+    switch (v.Type) {
+        case kChar: in.memory.Store8(address, static_cast<std::uint8_t>(PopInt(in))); break;
+        case kInt: in.memory.Store16(address, static_cast<std::uint16_t>(PopInt(in))); break;
+        case kLong: in.memory.Store32(address, static_cast<std::uint32_t>(PopLong(in))); break;
+        case kDouble: in.memory.StoreDouble(address, PopDouble(in)); break;
+        default: PopItem(in); break;
+    }
+}
+
+// Tag records and enumeration constants declared inside a body are laid out with it but
+// take no initialiser.
+bool TakesInitialiser(const Variable& m) {
+    return m.Tag != &m && m.Type != kEnumConstant && !(m.Flags & kTypedefFlag);
+}
+
+void StructInitializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {
+    if (in.ctx.Token == T_LBRACE) {
+        NextToken(in);
+        const Variable* m = v.Members.first;
+        while (m != nullptr && !TakesInitialiser(*m)) m = m->Next;
+        while (m != nullptr) {
+            Initializer(in, *m, AddOffset(address, static_cast<std::uint16_t>(m->Offset)), level);
+            m = m->Next;
+            while (m != nullptr && !TakesInitialiser(*m)) m = m->Next;
+            if (in.ctx.Token != T_COMMA) break;
+            if (m == nullptr) RaiseError(93);
+            NextToken(in);
+        }
+        if (in.ctx.Token != T_RBRACE) RaiseError(6);
+        NextToken(in);
+        return;
+    }
+    InitialiserValue(in, v);
+    if (in.Top().Tag != v.Tag) RaiseError(26);
+    const StackItem value = in.Top();
+    StackItem& target = in.Top();
+    target = StackItem{};
+    target.IsAddress = 1;
+    target.Size = v.Size;
+    target.Type = static_cast<std::uint8_t>(v.Type);
+    target.Tag = v.Tag;
+    target.Members = value.Members;
+    target.Value = Value8::FromPointer(address);
+    PushItem(in, value.Flags, value.Unsigned, value.PtrLevel, value.IsAddress, value.Size, value.Type, value.Members,
+             value.Value, value.ConstBits);
+    in.Top().Tag = value.Tag;
+    Assign(in);
+    PopItem(in);
+}
+
+void ArrayInitializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {
+    const std::int32_t n = ElementCount(v);
+    const std::int16_t d = DimensionCount(v);
+    const std::int32_t s = IsArrayOfPointers(v) ? 4 : v.Size;
+    if (in.ctx.Token == T_LBRACE) NextToken(in);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto at = AddOffset(address, static_cast<std::int32_t>(i * s));
+        if (in.ctx.Token == T_LBRACE && d > 1) {
+            // One row: the rest of the array's own dimensions.
+            std::int32_t r = 1;
+            for (int k = 1; k < d && k < kMaxDims; ++k) r *= v.Dims[static_cast<std::size_t>(k)];
+            Variable row = v;
+            row.PtrLevel = static_cast<std::uint8_t>(v.PtrLevel - 1);
+            for (int k = 0; k + 1 < kMaxDims; ++k) row.Dims[static_cast<std::size_t>(k)] = v.Dims[static_cast<std::size_t>(k + 1)];
+            row.Dims[kMaxDims - 1] = 0;
+            Initializer(in, row, at, 0);
+            i += r - 1;
+            if (in.ctx.Token != T_RBRACE) RaiseError(6);
+            NextToken(in);
+        } else {
+            Initializer(in, v, at, level + 1);
+        }
+        if (in.ctx.Token != T_COMMA) break;
+        if (i >= n - 1) RaiseError(93);
+        NextToken(in);
+    }
+}
+
+}  // namespace
+
+void InitialiserValue(Interpreter& in, const Variable& v) {
+    const bool constant = v.BlockLevel == 0 || v.Static || v.Dims[0] != 0 || (v.Flags & kMemberFlag);
+    const std::int32_t before = in.ctx.Stackptr;
+    {
+        ConstModeGuard guard(in, constant);
+        if (in.hooks.conditionalExpr) in.hooks.conditionalExpr(in);
+    }
+    if (in.ctx.Stackptr <= before) RaiseError(26);
+}
+
+void Initializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {
+    if (level == 0 && v.Dims[0] != 0) {
+        if (v.Type == kChar && in.ctx.Token == T_STRCONST)
+            ScalarInitializer(in, v, address);
+        else
+            ArrayInitializer(in, v, address, level);
+        return;
+    }
+    if ((v.Type == kStruct || v.Type == kUnion) && !IsPointerRecord(v) && !IsArrayOfPointers(v)) {
+        StructInitializer(in, v, address, level);
+        return;
+    }
+    ScalarInitializer(in, v, address);
+}
+
+}  // namespace veskor::interp

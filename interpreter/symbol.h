@@ -1,0 +1,47 @@
+// Variable and function tables, the data space, scope lookup, installation of declared
+// names with their storage, object sizes, struct layout, object addresses and initialisers.
+#pragma once
+
+#include <cstdint>
+
+#include "memory.h"
+#include "records.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+Variable* AllocateVariable(Interpreter& in);                        // 55 when full
+FunctionRecord* InstallFunction(Interpreter& in, const FunctionRecord& record);  // 56 when full
+FunctionRecord* FindFunction(Interpreter& in, std::int16_t id);
+std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f);
+// Position (from the data space's start) of n new bytes; 57 when they do not fit, and
+// whenever the space is exactly full.
+std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero);
+// n bytes of the prototype area; 34 when it is full.
+std::uint8_t* AllocatePrototype(Interpreter& in, std::size_t n);
+
+Variable* FindInList(std::int16_t id, const VariableList& list, std::int16_t maxLevel, const Variable* stop,
+                     bool wantMembers);
+Variable* SearchVariable(Interpreter& in, std::int16_t id, bool wantMembers);
+Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* list, bool allocate,
+                          bool isParameter, std::int16_t level, bool wantMembers);
+void AppendToList(VariableList& list, Variable* v);
+// Offsets of a list's parameters after one of them changed type (old-style declarations).
+void RecomputeParameterOffsets(Interpreter& in, VariableList& list);
+
+std::int16_t ElementCount(const Variable& v);
+std::int16_t DimensionCount(const Variable& v);
+bool IsArrayOfPointers(const Variable& v);
+std::int16_t ObjectSize(const Variable& v);
+// Gives every member of the tag its flag and offset and the tag its size (packed).
+void LayoutMembers(Variable& tag, bool isUnion);
+
+ProgramPointer VariableAddress(Interpreter& in, const Variable& v);
+
+// One initialiser expression onto the value stack (constant mode where the object needs it).
+void InitialiserValue(Interpreter& in, const Variable& v);
+// Reads the initialiser at the current token and stores it at address.
+void Initializer(Interpreter& in, const Variable& v, ProgramPointer address, int level);
+
+}  // namespace veskor::interp
