@@ -1,9 +1,11 @@
-/* Static local variables keep their values between calls; globals are shared and start at zero. */
+/* Static locals keep their values between calls; globals are shared and start at zero; an extern
+   declaration lets code use a global that is defined further down. */
 #include <stdio.h>
 
 int calls;
 static int total = 100;
 char message[32];
+extern int limit;
 
 int counter(void)
 {
@@ -27,7 +29,7 @@ int next_id(void)
 {
     static int id = 1000;
 
-    return id++;
+    return id < 1000 + limit ? id++ : -1;
 }
 
 int main(void)
@@ -41,8 +43,11 @@ int main(void)
         printf("running_sum(%d) = %d\n", i, running_sum(i));
     first = next_id();
     second = next_id();
-    printf("ids: %d %d %d\n", first, second, next_id());
+    printf("ids: %d %d %d", first, second, next_id());
+    printf(", then %d\n", next_id());
     total -= calls;
     printf("calls %d, total %d\n", calls, total);
     return 0;
 }
+
+int limit = 3;
