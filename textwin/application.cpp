@@ -2,6 +2,7 @@
 // exists, fills its client area as the desktop and shuts the message system down when it closes.
 #include "classes.h"
 #include "config.h"
+#include "keys.h"
 #include "message_system.h"
 #include "normal.h"
 #include "state.h"
@@ -54,6 +55,17 @@ s16 ApplicationHandler(Window* w, u16 message, Param p1, Param p2) {
         return NormalHandler(w, message, p1, p2);
     case PAINT_CLIENT:
         if (IsWindowVisible(w)) FillClientArea(w, FromParam<Rect>(p1), DESKTOP_FILL);
+        return TRUE;
+    case KEY_PRESS:
+        // Keys that no window used go to the menu bar; the window's own keys are few.
+        if (s.Moving || s.Sizing || p1 == KEY_F1) return NormalHandler(w, message, p1, p2);
+        if (p1 == KEY_ALT_HYPHEN) {
+            if ((w->attributes & WITH_CONTROL_BOX) && s.hooks.openSystemMenu) s.hooks.openSystemMenu(w);
+        } else if (p1 == KEY_ALT_F4) {
+            if (w->attributes & WITH_CONTROL_BOX) PostMessage(w, CLOSE, 0, 0);
+        } else if (w->menuBarWindow != nullptr) {
+            PostMessage(w->menuBarWindow, KEY_PRESS, p1, p2);
+        }
         return TRUE;
     default:
         return NormalHandler(w, message, p1, p2);

@@ -142,6 +142,9 @@ void SystemPart(Window* w, u16 m, Param p1, Param p2, s16& result) {
         break;
     case PLACE_POINTER:
         SetMousePosition(static_cast<s16>(p1), static_cast<s16>(p2));
+        // A pointer the library placed itself is not reported back as a move: that stale
+        // report would follow the next key of a keyboard move and undo its step.
+        if (IsMousePresent()) ReadMousePosition(&s.LastPointerX, &s.LastPointerY);
         break;
     case SHOW_POINTER:
         ShowMousePointer();
