@@ -37,7 +37,7 @@ int main(void)
     for (lp = big + 4; lp > big;)
         printf("%ld ", *--lp);
     printf("\n");
-    for (cp = text; *cp; cp += 2)
+    for (cp = text; cp < text + sizeof(text) - 1; cp += 2)
         putchar(*cp);
     putchar('\n');
     **pp = 99;

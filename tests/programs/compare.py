@@ -20,6 +20,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 FAULTS = HERE / "faults"
 GCC_FLAGS = ["-std=c89", "-pedantic", "-Wall", "-Wno-unused", "-O0"]
+# The corpus check also runs each program built with these, so that the reference is sound.
+SANITIZER_FLAGS = ["-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"]
 ERROR_LINE = re.compile(rb"^(?P<file>.*)\((?P<line>\d+)\): error (?P<num>\d+): ")
 INTERPRETER_ERROR_EXIT = 255
 # Both runs see the same clock zone and locale, so local time and number formats agree.
@@ -100,9 +102,10 @@ def execute(command: list[str], program: Program, timeout: float) -> Run:
     return Run(done.stdout, done.stderr, done.returncode, leftovers=leftovers)
 
 
-def compile_with_gcc(gcc: str, program: Program, outdir: Path, werror: bool) -> Path:
-    binary = outdir / program.name
-    flags = GCC_FLAGS + (["-Werror"] if werror else [])
+def compile_with_gcc(gcc: str, program: Program, outdir: Path, werror: bool,
+                     extra: list[str] | None = None) -> Path:
+    binary = outdir / (program.name + ("-sanitized" if extra else ""))
+    flags = GCC_FLAGS + (["-Werror"] if werror else []) + (extra or [])
     done = subprocess.run([gcc, *flags, "-o", str(binary), str(program.source), "-lm"],
                           capture_output=True, text=True)
     if done.returncode != 0:
@@ -227,7 +230,7 @@ def dialect_problems(source: Path) -> list[str]:
 
 def check_corpus_program(program: Program, gcc: str, timeout: float, is_fault: bool) -> list[str]:
     """gcc compiles it (warning-free unless it is a fault); it keeps to the dialect; its
-    runs are repeatable, print something and leave no files behind."""
+    runs are repeatable, print something, leave no files behind and satisfy the sanitizers."""
     problems = [f"dialect: {p}" for p in dialect_problems(program.source)]
     with tempfile.TemporaryDirectory(prefix="corpus-gcc-") as outdir:
         try:
@@ -240,10 +243,16 @@ def check_corpus_program(program: Program, gcc: str, timeout: float, is_fault: b
             return problems
         first = execute([str(binary)], program, timeout)
         second = execute([str(binary)], program, timeout)
+        sanitized = execute([str(compile_with_gcc(gcc, program, Path(outdir), False,
+                                                  SANITIZER_FLAGS))], program, timeout)
     if first.timed_out or first.code < 0:
         problems.append(f"gcc build {describe_exit(first)}")
     if (first.stdout, first.code) != (second.stdout, second.code):
         problems.append("two runs differ")
+    if b"runtime error" in sanitized.stderr or b"Sanitizer" in sanitized.stderr:
+        problems.append("the sanitizers object:\n" + sanitized.stderr.decode("latin-1")[:1500])
+    elif (sanitized.stdout, sanitized.code) != (first.stdout, first.code):
+        problems.append("the build with sanitizers behaves differently")
     if first.leftovers:
         problems.append(f"left files behind: {', '.join(first.leftovers)}")
     if not first.stdout:
@@ -259,7 +268,8 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--faults", action="store_true",
                         help="take the programs from faults/ and expect interpreter errors")
     parser.add_argument("--check", action="store_true",
-                        help="check the corpus itself (gcc -Werror, dialect, repeatable runs)")
+                        help="check the corpus itself (gcc -Werror, dialect, repeatable runs, "
+                             "sanitizers)")
     parser.add_argument("--gcc", default=os.environ.get("CC_FOR_CORPUS", "gcc"))
     parser.add_argument("--timeout", type=float, default=20.0, help="seconds per run")
     parser.add_argument("--list", action="store_true", help="list the programs and stop")
