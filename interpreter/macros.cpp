@@ -2,6 +2,7 @@
 // which rescans every replacement on a stack of pending texts above the source line.
 #include "macros.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "errors.h"
@@ -270,6 +271,19 @@ private:
         return static_cast<unsigned char>(frames_.back().text[frames_.back().pos]);
     }
 
+    // Skips a comment that opens at the read point (arguments come straight from the source
+    // line); true when one was there. One that does not close on the line ends the list.
+    bool SkipComment() {
+        Peek();
+        std::string_view text = frames_.empty() ? base_ : std::string_view(frames_.back().text);
+        std::size_t& pos = frames_.empty() ? basePos_ : frames_.back().pos;
+        if (text.compare(pos, 2, "/*") != 0) return false;
+        const std::size_t end = text.find("*/", pos + 2);
+        const std::size_t newline = text.find('\n', pos);
+        pos = (end == std::string_view::npos || end > newline) ? std::min(newline, text.size()) : end + 2;
+        return true;
+    }
+
     void Advance() {
         if (frames_.empty()) {
             ++basePos_;
@@ -305,6 +319,11 @@ private:
                 Advance();
             };
             for (int ch = Peek(); ch != kEnd; ch = Peek()) {
+                if (ch == '/' && SkipComment()) {
+                    arg += ' ';  // a comment separates as a blank does
+                    if (arg.size() > kMaxArgument) RaiseError(kSyntaxError);
+                    continue;
+                }
                 if (depth == 0 && (ch == ',' || ch == ')')) break;
                 if (IsQuote(static_cast<unsigned char>(ch))) {
                     // Commas and parentheses inside a literal belong to the argument.
