@@ -66,7 +66,7 @@ class ComparisonTest(unittest.TestCase):
             number, line = compare.read_expectation(program)
             source_lines = program.source.read_text().splitlines()
             self.assertTrue(1 <= line <= len(source_lines), program.name)
-            self.assertIn(number, (15, 27, 57, 99), program.name)
+            self.assertIn(number, (27, 57, 58, 99), program.name)
 
 
 class DialectCheckTest(unittest.TestCase):
