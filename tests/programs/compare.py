@@ -283,8 +283,11 @@ def main(argv: list[str]) -> int:
         return 0
     if not options.check and not options.interp:
         parser.error("--interp is required unless --check or --list is given")
-    if options.interp and not shutil.which(options.interp):
-        parser.error(f"cannot run the interpreter '{options.interp}'")
+    if options.interp:
+        found = shutil.which(options.interp)
+        if not found:
+            parser.error(f"cannot run the interpreter '{options.interp}'")
+        options.interp = os.path.abspath(found)  # the runs happen in other directories
 
     failed = []
     for program in programs:

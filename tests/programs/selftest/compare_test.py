@@ -18,10 +18,11 @@ SAMPLE_PROGRAMS = ["019", "049", "037", "051"]
 FAULT = "001"
 
 
-def harness(*args: str, mode: str = "gcc", error: str = "") -> subprocess.CompletedProcess:
+def harness(*args: str, mode: str = "gcc", error: str = "", interp: str = str(FAKE),
+            cwd: Path | None = None) -> subprocess.CompletedProcess:
     env = dict(os.environ, FAKE_MODE=mode, FAKE_ERROR=error)
-    return subprocess.run([sys.executable, str(COMPARE), "--interp", str(FAKE), *args],
-                          capture_output=True, text=True, env=env, timeout=120)
+    return subprocess.run([sys.executable, str(COMPARE), "--interp", interp, *args],
+                          capture_output=True, text=True, env=env, timeout=120, cwd=cwd)
 
 
 class ComparisonTest(unittest.TestCase):
@@ -29,6 +30,11 @@ class ComparisonTest(unittest.TestCase):
         done = harness(*SAMPLE_PROGRAMS)
         self.assertEqual(done.returncode, 0, done.stdout)
         self.assertIn(f"{len(SAMPLE_PROGRAMS)} of {len(SAMPLE_PROGRAMS)} passed", done.stdout)
+
+    def test_a_relative_interpreter_path_works(self):
+        # Each run happens in a directory of its own, so the path must not stay relative.
+        done = harness("051", interp=f"./{FAKE.name}", cwd=FAKE.parent)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
     def test_misbehaviour_is_reported(self):
         cases = [  # mode, extra options, text the report must hold
