@@ -1,6 +1,7 @@
 // A tiny program on the terminal backend: draws CP437 glyphs in colour, then shows each key
-// and mouse report it decodes until 'q'. 's' and 'a' crash on purpose (SIGSEGV, SIGABRT).
-// Usage: platform_demo [--pidfile FILE]
+// and mouse report it decodes until 'q'. 's' and 'a' crash on purpose (SIGSEGV, SIGABRT);
+// 'h' hides or shows the cursor; '!' runs "stty -g" as a child with the terminal suspended.
+// Usage: platform_demo [--pidfile FILE] [--child-stty FILE]
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "machine.h"
@@ -47,7 +50,21 @@ void DrawFrame(veskor::platform::CellBuffer& video) {
     for (std::uint8_t g : glyphs) video.Write(x++, 5, MakeCell(g, 0x07));
 }
 
-int Run(const char* pidFile) {
+// What a DOS shell command does: the terminal back in its normal mode while the child runs.
+void RunChildStty(veskor::platform::Machine& machine, const char* output) {
+    machine.Suspend();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) ::dup2(fd, 1);
+        ::execlp("stty", "stty", "-g", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    machine.Resume();
+}
+
+int Run(const char* pidFile, const char* childStty) {
     auto backend = veskor::platform::OpenTerminalBackend();
     veskor::platform::Machine machine(*backend);
     veskor::platform::MachineInstallation installation(machine);
@@ -84,6 +101,8 @@ int Run(const char* pidFile) {
         Put(video, 0, 11, line, 0x07);
         if (key.code == 'q') return 0;
         if (key.code == 'b') machine.Beep();
+        if (key.code == 'h') machine.SetCursorShape(machine.CursorShape() ^ 0x2000);
+        if (key.code == '!' && childStty) RunChildStty(machine, childStty);
         if (key.code == 's') {
             machine.Present();
             std::raise(SIGSEGV);
@@ -99,11 +118,13 @@ int Run(const char* pidFile) {
 
 int main(int argc, char** argv) {
     const char* pidFile = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--pidfile" && i + 1 < argc) pidFile = argv[++i];
+    const char* childStty = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--pidfile") pidFile = argv[++i];
+        else if (std::string_view(argv[i]) == "--child-stty") childStty = argv[++i];
     }
     try {
-        return Run(pidFile);
+        return Run(pidFile, childStty);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "platform_demo: %s\n", e.what());
         return 1;

@@ -83,12 +83,15 @@ public:
 private:
     void EnterProgramModes();
     void LeaveProgramModes();
-    void PlaceCursor(const CursorState& cursor, int width, int height);
+    // Our own mode sequences go straight to the terminal, after what curses has flushed.
+    void Emit(const std::string& bytes);
+    // Shows, hides and places the cursor; answers its style (0 hidden, 1 underline, 2 block).
+    int PlaceCursor(const CursorState& cursor, int width, int height);
 
     int fd_ = -1;
     termios saved_{};
     std::string reset_;
-    std::string cursorBlock_, cursorUnderline_;  // DECSCUSR forms when the terminal has them
+    std::string cursorBlock_, cursorUnderline_, resetStyle_;  // DECSCUSR, when the terminal has it
     FILE* out_ = nullptr;
     FILE* in_ = nullptr;
     SCREEN* screen_ = nullptr;
@@ -129,6 +132,7 @@ TerminalBackend::TerminalBackend() {
     if (!ss.empty()) {
         cursorBlock_ = tiparm(ss.c_str(), 2);
         cursorUnderline_ = tiparm(ss.c_str(), 4);
+        resetStyle_ = CapabilityString("Se");
     }
     hasMouse_ = !CapabilityString("kmous").empty();
     reset_ = std::string(kMouseOff) + CapabilityString("Se") + CapabilityString("sgr0") +
@@ -187,18 +191,27 @@ TerminalBackend::~TerminalBackend() {
     terminalOpen = false;
 }
 
+void TerminalBackend::Emit(const std::string& bytes) {
+    std::fflush(out_);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 void TerminalBackend::EnterProgramModes() {
-    putp(kMouseOn);
     cursorVisibility_ = -1;
     cursorStyle_ = -1;
     shadow_.reset();
     clearok(curscr, TRUE);
     doupdate();
+    Emit(kMouseOn);
 }
 
 void TerminalBackend::LeaveProgramModes() {
-    putp(kMouseOff);
-    if (!cursorBlock_.empty()) putp(CapabilityString("Se").c_str());
+    Emit(std::string(kMouseOff) + (cursorBlock_.empty() ? "" : resetStyle_));
     curs_set(1);
     doupdate();
 }
@@ -239,32 +252,32 @@ void TerminalBackend::Present(const CellBuffer& cells, const CursorState& cursor
             mvwadd_wch(stdscr, y, x, &cc);
         }
     }
-    PlaceCursor(cursor, width, height);
+    const int style = PlaceCursor(cursor, width, height);
     if (changed) wnoutrefresh(stdscr);
     doupdate();
+    if (style != 0 && style != cursorStyle_ && !cursorBlock_.empty()) {
+        Emit(style == 2 ? cursorBlock_ : cursorUnderline_);
+        cursorStyle_ = style;
+    }
 }
 
-void TerminalBackend::PlaceCursor(const CursorState& cursor, int width, int height) {
+int TerminalBackend::PlaceCursor(const CursorState& cursor, int width, int height) {
     const bool visible = !cursor.Hidden() && cursor.column < width && cursor.row < height;
-    if (visible) {
-        // A cursor that fills the upper half of the cell or more is shown as a block.
-        const int start = (cursor.shape >> 8) & 0x1F;
-        const int style = start <= 3 ? 2 : 1;
-        if (!cursorBlock_.empty()) {
-            if (style != cursorStyle_) putp((style == 2 ? cursorBlock_ : cursorUnderline_).c_str());
-            cursorStyle_ = style;
-            if (cursorVisibility_ != 1) curs_set(1);
-            cursorVisibility_ = 1;
-        } else if (cursorVisibility_ != style) {
-            curs_set(style);
-            cursorVisibility_ = style;
-        }
-        wmove(stdscr, cursor.row, cursor.column);
-        wnoutrefresh(stdscr);
-    } else if (cursorVisibility_ != 0) {
-        curs_set(0);
+    if (!visible) {
+        if (cursorVisibility_ != 0) curs_set(0);
         cursorVisibility_ = 0;
+        return 0;
     }
+    // A cursor that fills the upper half of the cell or more is shown as a block: through the
+    // cursor-style sequence where the terminal has one, else as the "very visible" cursor.
+    const int start = (cursor.shape >> 8) & 0x1F;
+    const int style = start <= 3 ? 2 : 1;
+    const int visibility = cursorBlock_.empty() ? style : 1;
+    if (cursorVisibility_ != visibility) curs_set(visibility);
+    cursorVisibility_ = visibility;
+    wmove(stdscr, cursor.row, cursor.column);
+    wnoutrefresh(stdscr);
+    return style;
 }
 
 void TerminalBackend::Beep() {

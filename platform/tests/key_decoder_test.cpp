@@ -195,7 +195,9 @@ TEST(KeyDecoder, UnknownAndMalformedInputNeverBecomesText) {
     for (const auto& n : noise) {
         const auto out = DecodeAll(n + "z");
         ASSERT_FALSE(out.empty()) << n.size();
-        EXPECT_EQ(out.back(), (InputEvent{KeyEvent{'z', 0}}));
+        const auto* last = std::get_if<KeyEvent>(&out.back());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(*last, (KeyEvent{'z', 0}));
         for (std::size_t i = 0; i + 1 < out.size(); ++i) {
             const auto* key = std::get_if<KeyEvent>(&out[i]);
             EXPECT_TRUE(key == nullptr || key->code == '(') << "noise decoded as a key";

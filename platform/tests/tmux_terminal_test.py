@@ -42,6 +42,10 @@ def shows(text):
     return lambda: any(text in line for line in screen())
 
 
+def pane_format(spec):
+    return tmux("display-message", "-p", "-t", "t", spec).strip()
+
+
 def check(condition, what):
     if not condition:
         failures.append(what)
@@ -109,11 +113,12 @@ def expect_colours(row, column, text, fg, bg, bold=None, label=""):
 
 def start_demo(tag, prefix=""):
     pidfile = os.path.join(WORK, f"{tag}.pid")
+    child = os.path.join(WORK, f"{tag}.child")
     before = os.path.join(WORK, f"{tag}.before")
     after = os.path.join(WORK, f"{tag}.after")
     # Through sh -c: an interactive shell drops the rest of the line after a child's SIGINT.
     tmux("send-keys", "-t", "t", f"clear; stty -g > {before}; sh -c '{prefix}\"{DEMO}\" --pidfile {pidfile}"
-         f" 2>/dev/null; echo {tag}=$?'; stty -g > {after}", "Enter")
+         f" --child-stty {child} 2>/dev/null; echo {tag}=$?'; stty -g > {after}", "Enter")
     wait_for(shows("ready"), f"{tag}: the demo to draw")
     wait_for(lambda: os.path.exists(pidfile) and os.path.getsize(pidfile) > 0, f"{tag}: pid file")
     with open(pidfile) as f:
@@ -129,6 +134,8 @@ def expect_restored(tag, before, after, status_ok):
     with open(before) as b, open(after) as a:
         check(b.read() == a.read(), f"{tag}: terminal modes not restored")
     check(not any("╔" in line for line in screen()), f"{tag}: the program's screen is still shown")
+    check(pane_format("#{mouse_sgr_flag} #{mouse_any_flag} #{cursor_flag}") == "0 0 1",
+          f"{tag}: mouse reporting still on or cursor hidden")
 
 
 def send_key_expect(key, text):
@@ -163,6 +170,30 @@ def main():
                       ("Escape", "key 001B shift 00"), ("Enter", "key 000D shift 00"),
                       ("C-a", "key 0001 shift 04"), ("é", "key 0082 shift 00")]:
         send_key_expect(key, text)
+
+    # The hardware cursor: placed at column 2, row 10, shown; hidden when its shape says so.
+    cursor = lambda: pane_format("#{cursor_x} #{cursor_y} #{cursor_flag}")
+    check(cursor() == "2 10 1", f"cursor: {cursor()!r}")
+    tmux("send-keys", "-t", "t", "h")
+    wait_for(lambda: cursor().endswith(" 0"), "the cursor to be hidden")
+    # Mouse reports are asked for in the SGR form, with every motion.
+    check(pane_format("#{mouse_sgr_flag} #{mouse_any_flag}") == "1 1", "mouse reporting not on")
+
+    # A child run with the terminal suspended sees the terminal's normal modes; afterwards the
+    # screen comes back and keys decode as before.
+    child = os.path.join(WORK, "A.child")
+    tmux("send-keys", "-t", "t", "!")
+    wait_for(lambda: os.path.exists(child) and os.path.getsize(child) > 0, "the child's stty")
+    with open(before) as b, open(child) as c:
+        check(b.read() == c.read(), "terminal not in its normal modes while a child runs")
+    wait_for(lambda: screen()[0].startswith("╔"), "the screen to come back after the child")
+    send_key_expect("Down", "key 10D0 shift 00")
+
+    # A resized terminal: the new size reaches the program.
+    tmux("resize-window", "-t", "t", "-x", "100", "-y", "30")
+    wait_for(shows("size 100x30"), "the new size")
+    tmux("resize-window", "-t", "t", "-x", "80", "-y", "25")
+    wait_for(shows("size 80x25"), "the old size again")
     tmux("send-keys", "-t", "t", "q")
     expect_restored("A", before, after, lambda s: s == 0)
 
