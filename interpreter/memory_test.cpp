@@ -1,1 +1,113 @@
+// Checked program memory: in-bounds access, every way out of bounds, freed regions, NULL.
 #include <gtest/gtest.h>
+
+#include "core_test_support.h"
+#include "memory.h"
+
+namespace veskor::interp {
+namespace {
+
+using testing::ErrorOf;
+
+TEST(Memory, StoresAreLittleEndianAndReadBack) {
+    Memory m;
+    const std::uint16_t s = m.Allocate(RegionKind::HeapBlock, 16);
+    const ProgramPointer p = MakePointer(s, 0);
+    m.Store32(p, 0x11223344u);
+    m.Store16(AddOffset(p, 4), 0xBEEF);
+    m.StoreDouble(AddOffset(p, 8), -2.5);
+    const auto bytes = m.Bytes(s);
+    EXPECT_EQ(bytes[0], 0x44);
+    EXPECT_EQ(bytes[3], 0x11);
+    EXPECT_EQ(bytes[4], 0xEF);
+    EXPECT_EQ(m.LoadS32(p), 0x11223344);
+    EXPECT_EQ(m.LoadS16(AddOffset(p, 4)), static_cast<std::int16_t>(0xBEEF));
+    EXPECT_EQ(m.LoadU16(AddOffset(p, 4)), 0xBEEF);
+    EXPECT_EQ(m.LoadDouble(AddOffset(p, 8)), -2.5);
+    EXPECT_EQ(m.LoadU8(AddOffset(p, 15)), 0xC0);  // sign and exponent in the last byte
+}
+
+struct AccessCase {
+    const char* what;
+    std::uint16_t offset;
+    std::size_t size;
+    bool ok;
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.what; }
+
+class RegionBounds : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(RegionBounds, ReadAndWriteAgree) {
+    const AccessCase& c = GetParam();
+    Memory m;
+    const std::uint16_t s = m.Allocate(RegionKind::HeapBlock, 10);
+    const ProgramPointer p = MakePointer(s, c.offset);
+    std::vector<std::uint8_t> buf(c.size, 7);
+    const std::int16_t expected = c.ok ? 0 : kInvalidMemoryAccess;
+    EXPECT_EQ(ErrorOf([&] { m.Read(p, buf); }), expected) << c.what;
+    EXPECT_EQ(ErrorOf([&] { m.Write(p, buf); }), expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegionBounds,
+                         ::testing::Values(AccessCase{"whole region", 0, 10, true},
+                                           AccessCase{"last byte", 9, 1, true},
+                                           AccessCase{"empty at end", 10, 0, true},
+                                           AccessCase{"one past end", 10, 1, false},
+                                           AccessCase{"straddles end", 8, 4, false},
+                                           AccessCase{"far offset", 0xFFFF, 2, false}));
+
+TEST(Memory, NullFreedAndUnknownSelectorsRaise99) {
+    Memory m;
+    const std::uint16_t s = m.Allocate(RegionKind::HeapBlock, 4);
+    m.Release(s);
+    for (ProgramPointer p : {ProgramPointer{0}, MakePointer(s, 0), MakePointer(999, 0)}) {
+        EXPECT_EQ(ErrorOf([&] { m.LoadU8(p); }), kInvalidMemoryAccess) << p;
+        EXPECT_EQ(ErrorOf([&] { m.Store8(p, 1); }), kInvalidMemoryAccess) << p;
+        EXPECT_EQ(ErrorOf([&] { m.ReadString(p); }), kInvalidMemoryAccess) << p;
+    }
+    EXPECT_EQ(ErrorOf([&] { m.Release(s); }), kInvalidMemoryAccess);  // freed twice
+    EXPECT_EQ(ErrorOf([&] { m.Release(0); }), kInvalidMemoryAccess);
+}
+
+TEST(Memory, FreedSelectorsAreNotHandedOutAgainSoon) {
+    Memory m;
+    const std::uint16_t a = m.Allocate(RegionKind::HeapBlock, 4);
+    m.Release(a);
+    const std::uint16_t b = m.Allocate(RegionKind::HeapBlock, 4);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(m.IsLive(a));
+    EXPECT_EQ(m.LiveCount(), 1u);
+}
+
+TEST(Memory, RegionLimitsAndReadOnly) {
+    Memory m;
+    EXPECT_EQ(ErrorOf([&] { m.Allocate(RegionKind::HeapBlock, kMaxRegionSize + 1); }), 34);
+    const std::uint16_t big = m.Allocate(RegionKind::HeapBlock, kMaxRegionSize);
+    EXPECT_EQ(ErrorOf([&] { m.Store8(MakePointer(big, 0xFFFF), 1); }), 0);
+    const std::uint16_t ro = m.Allocate(RegionKind::TokenStream, 4, RegionAccess::ReadOnly);
+    EXPECT_EQ(ErrorOf([&] { m.Store8(MakePointer(ro, 0), 1); }), kInvalidMemoryAccess);
+    EXPECT_EQ(m.LoadU8(MakePointer(ro, 0)), 0);
+    m.ReleaseAll();
+    EXPECT_EQ(m.LiveCount(), 0u);
+    EXPECT_FALSE(m.IsLive(big));
+}
+
+TEST(Memory, StringsStopAtNulOrLimitAndNeverLeaveTheRegion) {
+    Memory m;
+    const std::uint16_t s = m.Allocate(RegionKind::HeapBlock, 6);
+    const std::uint8_t text[] = {'a', 'b', 'c', 0, 'd', 'e'};
+    m.Write(MakePointer(s, 0), text);
+    EXPECT_EQ(m.ReadString(MakePointer(s, 0)), "abc");
+    EXPECT_EQ(m.ReadString(MakePointer(s, 0), 2), "ab");
+    EXPECT_EQ(ErrorOf([&] { m.ReadString(MakePointer(s, 4)); }), kInvalidMemoryAccess);
+    EXPECT_EQ(m.ReadString(MakePointer(s, 4), 2), "de");
+}
+
+TEST(Memory, PointerArithmeticMovesTheOffsetOnly) {
+    EXPECT_EQ(AddOffset(MakePointer(3, 0xFFFE), 4), MakePointer(3, 2));
+    EXPECT_EQ(AddOffset(MakePointer(3, 1), -2), MakePointer(3, 0xFFFF));
+}
+
+}  // namespace
+}  // namespace veskor::interp

@@ -15,6 +15,8 @@ struct TokenCase {
     Bytes expected;  // without the closing T_EOF
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.text; }
+
 class TokenBytes : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(TokenBytes, MatchStream) {
@@ -132,6 +134,8 @@ struct ErrorCase {
     MemoryLimits limits;
     std::int16_t error;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.text.substr(0, 40); }
 
 MemoryLimits Limits(std::uint16_t programSize, std::uint16_t symbols, std::uint16_t functions,
                     std::uint16_t variables) {
