@@ -305,7 +305,7 @@ void EmitSs3(char final, int mods, std::vector<InputEvent>& out) {
     }
 }
 
-enum class Step { Done, NeedMore };
+enum class Step { Done, NeedMore, Overlong };
 
 }  // namespace
 
@@ -375,10 +375,11 @@ static Step DecodeOne(std::string_view s, std::size_t& i, std::uint8_t& buttons,
         if (s[k] == '<' || s[k] == '?' || s[k] == '>' || s[k] == '=') csi.prefix = s[k++];
         int value = -1;
         for (;; ++k) {
-            if (k >= s.size()) {
-                if (k - i > kMaxSequence) { i = k; return Step::Done; }
-                return Step::NeedMore;
+            if (k - i > kMaxSequence) {  // no terminal sends this: drop it to its end
+                i = k;
+                return Step::Overlong;
             }
+            if (k >= s.size()) return Step::NeedMore;
             const auto c = static_cast<std::uint8_t>(s[k]);
             if (c >= '0' && c <= '9') {
                 value = (value < 0 ? 0 : value);
@@ -431,12 +432,24 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<InputEvent>& out) {
     std::string_view s = held_;
     std::size_t i = 0;
     while (i < s.size()) {
-        if (DecodeOne(s, i, buttons_, out) == Step::NeedMore) break;
+        if (discarding_) {
+            const auto c = static_cast<std::uint8_t>(s[i]);
+            if (c >= 0x20 && c <= 0x7E) {
+                ++i;
+                if (c >= 0x40) discarding_ = false;  // its final byte
+                continue;
+            }
+            discarding_ = false;
+        }
+        const Step step = DecodeOne(s, i, buttons_, out);
+        if (step == Step::NeedMore) break;
+        if (step == Step::Overlong) discarding_ = true;
     }
     held_.erase(0, i);
 }
 
 void KeyDecoder::Flush(std::vector<InputEvent>& out) {
+    discarding_ = false;
     while (!held_.empty()) {
         std::string rest;
         rest.swap(held_);

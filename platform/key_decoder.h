@@ -58,6 +58,7 @@ public:
 
 private:
     std::string held_;
+    bool discarding_ = false;   // inside an overlong sequence: its bytes are dropped
     std::uint8_t buttons_ = 0;  // mouse buttons down, as the reports so far tell
 };
 

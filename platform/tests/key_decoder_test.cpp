@@ -194,6 +194,7 @@ TEST(KeyDecoder, UnknownAndMalformedInputNeverBecomesText) {
                                             "\xc3("};
     for (const auto& n : noise) {
         const auto out = DecodeAll(n + "z");
+        EXPECT_EQ(DecodeByteByByte(n + "z"), out);
         ASSERT_FALSE(out.empty()) << n.size();
         const auto* last = std::get_if<KeyEvent>(&out.back());
         ASSERT_NE(last, nullptr);
