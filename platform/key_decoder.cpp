@@ -122,7 +122,9 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
         default: break;
     }
     if (c < 0x20) return;
-    if (auto byte = UnicodeToCp437(c)) out.push_back(KeyEvent{*byte, shift});
+    // Shift is already in the character; reporting it would make the library take a shifted
+    // digit for a keypad movement key.
+    if (auto byte = UnicodeToCp437(c)) out.push_back(KeyEvent{*byte, static_cast<std::uint8_t>(shift & ~kShiftLeft)});
 }
 
 // One byte as the terminal sends it outside a sequence.

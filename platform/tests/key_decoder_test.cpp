@@ -134,6 +134,7 @@ const KeyCase kKeys[] = {
     {"keypad Enter", "\x1bOM", "", kEnter, 0},
     {"modifyOtherKeys Alt+a", "\x1b[27;3;97~", "", 0x109E, A},
     {"CSI u Ctrl+a", "\x1b[97;5u", "", 1, C},
+    {"CSI u Shift+8 is the character alone", "\x1b[56;2u", "", '8', 0},
 };
 
 void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
