@@ -142,7 +142,7 @@ struct Preprocessor::Pass final : IfMacroHost {
         if (length > kMaxLineLength) RaiseError(kLineTooLong);
         line.assign(text.substr(cursor, length + (newline ? 1 : 0)));
         cursor += length + (newline ? 1 : 0);
-        if (!newline) RaiseError(kLineTooLong);  // only a last line can lack its newline
+        if (!newline) line += '\n';  // a last line without its newline still ends there
         return true;
     }
 

@@ -74,6 +74,11 @@ TEST_P(OutputTest, ProducesMarkedText) {
 const OutputCase kOutputCases[] = {
     // Lines, blanks and comments.
     {"BlanksReduce", "int  x ;\n", {}, "\n/*0:1*/int x;\n/*0:2*/"},
+    // An editor's text often lacks its final newline: it reads as if it were there.
+    {"LastLineWithoutNewline", "int x;\nint y;", {},
+     "\n/*0:1*/int x;\n/*0:2*/int y;\n/*0:3*/"},
+    {"IncludeWithoutFinalNewline", "#include \"h.h\"\nint y;\n", {{"h.h", "int z;"}},
+     "\n/*1:1*/int z;\n/*1:2*/\n/*0:2*/int y;\n/*0:3*/"},
     {"BlankOnlyBetweenWords", "a - -b;\nx + +y;\n\t  a / *p;\n", {},
      "\n/*0:1*/a- -b;\n/*0:2*/x+ +y;\n/*0:3*/a/ *p;\n/*0:4*/"},
     {"ExpansionsNeverJoinTokens", "#define E\n#define N -1\n#define F(x) x\nz = -E-N; F(a)F(b);\n", {},
@@ -210,7 +215,6 @@ Files IncludeChain(int n) {
 }
 
 const ErrorCase kErrorCases[] = {
-    {"LastLineWithoutNewline", "int x;\nint y;", {}, 60, 0, 2},
     {"OverlongWord", "x\n" + std::string(3000, 'w') + "\n", {}, 60, 0, 2},
     {"OverlongLine", std::string(70000, ' ') + "\n", {}, 60, 0, 1},
     {"UnknownDirective", "#pragma once\n", {}, 61, 0, 1},
