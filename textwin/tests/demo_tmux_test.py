@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""Drives textwin_demo in a real terminal under tmux: frames, titles, shadows and colours,
+Tab focus order, keyboard and mouse move and resize, and the screen coming back cell for cell
+after a window moves away and closes. Usage: demo_tmux_test.py <textwin_demo> <columns> <rows>."""
+import os
+import re
+import subprocess
+import sys
+import time
+
+DEMO, COLS, ROWS = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+SOCKET = f"textwin-demo-{os.getpid()}-{COLS}x{ROWS}"
+DESKTOP = ("░", 37, 44)  # the application window's fill: light grey on blue
+SHADOW = (90, 40)        # dark grey on black
+FAILURES = []
+
+
+def tmux(*args, check=True):
+    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
+
+
+def check(ok, what):
+    if not ok:
+        FAILURES.append(what)
+        print("FAIL:", what)
+
+
+SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def grab():
+    """The pane as rows of (char, fg, bg) cells."""
+    raw = tmux("capture-pane", "-p", "-e")
+    screen = []
+    fg, bg = 39, 49  # tmux carries the colours over from one line to the next
+    for line in raw.split("\n")[:ROWS]:
+        cells, i = [], 0
+        while i < len(line):
+            m = SGR.match(line, i)
+            if m:
+                params = [int(p) if p else 0 for p in m.group(1).split(";")] if m.group(1) else [0]
+                j = 0
+                while j < len(params):
+                    p = params[j]
+                    if p == 0:
+                        fg, bg = 39, 49
+                    elif 30 <= p <= 37 or 90 <= p <= 97 or p == 39:
+                        fg = p
+                    elif 40 <= p <= 47 or 100 <= p <= 107 or p == 49:
+                        bg = p
+                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
+                        n = params[j + 2]
+                        code = (30 + n if n < 8 else 82 + n) if p == 38 else (40 + n if n < 8 else 92 + n)
+                        fg, bg = (code, bg) if p == 38 else (fg, code)
+                        j += 2
+                    j += 1
+                i = m.end()
+                continue
+            # tmux writes light grey on black as the terminal's defaults.
+            cells.append((line[i], 37 if fg == 39 else fg, 40 if bg == 49 else bg))
+            i += 1
+        while len(cells) < COLS:
+            cells.append((" ", fg, bg))
+        screen.append(cells)
+    while len(screen) < ROWS:
+        screen.append([(" ", 39, 49)] * COLS)
+    return screen
+
+
+def text(screen, y):
+    return "".join(c[0] for c in screen[y])
+
+
+def find(screen, title):
+    """(left, top, right, bottom) of the framed window whose title row holds `title`."""
+    for y in range(ROWS):
+        row = text(screen, y)
+        x = row.find(f" {title} ")
+        if x < 0:
+            continue
+        left = x
+        while left > 0 and row[left] not in "╔┌":
+            left -= 1
+        right = x
+        while right < COLS - 1 and row[right] not in "╗┐":
+            right += 1
+        bottom = y
+        while bottom < ROWS - 1 and text(screen, bottom)[left] not in "╚└":
+            bottom += 1
+        return (left, y, right, bottom)
+    return None
+
+
+def keys(*names):
+    for name in names:
+        tmux("send-keys", name)
+        # One key per pass: editing keys do not queue up. A lone Esc is only known to be
+        # one when nothing follows it for a while.
+        time.sleep(0.6 if name == "Escape" else 0.12)
+    time.sleep(0.25)
+
+
+def mouse(seq):
+    tmux("send-keys", "-H", *[f"{b:02x}" for b in seq.encode()])
+    time.sleep(0.15)
+
+
+def drag(x0, y0, x1, y1):
+    mouse(f"\x1b[<0;{x0 + 1};{y0 + 1}M")
+    mouse(f"\x1b[<32;{x1 + 1};{y1 + 1}M")
+    mouse(f"\x1b[<0;{x1 + 1};{y1 + 1}m")
+    time.sleep(0.25)
+
+
+def wait_for(needle, timeout=5.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        if needle in tmux("capture-pane", "-p", check=False):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def normalised(cell):
+    # Focus changes only turn frames double and title rows bright; compare without that.
+    ch, fg, bg = cell
+    ch = ch.translate(str.maketrans("╔╗╚╝═║", "┌┐└┘─│"))
+    if bg == 46:
+        fg = 0
+    return (ch, fg, bg)
+
+
+def main():
+    tmux("new-session", "-d", "-x", str(COLS), "-y", str(ROWS), DEMO)
+    try:
+        check(wait_for("Window Library Demo"), "the demo starts")
+        time.sleep(0.3)
+        s = grab()
+        one, two, three = find(s, "One"), find(s, "Two"), find(s, "Three")
+        check(None not in (one, two, three), f"three titled windows: {one} {two} {three}")
+        if None in (one, two, three):
+            return
+        l, t, r, b = one
+        check(s[t][l][0] == "╔" and s[t][r][0] == "╗" and s[b][l][0] == "╚" and s[b][r][0] == "╝",
+              "the focused window has a double frame")
+        check(s[two[1]][two[0]][0] == "┌" and s[two[3]][two[2]][0] == "┘", "other windows have single frames")
+        check(s[t][l + 2][0] == "≡", "control box at column 2")
+        width = r - l + 1
+        title_at = l + 1 + (width - 2 - 3) // 2
+        check(text(s, t)[title_at:title_at + 3] == "One", "the title is centred")
+        check(s[t][l + 5][1:] == (97, 46), f"focused title colours {s[t][l + 5]}")
+        check(s[two[1]][two[0] + 5][1:] == (30, 46), f"title colours {s[two[1]][two[0] + 5]}")
+        check(s[t + 1][l][1:] == (37, 40), f"frame colours {s[t + 1][l]}")
+        check(s[t + 1][r + 1][1:] == SHADOW and s[b + 1][l + 1][1:] == SHADOW and s[b + 1][r + 1][1:] == SHADOW,
+              "a shadow right of and below the window")
+        check(s[t + 1][r + 1][0] == "░" and s[t][r + 1] == DESKTOP and s[b + 1][l] == DESKTOP,
+              "the shadow keeps the characters and starts one cell in")
+
+        order = []
+        for _ in range(3):
+            keys("Tab")
+            s = grab()
+            order.append([n for n in ("One", "Two", "Three") if s[find(s, n)[1]][find(s, n)[0]][0] == "╔"])
+        check(order == [["Two"], ["Three"], ["One"]], f"Tab cycles One, Two, Three: {order}")
+
+        keys("F7", "Right", "Right", "Right", "Down", "Down", "Enter")
+        s = grab()
+        check(find(s, "One") == (l + 3, t + 2, r + 3, b + 2), f"F7 and arrows move the window: {find(s, 'One')}")
+        check(all(s[y][x] == DESKTOP for y in range(t, t + 2) for x in range(l, r + 1)),
+              "the cells the window left show the desktop again")
+        keys("F7", "Right", "Right", "Escape")
+        check(find(grab(), "One") == (l + 3, t + 2, r + 3, b + 2), "Esc cancels a move")
+        keys("F8", "Left", "Left", "Up", "Enter")
+        check(find(grab(), "One") == (l + 3, t + 2, r + 1, b + 1), f"F8 and arrows resize: {find(grab(), 'One')}")
+
+        # Focus Two by a click in its client area, then take the reference screen.
+        l2, t2, r2, b2 = two
+        mouse(f"\x1b[<0;{l2 + 3};{t2 + 3}M")
+        mouse(f"\x1b[<0;{l2 + 3};{t2 + 3}m")
+        time.sleep(0.3)
+        before = grab()
+        check(before[t2][l2][0] == "╔", "a click focuses the window")
+        drag(l2 + 10, t2, l2 + 4, t2 + 4)
+        moved = find(grab(), "Two")
+        check(moved == (l2 - 6, t2 + 4, r2 - 6, b2 + 4), f"dragging the title row moves the window: {moved}")
+        drag(l2 + 4, t2 + 4, l2 + 10, t2)
+        check(find(grab(), "Two") == two, "dragged back")
+        drag(r2, b2, r2 + 4, b2 + 1)
+        check(find(grab(), "Two") == (l2, t2, r2 + 4, b2 + 1), f"dragging the corner resizes: {find(grab(), 'Two')}")
+        drag(r2 + 4, b2 + 1, r2, b2)
+        after = grab()
+        diff = [(x, y) for y in range(ROWS) for x in range(COLS) if after[y][x] != before[y][x]]
+        check(not diff, f"moving and resizing away and back leaves the screen as it was: {diff[:8]}")
+
+        keys("C-F4")
+        s = grab()
+        check(find(s, "Two") is None, "Ctrl+F4 closes the window")
+        under = [(x, y) for y in range(t2, b2 + 2) for x in range(l2, r2 + 2) if s[y][x] != DESKTOP]
+        check(not under, f"the screen under the closed window comes back: {under[:8]}")
+        rest = [(x, y) for y in range(ROWS) for x in range(COLS)
+                if not (t2 <= y <= b2 + 1 and l2 <= x <= r2 + 1) and normalised(s[y][x]) != normalised(before[y][x])]
+        check(not rest, f"nothing else changed: {rest[:8]}")
+        check(sum(1 for n in ("One", "Three") if s[find(s, n)[1]][find(s, n)[0]][0] == "╔") == 1,
+              "the focus went to another window")
+
+        pid = int(tmux("display-message", "-p", "#{pane_pid}").strip())
+
+        def cpu():
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+        c0 = cpu()
+        time.sleep(2.0)
+        used = cpu() - c0
+        check(used < 0.2, f"idle uses no CPU ({used:.2f} s in 2 s)")
+
+        keys("Escape")
+        time.sleep(0.3)
+        check(not os.path.exists(f"/proc/{pid}") or "textwin_demo" not in open(f"/proc/{pid}/cmdline").read(),
+              "Esc ends the demo")
+    finally:
+        tmux("kill-server", check=False)
+
+
+main()
+sys.exit(1 if FAILURES else 0)
