@@ -17,6 +17,11 @@ void Interpreter::ChargeAllocation() {
     if (--failAfter_ == 0) RaiseError(34);
 }
 
+std::uint16_t Interpreter::GetMemory(RegionKind kind, std::size_t size) {
+    ChargeAllocation();
+    return memory.Allocate(kind, size);
+}
+
 void Interpreter::AllocateAreas() {
     ReleaseAreas();
     try {

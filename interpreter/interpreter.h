@@ -88,6 +88,9 @@ public:
     // Counts one allocation of the run areas or the program's blocks; raises 34 when the
     // injected failure is due.
     void ChargeAllocation();
+    // A new zero-filled region of program memory (a heap block, a library static...);
+    // 34 when it cannot be had.
+    std::uint16_t GetMemory(RegionKind kind, std::size_t size);
 
     // Takes the run areas from `limits` (34 when one cannot be had) and releases them; the
     // run driver brackets every run with these, and tests may call them directly.

@@ -161,8 +161,7 @@ std::uint32_t BuildArgumentVector(Interpreter& in, const std::vector<std::string
     std::size_t size = 4 * (argv.size() + 1);
     for (const std::string& a : argv) size += a.size() + 1;
     if (size > kMaxRegionSize) RaiseError(34);
-    in.ChargeAllocation();
-    const std::uint16_t selector = in.memory.Allocate(RegionKind::ArgumentVector, size);
+    const std::uint16_t selector = in.GetMemory(RegionKind::ArgumentVector, size);
     auto bytes = in.memory.Bytes(selector);
     std::size_t text = 4 * (argv.size() + 1);
     for (std::size_t i = 0; i < argv.size(); ++i) {
@@ -193,6 +192,11 @@ std::int16_t RunInterpreter(Interpreter& in, std::string_view source, const std:
         return e.number;
     }
     std::fflush(stdout);
+    // Whatever leaves the run, its areas and regions go with it.
+    struct ReleaseAtEnd {
+        Interpreter& in;
+        ~ReleaseAtEnd() { in.ReleaseAreas(); }
+    } release{in};
     std::int16_t result;
     {
         RunSources sources(in);
@@ -202,7 +206,6 @@ std::int16_t RunInterpreter(Interpreter& in, std::string_view source, const std:
             if (in.errorText.size() > kErrorTextLimit) in.errorText.resize(kErrorTextLimit);
         }
     }
-    in.ReleaseAreas();
     errno = 0;
     return result;
 }

@@ -212,6 +212,19 @@ std::int16_t PopResult(Interpreter& in, int n) {
     return v;
 }
 
+bool PopCondition(Interpreter& in, int n) {
+    const StackItem& item = TopChecked(in);
+    CheckNumeric(item);
+    const auto bytes = ItemBytes(in, item, static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0)));
+    bool truth = false;
+    if (!IsPointer(item) && item.Type == kDouble && bytes.size() == 8)
+        truth = GetDouble(bytes.data()) != 0.0;
+    else
+        for (std::uint8_t b : bytes) truth = truth || b != 0;
+    PopItems(in, n);
+    return truth;
+}
+
 void LoadLvalue(Interpreter& in, StackItem& item) {
     if (!item.IsAddress) return;
     const std::int16_t size = ValueSize(item);

@@ -41,6 +41,9 @@ std::int32_t PopLong(Interpreter& in);
 double PopDouble(Interpreter& in);
 ProgramPointer PopPointer(Interpreter& in);
 std::int16_t PopResult(Interpreter& in, int n);
+// A condition's comma list: true when the top item is nonzero as a whole (a long 65536, a
+// pointer, the double 0.5); pops it and the n - 1 items below.
+bool PopCondition(Interpreter& in, int n);
 
 // The bytes an item stands for right now: its object's contents when it is an address
 // (76 under ConstExprMode), else its own Value.

@@ -212,6 +212,26 @@ TEST(Pops, ResultDropsTheCommaList) {
     EXPECT_EQ(e.in.ctx.Stackptr, 0);
 }
 
+TEST(Pops, ConditionsTestTheWholeValue) {
+    Engine e;
+    Interpreter& in = e.in;
+    const struct {
+        void (*push)(Interpreter&);
+        bool truth;
+    } cases[] = {
+        {[](Interpreter& i) { PushLong(i, 65536); }, true},  {[](Interpreter& i) { PushDouble(i, 0.5); }, true},
+        {[](Interpreter& i) { PushDouble(i, -0.0); }, false}, {[](Interpreter& i) { PushInt(i, 0); }, false},
+        {[](Interpreter& i) { PushPointer(i, MakePointer(1, 0), kChar); }, true},
+        {[](Interpreter& i) { PushPointer(i, 0, kChar); }, false},
+    };
+    for (const auto& c : cases) {
+        PushInt(in, 1);  // an earlier item of the comma list
+        c.push(in);
+        EXPECT_EQ(PopCondition(in, 2), c.truth);
+        EXPECT_EQ(in.ctx.Stackptr, 0);
+    }
+}
+
 TEST(Stack, HoldsExactlyStackItems) {
     MemoryLimits limits;
     limits.StackItems = 1;
