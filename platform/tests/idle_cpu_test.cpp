@@ -1,10 +1,7 @@
-// The idle wait on a real terminal blocks: a child on its own pseudo-terminal idles for about a
-// second through Machine::Idle and reports the CPU time it used, from /proc/self/stat.
+// The terminal backend on a real pseudo-terminal: the idle wait blocks (a second of idling
+// costs almost no CPU, from /proc/self/stat), and a present sends only the cells that changed.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,10 +11,13 @@
 #include <string>
 
 #include "machine.h"
+#include "pty_child.h"
 #include "terminal.h"
 
 namespace veskor::platform {
 namespace {
+
+using testing::RunInPty;
 
 // utime + stime of this process, in clock ticks.
 long CpuTicks() {
@@ -33,10 +33,8 @@ long CpuTicks() {
     return utime + stime;
 }
 
-// Runs in the child: idles one second, writes "cpu idles" to fd.
-[[noreturn]] void IdleOneSecond(int fd) {
-    std::string report = "error";
-    try {
+TEST(TerminalIdle, OneSecondIdleUsesAlmostNoCpu) {
+    const auto run = RunInPty("xterm-256color", [] {
         auto backend = OpenTerminalBackend();
         Machine machine(*backend);
         machine.Video().Write(0, 0, MakeCell('x', 0x1E));
@@ -47,50 +45,62 @@ long CpuTicks() {
             machine.Idle();
             ++idles;
         }
-        report = std::to_string(CpuTicks() - before) + " " + std::to_string(idles);
-    } catch (const std::exception& e) {
-        report = std::string("error ") + e.what();
-    }
-    (void)!::write(fd, report.data(), report.size());
-    ::_exit(0);
-}
-
-TEST(TerminalIdle, OneSecondIdleUsesAlmostNoCpu) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    winsize ws{25, 80, 0, 0};
-    int master = -1;
-    ::setenv("TERM", "xterm-256color", 1);
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        IdleOneSecond(pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    // Drain the terminal's output until the child is gone.
-    char buffer[4096];
-    for (;;) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) break;
-        if (::read(master, buffer, sizeof buffer) <= 0) break;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(master);
-    std::string report;
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) report.append(buffer, n);
-    ::close(pipeFds[0]);
-
+        return std::to_string(CpuTicks() - before) + " " + std::to_string(idles);
+    });
     long cpu = -1;
     int idles = -1;
-    ASSERT_EQ(std::sscanf(report.c_str(), "%ld %d", &cpu, &idles), 2) << report;
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    EXPECT_LE(cpu, ticksPerSecond / 20) << "CPU ticks used while idle";
+    ASSERT_EQ(std::sscanf(run.report.c_str(), "%ld %d", &cpu, &idles), 2) << run.report;
+    EXPECT_LE(cpu, ::sysconf(_SC_CLK_TCK) / 20) << "CPU ticks used while idle";
     // One return per timer tick (about 18 in a second), not thousands.
     EXPECT_GE(idles, 10);
     EXPECT_LE(idles, 40);
+}
+
+// The terminal's output between the bells that the child rings as markers.
+std::vector<std::string> SplitAtBells(const std::string& output) {
+    std::vector<std::string> parts(1);
+    for (char c : output) {
+        if (c == '\a') parts.emplace_back();
+        else parts.back() += c;
+    }
+    return parts;
+}
+
+TEST(TerminalPresent, OnlyChangedCellsAreSent) {
+    const auto run = RunInPty("xterm-256color", [] {
+        auto backend = OpenTerminalBackend();
+        Machine machine(*backend);
+        machine.Video().Fill(MakeCell(0xC4, 0x07));  // a screen full of ─
+        machine.Present();
+        machine.Beep();
+        machine.Video().Write(40, 12, MakeCell(0xDB, 0x1E));  // one █
+        machine.Present();
+        machine.Beep();
+        machine.Present();  // nothing changed
+        machine.Beep();
+        return std::string("done");
+    });
+    ASSERT_EQ(run.report, "done");
+    const auto parts = SplitAtBells(run.terminalOutput);
+    ASSERT_GE(parts.size(), 4u) << run.terminalOutput;
+    EXPECT_NE(parts[0].find("─"), std::string::npos);
+    EXPECT_EQ(parts[1].find("─"), std::string::npos) << "unchanged cells sent again";
+    EXPECT_NE(parts[1].find("█"), std::string::npos);
+    EXPECT_LT(parts[1].size(), 60u) << parts[1];
+    EXPECT_EQ(parts[2].find("█"), std::string::npos);
+    EXPECT_LT(parts[2].size(), 16u) << parts[2];
+}
+
+TEST(TerminalOpen, NoUsableTerminalIsAClearError) {
+    const auto run = RunInPty("no-such-terminal-type", [] {
+        try {
+            OpenTerminalBackend();
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("opened");
+    });
+    EXPECT_EQ(run.report, "unknown terminal type (TERM)");
 }
 
 }  // namespace
