@@ -207,11 +207,11 @@ void TerminalBackend::EnterProgramModes() {
     shadow_.reset();
     clearok(curscr, TRUE);
     doupdate();
-    Emit(kMouseOn);
+    if (hasMouse_) Emit(kMouseOn);
 }
 
 void TerminalBackend::LeaveProgramModes() {
-    Emit(std::string(kMouseOff) + (cursorBlock_.empty() ? "" : resetStyle_));
+    Emit(std::string(hasMouse_ ? kMouseOff : "") + (cursorBlock_.empty() ? "" : resetStyle_));
     curs_set(1);
     doupdate();
 }

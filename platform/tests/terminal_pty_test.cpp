@@ -1,5 +1,7 @@
 // The terminal backend on a real pseudo-terminal: the idle wait blocks (a second of idling
-// costs almost no CPU, from /proc/self/stat), and a present sends only the cells that changed.
+// costs almost no CPU, from /proc/self/stat), a present sends only the cells that changed, the
+// cursor's shape and visibility reach the terminal, and a terminal without colours still shows
+// backgrounds.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -89,6 +92,51 @@ TEST(TerminalPresent, OnlyChangedCellsAreSent) {
     EXPECT_LT(parts[1].size(), 60u) << parts[1];
     EXPECT_EQ(parts[2].find("█"), std::string::npos);
     EXPECT_LT(parts[2].size(), 16u) << parts[2];
+}
+
+TEST(TerminalCursor, ShapeAndVisibilityReachTheTerminal) {
+    const auto run = RunInPty("xterm-256color", [] {
+        auto backend = OpenTerminalBackend();
+        Machine machine(*backend);
+        machine.SetCursorPosition(5, 7);
+        machine.SetCursorShape(0x0607);  // two lines at the bottom: underline
+        machine.Present();
+        machine.Beep();
+        machine.SetCursorShape(0x0106);  // the insert shape: block
+        machine.Present();
+        machine.Beep();
+        machine.SetCursorShape(0x2607);  // hidden
+        machine.Present();
+        machine.Beep();
+        return std::string("done");
+    });
+    ASSERT_EQ(run.report, "done");
+    const auto parts = SplitAtBells(run.terminalOutput);
+    ASSERT_GE(parts.size(), 4u);
+    EXPECT_NE(parts[0].find("\x1b[8;6H"), std::string::npos) << "cursor not placed at 5, 7";
+    EXPECT_NE(parts[0].find("\x1b[4 q"), std::string::npos);
+    EXPECT_NE(parts[1].find("\x1b[2 q"), std::string::npos);
+    EXPECT_NE(parts[2].find("\x1b[?25l"), std::string::npos);
+    // On the way out the cursor is shown again and reporting modes are off.
+    EXPECT_NE(parts[3].find("\x1b[?25h"), std::string::npos);
+    EXPECT_NE(parts[3].find("\x1b[?1000l"), std::string::npos);
+}
+
+TEST(TerminalColors, WithoutColoursBackgroundsShowReversed) {
+    const auto run = RunInPty("vt100", [] {
+        auto backend = OpenTerminalBackend();
+        Machine machine(*backend);
+        machine.Video().Write(0, 0, MakeCell('R', 0x70));  // black on light grey
+        machine.Present();
+        machine.Beep();
+        return std::string("done");
+    });
+    ASSERT_EQ(run.report, "done");
+    const auto parts = SplitAtBells(run.terminalOutput);
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_TRUE(std::regex_search(parts[0], std::regex("\x1b\\[[0-9;]*;?7m"))) << parts[0];
+    EXPECT_FALSE(std::regex_search(parts[0], std::regex("\x1b\\[[0-9;]*4[0-7]m"))) << "colours sent";
+    EXPECT_EQ(parts[0].find("\x1b[?1000h"), std::string::npos) << "mouse reports asked of a terminal without a mouse";
 }
 
 TEST(TerminalOpen, NoUsableTerminalIsAClearError) {
