@@ -55,60 +55,12 @@ std::vector<InputEvent> Expected(std::uint16_t code, std::uint8_t shift) {
     return {KeyEvent{code, shift}};
 }
 
+// Keys outside the modifier matrix below, and other forms of its keys.
 const KeyCase kKeys[] = {
-    {"F1", "\x1bOP", "", kF1, 0},
-    {"F2", "\x1bOQ", "", kF1 + 1, 0},
-    {"F3", "\x1bOR", "", kF1 + 2, 0},
-    {"F4", "\x1bOS", "", kF1 + 3, 0},
-    {"F5", "\x1b[15~", "", kF1 + 4, 0},
-    {"F6", "\x1b[17~", "", kF1 + 5, 0},
-    {"F7", "\x1b[18~", "", kF1 + 6, 0},
-    {"F8", "\x1b[19~", "", kF1 + 7, 0},
-    {"F9", "\x1b[20~", "", 0x10C3, 0},
-    {"F10", "\x1b[21~", "", 0x10C4, 0},
-    {"F11", "\x1b[23~", "", kF11, 0},
-    {"F12", "\x1b[24~", "", kF12, 0},
-    {"Shift+F1", "\x1b[1;2P", "", 0x10D4, S},
-    {"Shift+F5", "\x1b[15;2~", "", 0x10D8, S},
-    {"Shift+F10", "\x1b[21;2~", "", 0x10DD, S},
-    {"Shift+F12", "\x1b[24;2~", "", kShiftF12, S},
-    {"Ctrl+F1", "\x1b[1;5P", "", 0x10DE, C},
-    {"Ctrl+F5", "\x1b[15;5~", "", 0x10E2, C},
-    {"Ctrl+F10", "\x1b[21;5~", "", 0x10E7, C},
-    {"Ctrl+F11", "\x1b[23;5~", "", kCtrlF11, C},
-    {"Alt+F1", "\x1b[1;3P", "", 0x10E8, A},
-    {"Alt+F5", "\x1b[15;3~", "", 0x10EC, A},
-    {"Alt+F10", "\x1b[21;3~", "", 0x10F1, A},
-    {"Alt+F12", "\x1b[24;3~", "", kAltF12, A},
-    {"Up", "\x1b[A", "", kUp, 0},
-    {"Down", "\x1b[B", "", kDown, 0},
-    {"Right", "\x1b[C", "", kRight, 0},
-    {"Left", "\x1b[D", "", kLeft, 0},
     {"Up (cursor-key mode)", "\x1bOA", "", kUp, 0},
-    {"Shift+Up", "\x1b[1;2A", "", kUp, S},
-    {"Shift+Left", "\x1b[1;2D", "", kLeft, S},
-    {"Ctrl+Left", "\x1b[1;5D", "", kCtrlLeft, C},
-    {"Ctrl+Right", "\x1b[1;5C", "", kCtrlRight, C},
-    {"Ctrl+Shift+Right", "\x1b[1;6C", "", kCtrlRight, C | S},
-    {"Ctrl+Up", "\x1b[1;5A", "", kNone, 0},
-    {"Alt+Up", "\x1b[1;3A", "", kNone, 0},
-    {"Home", "\x1b[H", "\x1b[1~", kHome, 0},
-    {"End", "\x1b[F", "\x1b[4~", kEnd, 0},
     {"Home (cursor-key mode)", "\x1bOH", "\x1b[1~", kHome, 0},
-    {"Shift+Home", "\x1b[1;2H", "", kHome, S},
-    {"Ctrl+Home", "\x1b[1;5H", "", kCtrlHome, C},
-    {"Ctrl+End", "\x1b[1;5F", "", kCtrlEnd, C},
-    {"PgUp", "\x1b[5~", "", kPgUp, 0},
-    {"PgDn", "\x1b[6~", "", kPgDn, 0},
-    {"Ctrl+PgUp", "\x1b[5;5~", "", kCtrlPgUp, C},
-    {"Ctrl+PgDn", "\x1b[6;5~", "", kCtrlPgDn, C},
-    {"Ins", "\x1b[2~", "", kIns, 0},
-    {"Shift+Ins", "\x1b[2;2~", "", kShiftIns, S},
-    {"Ctrl+Ins", "\x1b[2;5~", "", kCtrlIns, C},
-    {"Del", "\x1b[3~", "", kDel, 0},
-    {"Shift+Del", "\x1b[3;2~", "", kShiftDel, S},
-    {"Alt+Del", "\x1b[3;3~", "", kAltDel, A},
-    {"Ctrl+Del", "\x1b[3;5~", "", kNone, 0},
+    {"Ctrl+Shift+Right", "\x1b[1;6C", "", kCtrlRight, C | S},
+    {"Ctrl+Alt+Del", "\x1b[3;7~", "", kNone, 0},
     {"Tab", "\t", "", kTab, 0},
     {"Shift+Tab", "\x1b[Z", "", kShiftTab, S},
     {"Enter", "\r", "", kEnter, 0},
@@ -125,13 +77,16 @@ const KeyCase kKeys[] = {
     {"Alt+1", "\x1b" "1", "", 0x10F8, A},
     {"Alt+-", "\x1b-", "", kAltHyphen, A},
     {"Alt+Enter", "\x1b\r", "", kNone, 0},
+    {"Alt+Tab", "\x1b\t", "", kNone, 0},
     {"Ctrl+A", "\x01", "", 1, C},
+    {"Ctrl+C", "\x03", "", 3, C},
     {"a", "a", "", 'a', 0},
     {"e acute (UTF-8)", "\xc3\xa9", "", 0x82, 0},
     {"box glyph typed", "\xe2\x95\x94", "", 0xC9, 0},
     {"Linux console F1", "\x1b[[A", "", kF1, 0},
     {"rxvt Home", "\x1b[7~", "", kHome, 0},
     {"keypad Enter", "\x1bOM", "", kEnter, 0},
+    {"keypad 5 (application mode)", "\x1bOu", "", '5', 0},
     {"modifyOtherKeys Alt+a", "\x1b[27;3;97~", "", 0x109E, A},
     {"CSI u Ctrl+a", "\x1b[97;5u", "", 1, C},
     {"CSI u Shift+8 is the character alone", "\x1b[56;2u", "", '8', 0},
@@ -164,6 +119,68 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kKeys), [](const au
     for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name + "_" + std::to_string(info.index);
 });
+
+// Function, cursor and editing keys with each modifier. Unmodified, xterm and tmux differ
+// (noted per key); with a modifier both send the xterm form with parameter 1 + modifier bits.
+struct NamedKey {
+    const char* name;
+    std::string xterm;
+    std::string tmux;
+    std::string modifiedPrefix;  // before the modifier parameter
+    std::string modifiedFinal;   // after it
+    std::uint16_t plain, shift, ctrl, alt;  // kNone where the BIOS reports nothing
+};
+
+const NamedKey kNamed[] = {
+    {"Up", "\x1b[A", "\x1b[A", "\x1b[1;", "A", kUp, kUp, kNone, kNone},
+    {"Down", "\x1b[B", "\x1b[B", "\x1b[1;", "B", kDown, kDown, kNone, kNone},
+    {"Right", "\x1b[C", "\x1b[C", "\x1b[1;", "C", kRight, kRight, kCtrlRight, kNone},
+    {"Left", "\x1b[D", "\x1b[D", "\x1b[1;", "D", kLeft, kLeft, kCtrlLeft, kNone},
+    {"Home", "\x1b[H", "\x1b[1~", "\x1b[1;", "H", kHome, kHome, kCtrlHome, kNone},
+    {"End", "\x1b[F", "\x1b[4~", "\x1b[1;", "F", kEnd, kEnd, kCtrlEnd, kNone},
+    {"PgUp", "\x1b[5~", "\x1b[5~", "\x1b[5;", "~", kPgUp, kPgUp, kCtrlPgUp, kNone},
+    {"PgDn", "\x1b[6~", "\x1b[6~", "\x1b[6;", "~", kPgDn, kPgDn, kCtrlPgDn, kNone},
+    {"Ins", "\x1b[2~", "\x1b[2~", "\x1b[2;", "~", kIns, kShiftIns, kCtrlIns, kNone},
+    {"Del", "\x1b[3~", "\x1b[3~", "\x1b[3;", "~", kDel, kShiftDel, kNone, kAltDel},
+    {"F1", "\x1bOP", "\x1bOP", "\x1b[1;", "P", 0x10BB, 0x10D4, 0x10DE, 0x10E8},
+    {"F2", "\x1bOQ", "\x1bOQ", "\x1b[1;", "Q", 0x10BC, 0x10D5, 0x10DF, 0x10E9},
+    {"F3", "\x1bOR", "\x1bOR", "\x1b[1;", "R", 0x10BD, 0x10D6, 0x10E0, 0x10EA},
+    {"F4", "\x1bOS", "\x1bOS", "\x1b[1;", "S", 0x10BE, 0x10D7, 0x10E1, 0x10EB},
+    {"F5", "\x1b[15~", "\x1b[15~", "\x1b[15;", "~", 0x10BF, 0x10D8, 0x10E2, 0x10EC},
+    {"F6", "\x1b[17~", "\x1b[17~", "\x1b[17;", "~", 0x10C0, 0x10D9, 0x10E3, 0x10ED},
+    {"F7", "\x1b[18~", "\x1b[18~", "\x1b[18;", "~", 0x10C1, 0x10DA, 0x10E4, 0x10EE},
+    {"F8", "\x1b[19~", "\x1b[19~", "\x1b[19;", "~", 0x10C2, 0x10DB, 0x10E5, 0x10EF},
+    {"F9", "\x1b[20~", "\x1b[20~", "\x1b[20;", "~", 0x10C3, 0x10DC, 0x10E6, 0x10F0},
+    {"F10", "\x1b[21~", "\x1b[21~", "\x1b[21;", "~", 0x10C4, 0x10DD, 0x10E7, 0x10F1},
+    {"F11", "\x1b[23~", "\x1b[23~", "\x1b[23;", "~", kF11, kShiftF11, kCtrlF11, kAltF11},
+    {"F12", "\x1b[24~", "\x1b[24~", "\x1b[24;", "~", kF12, kShiftF12, kCtrlF12, kAltF12},
+};
+
+void PrintTo(const NamedKey& k, std::ostream* os) { *os << k.name; }
+
+class NamedKeyMatrix : public ::testing::TestWithParam<NamedKey> {};
+
+TEST_P(NamedKeyMatrix, EachModifierGivesItsBiosCode) {
+    const NamedKey& k = GetParam();
+    EXPECT_EQ(DecodeAll(k.xterm), Expected(k.plain, 0)) << "xterm";
+    EXPECT_EQ(DecodeAll(k.tmux), Expected(k.plain, 0)) << "tmux";
+    const struct {
+        const char* label;
+        int parameter;
+        std::uint16_t code;
+        std::uint8_t shift;
+    } modified[] = {{"Shift", 2, k.shift, S}, {"Alt", 3, k.alt, A}, {"Ctrl", 5, k.ctrl, C}};
+    for (const auto& m : modified) {
+        const std::string bytes = k.modifiedPrefix + std::to_string(m.parameter) + k.modifiedFinal;
+        EXPECT_EQ(DecodeAll(bytes), Expected(m.code, m.shift)) << m.label;
+        EXPECT_EQ(DecodeByteByByte(bytes), Expected(m.code, m.shift)) << m.label << ", split";
+    }
+    // An Esc in front (older xterm and rxvt send Alt this way) adds Alt.
+    EXPECT_EQ(DecodeAll("\x1b" + k.tmux), Expected(k.alt, A)) << "Esc-prefixed Alt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NamedKeyMatrix, ::testing::ValuesIn(kNamed),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
     KeyDecoder decoder;
