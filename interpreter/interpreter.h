@@ -44,7 +44,9 @@ struct ProgramExit {};  // exit() was called; its argument is on the value stack
 
 // The work areas of one run; each holds exactly as many elements as its limit says.
 struct RunAreas {
-    std::uint16_t tokenSelector = 0;  // token stream region (ProgramSize bytes)
+    // Token stream region (ProgramSize bytes). Read-only to the program, whose string
+    // literals live in it; the link pass rewrites tokens through memory.Bytes().
+    std::uint16_t tokenSelector = 0;
     std::int32_t programBytes = 0;
     std::vector<StackItem> stack;  // StackItems + 1; slot 0 unused
     std::unique_ptr<Variable[]> variables;

@@ -1,11 +1,13 @@
-// Fuzz entry: any text through the tokeniser and a read of the whole stream, with tiny
-// limits so that every table fills. Only interpreter errors may come out.
+// Fuzz entry: any text through the tokeniser and a read of the whole stream, then through a
+// whole run, with tiny limits so that every table fills. Only interpreter errors may come
+// out, and a run leaves nothing allocated.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "errors.h"
 #include "interpreter.h"
+#include "run.h"
 #include "scanner.h"
 #include "tokens.h"
 
@@ -28,5 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const InterpreterError&) {
     }
     in.ReleaseAreas();
+
+    Interpreter run(host, {}, limits);
+    RunInterpreter(run, text, {"fuzz.c"});
+    if (run.AreasAllocated() || run.memory.LiveCount() != 0) __builtin_trap();
     return 0;
 }

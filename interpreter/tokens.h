@@ -2,6 +2,7 @@
 // payload. Single characters stand for themselves; compound assignments are code | 0x80.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace veskor::interp {
