@@ -31,6 +31,10 @@ FunctionRecord* FindFunction(Interpreter& in, std::int16_t id) {
     return nullptr;
 }
 
+std::uint16_t VariableIndex(const Interpreter& in, const Variable* v) {
+    return static_cast<std::uint16_t>(v - in.areas.variables.get());
+}
+
 std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f) {
     return static_cast<std::int16_t>(f - in.areas.functions.get());
 }
@@ -170,25 +174,37 @@ std::int16_t DimensionCount(const Variable& v) {
 
 bool IsArrayOfPointers(const Variable& v) { return v.Dims[0] != 0 && DimensionCount(v) < v.PtrLevel; }
 
+namespace {
+
+// Sizes are 16-bit and read as unsigned; an object beyond 64 KB can never be given storage.
+std::int16_t CheckedSize(std::int64_t bytes) {
+    if (bytes > 0xFFFF) RaiseError(57);
+    return static_cast<std::int16_t>(bytes);
+}
+
+}  // namespace
+
 std::int16_t ObjectSize(const Variable& v) {
-    const std::int32_t n = ElementCount(v);
-    if (IsArrayOfPointers(v)) return static_cast<std::int16_t>(4 * n);
-    if (v.Dims[0] != 0) return static_cast<std::int16_t>(v.Size * n);
+    std::int64_t n = 1;
+    for (std::int16_t d : v.Dims)
+        if (d != 0) n *= d;
+    if (IsArrayOfPointers(v)) return CheckedSize(4 * n);
+    if (v.Dims[0] != 0) return CheckedSize(static_cast<std::uint16_t>(v.Size) * n);
     if (v.PtrLevel != 0) return 4;
     return v.Size;
 }
 
 void LayoutMembers(Variable& tag, bool isUnion) {
-    std::uint16_t size = 0;
+    std::int64_t size = 0;
     for (Variable* m = tag.Members.first; m != nullptr; m = m->Next) {
         m->Flags |= kMemberFlag;
-        const auto s = static_cast<std::uint16_t>(ObjectSize(*m));
+        const std::int64_t s = static_cast<std::uint16_t>(ObjectSize(*m));
         if (isUnion) {
             m->Offset = 0;
             if (s > size) size = s;
         } else {
             m->Offset = static_cast<std::int16_t>(size);
-            size = static_cast<std::uint16_t>(size + s);
+            size = CheckedSize(size + s) & 0xFFFF;
         }
     }
     tag.Size = static_cast<std::int16_t>(size);
@@ -300,7 +316,9 @@ void StructInitializer(Interpreter& in, const Variable& v, ProgramPointer addres
 }
 
 void ArrayInitializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {
-    const std::int32_t n = ElementCount(v);
+    std::int32_t n = 1;  // in 32 bits: a char array may hold more than 32767 elements
+    for (std::int16_t dim : v.Dims)
+        if (dim != 0) n *= dim;
     const std::int16_t d = DimensionCount(v);
     const std::int32_t s = IsArrayOfPointers(v) ? 4 : v.Size;
     if (in.ctx.Token == T_LBRACE) NextToken(in);

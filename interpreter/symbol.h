@@ -15,6 +15,8 @@ Variable* AllocateVariable(Interpreter& in);                        // 55 when f
 FunctionRecord* InstallFunction(Interpreter& in, const FunctionRecord& record);  // 56 when full
 FunctionRecord* FindFunction(Interpreter& in, std::int16_t id);
 std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f);
+// The locator a T_VARIABLE token carries: the record's index in the variable table.
+std::uint16_t VariableIndex(const Interpreter& in, const Variable* v);
 // Position (from the data space's start) of n new bytes; 57 when they do not fit, and
 // whenever the space is exactly full.
 std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero);
@@ -33,6 +35,7 @@ void RecomputeParameterOffsets(Interpreter& in, VariableList& list);
 std::int16_t ElementCount(const Variable& v);
 std::int16_t DimensionCount(const Variable& v);
 bool IsArrayOfPointers(const Variable& v);
+// Bytes the object occupies, as an unsigned 16-bit count in the s16; 57 beyond 64 KB.
 std::int16_t ObjectSize(const Variable& v);
 // Gives every member of the tag its flag and offset and the tag its size (packed).
 void LayoutMembers(Variable& tag, bool isUnion);

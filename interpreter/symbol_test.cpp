@@ -136,6 +136,10 @@ TEST(ObjectSize, ByKind) {
     EXPECT_EQ(ObjectSize(Var(1, kInt, 2, 2, {2, 3, 0, 0})), 12);
     EXPECT_EQ(ObjectSize(Var(1, kChar, 1, 2, {3, 0, 0, 0})), 12);  // char *a[3]
     EXPECT_EQ(ObjectSize(Var(1, kVoid, 0)), 0);
+    EXPECT_EQ(static_cast<std::uint16_t>(ObjectSize(Var(1, kInt, 2, 1, {30000, 0, 0, 0}))), 60000);
+    EXPECT_EQ(static_cast<std::uint16_t>(ObjectSize(Var(1, kChar, 1, 2, {200, 200, 0, 0}))), 40000);
+    EXPECT_EQ(ErrorOf([] { ObjectSize(Var(1, kLong, 4, 1, {20000, 0, 0, 0})); }), 57);
+    EXPECT_EQ(ErrorOf([] { ObjectSize(Var(1, kLong, 4, 2, {200, 200, 0, 0})); }), 57);
 }
 
 TEST(Layout, StructsArePackedUnionsOverlap) {
