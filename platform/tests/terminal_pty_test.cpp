@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -67,6 +67,19 @@ std::vector<std::string> SplitAtBells(const std::string& output) {
         else parts.back() += c;
     }
     return parts;
+}
+
+// Every parameter of the SGR sequences (Esc [ ... m) in the output.
+std::set<int> SgrParameters(const std::string& output) {
+    std::set<int> params;
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 2)) {
+        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || output[end] != 'm') continue;
+        std::istringstream fields(output.substr(at + 2, end - at - 2));
+        std::string field;
+        while (std::getline(fields, field, ';')) params.insert(field.empty() ? 0 : std::stoi(field));
+    }
+    return params;
 }
 
 TEST(TerminalPresent, OnlyChangedCellsAreSent) {
@@ -134,8 +147,9 @@ TEST(TerminalColors, WithoutColoursBackgroundsShowReversed) {
     ASSERT_EQ(run.report, "done");
     const auto parts = SplitAtBells(run.terminalOutput);
     ASSERT_GE(parts.size(), 2u);
-    EXPECT_TRUE(std::regex_search(parts[0], std::regex("\x1b\\[[0-9;]*;?7m"))) << parts[0];
-    EXPECT_FALSE(std::regex_search(parts[0], std::regex("\x1b\\[[0-9;]*4[0-7]m"))) << "colours sent";
+    const auto params = SgrParameters(parts[0]);
+    EXPECT_TRUE(params.count(7)) << "no reverse video";
+    for (int colour = 30; colour <= 47; ++colour) EXPECT_FALSE(params.count(colour)) << "colour " << colour;
     EXPECT_EQ(parts[0].find("\x1b[?1000h"), std::string::npos) << "mouse reports asked of a terminal without a mouse";
 }
 
