@@ -198,6 +198,14 @@ TEST(Run, FailedConsistencyCheckCarriesItsText) {
     EXPECT_EQ(in.errorMessage, "Assert(Ctx.Curfunc != NULL) linker, Line 42");
 }
 
+TEST(MarkLines, EveryLineAfterItsMarkerThenTheClosingOne) {
+    EXPECT_EQ(MarkLines("a\nb"), "\n/*0:1*/a\n/*0:2*/b\n/*0:3*/");
+    EXPECT_EQ(MarkLines("a\n\nb\n"), "\n/*0:1*/a\n/*0:2*/\n/*0:3*/b\n/*0:4*/");
+    EXPECT_EQ(MarkLines(""), "\n/*0:1*/");
+    Engine e;
+    EXPECT_EQ(e.Tokens(MarkLines("x\ny")), Cat({Line(0, 1), Id(1), Line(0, 2), Id(2), Line(0, 3), End()}));
+}
+
 #if VESKOR_HAVE_PREPROCESSOR
 class IncludedFile : public ::testing::Test {
 protected:
