@@ -476,12 +476,12 @@ void ForgetWindow(Window* w) {
     }
     auto unlinkHolder = [&](Window*& holder, PriorField prior) {
         // Holders that name w as their prior holder skip it; a capture held by w falls back.
+        // A window that grabbed twice is its own prior holder: that link leads nowhere.
+        Window* next = w->*prior == w ? nullptr : w->*prior;
         for (Window* other : s.liveWindows)
-            if (other != w && other->*prior == w) other->*prior = w->*prior;
-        if (s.DummyWindow.*prior == w) s.DummyWindow.*prior = w->*prior;
-        size_t steps = 0;
-        while (holder == w && ++steps < ChainLimit()) holder = w->*prior;
-        if (holder == w) holder = nullptr;
+            if (other != w && other->*prior == w) other->*prior = next;
+        if (s.DummyWindow.*prior == w) s.DummyWindow.*prior = next;
+        if (holder == w) holder = next;
         w->*prior = nullptr;
     };
     unlinkHolder(s.MouseCaptureWindow, &Window::priorMouseHolder);

@@ -48,7 +48,7 @@ Rect ScreenUnderRect(const Window* w) {
 
 namespace {
 size_t CellCount(Rect r) {
-    if (IsEmptyRect(r)) return 0;
+    if (IsEmptyRect(r) || r.right < r.left || r.bottom < r.top) return 0;
     return static_cast<size_t>(r.right - r.left + 1) * static_cast<size_t>(r.bottom - r.top + 1);
 }
 }  // namespace
@@ -337,6 +337,9 @@ void NormalMoveTo(Window* w, s16 left, s16 top) {
 
 void NormalResize(Window* w, s16 right, s16 bottom) {
     if (w->rect.right == right && w->rect.bottom == bottom) return;
+    // A request that reaches the window after it moved may name a corner above or left of
+    // its top-left cell; a window of no cells is refused.
+    if (right < w->rect.left || bottom < w->rect.top) return;
     const bool wasVisible = IsWindowVisible(w);
     if (wasVisible) SendMessage(w, HIDE, 0, 0);
     w->rect.right = right;

@@ -363,6 +363,20 @@ TEST_F(MessageTest, ClosingAWindowDropsItsMessagesAndEveryCaptureOfIt) {
     (void)main;
 }
 
+TEST_F(MessageTest, ClosingAWindowThatGrabbedTwiceLeavesNoLinkToIt) {
+    Window* a = Hidden();
+    Window* b = Hidden();
+    SendMessage(a, GRAB_CLOCK, 0, 0);
+    SendMessage(a, GRAB_CLOCK, 0, 0);  // a becomes its own prior holder
+    SendMessage(b, GRAB_CLOCK, 0, 0);
+    EXPECT_EQ(b->priorClockHolder, a);
+    SendMessage(a, CLOSE, 0, 0);
+    EXPECT_EQ(Lib().ClockWindow, b);
+    EXPECT_EQ(b->priorClockHolder, nullptr);
+    SendMessage(b, DROP_CLOCK, 0, 0);
+    EXPECT_EQ(Lib().ClockWindow, nullptr);
+}
+
 TEST_F(MessageTest, WindowAtPointFindsTheDeepestVisibleWindowAndCaptureOverridesIt) {
     Window* main = MakeMainWindow();
     Window* low = MakeWindow(5, 5, 10, 30);
