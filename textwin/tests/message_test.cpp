@@ -370,11 +370,10 @@ TEST_F(MessageTest, ClosingAWindowThatGrabbedTwiceLeavesNoLinkToIt) {
     SendMessage(a, GRAB_CLOCK, 0, 0);  // a becomes its own prior holder
     SendMessage(b, GRAB_CLOCK, 0, 0);
     EXPECT_EQ(b->priorClockHolder, a);
-    SendMessage(a, CLOSE, 0, 0);
-    EXPECT_EQ(Lib().ClockWindow, b);
-    EXPECT_EQ(b->priorClockHolder, nullptr);
-    SendMessage(b, DROP_CLOCK, 0, 0);
+    SendMessage(a, CLOSE, 0, 0);  // its close drops the clock it names as its own prior holder
     EXPECT_EQ(Lib().ClockWindow, nullptr);
+    EXPECT_EQ(Lib().ClockCountdown, -1);
+    EXPECT_EQ(b->priorClockHolder, nullptr);
 }
 
 TEST_F(MessageTest, WindowAtPointFindsTheDeepestVisibleWindowAndCaptureOverridesIt) {
