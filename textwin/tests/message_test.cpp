@@ -393,6 +393,67 @@ TEST_F(MessageTest, WindowAtPointFindsTheDeepestVisibleWindowAndCaptureOverrides
     SendMessage(low, DROP_MOUSE, 0, 0);
 }
 
+TEST_F(MessageTest, AltPressedAndReleasedAloneIsRecordedAndAnyKeyClearsIt) {
+    Window* main = MakeMainWindow();
+    SendMessage(main, FOCUS, TRUE, 0);
+    backend_.PushKey(KEY_ALT_F1, veskor::platform::kShiftAlt);
+    DispatchEvents();
+    DispatchEvents();
+    EXPECT_EQ(Lib().AltAlone, FALSE);  // the key held with Alt cleared it
+    Lib().AltAlone = FALSE;
+    QueueEvent(SHIFT_STATE, veskor::platform::kShiftAlt, 0);
+    Lib().LastShiftState = 0;
+    TheRecorder().log.clear();
+    Drain();
+    EXPECT_EQ(TheRecorder().Count(main, SHIFT_STATE), 1);
+}
+
+TEST_F(MessageTest, CaretRequestsPlaceTheCursorInTheFocusWindow) {
+    Window* w = MakeWindow(10, 5, 5, 20, nullptr, 0, "Caret");
+    SendMessage(w, PLACE_CARET, 3, 2);  // not the focus: nothing
+    EXPECT_NE(machine_.CursorColumn(), 14);
+    SendMessage(w, FOCUS, TRUE, 0);
+    SendMessage(w, PLACE_CARET, 3, 2);
+    EXPECT_EQ(machine_.CursorColumn(), 14);
+    EXPECT_EQ(machine_.CursorRow(), 8);
+    SendMessage(nullptr, PLACE_CARET, 70, 20);
+    s16 x = 0, y = 0;
+    SendMessage(nullptr, QUERY_CARET, ToParam(&x), ToParam(&y));
+    EXPECT_EQ(x, 70);
+    EXPECT_EQ(y, 20);
+    SendMessage(nullptr, SHOW_CARET, TRUE, 0);
+    EXPECT_EQ(machine_.CursorShape(), CURSOR_INSERT_SHAPE);
+    SendMessage(nullptr, HIDE_CARET, 0, 0);
+    EXPECT_EQ(machine_.CursorShape(), CURSOR_NORMAL_SHAPE | CURSOR_HIDDEN_BIT);
+    SendMessage(nullptr, SHOW_CARET, FALSE, 0);
+    EXPECT_EQ(machine_.CursorShape(), CURSOR_NORMAL_SHAPE);
+}
+
+TEST_F(MessageTest, WithoutAMouseThePointerReadsMinusOneAndNoMouseEventsArise) {
+    backend_.SetMouse(false);
+    Window* main = MakeMainWindow();
+    EXPECT_EQ(SendMessage(nullptr, MOUSE_PRESENT, 0, 0), FALSE);
+    s16 x = 0, y = 0;
+    SendMessage(nullptr, QUERY_POINTER, ToParam(&x), ToParam(&y));
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+    Press(10, 10);
+    Release(10, 10);
+    TheRecorder().log.clear();
+    for (int i = 0; i < 5; ++i) DispatchEvents();
+    for (u16 m : {LEFT_DOWN, BUTTON_UP, MOUSE_MOVE, RIGHT_DOWN}) EXPECT_EQ(TheRecorder().Count(main, m), 0) << m;
+    EXPECT_EQ(SendMessage(nullptr, QUERY_BUTTONS, 0, 0), 0);
+}
+
+TEST_F(MessageTest, AwaitKeyUpEmptiesTheKeyboardBuffer) {
+    backend_.PushKey('a');
+    backend_.PushKey('b');
+    machine_.Poll();
+    ASSERT_TRUE(machine_.IsKeyReady());
+    SendMessage(nullptr, AWAIT_KEY_UP, 0, 0);
+    EXPECT_FALSE(machine_.IsKeyReady());
+}
+
 TEST_F(MessageTest, CriticalErrorIsReportedOnceWithTheDriveLetter) {
     EXPECT_EQ(CheckCriticalError(), 0);
     std::string asked;

@@ -260,5 +260,64 @@ TEST_F(WindowTest, ScrollBarsReplaceTheFrameWhenAMouseIsPresent) {
     EXPECT_EQ(Char(59, 6), 0xB3);
 }
 
+TEST_F(WindowTest, ClientLinesAreCutToTheClientWidthAndPadded) {
+    Window* w = MakeWindow(10, 5, 5, 12);  // client width 10
+    const struct {
+        const char* text;
+        s16 x;
+        s16 pad;
+        const char* expected;  // columns 11..20 of row 6
+    } cases[] = {
+        {"abcdefghijklmnop", 1, FALSE, "abcdefghij"},  // window column 1 is the client's first
+        {"ab", 1, TRUE, "ab        "},
+        {"a\xAE\x8E\x81" "bcdefghijklm", 1, FALSE, "abcdefghij"},  // markup takes no cell
+        {"xyz", 4, TRUE, "   xyz    "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FillClientArea(w, nullptr, ' ');
+        UseStandardColors(w);
+        WriteClientLine(w, c.text, c.x, 1, c.pad);
+        EXPECT_EQ(Row(6, 11, 20), c.expected);
+        EXPECT_EQ(Char(21, 6), 0xB3);  // the frame stays
+    }
+    FillClientArea(w, nullptr, ' ');
+    PutClientChar(w, 'Q', 9, 2);
+    PutClientChar(w, 'R', 10, 2);  // past the client width: nothing
+    PutClientChar(w, 'S', 0, 3);   // past the client rows: nothing
+    EXPECT_EQ(Char(20, 8), 'Q');
+    EXPECT_EQ(Char(21, 8), 0xB3);
+    EXPECT_EQ(Char(11, 9), 0xC4);
+    const char text[] = "0123456789ABC";
+    PutClientLine(w, text, 5, 0);
+    EXPECT_EQ(Row(6, 16, 20), "01234");
+    EXPECT_STREQ(text, "0123456789ABC");
+}
+
+TEST_F(WindowTest, HitTestAndVisibleRectClipByAncestorsUpToAnUnclippedOne) {
+    Window* main = MakeMainWindow();
+    Window* box = MakeWindow(10, 5, 10, 30, nullptr, UNCLIPPED);
+    Window* inner = MakeWindow(12, 7, 5, 40, box);
+    Window* deep = MakeWindow(14, 8, 3, 60, inner);
+    EXPECT_EQ(VisibleRect(inner), (Rect{12, 7, 38, 11}));  // cut by box's client area
+    EXPECT_EQ(VisibleRect(deep), (Rect{14, 8, 38, 10}));
+    EXPECT_EQ(SendMessage(inner, HIT_TEST, 30, 8), TRUE);
+    EXPECT_EQ(SendMessage(inner, HIT_TEST, 45, 8), FALSE);
+    EXPECT_EQ(SendMessage(box, HIT_TEST, 10, 5), TRUE);
+    EXPECT_EQ(TopLevelWindow(deep), box);  // the ancestor whose parent is the application window
+    EXPECT_EQ(TopLevelWindow(main), main);
+    EXPECT_EQ(TopLevelWindow(nullptr), nullptr);
+}
+
+TEST_F(WindowTest, ClientRelativeRectOfTheWholeWindow) {
+    Window* framed = MakeWindow(10, 5, 5, 20);
+    EXPECT_EQ(ClientRelativeRect(framed, PaintRectOf(framed, nullptr)), (Rect{0, 0, 18, 3}));
+    Window* shadowed = MakeWindow(40, 5, 5, 20, nullptr, SHADOWED);
+    EXPECT_EQ(PaintRectOf(shadowed, nullptr), (Rect{0, 0, 20, 5}));
+    EXPECT_EQ(ClientRelativeRect(shadowed, PaintRectOf(shadowed, nullptr)), (Rect{0, 0, 19, 4}));
+    Rect inner{5, 2, 9, 3};
+    EXPECT_EQ(ClientRelativeRect(framed, inner), (Rect{4, 1, 9, 3}));
+}
+
 }  // namespace
 }  // namespace textwin::testing
