@@ -230,6 +230,25 @@ def reference(options, work):
     return problems[:40]
 
 
+def corpus(options, work):
+    """The C program corpus, written for this dialect and run under gcc with the host's
+    headers, must compile as it is with ours."""
+    folder = Path(options.corpus)
+    programs = sorted(folder.glob("[0-9][0-9][0-9]_*.c")) + sorted(
+        folder.glob("faults/[0-9][0-9][0-9]_*.c"))
+    if not programs:
+        return [f"no programs in {folder}"]
+    problems = []
+    for program in programs:
+        try:
+            gcc_run(options.gcc, ["-fsyntax-only", "-std=c89", "-pedantic", "-Wall",
+                                  "-Wno-unused", "-fno-builtin", "-nostdinc", "-I",
+                                  options.include, str(program)], work)
+        except Failure as error:
+            problems.append(f"{program.name}: {error}")
+    return problems
+
+
 def copied(options, work):
     copies = Path(options.copies)
     problems = []
@@ -245,7 +264,7 @@ def copied(options, work):
 
 
 CHECKS = {"syntax": syntax, "functions": functions, "dialect": dialect,
-          "reference": reference, "copied": copied}
+          "reference": reference, "corpus": corpus, "copied": copied}
 
 
 def main(argv):
@@ -256,7 +275,12 @@ def main(argv):
     parser.add_argument("--gcc", default="gcc")
     parser.add_argument("--include", default=str(HERE.parent))
     parser.add_argument("--copies", help="for copied: the directory of the executables")
+    parser.add_argument("--corpus", help="for corpus: the folder of the C program corpus")
     options = parser.parse_args(argv)
+    # The compilers run in a scratch directory.
+    options.include = str(Path(options.include).resolve())
+    if options.corpus:
+        options.corpus = str(Path(options.corpus).resolve())
     with tempfile.TemporaryDirectory(prefix="headers-") as work:
         try:
             problems = CHECKS[options.check](options, Path(work))
