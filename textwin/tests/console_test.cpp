@@ -2,6 +2,7 @@
 #include "console.h"
 
 #include "fixture.h"
+#include "message_system.h"
 
 namespace textwin::testing {
 namespace {
@@ -77,6 +78,20 @@ TEST_F(ConsoleTest, ExchangeTopCursorsSwapsOnlyWithTwoEntries) {
     EXPECT_EQ(machine_.CursorColumn(), 1);
     PopCursor();
     EXPECT_EQ(machine_.CursorColumn(), 2);
+}
+
+TEST_F(ConsoleTest, StoppingTheMessageSystemGivesBackTheUsersCursor) {
+    Restart();
+    StopMessaging();
+    SetCursorPosition(12, 3);
+    SetCursorShape(CURSOR_INSERT_SHAPE);
+    StartMessaging();
+    EXPECT_TRUE(machine_.Cursor().Hidden());
+    SetCursorPosition(40, 20);
+    StopMessaging();
+    EXPECT_EQ(machine_.CursorColumn(), 12);
+    EXPECT_EQ(machine_.CursorRow(), 3);
+    EXPECT_EQ(machine_.CursorShape(), CURSOR_INSERT_SHAPE);
 }
 
 TEST_F(ConsoleTest, BeepReachesTheSpeaker) {

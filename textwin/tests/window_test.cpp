@@ -309,6 +309,22 @@ TEST_F(WindowTest, HitTestAndVisibleRectClipByAncestorsUpToAnUnclippedOne) {
     EXPECT_EQ(TopLevelWindow(nullptr), nullptr);
 }
 
+TEST_F(WindowTest, ScrollScreenRectMovesOneLineAndBlanksTheVacatedOne) {
+    Window* w = MakeWindow(10, 5, 6, 20);
+    for (int y = 6; y <= 9; ++y)
+        for (int x = 11; x <= 28; ++x) machine_.Video().Write(x, y, static_cast<u16>(0x0700 | ('0' + y)));
+    ScrollScreenRect(w, Rect{11, 6, 28, 6}, TRUE);  // one row: nothing
+    EXPECT_EQ(Char(11, 6), '6');
+    ScrollScreenRect(w, Rect{11, 6, 28, 9}, TRUE);
+    EXPECT_EQ(Row(6, 11, 13), "777");
+    EXPECT_EQ(Char(11, 8), '9');
+    EXPECT_EQ(Cell(11, 9), 0x0720);
+    EXPECT_EQ(Char(10, 6), 0xB3);  // outside the rectangle nothing moves
+    ScrollScreenRect(w, Rect{11, 6, 28, 9}, FALSE);
+    EXPECT_EQ(Cell(20, 6), 0x0720);
+    EXPECT_EQ(Char(20, 7), '7');
+}
+
 TEST_F(WindowTest, ClientRelativeRectOfTheWholeWindow) {
     Window* framed = MakeWindow(10, 5, 5, 20);
     EXPECT_EQ(ClientRelativeRect(framed, PaintRectOf(framed, nullptr)), (Rect{0, 0, 18, 3}));
