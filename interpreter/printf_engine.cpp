@@ -34,7 +34,7 @@ private:
     locale_t saved_;
 };
 
-// "%" with the flags, width and precision of the spec, then `tail` (modifier and conversion).
+// "%" with the flags, width and precision of the conversion, then `tail` (modifier and conversion).
 std::string HostSpec(const Spec& s, std::string_view tail, bool withPrecision) {
     std::string spec = "%";
     if (s.left) spec += '-';
