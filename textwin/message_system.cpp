@@ -468,6 +468,9 @@ s16 CheckCriticalError() {
 
 void ForgetWindow(Window* w) {
     LibraryState& s = Lib();
+    // A window closed while its outline is shown ends the move: otherwise every later key
+    // and click would still go to the outline.
+    if ((s.Moving || s.Sizing) && s.MoveSizeWindow == w) EndMoveSize();
     // Queued messages for the window are dropped, keeping the order of the rest.
     const int n = s.messages.count;
     for (int i = 0; i < n; ++i) {

@@ -115,6 +115,7 @@ void DrawOutline() {
 void StartMoveSize(Window* w, s16 left, s16 top) {
     LibraryState& s = Lib();
     RestoreOutline();
+    s.MoveSizeWindow = w;
     Window& d = s.DummyWindow;
     d.rect = Rect{left, top, static_cast<s16>(left + w->width - 1), static_cast<s16>(top + w->height - 1)};
     d.height = w->height;
@@ -157,6 +158,7 @@ void EndMoveSize() {
     SendMessage(&s.DummyWindow, DROP_KEYBOARD, TRUE, 0);
     RestoreOutline();
     s.Moving = s.Sizing = FALSE;
+    s.MoveSizeWindow = nullptr;
 }
 
 namespace {

@@ -114,6 +114,7 @@ struct LibraryState {
 
     // Move and resize by outline (one at a time).
     s16 Moving = FALSE, Sizing = FALSE;
+    Window* MoveSizeWindow = nullptr;  // the window whose outline is shown
     s16 GrabOffset = 0;
     s16 LastOutlineX = -1, LastOutlineY = -1;
     Window DummyWindow;

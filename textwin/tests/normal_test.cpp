@@ -126,6 +126,25 @@ TEST_F(NormalTest, ClosingAWindowWhoseChildHasTheFocusMovesItToTheWindowBelow) {
     EXPECT_EQ(Lib().liveWindows.size(), 2u);
 }
 
+TEST_F(NormalTest, AWindowClosedDuringItsMoveEndsTheMove) {
+    Window* main = MakeMainWindow();
+    Window* other = MakeWindow(50, 5, 5, 20);
+    Window* w = MakeWindow(10, 5, 5, 20, nullptr, DRAGGABLE);
+    SendMessage(w, FOCUS, TRUE, 0);
+    SendMessage(w, COMMAND, ID_SYSMOVE, 0);
+    Key(KEY_RIGHT);
+    PostMessage(w, CLOSE, 0, 0);
+    Drain();
+    EXPECT_FALSE(Lib().Moving);
+    EXPECT_EQ(Lib().KeyboardCaptureWindow, nullptr);
+    EXPECT_EQ(Lib().MouseCaptureWindow, nullptr);
+    SendMessage(other, FOCUS, TRUE, 0);
+    TheRecorder().log.clear();
+    Key('z');
+    EXPECT_EQ(TheRecorder().Count(other, KEY_PRESS), 1);
+    EXPECT_EQ(TheRecorder().Count(main, KEY_PRESS), 1);  // not used, so passed to the parent
+}
+
 TEST_F(NormalTest, ChildOfAHiddenWindowStaysHidden) {
     Window* parent = CreateWindow(NORMAL, nullptr, 10, 5, 10, 30, nullptr, nullptr, nullptr, WITH_BORDER);
     Window* child = CreateWindow(NORMAL, nullptr, 12, 7, 3, 10, nullptr, parent, nullptr, 0);

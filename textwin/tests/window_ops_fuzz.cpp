@@ -41,6 +41,7 @@ void CheckInvariants() {
     Require(Live(s.MouseCaptureWindow) || s.MouseCaptureWindow == &s.DummyWindow, "mouse capture");
     Require(Live(s.KeyboardCaptureWindow) || s.KeyboardCaptureWindow == &s.DummyWindow, "keyboard capture");
     Require(Live(s.ClockWindow), "clock");
+    Require(!(s.Moving || s.Sizing) || Live(s.MoveSizeWindow), "the window being moved");
     Require(Live(s.DummyWindow.priorMouseHolder) && Live(s.DummyWindow.priorKeyboardHolder), "outline holders");
     for (int i = 0, at = s.messages.readIndex; i < s.messages.count; ++i, at = (at + 1) % MESSAGE_RING_SIZE)
         Require(Live(s.messages.entries[at].window), "queued message");
