@@ -46,6 +46,8 @@ struct EngineFlags {
     std::int16_t LongjmpPending = 0;
     std::int16_t LongjmpValue = 0;
     bool TagExpected = false;  // set by struct/union: the next identifier names a tag
+    std::int16_t NestingDepth = 0;         // open expression and declaration levels
+    std::uint16_t DesignatorSelector = 0;  // region whose offsets stand for functions
 };
 
 }  // namespace veskor::interp

@@ -36,6 +36,9 @@ struct EngineHooks {
     std::function<void(Interpreter&)> statement;        // runs the statement at Ctx.Token
     std::function<void(Interpreter&)> conditionalExpr;  // pushes one expression's item
     std::function<void(Interpreter&)> closeAllFiles;
+    // Calls Ctx.Curfunction with Token on the "(" of its arguments; leaves the result and
+    // returns with Token after the ")".
+    std::function<void(Interpreter&)> callFunction;
 };
 
 // Ways a run leaves through its recovery point other than an error.

@@ -1,0 +1,47 @@
+// Declarations of the dialect: storage-class and qualifier words, base types, enum, struct
+// and union with tags and bodies, typedef names, declarators with pointers, dimensions and
+// function-pointer forms, and the initialisers of the objects that get storage at once.
+#pragma once
+
+#include <cstdint>
+
+#include "records.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+// Where a declaration stands: the list that receives its names (nullptr for a type name or
+// an old-style parameter declaration), and how its records are installed.
+struct DeclarationSite {
+    VariableList* list = nullptr;
+    bool isMember = false;
+    bool isParameter = false;
+    std::int16_t level = 0;
+    bool single = false;  // one declarator only (a prototype's parameter)
+};
+
+// Reads one declaration up to, not including, its ";". Returns the last record declared,
+// or nullptr. typeOut, when given, receives the type of the last declarator read, named
+// or abstract.
+Variable* Declaration(Interpreter& in, const DeclarationSite& site, Variable* typeOut = nullptr);
+// The type of a cast or of sizeof, up to its ")".
+Variable TypeName(Interpreter& in);
+
+// Type keyword (char int long float double struct union enum unsigned short) or typedef name.
+bool IsTypeKeyword(Interpreter& in);
+// What may begin a type name of a cast or sizeof: a type keyword, void, const, volatile.
+bool IsTypeNameStart(Interpreter& in);
+bool IsParameterStart(Interpreter& in);    // a type name start, or "..."
+bool IsDeclarationStart(Interpreter& in);  // a type name start, or a storage-class word
+
+// Type code of a keyword (any other token comes back unchanged) and size of a type code.
+std::int16_t TypeCodeOf(std::uint8_t keyword);
+std::int16_t TypeSize(std::int16_t code);
+// The current token is a typedef name.
+bool IsTypedefName(Interpreter& in);
+
+// 23 unless the current token is ";", which is read past.
+void ExpectSemicolon(Interpreter& in);
+
+}  // namespace veskor::interp

@@ -1,0 +1,229 @@
+// Binary expression levels with skipped operands, assignment and the floating-point check.
+#include "expression.h"
+
+#include <cfenv>
+
+#include "arithmetic.h"
+#include "errors.h"
+#include "interpreter.h"
+#include "primary.h"
+#include "scanner.h"
+#include "stack.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+
+NestingGuard::NestingGuard(Interpreter& in) : in_(in) {
+    if (in.flags.NestingDepth >= kMaxNesting) RaiseError(19);
+    ++in.flags.NestingDepth;
+}
+NestingGuard::~NestingGuard() { --in_.flags.NestingDepth; }
+
+SkipGuard::SkipGuard(Interpreter& in) : in_(in) { ++in.flags.SkipDepth; }
+SkipGuard::~SkipGuard() { --in_.flags.SkipDepth; }
+
+namespace {
+
+constexpr int kFloatingFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+
+bool Skipping(const Interpreter& in) { return in.flags.SkipDepth != 0; }
+
+// Raises 17 unless the operand just parsed left exactly the items expected.
+void RequireItems(const Interpreter& in, std::int32_t expected) {
+    if (!Skipping(in) && in.ctx.Stackptr != expected) RaiseError(17);
+}
+
+// The left operand is read before the right one is evaluated.
+void LoadTop(Interpreter& in) {
+    StackItem& top = in.Top();
+    if (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion)) LoadLvalue(in, top);
+}
+
+using Level = void (*)(Interpreter&);
+
+void Multiplicative(Interpreter& in);
+void Additive(Interpreter& in);
+void Shift(Interpreter& in);
+void Relational(Interpreter& in);
+void Equality(Interpreter& in);
+void BitAnd(Interpreter& in);
+void BitXor(Interpreter& in);
+void BitOr(Interpreter& in);
+
+template <std::uint8_t... Ops>
+bool OneOf(std::uint8_t t) {
+    return ((t == Ops) || ...);
+}
+
+template <std::uint8_t... Ops>
+void BinaryLevel(Interpreter& in, Level next) {
+    const std::int32_t base = in.ctx.Stackptr;
+    next(in);
+    while (OneOf<Ops...>(in.ctx.Token)) {
+        const std::uint8_t op = in.ctx.Token;
+        RequireItems(in, base + 1);
+        if (!Skipping(in)) LoadTop(in);
+        NextToken(in);
+        next(in);
+        RequireItems(in, base + 2);
+        if (!Skipping(in)) ApplyBinary(in, op);
+    }
+}
+
+void Multiplicative(Interpreter& in) {
+    BinaryLevel<T_STAR, T_DIV, T_MOD>(in, [](Interpreter& i) { PostfixExpression(i); });
+}
+void Additive(Interpreter& in) { BinaryLevel<T_PLUS, T_MINUS>(in, Multiplicative); }
+void Shift(Interpreter& in) { BinaryLevel<T_SHL, T_SHR>(in, Additive); }
+void Relational(Interpreter& in) { BinaryLevel<T_LT, T_GT, T_LE, T_GE>(in, Shift); }
+void Equality(Interpreter& in) { BinaryLevel<T_EQ, T_NE>(in, Relational); }
+void BitAnd(Interpreter& in) { BinaryLevel<T_AMPER>(in, Equality); }
+void BitXor(Interpreter& in) { BinaryLevel<T_XOR>(in, BitAnd); }
+void BitOr(Interpreter& in) { BinaryLevel<T_BAR>(in, BitXor); }
+
+// && and ||: the right operand is evaluated only when the left does not decide.
+template <std::uint8_t Op>
+void LogicalLevel(Interpreter& in, Level next) {
+    const std::int32_t base = in.ctx.Stackptr;
+    next(in);
+    while (in.ctx.Token == Op) {
+        if (Skipping(in)) {
+            NextToken(in);
+            next(in);
+            continue;
+        }
+        RequireItems(in, base + 1);
+        const bool left = PopCondition(in, 1);
+        NextToken(in);
+        const bool decided = Op == T_LOR ? left : !left;
+        if (decided) {
+            SkipGuard skip(in);
+            next(in);
+        } else {
+            next(in);
+            RequireItems(in, base + 1);
+            PushInt(in, PopCondition(in, 1) ? 1 : 0);
+            continue;
+        }
+        PushInt(in, Op == T_LOR ? 1 : 0);
+    }
+}
+
+void LogicalAnd(Interpreter& in) { LogicalLevel<T_LAND>(in, BitOr); }
+void LogicalOr(Interpreter& in) { LogicalLevel<T_LOR>(in, LogicalAnd); }
+
+void Expect(Interpreter& in, std::uint8_t token, std::int16_t error) {
+    if (in.ctx.Token != token) RaiseError(error);
+    NextToken(in);
+}
+
+// L op= R: the object is read, combined with R and stored; the result designates it.
+void CompoundAssignment(Interpreter& in, std::int32_t base) {
+    const std::uint8_t op = static_cast<std::uint8_t>(in.ctx.Token & ~kAssignFlag);
+    if (Skipping(in)) {
+        NextToken(in);
+        ConditionalExpr(in);
+        return;
+    }
+    RequireItems(in, base + 1);
+    const StackItem target = in.Top();
+    if (!target.IsAddress) RaiseError(12);
+    PushItem(in, target.Flags, target.Unsigned, target.PtrLevel, target.IsAddress, target.Size, target.Type,
+             target.Members, target.Value, target.ConstBits);
+    in.Top().Tag = target.Tag;
+    in.Top().Dims = target.Dims;
+    LoadTop(in);
+    NextToken(in);
+    ConditionalExpr(in);
+    RequireItems(in, base + 3);
+    ApplyBinary(in, op);
+    Assign(in);
+    in.Top() = target;
+}
+
+bool IsCompoundAssignment(std::uint8_t t) {
+    switch (t) {
+        case T_MODASSIGN: case T_ANDASSIGN: case T_MULASSIGN: case T_ADDASSIGN: case T_SUBASSIGN:
+        case T_DIVASSIGN: case T_SHLASSIGN: case T_SHRASSIGN: case T_XORASSIGN: case T_ORASSIGN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void AssignmentExpr(Interpreter& in) {
+    const std::int32_t base = in.ctx.Stackptr;
+    LogicalOr(in);
+    if (in.ctx.Token == T_ASSIGN) {
+        RequireItems(in, base + 1);
+        NextToken(in);
+        ConditionalExpr(in);
+        RequireItems(in, base + 2);
+        if (!Skipping(in)) Assign(in);
+    } else if (IsCompoundAssignment(in.ctx.Token)) {
+        CompoundAssignment(in, base);
+    }
+}
+
+void ConditionalExpr(Interpreter& in) {
+    NestingGuard nesting(in);
+    const std::int32_t base = in.ctx.Stackptr;
+    AssignmentExpr(in);
+    if (in.ctx.Token != T_QUERY) return;
+    if (Skipping(in)) {
+        NextToken(in);
+        ConditionalExpr(in);
+        Expect(in, T_COLON, 38);
+        ConditionalExpr(in);
+        return;
+    }
+    RequireItems(in, base + 1);
+    const bool condition = PopCondition(in, 1);
+    NextToken(in);
+    if (condition) {
+        ConditionalExpr(in);
+        Expect(in, T_COLON, 38);
+        SkipGuard skip(in);
+        ConditionalExpr(in);
+    } else {
+        {
+            SkipGuard skip(in);
+            ConditionalExpr(in);
+        }
+        Expect(in, T_COLON, 38);
+        ConditionalExpr(in);
+    }
+    RequireItems(in, base + 1);
+}
+
+std::int16_t ExpressionItems(Interpreter& in) {
+    if (in.flags.NestingDepth == 0) std::feclearexcept(FE_ALL_EXCEPT);
+    std::int16_t count = 0;
+    for (;;) {
+        const std::int32_t before = in.ctx.Stackptr;
+        ConditionalExpr(in);
+        if (in.ctx.Stackptr > before) ++count;
+        if (in.ctx.Token != T_COMMA) break;
+        if (in.ctx.Stackptr == before && !Skipping(in)) RaiseError(41);
+        NextToken(in);
+        if (in.ctx.Token == T_SEMICOLON) RaiseError(41);
+    }
+    if (std::fetestexcept(kFloatingFaults)) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        RaiseError(89);
+    }
+    return count;
+}
+
+std::int16_t Expression(Interpreter& in) {
+    const std::int16_t n = ExpressionItems(in);
+    if (n < 2) return n;
+    const StackItem last = in.Top();
+    in.ctx.Stackptr -= n - 1;
+    in.Top() = last;
+    return 1;
+}
+
+}  // namespace veskor::interp

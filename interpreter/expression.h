@@ -1,0 +1,46 @@
+// The binary expression levels, evaluated by recursive descent straight over the token
+// stream: comma lists, ?:, assignment and compound assignment, || && | ^ & == != < > <= >=
+// << >> + - * / %. Each level leaves one item on the value stack (none while skipping).
+#pragma once
+
+#include <cstdint>
+
+namespace veskor::interp {
+
+class Interpreter;
+
+// A comma list of which only the last item remains; returns the items left (1, or 0).
+std::int16_t Expression(Interpreter& in);
+// A comma list leaving one item per expression; returns their number. Raises 89 when the
+// floating-point unit flagged an exception during the list.
+std::int16_t ExpressionItems(Interpreter& in);
+void ConditionalExpr(Interpreter& in);
+void AssignmentExpr(Interpreter& in);
+
+// Raises 19 beyond the deepest nesting of expressions and declarations the host affords;
+// the depth is given back however the level is left.
+class NestingGuard {
+public:
+    explicit NestingGuard(Interpreter& in);
+    ~NestingGuard();
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    Interpreter& in_;
+};
+inline constexpr std::int16_t kMaxNesting = 200;
+
+// Parses while nothing is evaluated (the operand that && || ?: do not take).
+class SkipGuard {
+public:
+    explicit SkipGuard(Interpreter& in);
+    ~SkipGuard();
+    SkipGuard(const SkipGuard&) = delete;
+    SkipGuard& operator=(const SkipGuard&) = delete;
+
+private:
+    Interpreter& in_;
+};
+
+}  // namespace veskor::interp

@@ -1,0 +1,91 @@
+// Item dimensions, element sizes and function designators.
+#include "item_shape.h"
+
+#include <algorithm>
+
+#include "errors.h"
+#include "interpreter.h"
+#include "symbol.h"
+
+namespace veskor::interp {
+
+std::int16_t ItemDimensions(const StackItem& item) {
+    for (int k = kMaxDims; k > 0; --k)
+        if (item.Dims[static_cast<std::size_t>(k - 1)] != 0) return static_cast<std::int16_t>(k);
+    return 0;
+}
+
+bool IsArrayItem(const StackItem& item) { return item.PtrLevel != 0 && item.Dims[0] != 0; }
+
+bool IsVoidPointer(const StackItem& item) {
+    return item.PtrLevel == 1 && item.Type == kVoid && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag);
+}
+
+namespace {
+
+// Bytes of what remains after the outermost level: the inner dimensions, then either
+// pointers or the base type.
+std::int32_t InnerSize(const StackItem& item) {
+    const std::int16_t k = ItemDimensions(item);
+    std::int32_t n = 1;
+    for (int i = 1; i < k; ++i) n *= std::max<std::int16_t>(item.Dims[static_cast<std::size_t>(i)], 1);
+    const int innerLevels = item.PtrLevel - 1;
+    const int innerDims = std::max(k - 1, 0);
+    const std::int32_t element = innerLevels > innerDims ? 4 : item.Size;
+    return n * element;
+}
+
+}  // namespace
+
+std::int16_t ElementSize(const StackItem& item) {
+    if (item.PtrLevel == 0) return item.Size;
+    return static_cast<std::int16_t>(InnerSize(item));
+}
+
+std::int32_t ArrayObjectSize(const StackItem& item) {
+    return static_cast<std::int32_t>(std::max<std::int16_t>(item.Dims[0], 1)) * InnerSize(item);
+}
+
+void DropOuterDimension(StackItem& item) {
+    if (ItemDimensions(item) == 0) return;
+    for (int i = 0; i + 1 < kMaxDims; ++i) item.Dims[static_cast<std::size_t>(i)] = item.Dims[static_cast<std::size_t>(i + 1)];
+    item.Dims[kMaxDims - 1] = 0;
+}
+
+void AddOuterPointerSlot(StackItem& item) {
+    if (ItemDimensions(item) == 0) return;
+    if (item.Dims[kMaxDims - 1] != 0) RaiseError(20);
+    for (int i = kMaxDims - 1; i > 0; --i) item.Dims[static_cast<std::size_t>(i)] = item.Dims[static_cast<std::size_t>(i - 1)];
+    item.Dims[0] = 0;
+}
+
+void DecayArray(StackItem& item) {
+    if (IsArrayItem(item)) item.Dims[0] = 0;
+}
+
+namespace {
+
+std::uint16_t DesignatorRegion(Interpreter& in) {
+    const std::uint16_t s = in.flags.DesignatorSelector;
+    if (s != 0 && in.memory.IsLive(s) && in.memory.KindOf(s) == RegionKind::FunctionDesignator) return s;
+    const std::size_t size = std::max<std::size_t>(in.areas.functionCount, 1);
+    in.flags.DesignatorSelector = in.memory.Allocate(RegionKind::FunctionDesignator, size, RegionAccess::ReadOnly);
+    return in.flags.DesignatorSelector;
+}
+
+}  // namespace
+
+ProgramPointer DesignatorFor(Interpreter& in, const FunctionRecord* f) {
+    return MakePointer(DesignatorRegion(in), static_cast<std::uint16_t>(FunctionIndex(in, f)));
+}
+
+FunctionRecord* DesignatedFunction(Interpreter& in, ProgramPointer p) {
+    if (p == 0) return nullptr;
+    const std::uint16_t s = SelectorOf(p);
+    if (s != in.flags.DesignatorSelector || !in.memory.IsLive(s) ||
+        in.memory.KindOf(s) != RegionKind::FunctionDesignator || OffsetOf(p) >= in.areas.nextFunction)
+        RaiseError(22);
+    return in.FunctionTable() + OffsetOf(p);
+}
+
+}  // namespace veskor::interp

@@ -1,0 +1,505 @@
+// Primary, unary and postfix expressions.
+#include "primary.h"
+
+#include "arithmetic.h"
+#include "declaration.h"
+#include "errors.h"
+#include "expression.h"
+#include "interpreter.h"
+#include "item_shape.h"
+#include "scanner.h"
+#include "stack.h"
+#include "symbol.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+namespace {
+
+bool Skipping(const Interpreter& in) { return in.flags.SkipDepth != 0; }
+
+void Expect(Interpreter& in, std::uint8_t token, std::int16_t error) {
+    if (in.ctx.Token != token) RaiseError(error);
+    NextToken(in);
+}
+
+// The reading position, for looking one token ahead.
+struct TokenState {
+    ProgramPointer progptr;
+    std::uint8_t token;
+    Value8 value;
+    Variable* var;
+    FunctionRecord* function;
+    std::int16_t file, line;
+    bool tagExpected;
+};
+
+TokenState SaveState(const Interpreter& in) {
+    const Ctx& c = in.ctx;
+    return {c.Progptr, c.Token, c.TokenValue, c.Curvar, c.Curfunction, c.Curfile, c.Curline, in.flags.TagExpected};
+}
+
+void RestoreState(Interpreter& in, const TokenState& s) {
+    Ctx& c = in.ctx;
+    c.Progptr = s.progptr;
+    c.Token = s.token;
+    c.TokenValue = s.value;
+    c.Curvar = s.var;
+    c.Curfunction = s.function;
+    c.Curfile = s.file;
+    c.Curline = s.line;
+    in.flags.TagExpected = s.tagExpected;
+}
+
+// Exactly one item must stand above base after an operand.
+void RequireOperand(const Interpreter& in, std::int32_t base) {
+    if (in.ctx.Stackptr != base + 1) RaiseError(17);
+}
+
+bool IsAssignableObject(const StackItem& t) {
+    if (!t.IsAddress) return false;
+    return IsPointer(t) ? (t.ConstBits & 1) == 0 : t.ConstBits == 0;
+}
+
+ProgramPointer PointerValue(Interpreter& in, const StackItem& t) {
+    if (!t.IsAddress) return t.Value.Pointer();
+    const auto b = ItemBytes(in, t, 4);
+    return GetU32(b.data());
+}
+
+std::uint8_t ShiftConstDown(std::uint8_t bits) {
+    return static_cast<std::uint8_t>(static_cast<std::int8_t>(bits) >> 1);
+}
+
+// The top pointer or array item becomes the element byteOffset bytes past where it points.
+void Dereference(Interpreter& in, std::int32_t byteOffset) {
+    StackItem& t = in.Top();
+    const ProgramPointer p = AddOffset(PointerValue(in, t), byteOffset);
+    t.PtrLevel = static_cast<std::uint8_t>(t.PtrLevel - 1);
+    DropOuterDimension(t);
+    t.ConstBits = ShiftConstDown(t.ConstBits);
+    t.Value = Value8::FromPointer(p);
+    // A sub-array stays a value: its address is what it stands for.
+    t.IsAddress = IsArrayItem(t) ? 0 : 1;
+}
+
+void PushObject(Interpreter& in, const Variable& v, ProgramPointer address) {
+    const bool isAddress = !(v.Dims[0] != 0 || ((v.Flags & kFunctionPointerFlag) && v.PtrLevel == 0));
+    PushItem(in, v.Flags, v.Unsigned, v.PtrLevel, isAddress ? 1 : 0, v.Size, static_cast<std::uint8_t>(v.Type),
+             v.HasMembers() ? const_cast<VariableList*>(&v.Members) : nullptr, Value8::FromPointer(address),
+             v.ConstBits);
+    StackItem& t = in.Top();
+    t.Tag = v.Tag;
+    t.Dims = v.Dims;
+    t.StorageBits = v.StorageBits;
+}
+
+Variable* NamePrimary(Interpreter& in) {
+    Variable* v = in.ctx.Curvar;
+    if (v == nullptr || (v->Flags & kLabelFlag)) RaiseError(7);
+    if (v->Flags & kTypedefFlag) RaiseError(17);
+    if (!Skipping(in)) {
+        if (v->Type == kEnumConstant) {
+            PushInt(in, v->EnumValue);
+        } else {
+            if (v->Flags & kMemberFlag) RaiseError(25);  // a member outside "." and "->"
+            PushObject(in, *v, VariableAddress(in, *v));
+        }
+    }
+    NextToken(in);
+    return v;
+}
+
+void DesignatorPrimary(Interpreter& in) {
+    const FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) RaiseError(7);
+    if (!Skipping(in)) {
+        PushItem(in, kDesignatorFlag, 0, 1, 0, 2, static_cast<std::uint8_t>(f->ReturnType & 0xFF), nullptr,
+                 Value8::FromPointer(DesignatorFor(in, f)), 1);
+    }
+    NextToken(in);
+}
+
+void ApplyCast(Interpreter& in, const Variable& type) {
+    StackItem& t = in.Top();
+    if (type.Type == kVoid && type.PtrLevel == 0) {
+        t.IsAddress = 0;
+        t.PtrLevel = 0;
+        t.Size = 0;
+        t.Type = kVoid;
+        t.Dims = {};
+        return;
+    }
+    const bool toPointer = type.PtrLevel != 0;
+    if (!toPointer && (type.Type == kStruct || type.Type == kUnion)) {
+        if (IsPointer(t) || t.Tag != type.Tag) RaiseError(52);
+        return;
+    }
+    const Number n = NumberOf(in, t);
+    Value8 value;
+    if (toPointer) {
+        value = Value8::FromPointer(static_cast<ProgramPointer>(ConvertNumber(n, NumberKind::UnsignedLong).i));
+    } else {
+        switch (type.Type) {
+            case kChar: {
+                const auto low = static_cast<std::uint8_t>(ConvertNumber(n, NumberKind::Long).i);
+                value = Value8::FromInt16(type.Unsigned ? low : static_cast<std::int8_t>(low));
+                break;
+            }
+            case kLong: value = Value8::FromInt32(static_cast<std::int32_t>(ConvertNumber(n, NumberKind::Long).i)); break;
+            case kDouble: value = Value8::FromDouble(ConvertNumber(n, NumberKind::Double).d); break;
+            default: value = Value8::FromInt16(static_cast<std::int16_t>(ConvertNumber(n, NumberKind::Int).i)); break;
+        }
+    }
+    t.Value = value;
+    t.IsAddress = 0;
+    t.PtrLevel = type.PtrLevel;
+    t.Size = type.Size;
+    t.Type = static_cast<std::uint8_t>(type.Type);
+    t.Tag = type.Tag;
+    t.Dims = type.Dims;
+    t.Unsigned = type.Unsigned;
+    t.Flags = static_cast<std::uint8_t>(t.Flags | (type.Flags & kFunctionPointerFlag));
+    if (type.Tag != nullptr && type.Tag->HasMembers()) t.Members = &type.Tag->Members;
+}
+
+// "(": a cast when a type name follows, else a parenthesised expression.
+void ParenPrimary(Interpreter& in) {
+    NextToken(in);
+    if (!IsTypeNameStart(in)) {
+        Expression(in);
+        Expect(in, T_RPAREN, 16);
+        return;
+    }
+    const Variable type = TypeName(in);
+    Expect(in, T_RPAREN, 16);
+    const std::int32_t before = in.ctx.Stackptr;
+    PostfixExpression(in);
+    if (Skipping(in)) return;
+    if (in.ctx.Stackptr == before) {
+        PushItem(in, 0, 0, 0, 0, 0, kVoid, nullptr, Value8{}, 0);
+        return;
+    }
+    ApplyCast(in, type);
+}
+
+// A string literal's item points just past its token's code and length bytes.
+std::int32_t LiteralSize(Interpreter& in, const StackItem& t) {
+    const ProgramPointer p = t.Value.Pointer();
+    const std::uint16_t s = SelectorOf(p);
+    if (t.Type != kChar || t.PtrLevel != 1 || OffsetOf(p) < 2 || !in.memory.IsLive(s) ||
+        in.memory.KindOf(s) != RegionKind::TokenStream)
+        return 4;
+    const auto head = in.memory.Bytes(s).subspan(OffsetOf(p) - 2u, 2);
+    if (head[0] != T_STRCONST || head[1] < 2) return 4;
+    return head[1] - 1;
+}
+
+std::int32_t SizeOfItem(Interpreter& in, const StackItem& t) {
+    if (IsArrayItem(t)) return ArrayObjectSize(t);
+    if (t.PtrLevel != 0) return t.IsAddress ? 4 : LiteralSize(in, t);
+    return t.Size;
+}
+
+void SizeofPrimary(Interpreter& in) {
+    NextToken(in);
+    if (in.ctx.Token == T_LPAREN) {
+        const TokenState at = SaveState(in);
+        NextToken(in);
+        if (IsTypeNameStart(in)) {
+            const Variable type = TypeName(in);
+            Expect(in, T_RPAREN, 16);
+            if (!Skipping(in)) PushInt(in, ObjectSize(type));
+            return;
+        }
+        RestoreState(in, at);
+    }
+    const std::int32_t before = in.ctx.Stackptr;
+    PostfixExpression(in);
+    if (Skipping(in)) return;
+    RequireOperand(in, before);
+    const std::int32_t size = SizeOfItem(in, in.Top());
+    PopItem(in);
+    PushInt(in, static_cast<std::int16_t>(size));
+}
+
+// The unary operators take a postfix expression as their operand.
+std::int32_t UnaryOperand(Interpreter& in) {
+    const std::int32_t before = in.ctx.Stackptr;
+    NextToken(in);
+    PostfixExpression(in);
+    if (!Skipping(in)) RequireOperand(in, before);
+    return before;
+}
+
+void LoadTopValue(Interpreter& in) {
+    StackItem& t = in.Top();
+    if (t.Type != kStruct && t.Type != kUnion) LoadLvalue(in, t);
+}
+
+void UnaryPrimary(Interpreter& in, std::uint8_t op) {
+    if (op == T_AMPER) {
+        const std::int32_t before = in.ctx.Stackptr;
+        NextToken(in);
+        const Variable* v = PostfixExpression(in);
+        if (v != nullptr && (v->StorageBits & kRegisterBit)) RaiseError(90);
+        if (Skipping(in)) return;
+        RequireOperand(in, before);
+        StackItem& t = in.Top();
+        if (t.Flags & kDesignatorFlag) return;
+        if (!t.IsAddress && t.PtrLevel == 0 && !(t.Members != nullptr && t.Members->first != nullptr)) RaiseError(12);
+        AddOuterPointerSlot(t);
+        t.IsAddress = 0;
+        t.PtrLevel = static_cast<std::uint8_t>(t.PtrLevel + 1);
+        t.ConstBits = static_cast<std::uint8_t>(t.ConstBits << 1);
+        return;
+    }
+    UnaryOperand(in);
+    if (Skipping(in)) return;
+    switch (op) {
+        case T_NOT: PushInt(in, PopCondition(in, 1) ? 0 : 1); return;
+        case T_TILDE: {
+            CheckIntegral(in.Top());
+            const Number n = NumberOf(in, in.Top());
+            PopItem(in);
+            PushNumber(in, IntegerNumber(~n.i, n.kind));
+            return;
+        }
+        case T_PLUS: LoadTopValue(in); return;
+        case T_MINUS: {
+            if (IsPointer(in.Top())) RaiseError(21);
+            const Number n = NumberOf(in, in.Top());
+            PopItem(in);
+            Number r = n;
+            if (n.kind == NumberKind::Double)
+                r.d = -n.d;
+            else
+                r = IntegerNumber(-n.i, n.kind);
+            PushNumber(in, r);
+            return;
+        }
+        case T_INCR: case T_DECR: IncDec(in, false, op); return;
+        case T_STAR: {
+            if (in.flags.ConstExprMode) RaiseError(76);
+            const StackItem& t = in.Top();
+            if (!IsPointer(t)) RaiseError(2);
+            if (t.Flags & kDesignatorFlag) return;
+            if (IsVoidPointer(t)) RaiseError(50);
+            Dereference(in, 0);
+            return;
+        }
+        default: RaiseError(17);
+    }
+}
+
+void Subscript(Interpreter& in) {
+    const std::int32_t base = in.ctx.Stackptr;
+    NextToken(in);
+    const std::int16_t n = ExpressionItems(in);
+    Expect(in, T_RBRACKET, 16);
+    if (n == 0) RaiseError(17);
+    const StackItem index = in.Top();
+    CheckNumeric(index);
+    if (IsPointer(index)) RaiseError(21);
+    const std::int64_t i = ConvertNumber(NumberOf(in, index), NumberKind::Long).i;
+    in.ctx.Stackptr = base;
+    const StackItem& t = in.Top();
+    if (!IsPointer(t)) RaiseError(4);
+    if (IsVoidPointer(t)) RaiseError(50);
+    Dereference(in, static_cast<std::int32_t>(i * ElementSize(t)));
+}
+
+void Subscripts(Interpreter& in) {
+    if (Skipping(in)) {
+        SkipPair(in, T_LBRACKET, T_RBRACKET);
+        return;
+    }
+    for (int count = 0; in.ctx.Token == T_LBRACKET; ++count) {
+        if (count == kMaxDims) RaiseError(20);
+        Subscript(in);
+    }
+}
+
+// "." and "->": the member named next replaces the struct item.
+Variable* Member(Interpreter& in) {
+    const bool arrow = in.ctx.Token == T_ARROW;
+    if (Skipping(in)) {
+        NextToken(in);
+        if (in.ctx.Token == T_IDENTIFIER || in.ctx.Token == T_VARIABLE) NextToken(in);
+        return nullptr;
+    }
+    if (arrow) {
+        if (in.flags.ConstExprMode) RaiseError(76);
+        if (!IsPointer(in.Top())) RaiseError(5);
+        Dereference(in, 0);
+    } else if (IsPointer(in.Top())) {
+        RaiseError(21);
+    }
+    const StackItem& s = in.Top();
+    if (s.Members == nullptr || s.Members->first == nullptr) RaiseError(24);
+    const VariableList members = *s.Members;
+    const VariableList saved = in.ctx.Curstruct;
+    in.ctx.Curstruct = members;
+    try {
+        NextToken(in);
+    } catch (...) {
+        in.ctx.Curstruct = saved;
+        throw;
+    }
+    in.ctx.Curstruct = saved;
+    std::int16_t id = 0;
+    if (in.ctx.Token == T_VARIABLE && in.ctx.Curvar != nullptr)
+        id = in.ctx.Curvar->Id;
+    else if (in.ctx.Token == T_IDENTIFIER)
+        id = in.ctx.TokenValue.Int16();
+    else
+        RaiseError(25);
+    Variable* m = members.first;
+    while (m != nullptr && !(m->Id == id && (m->Flags & kMemberFlag))) m = m == members.last ? nullptr : m->Next;
+    if (m == nullptr) RaiseError(25);
+    if (!s.IsAddress) RaiseError(12);
+    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(m->Offset));
+    PushObject(in, *m, address);
+    const StackItem item = in.Top();
+    in.ctx.Stackptr -= 1;
+    in.Top() = item;
+    NextToken(in);
+    return m;
+}
+
+void Call(Interpreter& in) {
+    if (Skipping(in)) {
+        SkipPair(in, T_LPAREN, T_RPAREN);
+        return;
+    }
+    const StackItem& t = in.Top();
+    if (!(t.Flags & kDesignatorFlag)) RaiseError(22);
+    if (in.flags.ConstExprMode) RaiseError(76);
+    const ProgramPointer p = PointerValue(in, t);
+    PopItem(in);
+    FunctionRecord* f = DesignatedFunction(in, p);
+    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "primary", __LINE__);
+    in.ctx.Curfunction = f;
+    if (!in.hooks.callFunction) RaiseError(22);
+    in.hooks.callFunction(in);
+}
+
+}  // namespace
+
+void IncDec(Interpreter& in, bool postfix, std::uint8_t op) {
+    if (in.flags.ConstExprMode) RaiseError(76);
+    StackItem& t = in.Top();
+    if (!IsAssignableObject(t)) RaiseError(12);
+    const ProgramPointer at = t.Value.Pointer();
+    const int step = op == T_INCR ? 1 : -1;
+    Value8 old;
+    Memory& mem = in.memory;
+    if (IsPointer(t)) {
+        if (IsVoidPointer(t)) RaiseError(50);
+        const ProgramPointer p = mem.LoadU32(at);
+        old = Value8::FromPointer(p);
+        mem.Store32(at, AddOffset(p, step * ElementSize(t)));
+    } else {
+        switch (t.Type) {
+            case kChar: {
+                const std::uint8_t v = mem.LoadU8(at);
+                old.bytes[0] = v;
+                mem.Store8(at, static_cast<std::uint8_t>(v + step));
+                break;
+            }
+            case kInt: case kEnumConstant: {
+                const std::uint16_t v = mem.LoadU16(at);
+                old = Value8::FromInt16(static_cast<std::int16_t>(v));
+                mem.Store16(at, static_cast<std::uint16_t>(v + step));
+                break;
+            }
+            case kLong: {
+                const std::uint32_t v = mem.LoadU32(at);
+                old = Value8::FromInt32(static_cast<std::int32_t>(v));
+                mem.Store32(at, v + static_cast<std::uint32_t>(step));
+                break;
+            }
+            case kDouble: {
+                const double v = mem.LoadDouble(at);
+                old = Value8::FromDouble(v);
+                mem.StoreDouble(at, v + step);
+                break;
+            }
+            default: RaiseError(12);
+        }
+    }
+    if (postfix) {
+        t.Value = old;
+        t.IsAddress = 0;
+    }
+}
+
+Variable* PrimaryExpression(Interpreter& in) {
+    NestingGuard nesting(in);
+    const Ctx& c = in.ctx;
+    const bool skip = Skipping(in);
+    switch (c.Token) {
+        case T_CHRCONST:
+            if (!skip) PushInt(in, static_cast<std::int8_t>(c.TokenValue.bytes[0]));
+            NextToken(in);
+            return nullptr;
+        case T_INTCONST:
+            if (!skip) PushInt(in, c.TokenValue.Int16());
+            NextToken(in);
+            return nullptr;
+        case T_LNGCONST:
+            if (!skip) PushLong(in, c.TokenValue.Int32());
+            NextToken(in);
+            return nullptr;
+        case T_FLTCONST:
+            if (!skip) PushDouble(in, c.TokenValue.Double());
+            NextToken(in);
+            return nullptr;
+        case T_STRCONST:
+            if (!skip) {
+                PushPointer(in, c.TokenValue.Pointer(), kChar);
+                in.Top().ConstBits = 1;
+            }
+            NextToken(in);
+            return nullptr;
+        case T_FUNCTREF: case T_FUNCTION:
+            DesignatorPrimary(in);
+            return nullptr;
+        case T_IDENTIFIER: case T_VARIABLE:
+            return NamePrimary(in);
+        case T_LPAREN:
+            ParenPrimary(in);
+            return nullptr;
+        case T_SIZEOF:
+            SizeofPrimary(in);
+            return nullptr;
+        case T_NOT: case T_TILDE: case T_PLUS: case T_MINUS: case T_INCR: case T_DECR: case T_STAR: case T_AMPER:
+            UnaryPrimary(in, c.Token);
+            return nullptr;
+        case T_RPAREN: case T_SEMICOLON: case T_COMMA: case T_EOF:
+            return nullptr;  // an empty operand
+        default:
+            RaiseError(17);
+    }
+}
+
+Variable* PostfixExpression(Interpreter& in) {
+    const std::int32_t before = in.ctx.Stackptr;
+    Variable* named = PrimaryExpression(in);
+    for (;;) {
+        const std::uint8_t t = in.ctx.Token;
+        if (t != T_LPAREN && t != T_LBRACKET && t != T_DOT && t != T_ARROW && t != T_INCR && t != T_DECR) break;
+        if (!Skipping(in) && in.ctx.Stackptr != before + 1) RaiseError(17);
+        switch (t) {
+            case T_LPAREN: Call(in); named = nullptr; break;
+            case T_LBRACKET: Subscripts(in); break;
+            case T_DOT: case T_ARROW: named = Member(in); break;
+            default:
+                if (!Skipping(in)) IncDec(in, true, t);
+                NextToken(in);
+                break;
+        }
+    }
+    return named;
+}
+
+}  // namespace veskor::interp
