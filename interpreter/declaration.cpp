@@ -205,6 +205,7 @@ std::int16_t Dimension(Interpreter& in) {
     {
         ConstantMode constant(in);
         n = ExpressionItems(in);
+        if (n != 0 && in.Top().IsAddress) RaiseError(76);  // an object read in a constant
     }
     if (in.ctx.Token != T_RBRACKET) RaiseError(16);
     NextToken(in);
@@ -402,7 +403,7 @@ Variable* DeclaratorList(Context& c, const Base& base) {
                 const bool allocate = !(r->Flags & kTypedefFlag) && r->Type != kEnumConstant && !site.isMember &&
                                       !site.isParameter && (r->Static || site.list == &in.globals);
                 const bool gotStorage = allocate || (r->StorageBits & kExternBit);
-                r = InstallVariable(in, r, site.list, allocate, site.isParameter, site.level, r->HasMembers());
+                r = InstallVariable(in, r, site.list, allocate, site.isParameter, site.level, false);
                 if (c.typeOut != nullptr) *c.typeOut = *r;
                 last = r;
                 if (in.ctx.Token == T_ASSIGN) Initialise(c, r, gotStorage, base.words);

@@ -100,3 +100,17 @@ public:
 };
 
 }  // namespace veskor::interp::testing
+
+namespace veskor::interp::testing {
+
+// The most recent record of that name in a list, or nullptr.
+inline const Variable* Named(Interpreter& in, const VariableList& list, std::string_view name) {
+    const std::int16_t id = in.identifiers.Find(name);
+    for (const Variable* v = list.last; v != nullptr; v = v->Prev)
+        if (v->Id == id) return v;
+    return nullptr;
+}
+
+inline const Variable* Global(Program& p, std::string_view name) { return Named(p.in, p.in.globals, name); }
+
+}  // namespace veskor::interp::testing

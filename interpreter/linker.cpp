@@ -190,7 +190,7 @@ ParameterScan ParameterList(Interpreter& in, FunctionRecord& f) {
                 scan.types.push_back(kEllipsisCode);
                 scan.types.push_back(0);
                 NextToken(in);
-            } else if (IsParameterStart(in)) {
+            } else if (IsParameterStart(in) || in.ctx.Token == T_TYPEDEF) {
                 Variable type;
                 Declaration(in, site, &type);
                 AppendType(in, scan.types, type);
@@ -500,7 +500,12 @@ void LinkProgram(Interpreter& in) {
 
 void UseExpressionEngine(EngineHooks& hooks) {
     hooks.linkProgram = LinkProgram;
-    hooks.conditionalExpr = [](Interpreter& in) { ConditionalExpr(in); };
+    hooks.conditionalExpr = [](Interpreter& in) {
+        const std::int32_t before = in.ctx.Stackptr;
+        ConditionalExpr(in);
+        // A constant initialiser may not read an object, even when its value is taken later.
+        if (in.flags.ConstExprMode && in.ctx.Stackptr > before && in.Top().IsAddress) RaiseError(76);
+    };
 }
 
 }  // namespace veskor::interp
