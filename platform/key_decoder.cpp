@@ -237,6 +237,22 @@ void EmitX10Mouse(std::uint8_t cb, std::uint8_t cx, std::uint8_t cy, std::uint8_
     out.push_back(e);
 }
 
+// The finals that CSI and SS3 share: cursor keys, Home, End and PF1-PF4 (F1-F4).
+bool EmitCursorOrPf(char final, int mods, std::vector<InputEvent>& out) {
+    switch (final) {
+        case 'A': EmitNamed(Named::Up, mods, 0, out); return true;
+        case 'B': EmitNamed(Named::Down, mods, 0, out); return true;
+        case 'C': EmitNamed(Named::Right, mods, 0, out); return true;
+        case 'D': EmitNamed(Named::Left, mods, 0, out); return true;
+        case 'H': EmitNamed(Named::Home, mods, 0, out); return true;
+        case 'F': EmitNamed(Named::End, mods, 0, out); return true;
+        case 'P': case 'Q': case 'R': case 'S':
+            EmitNamed(Named::F1, mods, final - 'P' + 1, out);
+            return true;
+        default: return false;
+    }
+}
+
 void EmitCsi(const Csi& csi, int extraMods, std::uint8_t& buttons, std::vector<InputEvent>& out) {
     if (csi.prefix == '<') {
         if (csi.final == 'M' || csi.final == 'm') EmitSgrMouse(csi, buttons, out);
@@ -244,15 +260,8 @@ void EmitCsi(const Csi& csi, int extraMods, std::uint8_t& buttons, std::vector<I
     }
     if (csi.prefix != 0) return;  // private replies (device attributes and the like)
     const int mods = ModsOf(Param(csi, 1, 1)) | extraMods;
+    if (EmitCursorOrPf(csi.final, mods, out)) return;
     switch (csi.final) {
-        case 'A': return EmitNamed(Named::Up, mods, 0, out);
-        case 'B': return EmitNamed(Named::Down, mods, 0, out);
-        case 'C': return EmitNamed(Named::Right, mods, 0, out);
-        case 'D': return EmitNamed(Named::Left, mods, 0, out);
-        case 'H': return EmitNamed(Named::Home, mods, 0, out);
-        case 'F': return EmitNamed(Named::End, mods, 0, out);
-        case 'P': case 'Q': case 'R': case 'S':
-            return EmitNamed(Named::F1, mods, csi.final - 'P' + 1, out);
         case 'Z':
             if (!(mods & (kModAlt | kModMeta | kModCtrl)))
                 out.push_back(KeyEvent{kShiftTab, ShiftFlags(mods | kModShift)});
@@ -289,15 +298,8 @@ void EmitCsi(const Csi& csi, int extraMods, std::uint8_t& buttons, std::vector<I
 }
 
 void EmitSs3(char final, int mods, std::vector<InputEvent>& out) {
+    if (EmitCursorOrPf(final, mods, out)) return;
     switch (final) {
-        case 'A': return EmitNamed(Named::Up, mods, 0, out);
-        case 'B': return EmitNamed(Named::Down, mods, 0, out);
-        case 'C': return EmitNamed(Named::Right, mods, 0, out);
-        case 'D': return EmitNamed(Named::Left, mods, 0, out);
-        case 'H': return EmitNamed(Named::Home, mods, 0, out);
-        case 'F': return EmitNamed(Named::End, mods, 0, out);
-        case 'P': case 'Q': case 'R': case 'S':
-            return EmitNamed(Named::F1, mods, final - 'P' + 1, out);
         case 'M': return EmitCharacter(0x0D, mods, out);  // keypad Enter
         case 'X': return EmitCharacter('=', mods, out);
         default: break;
