@@ -1,0 +1,373 @@
+// CallFunction and the built-ins of the call mechanism. A call's FunctionFrame lives in
+// this C++ frame; its parameters and locals live in the data space from FrameBase, and
+// NextData returns to FrameBase when the call ends.
+#include "function.h"
+
+#include <pthread.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "arithmetic.h"
+#include "declaration.h"
+#include "errors.h"
+#include "expression.h"
+#include "interpreter.h"
+#include "scanner.h"
+#include "stack.h"
+#include "statement.h"
+#include "symbol.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+namespace {
+
+constexpr std::uint8_t kEndMark = 0xFF;
+constexpr std::uint8_t kEllipsisMark = 0x73;
+constexpr std::uint8_t kEmptyList[] = {kVoid, 0, kEndMark};
+
+enum BuiltinCode : std::int16_t {
+    kSetjmp = 3,
+    kLongjmp = 4,
+    kLineno = 7,
+    kFilename = 8,
+    kErrno = 9,
+};
+
+// The host stack below this address is kept for the engine's own error paths; a call that
+// would go deeper raises 15. Taken once per thread from the thread's stack bounds.
+std::uintptr_t StackFloor() {
+    thread_local std::uintptr_t floor = [] {
+        pthread_attr_t attr;
+        void* base = nullptr;
+        std::size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstack(&attr, &base, &size);
+            pthread_attr_destroy(&attr);
+        }
+        const auto low = reinterpret_cast<std::uintptr_t>(base);
+        const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        if (low == 0 || here <= low) return here > (std::uintptr_t{1} << 20) ? here - (std::uintptr_t{1} << 20) : 0;
+        return low + (here - low) / 4;
+    }();
+    return floor;
+}
+
+void CheckHostStack() {
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(15);
+}
+
+const Variable* TagAt(const Interpreter& in, const std::uint8_t* p) {
+    const std::uint32_t ref = GetU32(p);
+    if (ref >= in.areas.variableCount) return nullptr;
+    return const_cast<Interpreter&>(in).VariableTable() + ref;
+}
+
+// Each argument item against the function's parameter-type string; 44 on a mismatch.
+void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
+    const std::uint8_t* p = f.Prototype != nullptr ? f.Prototype : kEmptyList;
+    const bool voidList = p[0] == kVoid && p[1] == 0;
+    if (count == 0 && p[0] != kEndMark && !voidList) RaiseError(44);
+    std::int16_t i = 0;
+    for (; p[0] != kEndMark && p[0] != kEllipsisMark && i < count; ++i) {
+        const StackItem& arg = in.ItemAt(first + i);
+        const std::uint8_t type = p[0];
+        ++p;
+        if (type == kVoid) {
+            if (p[0] == 0) RaiseError(44);
+        } else if (type >= kChar && type <= kDouble) {
+            if (arg.Type > kDouble) RaiseError(44);
+        } else if (type == kStruct || type == kUnion) {
+            if (arg.Type != type) RaiseError(44);
+            const Variable* tag = TagAt(in, p);
+            if (tag == nullptr) AssertFailed("svar != NULL", "func", __LINE__);
+            if (arg.Tag != tag) RaiseError(44);
+            p += 4;
+        } else {
+            RaiseError(44);
+        }
+        if (p[0] != arg.PtrLevel) RaiseError(44);
+        ++p;
+    }
+    if (p[0] == kEllipsisMark || (p[0] == kVoid && p[1] == 0)) return;
+    if (i < count || p[0] != kEndMark) RaiseError(44);
+}
+
+// The first parameter record of a function's locals (labels come first).
+const Variable* FirstParameter(const FunctionRecord& f) {
+    const Variable* v = f.Locals.first;
+    while (v != nullptr && (v->Flags & kLabelFlag)) v = v->Next;
+    return v != nullptr && v->Scope == kParameterScope ? v : nullptr;
+}
+
+const Variable* NextParameter(const Variable* v) {
+    v = v->Next;
+    return v != nullptr && v->Scope == kParameterScope && !(v->Flags & (kLabelFlag | kTypedefFlag)) ? v : nullptr;
+}
+
+// The bytes of an item's value (its object's, for an address).
+std::vector<std::uint8_t> ValueBytes(Interpreter& in, const StackItem& item) {
+    const std::int16_t size = ValueSize(item);
+    return ItemBytes(in, item, static_cast<std::size_t>(size < 0 ? 0 : size));
+}
+
+bool IsAggregate(const StackItem& item) {
+    return !IsPointer(item) && (item.Type == kStruct || item.Type == kUnion);
+}
+
+// The result as the function declares it: numbers converted to the declared arithmetic
+// type, an integer returned for a pointer becomes that pointer.
+void ConvertResult(Interpreter& in, const FunctionRecord& f) {
+    StackItem& top = in.Top();
+    if (top.Flags & kDesignatorFlag) return;
+    if (f.ReturnPtrLevel == 0 && f.ReturnType >= kChar && f.ReturnType <= kDouble) {
+        if (IsPointer(top) || !IsNumeric(top)) return;
+        if (top.Type == f.ReturnType) return;
+        const auto src = ValueBytes(in, top);
+        const bool wasUnsigned = top.Unsigned != 0;
+        const std::int16_t size = TypeSize(f.ReturnType);
+        Value8 v;
+        CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), src, wasUnsigned);
+        PopItem(in);
+        PushItem(in, 0, f.ReturnType == kDouble ? 0 : (wasUnsigned && size == static_cast<std::int16_t>(src.size())),
+                 0, 0, size, static_cast<std::uint8_t>(f.ReturnType), nullptr, v, 0);
+    } else if (f.ReturnPtrLevel > 0 && !IsPointer(top) && IsNumeric(top) && top.Type != kDouble &&
+               !IsAggregate(top)) {
+        const auto src = ValueBytes(in, top);
+        std::uint8_t b[4] = {};
+        CopyConverted(b, src, top.Unsigned != 0);
+        PopItem(in);
+        PushPointer(in, GetU32(b), static_cast<std::uint8_t>(f.ReturnType));
+        in.Top().PtrLevel = f.ReturnPtrLevel;
+    }
+}
+
+// A string of the run in a read-only region of its own, made once per file number.
+ProgramPointer FileNamePointer(Interpreter& in, Execution& ex, std::int16_t file) {
+    auto found = ex.fileNames.find(file);
+    if (found == ex.fileNames.end()) {
+        std::string name = in.SourceFileName(file);
+        if (name.size() >= kMaxRegionSize) name.resize(kMaxRegionSize - 1);
+        const std::uint16_t s = in.GetMemory(RegionKind::LibraryStatic, name.size() + 1);
+        auto bytes = in.memory.Bytes(s);
+        std::memcpy(bytes.data(), name.data(), name.size());
+        found = ex.fileNames.emplace(file, s).first;
+    }
+    return MakePointer(found->second, 0);
+}
+
+// The program's errno: an int of its own, kept equal to the C library's errno around
+// every library call.
+void SyncErrnoIn(Interpreter& in, const Execution& ex) {
+    if (ex.errnoSelector != 0) errno = in.memory.LoadS16(MakePointer(ex.errnoSelector, 0));
+}
+void SyncErrnoOut(Interpreter& in, const Execution& ex) {
+    if (ex.errnoSelector != 0)
+        in.memory.Store16(MakePointer(ex.errnoSelector, 0), static_cast<std::uint16_t>(errno));
+}
+
+void Setjmp(Interpreter& in, Execution& ex) {
+    const ProgramPointer buffer = PopPointer(in);
+    if (in.flags.LongjmpPending) {
+        const std::int16_t v = in.flags.LongjmpValue;
+        in.flags.LongjmpPending = 0;
+        in.flags.LongjmpValue = 0;
+        PushInt(in, v);
+        return;
+    }
+    if (ex.guards.empty()) RaiseError(58);
+    std::uint8_t bytes[kJmpBufSize] = {};
+    PutU16(bytes, kJmpBufMagic);
+    PutU32(bytes + 2, ex.guards.back()->serial);
+    in.memory.Write(buffer, bytes);
+    PushInt(in, 0);
+}
+
+[[noreturn]] void Longjmp(Interpreter& in, Execution& ex) {
+    std::int16_t value = PopInt(in);
+    const ProgramPointer buffer = PopPointer(in);
+    std::uint8_t bytes[kJmpBufSize];
+    in.memory.Read(buffer, bytes);
+    if (GetU16(bytes) != kJmpBufMagic) RaiseError(58);
+    const std::uint32_t serial = GetU32(bytes + 2);
+    // Only a statement that is still running can be returned to.
+    bool live = false;
+    for (auto it = ex.guards.rbegin(); it != ex.guards.rend() && !live; ++it) live = (*it)->serial == serial;
+    if (!live) RaiseError(58);
+    if (value == 0) value = 1;
+    throw LongjmpUnwind{serial, value};
+}
+
+void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
+    switch (f.LibraryCode) {
+        case 0:
+            RaiseError(f.IsMain ? 74 : 48);
+        case kSetjmp:
+            if (count != 1) RaiseError(44);
+            Setjmp(in, ex);
+            return;
+        case kLongjmp:
+            if (count != 2) RaiseError(44);
+            Longjmp(in, ex);
+        case kLineno:
+            PopItems(in, count);
+            PushInt(in, in.ctx.Curline);
+            return;
+        case kFilename:
+            PopItems(in, count);
+            PushPointer(in, FileNamePointer(in, ex, in.ctx.Curfile), kChar);
+            return;
+        case kErrno:
+            PopItems(in, count);
+            if (ex.errnoSelector == 0) {
+                ex.errnoSelector = in.GetMemory(RegionKind::LibraryStatic, 2);
+                SyncErrnoOut(in, ex);
+            }
+            PushPointer(in, MakePointer(ex.errnoSelector, 0), kInt);
+            return;
+        default:
+            break;
+    }
+    if (IsVarargCode(f.LibraryCode)) CopyArguments(in, count, first);
+    if (!ex.callLibrary) RaiseError(48);
+    PushInt(in, f.LibraryCode);
+    SyncErrnoIn(in, ex);
+    ex.callLibrary(in);
+    SyncErrnoOut(in, ex);
+}
+
+// Restores the caller's statement counters however the call is left.
+class CallerState {
+public:
+    explicit CallerState(Interpreter& in)
+        : in_(in), looping_(in.ctx.Looping), switching_(in.ctx.Switching), gotoLevel_(in.flags.GotoLevel) {
+        in.ctx.Looping = in.ctx.Switching = 0;
+        in.flags.GotoLevel = 0;
+    }
+    ~CallerState() {
+        in_.ctx.Looping = looping_;
+        in_.ctx.Switching = switching_;
+        in_.flags.GotoLevel = gotoLevel_;
+    }
+    CallerState(const CallerState&) = delete;
+    CallerState& operator=(const CallerState&) = delete;
+
+private:
+    Interpreter& in_;
+    std::int16_t looping_, switching_, gotoLevel_;
+};
+
+}  // namespace
+
+bool IsVarargCode(std::int16_t code) {
+    switch (code) {
+        case 52: case 53: case 34: case 35: case 14: case 15: case 20: return true;
+        default: return false;
+    }
+}
+
+void CheckReturnValue(Interpreter& in) {
+    const FunctionFrame* frame = in.ctx.Curfunc;
+    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
+    const FunctionRecord* f = frame->Function;
+    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
+    if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(45);
+}
+
+ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first) {
+    const FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
+    FunctionFrame* frame = in.ctx.Curfunc;
+    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
+    frame->FrameBase = in.ctx.NextData;
+    frame->ParamSize = 0;
+    const Variable* p = FirstParameter(*f);
+    for (std::int16_t i = 0; i < count; ++i) {
+        const StackItem& arg = in.ItemAt(first + i);
+        std::int32_t slot = p != nullptr ? p->TotalSize : ValueSize(arg);
+        if (slot == 1) slot = 2;
+        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(94);
+        const auto src = ValueBytes(in, arg);
+        std::vector<std::uint8_t> dst(static_cast<std::size_t>(slot), 0);
+        if (p != nullptr && p->TotalSize == 1)
+            CopyConverted(std::span(dst).first(1), src, arg.Unsigned != 0);
+        else if (p == nullptr && src.size() == 1)
+            CopyConverted(dst, src, arg.Unsigned != 0);
+        else if (dst.size() == src.size() || dst.size() <= 8)
+            CopyConverted(dst, src, arg.Unsigned != 0);
+        else
+            std::memcpy(dst.data(), src.data(), std::min(dst.size(), src.size()));
+        const std::uint16_t at = AllocateData(in, static_cast<std::uint16_t>(slot), false);
+        in.memory.Write(MakePointer(in.areas.dataSelector, at), dst);
+        frame->ParamSize = static_cast<std::int16_t>(frame->ParamSize + slot);
+        if (p != nullptr) p = NextParameter(p);
+    }
+    const std::uint16_t locals = AllocateData(in, static_cast<std::uint16_t>(f->FrameSize), false);
+    return MakePointer(in.areas.dataSelector, locals);
+}
+
+void CallFunction(Interpreter& in, Execution& ex) {
+    CheckHostStack();
+    FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
+    const std::int32_t first = in.ctx.Stackptr + 1;
+    NextToken(in);
+    std::int16_t count = 0;
+    if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
+    if (in.ctx.Token != T_RPAREN) RaiseError(16);
+    in.ctx.Curfunction = f;
+    const ProgramPointer after = in.ctx.Progptr;
+    if (!f->IsMain && f->Body != 0) CheckArguments(in, *f, count, first);
+    else if (!f->IsMain && f->Prototype != nullptr && f->LibraryCode != 0) CheckArguments(in, *f, count, first);
+
+    FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
+    in.ctx.Curfunc = &frame;
+    in.flags.Returning = 0;
+    {
+        CallerState caller(in);
+        if (f->Body != 0) {
+            CopyArguments(in, count, first);
+            in.ctx.Curfile = static_cast<std::int16_t>(f->File);
+            in.ctx.Curline = f->Line;
+            StatementHook(in);
+            in.ctx.Progptr = f->Body;
+            NextToken(in);
+            if (in.ctx.Token != T_LBRACE) AssertFailed("Ctx.Token == T_LBRACE", "func", __LINE__);
+            in.ctx.Stackptr = first - 1;
+            in.ctx.SavedProgptr = in.ctx.Progptr;
+            Statement(in, ex);
+        } else {
+            CallLibrary(in, ex, *f, count, first);
+            in.flags.Returning = 1;
+        }
+        if (in.flags.Returning) {
+            StackItem& top = in.Top();
+            if (top.IsAddress && !IsAggregate(top)) LoadLvalue(in, top);
+            in.flags.Returning = 0;
+            if (f->Body != 0) ConvertResult(in, *f);
+        } else {
+            PushInt(in, 0);
+            CheckReturnValue(in);
+        }
+        in.flags.Breaking = in.flags.Continuing = 0;
+    }
+    // A struct or union result is copied to the caller's side of the data space, where it
+    // lives until the caller's statement ends.
+    StackItem& top = in.Top();
+    if (top.IsAddress && IsAggregate(top)) {
+        const auto bytes = ItemBytes(in, top, static_cast<std::size_t>(static_cast<std::uint16_t>(top.Size)));
+        in.ctx.NextData = frame.FrameBase;
+        const std::uint16_t at = AllocateData(in, static_cast<std::uint16_t>(bytes.size()), false);
+        const ProgramPointer copy = MakePointer(in.areas.dataSelector, at);
+        in.memory.Write(copy, bytes);
+        top.Value = Value8::FromPointer(copy);
+    } else {
+        in.ctx.NextData = frame.FrameBase;
+    }
+    in.ctx.Progptr = after;
+    in.ctx.Curfunc = frame.Prev;
+    in.ctx.Curfunction = f;
+    NextToken(in);
+}
+
+}  // namespace veskor::interp

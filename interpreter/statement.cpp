@@ -1,0 +1,563 @@
+// Statement execution over the token stream. Loops run by going back to a saved token
+// position; statements that must not run are passed over with SkipStatement. While
+// Returning, Breaking or Continuing is set nothing more of the enclosing blocks runs and
+// the token position is left to the loop, switch or call that clears the flag.
+#include "statement.h"
+
+#include "arithmetic.h"
+#include "declaration.h"
+#include "errors.h"
+#include "expression.h"
+#include "function.h"
+#include "interpreter.h"
+#include "scanner.h"
+#include "stack.h"
+#include "symbol.h"
+#include "tokens.h"
+#include "token_position.h"
+
+namespace veskor::interp {
+namespace {
+
+bool Interrupted(const Interpreter& in) {
+    const EngineFlags& f = in.flags;
+    return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
+}
+
+// Reads past the expected token or raises n.
+void Require(Interpreter& in, std::uint8_t token, std::int16_t n) {
+    if (in.ctx.Token != token) RaiseError(n);
+    NextToken(in);
+}
+
+void RequireSemicolon(Interpreter& in) {
+    in.ctx.SavedProgptr = in.ctx.Progptr;
+    Require(in, T_SEMICOLON, 23);
+}
+
+// "(" condition ")" as a whole-value truth.
+bool Condition(Interpreter& in) {
+    Require(in, T_LPAREN, 36);
+    const std::int16_t n = ExpressionItems(in);
+    Require(in, T_RPAREN, 16);
+    if (n == 0) RaiseError(17);
+    return PopCondition(in, n);
+}
+
+// A switch value or case label as a whole integer.
+std::int64_t PopIntegral(Interpreter& in, std::int16_t n) {
+    if (n == 0) RaiseError(17);
+    StackItem& top = in.Top();
+    if (top.IsAddress) LoadLvalue(in, top);
+    CheckIntegral(top);
+    const Number v = NumberOf(in, top);
+    PopItems(in, n);
+    return v.kind == NumberKind::Double ? static_cast<std::int64_t>(v.d) : v.i;
+}
+
+FunctionFrame& RunningFrame(Interpreter& in) {
+    if (in.ctx.Curfunc == nullptr) AssertFailed("Ctx.Curfunc != NULL", "stmt", __LINE__);
+    return *in.ctx.Curfunc;
+}
+
+// Keeps a loop or switch counted while it runs; a goto or longjmp out of it restores the
+// counters from its recovery point instead.
+class NestCount {
+public:
+    explicit NestCount(std::int16_t& counter) : counter_(counter) { ++counter_; }
+    ~NestCount() { --counter_; }
+    NestCount(const NestCount&) = delete;
+    NestCount& operator=(const NestCount&) = delete;
+
+private:
+    std::int16_t& counter_;
+};
+
+// Temporaries (struct results) of one loop iteration are given back before the next.
+void ReleaseTemporaries(Interpreter& in, ProgramPointer mark) { in.ctx.NextData = mark; }
+
+void Block(Interpreter& in, Execution& ex) {
+    in.ctx.SavedProgptr = in.ctx.Progptr;
+    NextToken(in);
+    FunctionFrame& frame = RunningFrame(in);
+    ++frame.BlockDepth;
+    while (IsDeclarationStart(in) || in.ctx.Token == T_TYPEDEF) {
+        BlockDeclarations(in);
+        RequireSemicolon(in);
+    }
+    while (!Interrupted(in) && (in.flags.GotoLevel != 0 || in.ctx.Token != T_RBRACE)) {
+        if (in.ctx.Token == T_EOF) RaiseError(6);
+        GuardedStatement(in, ex, true);
+    }
+    if (!Interrupted(in)) Require(in, T_RBRACE, 6);
+    --frame.BlockDepth;
+}
+
+// "}" of a block entered by a goto from outside.
+void EnteredBlockEnd(Interpreter& in) {
+    NextToken(in);
+    EngineFlags& f = in.flags;
+    if (f.GotoLevel == 0) return;
+    --f.GotoLevel;
+    if (in.ctx.Curfunc != nullptr && f.GotoLevel == in.ctx.Curfunc->BlockDepth) f.GotoLevel = 0;
+}
+
+void If(Interpreter& in, Execution& ex) {
+    NextToken(in);
+    if (Condition(in)) {
+        GuardedStatement(in, ex);
+        if (Interrupted(in)) return;
+        if (in.ctx.Token == T_ELSE) {
+            NextToken(in);
+            SkipStatement(in);
+        }
+    } else {
+        SkipStatement(in);
+        if (in.ctx.Token == T_ELSE) {
+            NextToken(in);
+            GuardedStatement(in, ex);
+        }
+    }
+}
+
+void While(Interpreter& in, Execution& ex) {
+    NestCount looping(in.ctx.Looping);
+    NextToken(in);
+    const TokenPosition top = SavePosition(in);
+    const ProgramPointer temporaries = in.ctx.NextData;
+    for (;;) {
+        ReleaseTemporaries(in, temporaries);
+        if (in.ctx.Token != T_LPAREN) RaiseError(36);
+        StatementHook(in);
+        if (!Condition(in)) break;
+        const TokenPosition body = SavePosition(in);
+        GuardedStatement(in, ex);
+        if (in.flags.Returning) return;
+        if (in.flags.Breaking) {
+            in.flags.Breaking = 0;
+            RestorePosition(in, body);
+            break;
+        }
+        in.flags.Continuing = 0;
+        RestorePosition(in, top);
+    }
+    SkipStatement(in);
+}
+
+// Passes over "while (condition);" after a do statement's body.
+void SkipDoTail(Interpreter& in) {
+    Require(in, T_WHILE, 39);
+    if (in.ctx.Token != T_LPAREN) RaiseError(36);
+    SkipPair(in, T_LPAREN, T_RPAREN);
+    RequireSemicolon(in);
+}
+
+void Do(Interpreter& in, Execution& ex) {
+    NestCount looping(in.ctx.Looping);
+    NextToken(in);
+    const TokenPosition top = SavePosition(in);
+    const ProgramPointer temporaries = in.ctx.NextData;
+    for (;;) {
+        ReleaseTemporaries(in, temporaries);
+        StatementHook(in);
+        GuardedStatement(in, ex);
+        if (in.flags.Returning) return;
+        if (in.flags.Breaking) {
+            in.flags.Breaking = 0;
+            RestorePosition(in, top);
+            SkipStatement(in);
+            SkipDoTail(in);
+            return;
+        }
+        in.flags.Continuing = 0;
+        Require(in, T_WHILE, 39);
+        const bool again = Condition(in);
+        RequireSemicolon(in);
+        if (!again) return;
+        RestorePosition(in, top);
+    }
+}
+
+// Passes over a for statement's third expression up to its ")" and reads past it.
+void SkipToForClose(Interpreter& in) {
+    const TokenPosition third = SavePosition(in);
+    int depth = 0;
+    while (depth > 0 || in.ctx.Token != T_RPAREN) {
+        if (in.ctx.Token == T_EOF) {
+            RestorePosition(in, third);
+            RaiseError(16);
+        }
+        if (in.ctx.Token == T_LPAREN) ++depth;
+        if (in.ctx.Token == T_RPAREN) --depth;
+        NextToken(in);
+    }
+    NextToken(in);
+}
+
+void DropExpression(Interpreter& in) {
+    const std::int16_t n = ExpressionItems(in);
+    PopItems(in, n);
+}
+
+void For(Interpreter& in, Execution& ex) {
+    NextToken(in);
+    Require(in, T_LPAREN, 36);
+    StatementHook(in);
+    if (in.ctx.Token != T_SEMICOLON) DropExpression(in);
+    Require(in, T_SEMICOLON, 23);
+    NestCount looping(in.ctx.Looping);
+    const TokenPosition condition = SavePosition(in);
+    const ProgramPointer temporaries = in.ctx.NextData;
+    for (;;) {
+        ReleaseTemporaries(in, temporaries);
+        StatementHook(in);
+        std::int16_t n = 0;
+        if (in.ctx.Token != T_SEMICOLON) n = ExpressionItems(in);
+        Require(in, T_SEMICOLON, 23);
+        const TokenPosition third = SavePosition(in);
+        SkipToForClose(in);
+        if (n > 0 && !PopCondition(in, n)) break;
+        const TokenPosition body = SavePosition(in);
+        GuardedStatement(in, ex);
+        if (in.flags.Returning) return;
+        if (in.flags.Breaking) {
+            in.flags.Breaking = 0;
+            RestorePosition(in, body);
+            break;
+        }
+        RestorePosition(in, third);
+        if (in.ctx.Token != T_RPAREN) DropExpression(in);
+        in.flags.Continuing = 0;
+        RestorePosition(in, condition);
+    }
+    SkipStatement(in);
+}
+
+bool IsCaseLabel(std::uint8_t t) { return t == T_CASE || t == T_DEFAULT; }
+
+// Statements of a switch from a chosen label on, falling through later labels.
+void RunSwitchStatements(Interpreter& in, Execution& ex) {
+    while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
+        if (in.ctx.Token == T_EOF) RaiseError(6);
+        GuardedStatement(in, ex);
+    }
+}
+
+// The case labels are tried in order; when none matches, the statements run from the
+// default label wherever it stands.
+void Switch(Interpreter& in, Execution& ex) {
+    NextToken(in);
+    Require(in, T_LPAREN, 36);
+    const std::int16_t n = ExpressionItems(in);
+    Require(in, T_RPAREN, 16);
+    const std::int64_t value = PopIntegral(in, n);
+    const TokenPosition body = SavePosition(in);
+    // The body's braces count as a block, as the labels inside it were numbered.
+    const bool raised = in.ctx.Token == T_LBRACE && in.ctx.Curfunc != nullptr;
+    if (in.ctx.Token == T_LBRACE) NextToken(in);
+    if (raised) ++in.ctx.Curfunc->BlockDepth;
+    NestCount switching(in.ctx.Switching);
+    bool matched = false;
+    bool haveDefault = false;
+    TokenPosition defaultAt{};
+    while (!matched && in.ctx.Token != T_RBRACE) {
+        if (in.ctx.Token == T_EOF) RaiseError(6);
+        if (in.ctx.Token == T_CASE) {
+            NextToken(in);
+            const std::int16_t k = ExpressionItems(in);
+            Require(in, T_COLON, 38);
+            if (PopIntegral(in, k) == value) {
+                matched = true;
+            } else if (!IsCaseLabel(in.ctx.Token)) {
+                SkipStatement(in);
+            }
+        } else if (in.ctx.Token == T_DEFAULT) {
+            NextToken(in);
+            Require(in, T_COLON, 38);
+            if (!haveDefault) defaultAt = SavePosition(in);
+            haveDefault = true;
+            if (!IsCaseLabel(in.ctx.Token)) SkipStatement(in);
+        } else {
+            SkipStatement(in);
+        }
+    }
+    if (!matched && haveDefault) {
+        RestorePosition(in, defaultAt);
+        matched = true;
+    }
+    if (matched) RunSwitchStatements(in, ex);
+    if (raised) --in.ctx.Curfunc->BlockDepth;
+    if (in.flags.Returning) return;
+    in.flags.Breaking = 0;
+    RestorePosition(in, body);
+    SkipStatement(in);
+}
+
+void Break(Interpreter& in) {
+    if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(29);
+    NextToken(in);
+    RequireSemicolon(in);
+    in.flags.Breaking = 1;
+}
+
+void Continue(Interpreter& in) {
+    if (in.ctx.Looping == 0) RaiseError(30);
+    NextToken(in);
+    RequireSemicolon(in);
+    in.flags.Continuing = 1;
+}
+
+void Return(Interpreter& in) {
+    NextToken(in);
+    if (in.ctx.Token == T_SEMICOLON) {
+        CheckReturnValue(in);
+        PushInt(in, 0);
+    } else {
+        if (const FunctionFrame* frame = in.ctx.Curfunc) {
+            const FunctionRecord* f = frame->Function;
+            if (f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0) RaiseError(43);
+        }
+        if (Expression(in) == 0) RaiseError(17);
+        StackItem& top = in.Top();
+        // The value is taken now: the callee's frame is about to go.
+        if (top.IsAddress && (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion))) LoadLvalue(in, top);
+    }
+    RequireSemicolon(in);
+    in.flags.Returning = 1;
+}
+
+void Goto(Interpreter& in) {
+    NextToken(in);
+    const Variable* label = in.ctx.Curvar;
+    if (in.ctx.Token != T_VARIABLE || label == nullptr || !(label->Flags & kLabelFlag)) RaiseError(77);
+    NextToken(in);
+    RequireSemicolon(in);
+    FunctionFrame& frame = RunningFrame(in);
+    in.ctx.Progptr = MakePointer(in.areas.tokenSelector, static_cast<std::uint16_t>(label->Offset));
+    in.ctx.Curfile = label->File;
+    in.ctx.Curline = label->Line;
+    NextToken(in);
+    in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
+    const std::int16_t labelDepth = label->PtrLevel;
+    const std::int16_t depth = labelDepth < frame.BlockDepth ? labelDepth : frame.BlockDepth;
+    throw GotoUnwind{&frame, depth, static_cast<std::int16_t>(labelDepth > depth ? labelDepth : 0)};
+}
+
+void ExpressionStatement(Interpreter& in) {
+    if (Expression(in) > 0) PopItem(in);
+    if (in.ctx.Token == T_RPAREN || in.ctx.Token == T_RBRACKET) RaiseError(37);
+    RequireSemicolon(in);
+}
+
+// Passes over the specifiers of a declaration: storage and qualifier words, type words,
+// typedef names, and struct, union or enum with tag and member list.
+void SkipSpecifiers(Interpreter& in) {
+    for (;;) {
+        const std::uint8_t t = in.ctx.Token;
+        if (t == T_STRUCT || t == T_UNION || t == T_ENUM) {
+            NextToken(in);
+            if (in.ctx.Token == T_IDENTIFIER || in.ctx.Token == T_VARIABLE) NextToken(in);
+            if (in.ctx.Token == T_LBRACE) SkipPair(in, T_LBRACE, T_RBRACE);
+        } else if (t == T_STATIC || t == T_CONST || t == T_AUTO || t == T_REGISTER || t == T_VOLATILE ||
+                   t == T_EXTERN || t == T_TYPEDEF || t == T_VOID || IsTypeKeyword(in)) {
+            NextToken(in);
+        } else {
+            return;
+        }
+    }
+}
+
+bool EndsDeclarator(std::uint8_t t) { return t == T_COMMA || t == T_SEMICOLON || t == T_EOF; }
+
+// Passes over bracketed runs and other tokens up to "=", "," or ";".
+void SkipDeclaratorRest(Interpreter& in) {
+    while (!EndsDeclarator(in.ctx.Token) && in.ctx.Token != T_ASSIGN) {
+        if (in.ctx.Token == T_LBRACKET)
+            SkipPair(in, T_LBRACKET, T_RBRACKET);
+        else if (in.ctx.Token == T_LPAREN)
+            SkipPair(in, T_LPAREN, T_RPAREN);
+        else
+            NextToken(in);
+    }
+}
+
+// Passes over an initialiser that does not run here (a static local's).
+void SkipInitialiser(Interpreter& in) {
+    while (!EndsDeclarator(in.ctx.Token)) {
+        if (in.ctx.Token == T_LBRACE)
+            SkipPair(in, T_LBRACE, T_RBRACE);
+        else if (in.ctx.Token == T_LPAREN)
+            SkipPair(in, T_LPAREN, T_RPAREN);
+        else
+            NextToken(in);
+    }
+}
+
+}  // namespace
+
+void StatementHook(Interpreter& in) {
+    if (in.flags.StepOverDepth != 0) return;
+    if (in.host.DebuggerHook(in) != 0) {
+        PushInt(in, 0);
+        throw RunStop{};
+    }
+}
+
+void BlockDeclarations(Interpreter& in) {
+    const bool isTypedef = in.ctx.Token == T_TYPEDEF;
+    SkipSpecifiers(in);
+    for (;;) {
+        Variable* v = nullptr;
+        // The declarator: "*"s and qualifiers, the name, perhaps inside "(*name)".
+        while (!EndsDeclarator(in.ctx.Token) && in.ctx.Token != T_ASSIGN && v == nullptr) {
+            if (in.ctx.Token == T_VARIABLE) v = in.ctx.Curvar;
+            if (in.ctx.Token == T_LBRACKET) {
+                SkipPair(in, T_LBRACKET, T_RBRACKET);
+                continue;
+            }
+            NextToken(in);
+        }
+        SkipDeclaratorRest(in);
+        if (in.ctx.Token == T_ASSIGN) {
+            const bool runs = v != nullptr && !isTypedef && !v->Static && !(v->StorageBits & kExternBit) &&
+                              !(v->Flags & kTypedefFlag);
+            if (runs) {
+                StatementHook(in);
+                NextToken(in);
+                Initializer(in, *v, VariableAddress(in, *v), 0);
+            } else {
+                NextToken(in);
+                SkipInitialiser(in);
+            }
+        }
+        if (in.ctx.Token != T_COMMA) return;
+        NextToken(in);
+    }
+}
+
+void SkipStatement(Interpreter& in) {
+    switch (in.ctx.Token) {
+        case T_DO:
+            NextToken(in);
+            SkipStatement(in);
+            SkipDoTail(in);
+            return;
+        case T_CASE:
+        case T_DEFAULT:
+            while (in.ctx.Token != T_COLON) {
+                if (in.ctx.Token == T_EOF) RaiseError(6);
+                NextToken(in);
+            }
+            NextToken(in);
+            return;
+        case T_FOR:
+        case T_SWITCH:
+        case T_WHILE:
+            NextToken(in);
+            if (in.ctx.Token != T_LPAREN) RaiseError(36);
+            SkipPair(in, T_LPAREN, T_RPAREN);
+            SkipStatement(in);
+            return;
+        case T_IF:
+            NextToken(in);
+            if (in.ctx.Token != T_LPAREN) RaiseError(36);
+            SkipPair(in, T_LPAREN, T_RPAREN);
+            SkipStatement(in);
+            if (in.ctx.Token == T_ELSE) {
+                NextToken(in);
+                SkipStatement(in);
+            }
+            return;
+        case T_LBRACE:
+            SkipPair(in, T_LBRACE, T_RBRACE);
+            return;
+        default:
+            for (;;) {
+                const std::uint8_t t = in.ctx.Token;
+                if (t == T_EOF) RaiseError(6);
+                if (t == T_RBRACE) return;
+                NextToken(in);
+                if (t == T_SEMICOLON) return;
+            }
+    }
+}
+
+void Statement(Interpreter& in, Execution& ex) {
+    const std::uint8_t t = in.ctx.Token;
+    if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
+    if (t == T_TYPEDEF || IsDeclarationStart(in)) RaiseError(40);
+    switch (t) {
+        case T_SEMICOLON: RequireSemicolon(in); return;
+        case T_LBRACE: Block(in, ex); return;
+        case T_RBRACE: EnteredBlockEnd(in); return;
+        case T_IF: If(in, ex); return;
+        case T_WHILE: While(in, ex); return;
+        case T_DO: Do(in, ex); return;
+        case T_FOR: For(in, ex); return;
+        case T_SWITCH: Switch(in, ex); return;
+        case T_BREAK: Break(in); return;
+        case T_CONTINUE: Continue(in); return;
+        case T_RETURN: Return(in); return;
+        case T_GOTO: Goto(in); return;
+        case T_ELSE:
+            NextToken(in);
+            SkipStatement(in);
+            return;
+        case T_CASE:
+        case T_DEFAULT: SkipStatement(in); return;
+        default: ExpressionStatement(in); return;
+    }
+}
+
+bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
+    StatementGuard guard;
+    guard.serial = ++ex.nextSerial;
+    guard.saved = in.ctx;
+    guard.blockDepth = in.ctx.Curfunc != nullptr ? in.ctx.Curfunc->BlockDepth : 0;
+    guard.gotoLevel = in.flags.GotoLevel;
+    guard.blockLoop = blockLoop;
+    struct Registration {
+        Execution& ex;
+        ~Registration() { ex.guards.pop_back(); }
+    } registration{ex};
+    ex.guards.push_back(&guard);
+    bool rerun = false;
+    for (;;) {
+        try {
+            Statement(in, ex);
+            if (rerun) in.flags.LongjmpPending = 0;  // its setjmp was not reached again
+            return true;
+        } catch (const LongjmpUnwind& jump) {
+            if (jump.serial != guard.serial) throw;
+            in.ctx = guard.saved;
+            if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = guard.blockDepth;
+            in.flags.GotoLevel = guard.gotoLevel;
+            in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
+            in.flags.LongjmpPending = 1;
+            in.flags.LongjmpValue = jump.value;
+            rerun = true;
+        } catch (const GotoUnwind& jump) {
+            if (!blockLoop || jump.frame != in.ctx.Curfunc || jump.depth != guard.blockDepth) throw;
+            in.ctx.Looping = guard.saved.Looping;
+            in.ctx.Switching = guard.saved.Switching;
+            in.ctx.Stackptr = guard.saved.Stackptr;
+            in.ctx.NextData = guard.saved.NextData;
+            in.ctx.Curfunc->BlockDepth = guard.blockDepth;
+            in.flags.GotoLevel = jump.gotoLevel;
+            return false;
+        }
+    }
+}
+
+void RunStartupStatement(Interpreter& in, Execution& ex) {
+    ex.Reset();
+    try {
+        Statement(in, ex);
+    } catch (const GotoUnwind&) {
+        RaiseError(77);
+    } catch (const LongjmpUnwind&) {
+        RaiseError(58);
+    }
+}
+
+}  // namespace veskor::interp

@@ -1,0 +1,28 @@
+// Statements executed straight from the token stream: blocks with their declarations,
+// if/else, the loops, switch, break, continue, return, goto and expression statements,
+// with the statement hook that lets the debugger stop or end the run.
+#pragma once
+
+#include "execution.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+// Runs the statement at the current token; leaves Token on the token after it.
+void Statement(Interpreter& in, Execution& ex);
+// Statement under a recovery point: the program's longjmp returns here and runs the
+// statement again; with blockLoop, a goto to this block lands here too and the answer is
+// false (the token then stands at the label).
+bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop = false);
+// Passes over one statement without executing it.
+void SkipStatement(Interpreter& in);
+// Gives the debugger its chance before a statement; a stop ends the run with exit value 0.
+void StatementHook(Interpreter& in);
+// Runs the automatic initialisers of one declaration at the head of a block.
+void BlockDeclarations(Interpreter& in);
+
+// The start-up statement of a run, with the run's statement state reset first.
+void RunStartupStatement(Interpreter& in, Execution& ex);
+
+}  // namespace veskor::interp
