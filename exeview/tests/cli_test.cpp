@@ -138,20 +138,14 @@ TEST(PelmontMz, HeaderSizeIsSixteenBitProduct) {
 
 TEST(PelmontOpen, UnopenableFileIsReportedAndFails) {
     pelmont::Context ctx;
-    std::FILE* err = std::tmpfile();
-    std::FILE* out = std::tmpfile();
+    const testing_support::ScratchStream err, out;
     ASSERT_TRUE(err && out);
-    ctx.err = err;
-    ctx.out = out;
+    ctx.err = err.get();
+    ctx.out = out.get();
     pelmont::ShowIt("/nonexistent-dir/x.exe", ctx);
-    std::rewind(err);
-    char buf[256] = {};
-    const std::size_t n = std::fread(buf, 1, sizeof buf - 1, err);
-    EXPECT_EQ(std::string(buf, n), "Couldn't open /nonexistent-dir/x.exe - : No such file or directory\n");
+    EXPECT_EQ(err.Text(), "Couldn't open /nonexistent-dir/x.exe - : No such file or directory\n");
     EXPECT_TRUE(ctx.failed);
     EXPECT_EQ(ctx.filecount, 0);
-    std::fclose(err);
-    std::fclose(out);
 }
 
 }  // namespace

@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "run_tool.h"
 #include "utils.h"
 
 namespace {
 
 std::string DumpText(const std::vector<std::uint8_t>& bytes, std::uint32_t offset, pelmont::DumpStyle style) {
-    std::FILE* f = std::tmpfile();
-    pelmont::Dump(f, bytes.data(), static_cast<std::uint16_t>(bytes.size()), offset, style);
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
-    std::fclose(f);
-    return s;
+    const testing_support::ScratchStream f;
+    pelmont::Dump(f.get(), bytes.data(), static_cast<std::uint16_t>(bytes.size()), offset, style);
+    return f.Text();
 }
 
 TEST(HexDump, Layouts) {

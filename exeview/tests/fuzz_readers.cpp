@@ -1,6 +1,7 @@
 // Fuzz entry point: every reader and listing of the viewer run on arbitrary bytes.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "context.h"
@@ -10,21 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::vector<std::uint8_t> copy(data, data + size);
-    std::FILE* stream = ::fmemopen(copy.data(), copy.size(), "rb");
-    if (stream == nullptr) return 0;
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    if (sink == nullptr) {
-        std::fclose(stream);
-        return 0;
-    }
+    pelmont::ExeFile file;  // owns the memory stream from here on
+    file.Adopt(::fmemopen(copy.data(), copy.size(), "rb"));
+    if (!file.IsOpen()) return 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(std::fopen("/dev/null", "w"), std::fclose);
+    if (!sink) return 0;
     pelmont::Context ctx;
-    ctx.out = sink;
-    ctx.err = sink;
+    ctx.out = sink.get();
+    ctx.err = sink.get();
     ctx.dump_segs = true;
-    pelmont::ExeFile file;
-    file.Adopt(stream);
     pelmont::ShowOpenFile(file, "fuzz.exe", ctx);
-    file.Close();
-    std::fclose(sink);
     return 0;
 }

@@ -219,23 +219,16 @@ class ChainWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         data_.assign(0x110, 0);
-        out_ = std::tmpfile();
-        ctx_.out = out_;
+        ASSERT_TRUE(out_);
+        ctx_.out = out_.get();
     }
-    void TearDown() override { std::fclose(out_); }
     void Link(std::size_t at, std::uint16_t to) {
         data_[at] = static_cast<std::uint8_t>(to);
         data_[at + 1] = static_cast<std::uint8_t>(to >> 8);
     }
-    std::string Output() {
-        std::fflush(out_);
-        std::rewind(out_);
-        std::string s;
-        for (int c; (c = std::fgetc(out_)) != EOF;) s += static_cast<char>(c);
-        return s;
-    }
+    std::string Output() { return out_.Text(); }
     std::vector<std::uint8_t> data_;
-    std::FILE* out_ = nullptr;
+    testing_support::ScratchStream out_;
     pelmont::Context ctx_;
 };
 

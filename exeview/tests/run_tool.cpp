@@ -66,6 +66,19 @@ std::string Section(const std::string& text, const std::string& from, const std:
     return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
 }
 
+ScratchStream::~ScratchStream() {
+    if (fp_ != nullptr) std::fclose(fp_);
+}
+
+std::string ScratchStream::Text() const {
+    std::string s;
+    if (fp_ == nullptr) return s;
+    std::fflush(fp_);
+    std::rewind(fp_);
+    for (int c; (c = std::fgetc(fp_)) != EOF;) s += static_cast<char>(c);
+    return s;
+}
+
 std::string Right40(const std::string& label) {
     return label.size() >= 40 ? label : std::string(40 - label.size(), ' ') + label;
 }

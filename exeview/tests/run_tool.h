@@ -2,6 +2,7 @@
 // standard output, standard error and exit status.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ public:
 
 private:
     std::string path_;
+};
+
+// An anonymous temporary stream for code that writes to a FILE*, closed when it goes.
+class ScratchStream {
+public:
+    ScratchStream() : fp_(std::tmpfile()) {}
+    ~ScratchStream();
+    ScratchStream(const ScratchStream&) = delete;
+    ScratchStream& operator=(const ScratchStream&) = delete;
+    std::FILE* get() const { return fp_; }
+    explicit operator bool() const { return fp_ != nullptr; }
+    // Everything written so far.
+    std::string Text() const;
+
+private:
+    std::FILE* fp_;
 };
 
 // The text between the line `from` (included) and the next line starting with `to`
