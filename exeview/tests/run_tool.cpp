@@ -12,12 +12,6 @@ namespace testing_support {
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
@@ -26,6 +20,12 @@ std::string Slurp(const std::string& path) {
 }
 
 }  // namespace
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
 
 RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args) {
     // Captures live apart from `dir`, which may be read-only or walked by the run itself.

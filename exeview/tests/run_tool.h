@@ -15,6 +15,9 @@ struct RunResult {
     int status = -1;
 };
 
+// `s` quoted for the shell as one word, whatever it holds.
+std::string Quote(const std::string& s);
+
 // Runs pelmont with `args` in `dir`; a run that does not end within 20 s fails.
 RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args);
 

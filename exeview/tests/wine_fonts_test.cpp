@@ -32,7 +32,7 @@ std::pair<std::string, unsigned> FirstName(const Bytes& b, std::size_t at) {
 
 std::string FileSays(const std::string& path) {
     std::string text;
-    const std::string cmd = "file -b '" + path + "' 2>/dev/null";
+    const std::string cmd = "file -b " + testing_support::Quote(path) + " 2>/dev/null";
     if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
         char buf[512];
         while (std::fgets(buf, sizeof buf, p)) text += buf;
