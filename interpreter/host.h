@@ -2,6 +2,11 @@
 // stand-in that does nothing, so the interpreter builds and runs on its own.
 #pragma once
 
+#include <cstdio>
+#include <string_view>
+
+#include <unistd.h>
+
 namespace veskor::interp {
 
 class Interpreter;
@@ -23,6 +28,39 @@ public:
     // True once after the user pressed the break key.
     virtual bool PollBreak() = 0;
     virtual bool Stepping() const = 0;
+
+    // The interpreted program's console. The defaults stand in for a host without a screen
+    // of its own: keys come from standard input, output goes to standard output.
+    // ReadConsoleKey answers one byte as the DOS keyboard call did (0, then the scan code,
+    // for an extended key) or -1 when input has ended.
+    virtual int ReadConsoleKey() { return std::getchar(); }
+    virtual void WriteConsole(std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+    // Blanks the screen and puts the cursor at the top left; column x, row y from 0.
+    virtual void ClearScreen() {
+        if (isatty(STDOUT_FILENO)) WriteConsole("\x1b[H\x1b[2J");
+    }
+    virtual void SetCursorPosition(int x, int y) {
+        if (!isatty(STDOUT_FILENO)) return;
+        char text[32];
+        const int n = std::snprintf(text, sizeof text, "\x1b[%d;%dH", y + 1, x + 1);
+        if (n > 0) WriteConsole(std::string_view(text, static_cast<std::size_t>(n)));
+    }
+    // The break key came as a key the program read: a stop is due at the next statement.
+    virtual void ProgramBreak() {}
+    // "Press any key to return" after a command the program ran while being stepped.
+    virtual void PromptReturn() {}
+    // Whether the program's standard input and output are files rather than the console.
+    virtual bool InputRedirected() const { return !isatty(STDIN_FILENO); }
+    virtual bool OutputRedirected() const { return !isatty(STDOUT_FILENO); }
+    // The host stream behind the program's standard stream n (0 stdin to 4 stdprn), or
+    // nullptr for the library's own choice (the process's streams and the devices).
+    virtual std::FILE* ProgramStream(int n) {
+        (void)n;
+        return nullptr;
+    }
 };
 
 class HeadlessHost final : public WorkbenchHost {

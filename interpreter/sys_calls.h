@@ -1,0 +1,56 @@
+// The groups of library calls behind the dispatch; each handles the codes of its group and
+// answers false for any other. Arguments are on the value stack, the code already popped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "format_io.h"
+#include "memory.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+class WorkbenchHost;
+
+bool StringCall(Interpreter& in, int code);     // strings, heap blocks, conversions, abs, math
+bool StreamCall(Interpreter& in, int code);     // files and the standard streams
+bool FormattedCall(Interpreter& in, int code);  // printf and scanf families
+bool ConsoleCall(Interpreter& in, int code);    // exit, system, console, time, find
+
+// Items the formatted call at the top of the stack occupies, counted from its frame size.
+int FormattedArgumentItems(Interpreter& in);
+
+// Brackets console input or output for the workbench: begin now, end when it goes.
+class ConsoleBracket {
+public:
+    ConsoleBracket(WorkbenchHost& host, bool on);
+    ~ConsoleBracket();
+    ConsoleBracket(const ConsoleBracket&) = delete;
+    ConsoleBracket& operator=(const ConsoleBracket&) = delete;
+
+private:
+    WorkbenchHost& host_;
+    bool on_;
+};
+
+// The program's memory as the formatting engines see it.
+class CheckedMemory final : public ProgramMemory {
+public:
+    explicit CheckedMemory(Memory& memory) : memory_(memory) {}
+    std::string ReadString(ProgramPointer p, std::size_t maxLength) override {
+        return memory_.ReadString(p, maxLength);
+    }
+    void Write(ProgramPointer p, std::span<const std::uint8_t> bytes) override { memory_.Write(p, bytes); }
+
+private:
+    Memory& memory_;
+};
+
+// A string and its NUL stored at p (checked).
+void WriteProgramString(Memory& memory, ProgramPointer p, std::string_view text);
+
+// A path the program names, with "\" taken as "/".
+std::string HostPath(std::string_view programPath);
+
+}  // namespace veskor::interp

@@ -1,0 +1,127 @@
+// The formatted calls: printf, fprintf, sprintf, cprintf, scanf, fscanf and sscanf, on the
+// program's own formatting engines over the call's argument frame.
+#include <cstdio>
+#include <vector>
+
+#include <stdio_ext.h>
+
+#include "errors.h"
+#include "interpreter.h"
+#include "library_state.h"
+#include "printf_engine.h"
+#include "scan_format.h"
+#include "scanf_engine.h"
+#include "stack.h"
+#include "sys_calls.h"
+
+namespace veskor::interp {
+namespace {
+
+// The call's frame: `fixed` leading pointers, then the variable arguments.
+class CallFrame {
+public:
+    CallFrame(Interpreter& in, std::size_t fixed) {
+        const FunctionFrame* frame = in.ctx.Curfunc;
+        if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "sys", 30);
+        if (frame->ParamSize < 0 || static_cast<std::size_t>(frame->ParamSize) < 4 * fixed)
+            RaiseError(kArgumentMismatch);
+        const auto view = in.memory.View(frame->FrameBase, static_cast<std::size_t>(frame->ParamSize));
+        bytes_.assign(view.begin(), view.end());
+        fixed_ = fixed;
+    }
+    ProgramPointer Pointer(std::size_t i) const { return GetU32(bytes_.data() + 4 * i); }
+    ArgumentReader Variable() const { return ArgumentReader(std::span(bytes_).subspan(4 * fixed_)); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t fixed_ = 0;
+};
+
+class MappedOutput {
+public:
+    MappedOutput(Interpreter& in, ProgramPointer value) : in_(in), m_(StandardStream(in, value)) {}
+    ~MappedOutput() {
+        if (m_.console) in_.host.EndConsoleIo();
+    }
+    MappedOutput(const MappedOutput&) = delete;
+    MappedOutput& operator=(const MappedOutput&) = delete;
+    std::FILE* get() const { return m_.stream; }
+    bool console() const { return m_.console; }
+
+private:
+    Interpreter& in_;
+    StreamMapping m_;
+};
+
+std::int16_t Result(const PrintfResult& r, bool written) {
+    if (r.failed || !written) return -1;
+    return static_cast<std::int16_t>(r.text.size());
+}
+
+PrintfResult Format(Interpreter& in, const CallFrame& frame, std::size_t formatIndex) {
+    CheckedMemory memory(in.memory);
+    const std::string format = in.memory.ReadString(frame.Pointer(formatIndex));
+    ArgumentReader args = frame.Variable();
+    return FormatPrintf(format, args, memory);
+}
+
+std::int16_t PrintTo(Interpreter& in, ProgramPointer stream, const CallFrame& frame, std::size_t formatIndex) {
+    MappedOutput out(in, stream);
+    const PrintfResult r = Format(in, frame, formatIndex);
+    bool written = false;
+    if (std::FILE* f = out.get()) written = std::fwrite(r.text.data(), 1, r.text.size(), f) == r.text.size();
+    return Result(r, written);
+}
+
+}  // namespace
+
+bool FormattedCall(Interpreter& in, int code) {
+    const bool oneFixed = code == 14 || code == 15 || code == 20;
+    if (!(oneFixed || code == 34 || code == 35 || code == 52 || code == 53)) return false;
+    const CallFrame frame(in, oneFixed ? 1 : 2);
+    const std::size_t formatIndex = oneFixed ? 0 : 1;
+    std::int16_t result = 0;
+    switch (code) {
+        case 15: result = PrintTo(in, kStdout, frame, 0); break;
+        case 35: result = PrintTo(in, frame.Pointer(0), frame, 1); break;
+        case 53: {  // sprintf
+            const PrintfResult r = Format(in, frame, 1);
+            WriteProgramString(in.memory, frame.Pointer(0), r.text);
+            result = Result(r, true);
+            break;
+        }
+        case 20: {  // cprintf: the formatted text goes to the console as it is
+            ConsoleBracket bracket(in.host, true);
+            const PrintfResult r = Format(in, frame, 0);
+            in.host.WriteConsole(r.text);
+            result = Result(r, true);
+            break;
+        }
+        default: {  // the scanf family
+            CheckedMemory memory(in.memory);
+            const std::string format = ConvertScanFormat(in.memory.ReadString(frame.Pointer(formatIndex)));
+            ArgumentReader args = frame.Variable();
+            if (code == 52) {
+                const std::string text = in.memory.ReadString(frame.Pointer(0));
+                StringSource source(text);
+                result = ScanFormatted(format, source, args, memory);
+                break;
+            }
+            MappedOutput stream(in, code == 14 ? ProgramPointer{kStdin} : frame.Pointer(0));
+            if (stream.get() == nullptr) {
+                result = EOF;
+                break;
+            }
+            StreamSource source(stream.get());
+            result = ScanFormatted(format, source, args, memory);
+            // Console input is line by line: what the line held beyond the conversions goes.
+            if (code == 14 && stream.console()) __fpurge(stream.get());
+            break;
+        }
+    }
+    PopItems(in, FormattedArgumentItems(in));
+    PushInt(in, result);
+    return true;
+}
+
+}  // namespace veskor::interp
