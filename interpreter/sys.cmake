@@ -3,7 +3,7 @@
 add_library(interp_sys STATIC sys.cpp sys_strings.cpp sys_streams.cpp sys_format.cpp sys_console.cpp
             files.cpp library_state.cpp devices.cpp dos_find.cpp program_time.cpp)
 target_include_directories(interp_sys PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(interp_sys PUBLIC interp_core interp_format)
+target_link_libraries(interp_sys PUBLIC interp_core interp_exprs interp_format)
 
 add_executable(interp_sys_test sys_test_support.cpp sys_strings_test.cpp sys_files_test.cpp
                sys_format_test.cpp sys_console_test.cpp dos_find_test.cpp)

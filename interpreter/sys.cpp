@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "host.h"
 #include "interpreter.h"
+#include "item_shape.h"
 #include "stack.h"
 #include "sys_calls.h"
 
@@ -46,6 +47,35 @@ void WriteProgramString(Memory& memory, ProgramPointer p, std::string_view text)
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0);
     memory.Write(p, bytes);
+}
+
+Destination DestinationOf(const StackItem& item) {
+    Destination d;
+    d.pointer = item.Value.Pointer();
+    if (IsArrayItem(item) && !item.IsAddress) {
+        const std::int32_t size = ArrayObjectSize(item);
+        if (size > 0) d.room = static_cast<std::size_t>(size);
+    }
+    return d;
+}
+
+Destination PopDestination(Interpreter& in) {
+    if (in.ctx.Stackptr <= 0) RaiseError(14);
+    Destination d = DestinationOf(in.Top());
+    d.pointer = PopPointer(in);
+    return d;
+}
+
+void WriteBounded(Memory& memory, const Destination& d, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > d.room) RaiseError(kInvalidMemoryAccess);
+    memory.Write(d.pointer, bytes);
+}
+
+void WriteProgramString(Memory& memory, const Destination& d, std::string_view text) {
+    if (text.size() >= kMaxRegionSize) RaiseError(kInvalidMemoryAccess);
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    WriteBounded(memory, d, bytes);
 }
 
 std::string HostPath(std::string_view programPath) {

@@ -7,6 +7,7 @@
 
 #include "format_io.h"
 #include "memory.h"
+#include "records.h"
 
 namespace veskor::interp {
 
@@ -47,8 +48,21 @@ private:
     Memory& memory_;
 };
 
+// A pointer argument with the bytes that may be stored through it: the array's own size
+// when the argument names an array, so that an overrun of a local or member array is
+// caught, not only one that leaves the region.
+struct Destination {
+    ProgramPointer pointer = 0;
+    std::size_t room = kMaxRegionSize;
+};
+Destination DestinationOf(const StackItem& item);
+Destination PopDestination(Interpreter& in);
+// Stores bytes through a destination; 99 beyond its room or its region.
+void WriteBounded(Memory& memory, const Destination& d, std::span<const std::uint8_t> bytes);
+
 // A string and its NUL stored at p (checked).
 void WriteProgramString(Memory& memory, ProgramPointer p, std::string_view text);
+void WriteProgramString(Memory& memory, const Destination& d, std::string_view text);
 
 // A path the program names, with "\" taken as "/".
 std::string HostPath(std::string_view programPath);

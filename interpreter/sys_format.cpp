@@ -86,7 +86,11 @@ bool FormattedCall(Interpreter& in, int code) {
         case 35: result = PrintTo(in, frame.Pointer(0), frame, 1); break;
         case 53: {  // sprintf
             const PrintfResult r = Format(in, frame, 1);
-            WriteProgramString(in.memory, frame.Pointer(0), r.text);
+            // The buffer's item lies deepest of the call's items.
+            const std::int32_t first = in.ctx.Stackptr - FormattedArgumentItems(in) + 1;
+            Destination buffer = DestinationOf(in.ItemAt(first));
+            buffer.pointer = frame.Pointer(0);
+            WriteProgramString(in.memory, buffer, r.text);
             result = Result(r, true);
             break;
         }

@@ -112,14 +112,14 @@ void Fread(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
     const std::uint16_t count = static_cast<std::uint16_t>(PopInt(in));
     const std::uint16_t size = static_cast<std::uint16_t>(PopInt(in));
-    const ProgramPointer buffer = PopPointer(in);
+    const Destination buffer = PopDestination(in);
     std::size_t items = 0;
     if (f && size != 0) {
         // No region holds more than 64 KB: one item past that is enough to show an overrun.
         const std::size_t wanted = std::min<std::size_t>(count, kMaxRegionSize / size + 1);
         std::vector<std::uint8_t> bytes(wanted * size);
         items = std::fread(bytes.data(), size, wanted, f.get());
-        in.memory.Write(buffer, std::span(bytes).first(items * size));
+        WriteBounded(in.memory, buffer, std::span(bytes).first(items * size));
     }
     PushInt(in, static_cast<std::int16_t>(items));
 }
@@ -156,7 +156,7 @@ bool StreamCall(Interpreter& in, int code) {
             return true;
         }
         case 12: {  // gets
-            const ProgramPointer s = PopPointer(in);
+            const Destination s = PopDestination(in);
             MappedStream f(in, kStdin);
             std::string line;
             if (!f || !ReadLine(f.get(), kMaxRegionSize, false, line)) {
@@ -164,7 +164,7 @@ bool StreamCall(Interpreter& in, int code) {
                 return true;
             }
             WriteProgramString(m, s, line);
-            PushPointer(in, s, kChar);
+            PushPointer(in, s.pointer, kChar);
             return true;
         }
         case 13: {  // puts
@@ -189,14 +189,14 @@ bool StreamCall(Interpreter& in, int code) {
         case 25: {  // fgets
             MappedStream f(in, PopPointer(in));
             const std::int16_t n = PopInt(in);
-            const ProgramPointer s = PopPointer(in);
+            const Destination s = PopDestination(in);
             std::string line;
             if (!f || n <= 0 || (n > 1 && !ReadLine(f.get(), static_cast<std::size_t>(n - 1), true, line))) {
                 PushPointer(in, 0, kChar);
                 return true;
             }
             WriteProgramString(m, s, line);
-            PushPointer(in, s, kChar);
+            PushPointer(in, s.pointer, kChar);
             return true;
         }
         case 26: {  // fputs

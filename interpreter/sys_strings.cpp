@@ -95,19 +95,19 @@ bool StringCall(Interpreter& in, int code) {
         }
         case 41: {  // strcpy
             const std::string s = m.ReadString(PopPointer(in));
-            const ProgramPointer d = PopPointer(in);
+            const Destination d = PopDestination(in);
             WriteProgramString(m, d, s);
-            PushPointer(in, d, kChar);
+            PushPointer(in, d.pointer, kChar);
             return true;
         }
         case 43: {  // strncpy: exactly n bytes, NUL-padded, no NUL when s is as long as n
             const std::uint16_t n = PopUnsigned(in);
             const std::string s = m.ReadString(PopPointer(in), n);
-            const ProgramPointer d = PopPointer(in);
+            const Destination d = PopDestination(in);
             std::vector<std::uint8_t> bytes(n, 0);
             std::copy(s.begin(), s.end(), bytes.begin());
-            m.Write(d, bytes);
-            PushPointer(in, d, kChar);
+            WriteBounded(m, d, bytes);
+            PushPointer(in, d.pointer, kChar);
             return true;
         }
         case 44:  // strlen
@@ -117,10 +117,11 @@ bool StringCall(Interpreter& in, int code) {
         case 46: {  // strncat
             const std::size_t n = code == 46 ? PopUnsigned(in) : kMaxRegionSize;
             const std::string s = m.ReadString(PopPointer(in), n);
-            const ProgramPointer d = PopPointer(in);
-            const std::size_t length = m.ReadString(d).size();
-            WriteProgramString(m, AdvancePointer(d, length), s);
-            PushPointer(in, d, kChar);
+            const Destination d = PopDestination(in);
+            const std::size_t length = m.ReadString(d.pointer, d.room).size();
+            if (length == d.room) RaiseError(kInvalidMemoryAccess);  // no NUL inside the array
+            WriteProgramString(m, Destination{AdvancePointer(d.pointer, length), d.room - length}, s);
+            PushPointer(in, d.pointer, kChar);
             return true;
         }
         case 47: Malloc(in); return true;

@@ -88,6 +88,37 @@ TEST(LibraryStrings, OverrunsAndBadPointersRaise99) {
     EXPECT_EQ(b.Error(kStrcpy, {P(MakePointer(literal, 0)), P(b.String("x"))}), kInvalidMemoryAccess);
 }
 
+TEST(LibraryStrings, WritesStayInsideTheArrayTheArgumentNames) {
+    // Both arrays share one region, as locals share the data space: only the array's own
+    // size tells an overrun.
+    LibraryBench b;
+    const ProgramPointer frame = b.Buffer(64);
+    const ProgramPointer name = frame, next = AddOffset(frame, 8);
+    struct Case {
+        const char* what;
+        int code;
+        std::vector<Arg> args;
+        std::int16_t error;
+    } cases[] = {
+        {"strcpy that fits", kStrcpy, {Array(name, 8), P(b.String("1234567"))}, 0},
+        {"strcpy one past", kStrcpy, {Array(name, 8), P(b.String("12345678"))}, kInvalidMemoryAccess},
+        {"strcat past", kStrcat, {Array(name, 8), P(b.String("8"))}, kInvalidMemoryAccess},
+        {"strncpy past", kStrncpy, {Array(name, 8), P(b.String("ab")), I(9)}, kInvalidMemoryAccess},
+        {"plain pointer: region bound only", kStrcpy, {P(name), P(b.String("123456789012"))}, 0},
+    };
+    for (const Case& c : cases) {
+        b.in.memory.Write(next, std::vector<std::uint8_t>{'N', 0});
+        if (c.code == kStrcat) b.Pointer(kStrcpy, {P(name), P(b.String("1234567"))});
+        EXPECT_EQ(b.Error(c.code, c.args), c.error) << c.what;
+        if (c.error != 0) {
+            EXPECT_EQ(b.StringAt(next), "N") << c.what << ": nothing written past the array";
+        }
+    }
+    const ProgramPointer out = b.Buffer(64);
+    EXPECT_EQ(b.Error(53, {Array(out, 4), P(b.String("%d")), I(12345)}), kInvalidMemoryAccess) << "sprintf";
+    EXPECT_EQ(b.Error(53, {Array(out, 6), P(b.String("%d")), I(12345)}), 0);
+}
+
 TEST(LibraryConversions, AtoiAtolAtof) {
     struct Case {
         const char* text;

@@ -79,6 +79,10 @@ void LibraryBench::Call(int code, const std::vector<Arg>& args) {
                 break;
             case Arg::kPointer:
                 PushPointer(in, static_cast<ProgramPointer>(a.i), a.type);
+                if (a.arrayLength != 0) {
+                    in.Top().Size = 1;
+                    in.Top().Dims[0] = a.arrayLength;
+                }
                 PutU32(b, static_cast<std::uint32_t>(a.i));
                 frame.insert(frame.end(), b, b + 4);
                 break;

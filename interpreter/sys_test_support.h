@@ -62,12 +62,16 @@ struct Arg {
     std::int32_t i = 0;
     double d = 0;
     std::uint8_t type = 0;  // pointer target type
+    std::int16_t arrayLength = 0;  // nonzero: the argument names a char array of this length
 };
 inline Arg I(std::int32_t v) { return {Arg::kInt16, v}; }
 inline Arg L(std::int32_t v) { return {Arg::kLong32, v}; }
 inline Arg D(double v) { return {Arg::kDouble64, 0, v}; }
 inline Arg P(ProgramPointer p, std::uint8_t type = kChar) {
     return {Arg::kPointer, static_cast<std::int32_t>(p), 0, type};
+}
+inline Arg Array(ProgramPointer p, std::int16_t length) {
+    return {Arg::kPointer, static_cast<std::int32_t>(p), 0, kChar, length};
 }
 
 // A temporary directory removed with everything in it.
