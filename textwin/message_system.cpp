@@ -481,8 +481,8 @@ void ForgetWindow(Window* w) {
         // Holders that name w as their prior holder skip it; a capture held by w falls back.
         // A window that grabbed twice is its own prior holder: that link leads nowhere.
         Window* next = w->*prior == w ? nullptr : w->*prior;
-        for (Window* other : s.liveWindows)
-            if (other != w && other->*prior == w) other->*prior = next;
+        for (const auto& other : s.liveWindows)
+            if (other.get() != w && other.get()->*prior == w) other.get()->*prior = next;
         if (s.DummyWindow.*prior == w) s.DummyWindow.*prior = next;
         if (holder == w) holder = next;
         w->*prior = nullptr;
@@ -494,7 +494,7 @@ void ForgetWindow(Window* w) {
     unlinkHolder(s.ClockWindow, &Window::priorClockHolder);
     if (s.ClockWindow == nullptr) s.ClockCountdown = -1;
 
-    for (Window* other : s.liveWindows)
+    for (const auto& other : s.liveWindows)
         if (other->focusChild == w) other->focusChild = nullptr;
     if (s.FocusWindow == w) s.FocusWindow = nullptr;
     if (s.MainWindow == w) s.MainWindow = nullptr;

@@ -22,8 +22,8 @@ std::unique_ptr<LibraryState>& Instance() {
 LibraryState& Lib() { return *Instance(); }
 
 void ResetLibrary() {
-    // Records left in the tree are freed without messages: no handler runs during a reset.
-    for (Window* w : Instance()->liveWindows) delete w;
+    // Records left in the tree go with the old state, without messages: no handler runs
+    // during a reset.
     Instance() = std::make_unique<LibraryState>();
 }
 

@@ -66,8 +66,8 @@ struct LibraryState {
     // Window tree and focus.
     Window* FocusWindow = nullptr;
     Window* MainWindow = nullptr;
-    // Every record CreateWindow made and NormalClose has not freed yet.
-    std::vector<Window*> liveWindows;
+    // Every record CreateWindow made and NormalClose has not freed yet; the state owns them.
+    std::vector<std::unique_ptr<Window>> liveWindows;
 
     // Settings in force.
     LibraryConfig Config;

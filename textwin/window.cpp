@@ -2,6 +2,7 @@
 // border, scroll bars, shadow). Frame rows of windows without the focus are overlap-tested.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "bios.h"
@@ -46,8 +47,7 @@ Window* CreateWindow(s16 classId, const char* title, s16 left, s16 top, s16 heig
                      Window* parent, WindowHandler handler, u16 attributes) {
     LibraryState& s = Lib();
     if (classId < 0 || classId >= CLASS_COUNT) return nullptr;
-    Window* w = new Window{};
-    s.liveWindows.push_back(w);
+    Window* w = s.liveWindows.emplace_back(std::make_unique<Window>()).get();
     ReadVideoState();
 
     const s16 screenW = bios::ScreenWidth(), screenH = bios::ScreenHeight();
@@ -87,8 +87,7 @@ Window* CreateWindow(s16 classId, const char* title, s16 left, s16 top, s16 heig
 void FreeWindowRecord(Window* w) {
     LibraryState& s = Lib();
     ForgetWindow(w);
-    std::erase(s.liveWindows, w);
-    delete w;
+    std::erase_if(s.liveWindows, [w](const std::unique_ptr<Window>& live) { return live.get() == w; });
 }
 
 void CopyWindowTitle(Window* w, const char* title) {

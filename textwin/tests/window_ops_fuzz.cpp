@@ -24,7 +24,7 @@ using namespace textwin;
 bool Live(const Window* w) {
     if (w == nullptr) return true;
     const auto& live = Lib().liveWindows;
-    return std::find(live.begin(), live.end(), w) != live.end();
+    return std::any_of(live.begin(), live.end(), [w](const auto& l) { return l.get() == w; });
 }
 
 void Require(bool ok, const char* what) {
@@ -45,7 +45,8 @@ void CheckInvariants() {
     Require(Live(s.DummyWindow.priorMouseHolder) && Live(s.DummyWindow.priorKeyboardHolder), "outline holders");
     for (int i = 0, at = s.messages.readIndex; i < s.messages.count; ++i, at = (at + 1) % MESSAGE_RING_SIZE)
         Require(Live(s.messages.entries[at].window), "queued message");
-    for (const Window* w : s.liveWindows) {
+    for (const auto& live : s.liveWindows) {
+        const Window* w = live.get();
         Require(Live(w->parent) && Live(w->firstChild) && Live(w->lastChild), "tree links");
         Require(Live(w->nextSibling) && Live(w->prevSibling) && Live(w->focusChild), "sibling links");
         Require(Live(w->priorMouseHolder) && Live(w->priorKeyboardHolder) && Live(w->priorClockHolder), "holders");
@@ -57,7 +58,7 @@ void CheckInvariants() {
 
 Window* Pick(std::uint8_t b) {
     const auto& live = Lib().liveWindows;
-    return live.empty() ? nullptr : live[b % live.size()];
+    return live.empty() ? nullptr : live[b % live.size()].get();
 }
 
 }  // namespace
