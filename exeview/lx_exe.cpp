@@ -4,14 +4,15 @@
 namespace pelmont {
 
 LxHeader ParseLxHeader(const std::uint8_t* body) {
-    const std::uint8_t* b = body - 2;  // header offsets
+    // body[0] is header offset 2; `at` takes header offsets.
+    const auto at = [body](std::size_t offset) { return body + (offset - 2); };
     LxHeader h;
-    h.ByteOrder = b[2];
-    h.WordOrder = b[3];
-    h.FormatLevel = GetU32(b + 4);
-    h.CpuType = GetU16(b + 8);
-    h.OSType = GetU16(b + 10);
-    for (int i = 0; i < 41; ++i) h.words[i] = GetU32(b + 12 + 4 * i);
+    h.ByteOrder = *at(2);
+    h.WordOrder = *at(3);
+    h.FormatLevel = GetU32(at(4));
+    h.CpuType = GetU16(at(8));
+    h.OSType = GetU16(at(10));
+    for (std::size_t i = 0; i < 41; ++i) h.words[i] = GetU32(at(12 + 4 * i));
     return h;
 }
 

@@ -4,35 +4,35 @@
 namespace pelmont {
 
 NeHeader ParseNeHeader(const std::uint8_t* body) {
-    // body[0] is header offset 2
-    const std::uint8_t* b = body - 2;
+    // body[0] is header offset 2; `at` takes header offsets.
+    const auto at = [body](std::size_t offset) { return body + (offset - 2); };
     NeHeader h;
-    h.ver = b[2];
-    h.rev = b[3];
-    h.enttab = GetU16(b + 4);
-    h.cbenttab = GetU16(b + 6);
-    h.crc = static_cast<std::int32_t>(GetU32(b + 8));
-    h.flags = GetU16(b + 12);
-    h.autodata = GetU16(b + 14);
-    h.heap = GetU16(b + 16);
-    h.stack = GetU16(b + 18);
-    h.ip = GetU16(b + 20);
-    h.cs = GetU16(b + 22);
-    h.sp = GetU16(b + 24);
-    h.ss = GetU16(b + 26);
-    h.cseg = GetU16(b + 28);
-    h.cmod = GetU16(b + 30);
-    h.cbnrestab = GetU16(b + 32);
-    h.segtab = GetU16(b + 34);
-    h.rsrctab = GetU16(b + 36);
-    h.restab = GetU16(b + 38);
-    h.modtab = GetU16(b + 40);
-    h.imptab = GetU16(b + 42);
-    h.nrestab = GetU32(b + 44);
-    h.cmovent = GetU16(b + 48);
-    h.align = GetU16(b + 50);
-    h.cres = GetU16(b + 52);
-    for (int i = 0; i < 10; ++i) h.resv[i] = b[54 + i];
+    h.ver = *at(2);
+    h.rev = *at(3);
+    h.enttab = GetU16(at(4));
+    h.cbenttab = GetU16(at(6));
+    h.crc = static_cast<std::int32_t>(GetU32(at(8)));
+    h.flags = GetU16(at(12));
+    h.autodata = GetU16(at(14));
+    h.heap = GetU16(at(16));
+    h.stack = GetU16(at(18));
+    h.ip = GetU16(at(20));
+    h.cs = GetU16(at(22));
+    h.sp = GetU16(at(24));
+    h.ss = GetU16(at(26));
+    h.cseg = GetU16(at(28));
+    h.cmod = GetU16(at(30));
+    h.cbnrestab = GetU16(at(32));
+    h.segtab = GetU16(at(34));
+    h.rsrctab = GetU16(at(36));
+    h.restab = GetU16(at(38));
+    h.modtab = GetU16(at(40));
+    h.imptab = GetU16(at(42));
+    h.nrestab = GetU32(at(44));
+    h.cmovent = GetU16(at(48));
+    h.align = GetU16(at(50));
+    h.cres = GetU16(at(52));
+    for (std::size_t i = 0; i < 10; ++i) h.resv[i] = *at(54 + i);
     return h;
 }
 
