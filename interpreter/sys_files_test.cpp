@@ -25,7 +25,7 @@ TEST(LibraryFiles, WrittenAndReadBack) {
     ProgramPointer f = Open(b, name, "w");
     ASSERT_NE(f, 0u);
     EXPECT_GT(SelectorOf(f), 0) << "a FILE value is a pointer of its own region";
-    EXPECT_EQ(b.Int(kFputs, {P(b.String("first line\n")), P(f, kInt)}), 1 + 10);
+    EXPECT_EQ(b.Int(kFputs, {P(b.String("first line\n")), P(f, kInt)}), 1);
     EXPECT_EQ(b.Int(kFputc, {I('x'), P(f, kInt)}), 'x');
     EXPECT_EQ(b.Int(kFputc, {I(0x1e9), P(f, kInt)}), 0xe9) << "the byte is written as unsigned char";
     const ProgramPointer block = b.String("ABCDEF");
@@ -168,6 +168,7 @@ TEST(LibraryFiles, StandardStreamsMapAndDecideTheConsole) {
         {"fputs to stdout, not redirected", kFputs, {P(b.String("o1 ")), P(1, kInt)}, 1},
         {"putchar", kPutchar, {I('!')}, 1},
         {"puts", kPuts, {P(b.String(" p"))}, 1},
+        {"fputs to stdout again", kFputs, {P(b.String("")), P(1, kInt)}, 1},
         {"fputs to stderr", kFputs, {P(b.String("e1")), P(2, kInt)}, 1},
         {"fgetc from stdin", kFgetc, {P(0, kInt)}, 1},
         {"getchar", kGetchar, {}, 1},
@@ -180,6 +181,7 @@ TEST(LibraryFiles, StandardStreamsMapAndDecideTheConsole) {
         EXPECT_EQ(b.host.ends, c.brackets) << c.what;
     }
     EXPECT_EQ(ReadBack(out), "o1 ! p\n");
+    EXPECT_EQ(b.Int(kPuts, {P(b.String("ab"))}), 3) << "puts answers the characters written";
     EXPECT_EQ(ReadBack(err), "e1");
 
     // Redirected streams are not the console; stderr always is.
@@ -210,7 +212,7 @@ TEST(LibraryFiles, AuxAndPrinterGoToTheirDevicesWithoutConsole) {
     {
         LibraryBench b;
         b.host.inputRedirected = b.host.outputRedirected = false;
-        EXPECT_EQ(b.Int(kFputs, {P(b.String("to aux")), P(3, kInt)}), 6);
+        EXPECT_EQ(b.Int(kFputs, {P(b.String("to aux")), P(3, kInt)}), 1);
         EXPECT_EQ(b.Int(kFputc, {I('P'), P(4, kInt)}), 'P');
         EXPECT_EQ(b.host.begins, 0);
         EXPECT_EQ(b.Int(kFclose, {P(4, kInt)}), -1);

@@ -54,10 +54,12 @@ bool ReadLine(std::FILE* f, std::size_t limit, bool keepNewline, std::string& li
     return any;
 }
 
+// puts answers the characters written and fputs 1, as the reference C library does.
 std::int16_t PutText(std::FILE* f, const std::string& s, bool newline) {
     if (std::fwrite(s.data(), 1, s.size(), f) != s.size()) return EOF;
-    if (newline && std::fputc('\n', f) == EOF) return EOF;
-    return Clamp16(static_cast<long>(s.size() + (newline ? 1 : 0)));
+    if (!newline) return 1;
+    if (std::fputc('\n', f) == EOF) return EOF;
+    return Clamp16(static_cast<long>(s.size() + 1));
 }
 
 void Fopen(Interpreter& in) {
