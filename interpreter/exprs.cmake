@@ -13,3 +13,9 @@ veskor_add_fuzz_test(interp_linker_fuzz
   LIBRARIES interp_exprs
   SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/testdata/linker_fuzz
   RUNS 50000)
+
+veskor_add_fuzz_test(interp_expression_fuzz
+  SOURCES expression_fuzz.cpp
+  LIBRARIES interp_exprs
+  SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/testdata/expression_fuzz
+  RUNS 50000)

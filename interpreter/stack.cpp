@@ -155,7 +155,7 @@ std::vector<std::uint8_t> ItemBytes(Interpreter& in, const StackItem& item, std:
         if (in.flags.ConstExprMode) RaiseError(76);
         in.memory.Read(item.Value.Pointer(), out);
     } else {
-        std::memcpy(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
+        if (n != 0) std::memcpy(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
     }
     return out;
 }
