@@ -1,5 +1,5 @@
 // The terminal guard's exit and signal handlers. Their restore data is fixed static storage,
-// written before the guard is armed, so that a signal at any moment finds it complete.
+// written before the guard is armed and only read by the handlers: a signal finds it complete.
 #include "terminal_guard.h"
 
 #include <algorithm>
