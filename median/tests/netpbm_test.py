@@ -1,5 +1,5 @@
 """The output opened by netpbm's tgatoppm: every pixel shows the palette entry of its box.
-Exits 77 (skipped) when netpbm is missing and cannot be installed."""
+Exits 77 (skipped) when netpbm is missing; the build's package list installs it."""
 import os
 import random
 import shutil
@@ -15,14 +15,6 @@ MEDIAN = None
 SKIP = 77
 
 
-def ensure_tgatoppm():
-    if shutil.which("tgatoppm"):
-        return True
-    if os.geteuid() == 0 and shutil.which("apt-get"):
-        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-        subprocess.run(["apt-get", "install", "-y", "-qq", "netpbm"], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
-    return shutil.which("tgatoppm") is not None
 
 
 def read_ppm(data):
@@ -98,7 +90,7 @@ class NetpbmOpensOutput(unittest.TestCase):
 
 if __name__ == "__main__":
     MEDIAN = sys.argv.pop(1)
-    if not ensure_tgatoppm():
+    if shutil.which("tgatoppm") is None:
         print("netpbm (tgatoppm) is not available: skipped")
         sys.exit(SKIP)
     unittest.main(verbosity=2)
