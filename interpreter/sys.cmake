@@ -9,3 +9,9 @@ add_executable(interp_sys_test sys_test_support.cpp sys_strings_test.cpp sys_fil
                sys_format_test.cpp sys_console_test.cpp dos_find_test.cpp)
 target_link_libraries(interp_sys_test PRIVATE interp_sys GTest::gtest_main)
 gtest_discover_tests(interp_sys_test TEST_PREFIX "interp_sys." DISCOVERY_TIMEOUT 30)
+
+veskor_add_fuzz_test(interp_sys_fuzz
+  SOURCES sys_fuzz.cpp
+  LIBRARIES interp_sys
+  SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/testdata/sys_fuzz
+  RUNS 20000)
