@@ -31,16 +31,31 @@ struct GotoUnwind {
     std::int16_t gotoLevel;  // nonzero when the label lies deeper than that block
 };
 
-// Thrown by longjmp towards the live guarded statement `serial`.
+// Thrown by longjmp towards the live guarded statement `serial`, or, once that statement
+// has ended, towards the statement loop of the live block `serial` that ran it.
 struct LongjmpUnwind {
     std::uint32_t serial;
     std::int16_t value;
+    bool toBlock;
+    ProgramPointer buffer;
+};
+
+// What the program's setjmp recorded for one jmp_buf: the statement that called it, the
+// block whose statement loop ran that statement, and Ctx before the statement.
+struct JumpPoint {
+    std::uint32_t guard = 0;
+    std::uint32_t block = 0;
+    Ctx saved;
+    std::int16_t blockDepth = 0;
+    std::int16_t gotoLevel = 0;
 };
 
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
 struct Execution {
     std::uint32_t nextSerial = 0;
     std::vector<StatementGuard*> guards;  // live guarded statements, innermost last
+    std::vector<std::uint32_t> blocks;    // serials of the blocks being run, innermost last
+    std::map<ProgramPointer, JumpPoint> jumpPoints;  // by the address of the jmp_buf
     std::map<std::int16_t, std::uint16_t> fileNames;  // _filename's strings by file number
     std::uint16_t errnoSelector = 0;                  // _Errno's int, 0 until asked for
 
@@ -50,6 +65,8 @@ struct Execution {
     void Reset() {
         nextSerial = 0;
         guards.clear();
+        blocks.clear();
+        jumpPoints.clear();
         fileNames.clear();
         errnoSelector = 0;
     }

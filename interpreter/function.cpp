@@ -161,6 +161,15 @@ ProgramPointer FileNamePointer(Interpreter& in, Execution& ex, std::int16_t file
 void SyncErrnoIn(Interpreter& in, const Execution& ex) {
     if (ex.errnoSelector != 0) errno = in.memory.LoadS16(MakePointer(ex.errnoSelector, 0));
 }
+// Output to the console cannot fail as the program sees it: what the host's terminal
+// probing leaves in errno is not the program's.
+bool KeepsErrno(std::int16_t code) {
+    switch (code) {
+        case 11: case 13: case 15: case 17: case 18: case 19: case 20: return true;
+        default: return false;
+    }
+}
+
 void SyncErrnoOut(Interpreter& in, const Execution& ex) {
     if (ex.errnoSelector != 0)
         in.memory.Store16(MakePointer(ex.errnoSelector, 0), static_cast<std::uint16_t>(errno));
@@ -175,11 +184,13 @@ void Setjmp(Interpreter& in, Execution& ex) {
         PushInt(in, v);
         return;
     }
-    if (ex.guards.empty()) RaiseError(58);
+    if (ex.guards.empty() || ex.blocks.empty()) RaiseError(58);
+    const StatementGuard& guard = *ex.guards.back();
     std::uint8_t bytes[kJmpBufSize] = {};
     PutU16(bytes, kJmpBufMagic);
-    PutU32(bytes + 2, ex.guards.back()->serial);
+    PutU32(bytes + 2, guard.serial);
     in.memory.Write(buffer, bytes);
+    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), guard.saved, guard.blockDepth, guard.gotoLevel};
     PushInt(in, 0);
 }
 
@@ -190,12 +201,16 @@ void Setjmp(Interpreter& in, Execution& ex) {
     in.memory.Read(buffer, bytes);
     if (GetU16(bytes) != kJmpBufMagic) RaiseError(58);
     const std::uint32_t serial = GetU32(bytes + 2);
-    // Only a statement that is still running can be returned to.
-    bool live = false;
-    for (auto it = ex.guards.rbegin(); it != ex.guards.rend() && !live; ++it) live = (*it)->serial == serial;
-    if (!live) RaiseError(58);
+    const auto point = ex.jumpPoints.find(buffer);
+    if (point == ex.jumpPoints.end() || point->second.guard != serial) RaiseError(58);
     if (value == 0) value = 1;
-    throw LongjmpUnwind{serial, value};
+    // Back to the statement that called setjmp while it runs; after it ended, to the
+    // statement loop of its block, which runs it again; a finished block is refused.
+    for (const StatementGuard* g : ex.guards)
+        if (g->serial == serial) throw LongjmpUnwind{serial, value, false, buffer};
+    for (const std::uint32_t b : ex.blocks)
+        if (b == point->second.block) throw LongjmpUnwind{b, value, true, buffer};
+    RaiseError(58);
 }
 
 void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
@@ -228,12 +243,13 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
         default:
             break;
     }
-    if (IsVarargCode(f.LibraryCode)) CopyArguments(in, count, first);
+    FrameRegion region(in);
+    if (IsVarargCode(f.LibraryCode)) CopyArguments(in, count, first, region);
     if (!ex.callLibrary) RaiseError(48);
     PushInt(in, f.LibraryCode);
     SyncErrnoIn(in, ex);
     ex.callLibrary(in);
-    SyncErrnoOut(in, ex);
+    if (!KeepsErrno(f.LibraryCode)) SyncErrnoOut(in, ex);
 }
 
 // Restores the caller's statement counters however the call is left.
@@ -274,36 +290,61 @@ void CheckReturnValue(Interpreter& in) {
     if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(45);
 }
 
-ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first) {
+FrameRegion::~FrameRegion() {
+    if (selector_ != 0 && in_.memory.IsLive(selector_)) in_.memory.Release(selector_);
+}
+
+ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region) {
     const FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
     FunctionFrame* frame = in.ctx.Curfunc;
     if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
-    frame->FrameBase = in.ctx.NextData;
-    frame->ParamSize = 0;
+    struct Slot {
+        const Variable* parameter;
+        std::int32_t size;
+    };
+    std::vector<Slot> slots;
+    slots.reserve(static_cast<std::size_t>(count));
+    std::int32_t total = 0;
     const Variable* p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        std::int32_t slot = p != nullptr ? p->TotalSize : ValueSize(arg);
+        std::int32_t slot = p != nullptr ? static_cast<std::uint16_t>(p->TotalSize) : ValueSize(arg);
+        if (slot < 0) slot = 0;
         if (slot == 1) slot = 2;
         if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(94);
+        slots.push_back({p, slot});
+        total += slot;
+        if (p != nullptr) p = NextParameter(p);
+    }
+    const std::int32_t paramSize = total;
+    total += static_cast<std::uint16_t>(f->FrameSize);
+    // The data space counts the frame (57 when it does not fit); the bytes themselves live
+    // in a region of the frame's size, so that a store past the frame's objects fails.
+    frame->FrameBase = in.ctx.NextData;
+    if (total > 0xFFFF) RaiseError(57);
+    AllocateData(in, static_cast<std::uint16_t>(total), false);
+    if (total > 0) {
+        region.selector_ = in.GetMemory(RegionKind::DataSpace, static_cast<std::size_t>(total));
+        frame->FrameBase = MakePointer(region.selector_, 0);
+    }
+    frame->ParamSize = static_cast<std::int16_t>(paramSize);
+    ProgramPointer at = frame->FrameBase;
+    for (std::int16_t i = 0; i < count; ++i) {
+        const StackItem& arg = in.ItemAt(first + i);
+        const Slot& slot = slots[static_cast<std::size_t>(i)];
         const auto src = ValueBytes(in, arg);
-        std::vector<std::uint8_t> dst(static_cast<std::size_t>(slot), 0);
-        if (p != nullptr && p->TotalSize == 1)
+        std::vector<std::uint8_t> dst(static_cast<std::size_t>(slot.size), 0);
+        if (slot.parameter != nullptr && slot.parameter->TotalSize == 1)
             CopyConverted(std::span(dst).first(1), src, arg.Unsigned != 0);
-        else if (p == nullptr && src.size() == 1)
-            CopyConverted(dst, src, arg.Unsigned != 0);
         else if (dst.size() == src.size() || dst.size() <= 8)
             CopyConverted(dst, src, arg.Unsigned != 0);
         else
             std::memcpy(dst.data(), src.data(), std::min(dst.size(), src.size()));
-        const std::uint16_t at = AllocateData(in, static_cast<std::uint16_t>(slot), false);
-        in.memory.Write(MakePointer(in.areas.dataSelector, at), dst);
-        frame->ParamSize = static_cast<std::int16_t>(frame->ParamSize + slot);
-        if (p != nullptr) p = NextParameter(p);
+        in.memory.Write(at, dst);
+        at = AddOffset(at, slot.size);
     }
-    const std::uint16_t locals = AllocateData(in, static_cast<std::uint16_t>(f->FrameSize), false);
-    return MakePointer(in.areas.dataSelector, locals);
+    return AddOffset(frame->FrameBase, paramSize);
 }
 
 void CallFunction(Interpreter& in, Execution& ex) {
@@ -311,6 +352,8 @@ void CallFunction(Interpreter& in, Execution& ex) {
     FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
     const std::int32_t first = in.ctx.Stackptr + 1;
+    const std::int16_t callFile = in.ctx.Curfile;
+    const std::int16_t callLine = in.ctx.Curline;
     NextToken(in);
     std::int16_t count = 0;
     if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
@@ -320,13 +363,15 @@ void CallFunction(Interpreter& in, Execution& ex) {
     if (!f->IsMain && f->Body != 0) CheckArguments(in, *f, count, first);
     else if (!f->IsMain && f->Prototype != nullptr && f->LibraryCode != 0) CheckArguments(in, *f, count, first);
 
+    const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
+    FrameRegion region(in);
     in.ctx.Curfunc = &frame;
     in.flags.Returning = 0;
     {
         CallerState caller(in);
         if (f->Body != 0) {
-            CopyArguments(in, count, first);
+            CopyArguments(in, count, first, region);
             in.ctx.Curfile = static_cast<std::int16_t>(f->File);
             in.ctx.Curline = f->Line;
             StatementHook(in);
@@ -356,15 +401,17 @@ void CallFunction(Interpreter& in, Execution& ex) {
     StackItem& top = in.Top();
     if (top.IsAddress && IsAggregate(top)) {
         const auto bytes = ItemBytes(in, top, static_cast<std::size_t>(static_cast<std::uint16_t>(top.Size)));
-        in.ctx.NextData = frame.FrameBase;
+        in.ctx.NextData = dataMark;
         const std::uint16_t at = AllocateData(in, static_cast<std::uint16_t>(bytes.size()), false);
         const ProgramPointer copy = MakePointer(in.areas.dataSelector, at);
         in.memory.Write(copy, bytes);
         top.Value = Value8::FromPointer(copy);
     } else {
-        in.ctx.NextData = frame.FrameBase;
+        in.ctx.NextData = dataMark;
     }
     in.ctx.Progptr = after;
+    in.ctx.Curfile = callFile;
+    in.ctx.Curline = callLine;
     in.ctx.Curfunc = frame.Prev;
     in.ctx.Curfunction = f;
     NextToken(in);

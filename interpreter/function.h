@@ -16,9 +16,25 @@ class Interpreter;
 // value stack and Token on the token after the ")".
 void CallFunction(Interpreter& in, Execution& ex);
 
-// Lays out `count` argument items from stack index `first` in a new data-space frame of
-// Ctx.Curfunc; returns the address of the locals area after them.
-ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first);
+// The region that holds one call's parameters and locals; released when the call ends,
+// however it ends.
+class FrameRegion {
+public:
+    explicit FrameRegion(Interpreter& in) : in_(in) {}
+    ~FrameRegion();
+    FrameRegion(const FrameRegion&) = delete;
+    FrameRegion& operator=(const FrameRegion&) = delete;
+
+private:
+    friend ProgramPointer CopyArguments(Interpreter&, std::int16_t, std::int32_t, FrameRegion&);
+    Interpreter& in_;
+    std::uint16_t selector_ = 0;
+};
+
+// Lays out `count` argument items from stack index `first` in a new frame of Ctx.Curfunc
+// (counted against the data space, 57 when it does not fit) followed by the function's
+// locals; returns the address of the locals.
+ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region);
 
 // 45 when the running function is not main and its result is not plain void.
 void CheckReturnValue(Interpreter& in);

@@ -76,6 +76,19 @@ private:
 // Temporaries (struct results) of one loop iteration are given back before the next.
 void ReleaseTemporaries(Interpreter& in, ProgramPointer mark) { in.ctx.NextData = mark; }
 
+// Takes a longjmp whose setjmp statement has ended: the statement runs again from here.
+void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump) {
+    const auto found = ex.jumpPoints.find(jump.buffer);
+    if (found == ex.jumpPoints.end()) AssertFailed("jump point != NULL", "stmt", __LINE__);
+    const JumpPoint& point = found->second;
+    in.ctx = point.saved;
+    if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = point.blockDepth;
+    in.flags.GotoLevel = point.gotoLevel;
+    in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
+    in.flags.LongjmpPending = 1;
+    in.flags.LongjmpValue = jump.value;
+}
+
 void Block(Interpreter& in, Execution& ex) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
     NextToken(in);
@@ -85,11 +98,31 @@ void Block(Interpreter& in, Execution& ex) {
         BlockDeclarations(in);
         RequireSemicolon(in);
     }
+    const std::uint32_t serial = ++ex.nextSerial;
+    struct Registration {
+        Execution& ex;
+        ~Registration() { ex.blocks.pop_back(); }
+    } registration{ex};
+    ex.blocks.push_back(serial);
+    bool resumed = false;
     while (!Interrupted(in) && (in.flags.GotoLevel != 0 || in.ctx.Token != T_RBRACE)) {
         if (in.ctx.Token == T_EOF) RaiseError(6);
-        GuardedStatement(in, ex, true);
+        try {
+            GuardedStatement(in, ex, true);
+            if (resumed) in.flags.LongjmpPending = 0;  // its setjmp was not reached again
+            resumed = false;
+        } catch (const LongjmpUnwind& jump) {
+            if (!jump.toBlock || jump.serial != serial) throw;
+            ResumeAtJumpPoint(in, ex, jump);
+            resumed = true;
+        }
     }
-    if (!Interrupted(in)) Require(in, T_RBRACE, 6);
+    // The closing brace of a function body stays the current token, so that a missing
+    // return is reported on its line.
+    if (!Interrupted(in)) {
+        if (in.ctx.Token != T_RBRACE) RaiseError(6);
+        if (frame.BlockDepth > 1) NextToken(in);
+    }
     --frame.BlockDepth;
 }
 
@@ -169,7 +202,12 @@ void Do(Interpreter& in, Execution& ex) {
             SkipDoTail(in);
             return;
         }
-        in.flags.Continuing = 0;
+        if (in.flags.Continuing) {
+            // The body was left part way: the condition stands behind it.
+            in.flags.Continuing = 0;
+            RestorePosition(in, top);
+            SkipStatement(in);
+        }
         Require(in, T_WHILE, 39);
         const bool again = Condition(in);
         RequireSemicolon(in);
@@ -208,16 +246,25 @@ void For(Interpreter& in, Execution& ex) {
     NestCount looping(in.ctx.Looping);
     const TokenPosition condition = SavePosition(in);
     const ProgramPointer temporaries = in.ctx.NextData;
+    // The third expression and the body stand where the first pass over the head found them.
+    TokenPosition third{};
+    TokenPosition body{};
+    bool headRead = false;
     for (;;) {
         ReleaseTemporaries(in, temporaries);
         StatementHook(in);
         std::int16_t n = 0;
         if (in.ctx.Token != T_SEMICOLON) n = ExpressionItems(in);
         Require(in, T_SEMICOLON, 23);
-        const TokenPosition third = SavePosition(in);
-        SkipToForClose(in);
+        if (!headRead) {
+            third = SavePosition(in);
+            SkipToForClose(in);
+            body = SavePosition(in);
+            headRead = true;
+        } else {
+            RestorePosition(in, body);
+        }
         if (n > 0 && !PopCondition(in, n)) break;
-        const TokenPosition body = SavePosition(in);
         GuardedStatement(in, ex);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
@@ -528,7 +575,7 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
             if (rerun) in.flags.LongjmpPending = 0;  // its setjmp was not reached again
             return true;
         } catch (const LongjmpUnwind& jump) {
-            if (jump.serial != guard.serial) throw;
+            if (jump.toBlock || jump.serial != guard.serial) throw;
             in.ctx = guard.saved;
             if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = guard.blockDepth;
             in.flags.GotoLevel = guard.gotoLevel;

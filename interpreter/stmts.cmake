@@ -13,6 +13,10 @@ function(veskor_stmts_targets)
 
   add_executable(interp_run interp_run.cpp)
   target_link_libraries(interp_run PRIVATE interp_stmts)
+
+  add_executable(interp_stmts_test statement_test.cpp)
+  target_link_libraries(interp_stmts_test PRIVATE interp_stmts GTest::gtest_main)
+  gtest_discover_tests(interp_stmts_test TEST_PREFIX "interp_stmts.")
 endfunction()
 
 # The headers that programs include are copied beside interp_run by the include folder.
