@@ -354,3 +354,59 @@ TEST(Casts, YieldTheirTypeAndLeaveNeighboursAlone) {
 
 }  // namespace
 }  // namespace veskor::interp::testing
+
+namespace veskor::interp::testing {
+namespace {
+
+// Calls go to the call mechanism through its hook; this one answers the called function's
+// identifier number.
+TEST(Calls, ReachTheHookWithTheDesignatedFunction) {
+    Program p;
+    p.in.hooks.callFunction = [](Interpreter& in) {
+        const FunctionRecord* f = in.ctx.Curfunction;
+        SkipPair(in, T_LPAREN, T_RPAREN);
+        PushInt(in, f->Id);
+    };
+    ASSERT_EQ(p.Link("int f(int x) { return x; }\nint g(int y) { return y; }\nint (*fp)(int) = f; int i;\n"
+                     "int (*table[2])(int) = {g, f};\n"),
+              0);
+    const double f = p.in.identifiers.Find("f"), g = p.in.identifiers.Find("g");
+    EXPECT_EQ(p.Eval("f(1)").value, f);
+    EXPECT_EQ(p.Eval("fp(2)").value, f);
+    EXPECT_EQ(p.Eval("(*fp)(3)").value, f);
+    EXPECT_EQ(p.Eval("table[0](1) + 0").value, g);
+    EXPECT_EQ(p.Eval("fp == f").value, 1);
+    EXPECT_EQ(p.Eval("fp = g").error, 0);
+    EXPECT_EQ(p.Eval("fp(1)").value, g);
+    EXPECT_EQ(p.Eval("fp != f").value, 1);
+    EXPECT_EQ(p.Eval("0 && f(1)").value, 0);
+    EXPECT_EQ(p.Eval("i(3)").error, 22);
+    EXPECT_EQ(p.Eval("fp = (int (*)(int))&i").error, 0);
+    EXPECT_EQ(p.Eval("fp(1)").error, 22);
+    EXPECT_EQ(p.Eval("fp = 0").error, 0);
+    EXPECT_EQ(p.Eval("fp(1)").error, kAssertionError);
+}
+
+TEST(Locals, LiveInTheFrameAndRegistersHaveNoAddress) {
+    Program p;
+    ASSERT_EQ(p.Link("int f(char c, int n) { register int r; long l; int a[2]; return 0; }\n"), 0);
+    FunctionRecord* f = FindFunction(p.in, p.in.identifiers.Find("f"));
+    FunctionFrame frame;
+    frame.Function = f;
+    frame.FrameBase = MakePointer(p.in.areas.dataSelector, 200);
+    frame.ParamSize = 4;
+    frame.BlockDepth = 1;
+    p.in.ctx.Curfunc = &frame;
+    EXPECT_EQ(p.Eval("&r").error, 90);
+    EXPECT_EQ(p.Eval("r = 3").value, 3);
+    EXPECT_EQ(p.Eval("&n").value, MakePointer(p.in.areas.dataSelector, 202));
+    EXPECT_EQ(p.Eval("&l").value, MakePointer(p.in.areas.dataSelector, 206));
+    EXPECT_EQ(p.Eval("a").value, MakePointer(p.in.areas.dataSelector, 210));
+    EXPECT_EQ(p.Eval("&a[1] > &a[0]").value, 1);
+    EXPECT_EQ(p.Eval("&a[1] - &a[0]").value, 1);
+    EXPECT_EQ(p.Eval("&a[0] == a").value, 1);
+    p.in.ctx.Curfunc = nullptr;
+}
+
+}  // namespace
+}  // namespace veskor::interp::testing

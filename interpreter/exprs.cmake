@@ -19,3 +19,12 @@ veskor_add_fuzz_test(interp_expression_fuzz
   LIBRARIES interp_exprs
   SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/testdata/expression_fuzz
   RUNS 50000)
+
+# The C corpus through the preprocessor and the link pass.
+if(TARGET interp_preprocessor AND EXISTS ${PROJECT_SOURCE_DIR}/tests/programs)
+  add_executable(interp_corpus_link_test corpus_link_test.cpp)
+  target_link_libraries(interp_corpus_link_test PRIVATE interp_exprs GTest::gtest_main)
+  target_compile_definitions(interp_corpus_link_test PRIVATE
+    VESKOR_CORPUS_DIR="${PROJECT_SOURCE_DIR}/tests/programs" VESKOR_INCLUDE_DIR="${PROJECT_SOURCE_DIR}/include")
+  gtest_discover_tests(interp_corpus_link_test)
+endif()

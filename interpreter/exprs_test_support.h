@@ -72,12 +72,15 @@ public:
     Outcome Eval(std::string_view expression) {
         Outcome out;
         try {
-            const std::uint16_t s = TokenizeToRegion(in, expression, std::min<std::size_t>(4 * expression.size() + 16, kMaxRegionSize));
-            in.ctx.Progptr = MakePointer(s, 0);
+            // Inside braces, as in a function body, a name before "(" stays a name.
+            const std::string text = "{" + std::string(expression) + "}";
+            const std::size_t capacity = std::min<std::size_t>(4 * text.size() + 16, kMaxRegionSize);
+            in.ctx.Progptr = MakePointer(TokenizeToRegion(in, text, capacity), 0);
             in.ctx.Stackptr = 0;
             NextToken(in);
+            NextToken(in);
             const std::int16_t n = Expression(in);
-            if (in.ctx.Token != T_EOF) RaiseError(17);
+            if (in.ctx.Token != T_RBRACE) RaiseError(17);
             if (n != 1) return out;
             out.item = in.Top();
             StackItem loaded = in.Top();
