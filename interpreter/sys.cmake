@@ -15,3 +15,14 @@ veskor_add_fuzz_test(interp_sys_fuzz
   LIBRARIES interp_sys
   SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/testdata/sys_fuzz
   RUNS 20000)
+
+# Whole runs through the complete engine, once the statements part has made its targets.
+function(veskor_sys_run_tests)
+  if(NOT TARGET interp_stmts)
+    return()
+  endif()
+  add_executable(interp_sys_run_test sys_run_test.cpp)
+  target_link_libraries(interp_sys_run_test PRIVATE interp_stmts GTest::gtest_main)
+  gtest_discover_tests(interp_sys_run_test TEST_PREFIX "interp_sys." DISCOVERY_TIMEOUT 30)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL veskor_sys_run_tests)
