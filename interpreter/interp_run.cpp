@@ -26,6 +26,18 @@ bool ReadFile(const std::string& path, std::string& text) {
     return !file.bad();
 }
 
+// An error in an included file ends the run's error text with " NAME Line N: ": the name
+// goes in front of the report instead.
+void SplitIncludedFile(std::string& text, int line, std::string& where) {
+    const std::string suffix = " Line " + std::to_string(line) + ": ";
+    if (text.size() <= suffix.size() || text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) return;
+    text.resize(text.size() - suffix.size());
+    const std::size_t space = text.rfind(' ');
+    if (space == std::string::npos) return;
+    where = text.substr(space + 1);
+    text.resize(space);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,9 +61,12 @@ int main(int argc, char** argv) {
     const std::int16_t result = RunInterpreter(in, source, arguments);
     std::fflush(stdout);
     if (in.errorNumber != 0) {
-        const std::string where = in.ctx.Curfile == 0 ? path : in.SourceFileName(in.ctx.Curfile);
-        std::fprintf(stderr, "%s(%d): error %d: %s%s\n", where.c_str(), static_cast<int>(in.ctx.Curline),
-                     static_cast<int>(in.errorNumber), in.errorText.c_str(), in.errorMessage.c_str());
+        std::string where = path;
+        std::string text = in.errorText;
+        if (in.ctx.Curfile != 0) SplitIncludedFile(text, in.ctx.Curline, where);
+        text += in.errorMessage;
+        std::fprintf(stderr, "%s(%d): error %d: %s\n", where.c_str(), static_cast<int>(in.ctx.Curline),
+                     static_cast<int>(in.errorNumber), text.c_str());
         return kErrorExit;
     }
     return static_cast<std::uint8_t>(result);

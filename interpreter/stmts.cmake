@@ -17,6 +17,10 @@ function(veskor_stmts_targets)
   add_executable(interp_stmts_test statement_test.cpp)
   target_link_libraries(interp_stmts_test PRIVATE interp_stmts GTest::gtest_main)
   gtest_discover_tests(interp_stmts_test TEST_PREFIX "interp_stmts.")
+
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME interp_stmts.interp_run
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/interp_run_test.py $<TARGET_FILE:interp_run>)
 endfunction()
 
 # The headers that programs include are copied beside interp_run by the include folder.
