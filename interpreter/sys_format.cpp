@@ -1,5 +1,6 @@
 // The formatted calls: printf, fprintf, sprintf, cprintf, scanf, fscanf and sscanf, on the
 // program's own formatting engines over the call's argument frame.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -53,13 +54,49 @@ private:
     StreamMapping m_;
 };
 
+// The program's memory for the engines, knowing the arrays the call's arguments name: a
+// store that starts inside one of them must end inside it.
+class ArgumentMemory final : public ProgramMemory {
+public:
+    explicit ArgumentMemory(Interpreter& in) : memory_(in.memory) {
+        const std::int32_t items = FormattedArgumentItems(in);
+        for (std::int32_t at = in.ctx.Stackptr - items + 1; at <= in.ctx.Stackptr; ++at) {
+            const Destination d = DestinationOf(in.ItemAt(at));
+            if (d.room < kMaxRegionSize) arrays_.push_back(d);
+        }
+    }
+    std::string ReadString(ProgramPointer p, std::size_t maxLength) override {
+        return memory_.ReadString(p, maxLength);
+    }
+    void Write(ProgramPointer p, std::span<const std::uint8_t> bytes) override {
+        // Of the arrays that hold p, the largest decides, so that an array inside another
+        // one passed beside it refuses nothing the outer one allows.
+        std::size_t limit = kMaxRegionSize;
+        bool inside = false;
+        for (const Destination& a : arrays_) {
+            if (SelectorOf(a.pointer) != SelectorOf(p) || OffsetOf(p) < OffsetOf(a.pointer)) continue;
+            const std::size_t from = OffsetOf(p) - OffsetOf(a.pointer);
+            if (from >= a.room) continue;
+            const std::size_t room = a.room - from;
+            limit = inside ? std::max(limit, room) : room;
+            inside = true;
+        }
+        if (inside && bytes.size() > limit) RaiseError(kInvalidMemoryAccess);
+        memory_.Write(p, bytes);
+    }
+
+private:
+    Memory& memory_;
+    std::vector<Destination> arrays_;
+};
+
 std::int16_t Result(const PrintfResult& r, bool written) {
     if (r.failed || !written) return -1;
     return static_cast<std::int16_t>(r.text.size());
 }
 
 PrintfResult Format(Interpreter& in, const CallFrame& frame, std::size_t formatIndex) {
-    CheckedMemory memory(in.memory);
+    ArgumentMemory memory(in);
     const std::string format = in.memory.ReadString(frame.Pointer(formatIndex));
     ArgumentReader args = frame.Variable();
     return FormatPrintf(format, args, memory);
@@ -102,7 +139,7 @@ bool FormattedCall(Interpreter& in, int code) {
             break;
         }
         default: {  // the scanf family
-            CheckedMemory memory(in.memory);
+            ArgumentMemory memory(in);
             const std::string format = ConvertScanFormat(in.memory.ReadString(frame.Pointer(formatIndex)));
             ArgumentReader args = frame.Variable();
             if (code == 52) {

@@ -117,6 +117,14 @@ TEST(LibraryStrings, WritesStayInsideTheArrayTheArgumentNames) {
     const ProgramPointer out = b.Buffer(64);
     EXPECT_EQ(b.Error(53, {Array(out, 4), P(b.String("%d")), I(12345)}), kInvalidMemoryAccess) << "sprintf";
     EXPECT_EQ(b.Error(53, {Array(out, 6), P(b.String("%d")), I(12345)}), 0);
+    // sscanf stores and printf's %n count inside the arrays they are given.
+    const ProgramPointer in = b.String("abcdefgh 12");
+    EXPECT_EQ(b.Error(52, {P(in), P(b.String("%s")), Array(out, 8)}), kInvalidMemoryAccess);
+    EXPECT_EQ(b.Error(52, {P(in), P(b.String("%s")), Array(out, 9)}), 0);
+    EXPECT_EQ(b.Error(52, {P(in), P(b.String("%3c")), Array(AddOffset(out, 6), 2)}), kInvalidMemoryAccess);
+    EXPECT_EQ(b.Error(52, {P(in), P(b.String("%*s %d")), Array(AddOffset(out, 7), 1)}), kInvalidMemoryAccess);
+    // An inner array passed beside its outer one: the outer one's room counts.
+    EXPECT_EQ(b.Error(52, {P(in), P(b.String("%s%n")), Array(AddOffset(out, 4), 4), Array(out, 20)}), 0);
 }
 
 TEST(LibraryConversions, AtoiAtolAtof) {
