@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "format_io.h"
@@ -33,19 +34,6 @@ public:
 private:
     WorkbenchHost& host_;
     bool on_;
-};
-
-// The program's memory as the formatting engines see it.
-class CheckedMemory final : public ProgramMemory {
-public:
-    explicit CheckedMemory(Memory& memory) : memory_(memory) {}
-    std::string ReadString(ProgramPointer p, std::size_t maxLength) override {
-        return memory_.ReadString(p, maxLength);
-    }
-    void Write(ProgramPointer p, std::span<const std::uint8_t> bytes) override { memory_.Write(p, bytes); }
-
-private:
-    Memory& memory_;
 };
 
 // A pointer argument with the bytes that may be stored through it: the array's own size
