@@ -18,6 +18,13 @@ function(veskor_stmts_targets)
   target_link_libraries(interp_stmts_test PRIVATE interp_stmts GTest::gtest_main)
   gtest_discover_tests(interp_stmts_test TEST_PREFIX "interp_stmts.")
 
+  # Seeds: the C corpus (the programs with files, commands or console input are passed over).
+  veskor_add_fuzz_test(interp_stmts_fuzz
+    SOURCES stmts_fuzz.cpp
+    LIBRARIES interp_stmts
+    SEEDS ${PROJECT_SOURCE_DIR}/tests/programs
+    RUNS 20000)
+
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME interp_stmts.interp_run
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/interp_run_test.py $<TARGET_FILE:interp_run>)
