@@ -47,6 +47,7 @@ struct EngineFlags {
     std::int16_t LongjmpValue = 0;
     bool TagExpected = false;  // set by struct/union: the next identifier names a tag
     std::int16_t NestingDepth = 0;         // open expression and declaration levels
+    std::uintptr_t NestingBase = 0;        // host stack position of the outermost level
     std::uint16_t DesignatorSelector = 0;  // region whose offsets stand for functions
 };
 

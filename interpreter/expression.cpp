@@ -1,7 +1,11 @@
 // Binary expression levels with skipped operands, assignment and the floating-point check.
 #include "expression.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cfenv>
+#include <cstdint>
 
 #include "arithmetic.h"
 #include "errors.h"
@@ -13,8 +17,28 @@
 
 namespace veskor::interp {
 
+namespace {
+
+// Bytes of host stack the evaluator may take: three quarters of the stack limit.
+std::uintptr_t NestingBudget() {
+    static const std::uintptr_t budget = [] {
+        constexpr std::uintptr_t kDefault = 6u << 20;
+        rlimit r{};
+        if (getrlimit(RLIMIT_STACK, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return kDefault;
+        return std::clamp<std::uintptr_t>(r.rlim_cur / 4 * 3, 256u << 10, 48u << 20);
+    }();
+    return budget;
+}
+
+}  // namespace
+
 NestingGuard::NestingGuard(Interpreter& in) : in_(in) {
-    if (in.flags.NestingDepth >= kMaxNesting) RaiseError(19);
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (in.flags.NestingDepth == 0)
+        in.flags.NestingBase = here;
+    else if (in.flags.NestingBase > here && in.flags.NestingBase - here > NestingBudget())
+        RaiseError(19);
+    if (in.flags.NestingDepth == INT16_MAX) RaiseError(19);
     ++in.flags.NestingDepth;
 }
 NestingGuard::~NestingGuard() { --in_.flags.NestingDepth; }

@@ -17,8 +17,9 @@ std::int16_t ExpressionItems(Interpreter& in);
 void ConditionalExpr(Interpreter& in);
 void AssignmentExpr(Interpreter& in);
 
-// Raises 19 beyond the deepest nesting of expressions and declarations the host affords;
-// the depth is given back however the level is left.
+// Raises 19 when the open expression and declaration levels, interpreted calls included,
+// take more than three quarters of the host's stack; the depth is given back however the
+// level is left.
 class NestingGuard {
 public:
     explicit NestingGuard(Interpreter& in);
@@ -29,7 +30,6 @@ public:
 private:
     Interpreter& in_;
 };
-inline constexpr std::int16_t kMaxNesting = 200;
 
 // Parses while nothing is evaluated (the operand that && || ?: do not take).
 class SkipGuard {

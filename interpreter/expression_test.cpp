@@ -175,23 +175,32 @@ TEST(ExpressionErrors, RaiseTheirNumbers) {
     for (const ErrorCase& c : cases) EXPECT_EQ(p.Eval(c.text).error, c.error) << c.text;
 }
 
+// Nesting is bounded by the host stack it takes, so the texts are as deep as a token
+// region holds.
 TEST(ExpressionNesting, DeepTextGivesAnErrorNotACrash) {
     Program p;
     ASSERT_EQ(p.Link("int x;\n"), 0);
-    const std::string parens = std::string(5000, '(') + "1" + std::string(5000, ')');
-    EXPECT_EQ(p.Eval(parens).error, 19);
-    std::string minus(5000, '-');
-    EXPECT_EQ(p.Eval(minus + "1").error, 19);
+    EXPECT_EQ(p.Eval(std::string(30000, '(') + "1" + std::string(30000, ')')).error, 19);
+    EXPECT_EQ(p.Eval(std::string(60000, '-') + "1").error, 19);
+    EXPECT_EQ(p.Eval(std::string(60000, '!') + "1").error, 19);
     std::string chain;
-    for (int k = 0; k < 3000; ++k) chain += "x = ";
-    EXPECT_EQ(p.Eval(chain + "1").error, 19);
+    for (int k = 0; k < 15000; ++k) chain += "x=";
+    EXPECT_EQ(p.Eval(chain + "1").error, 15);  // each open assignment holds an item
+    MemoryLimits roomy;
+    roomy.StackItems = 60000;
+    Program wide(roomy);
+    ASSERT_EQ(wide.Link("int x;\n"), 0);
+    // With room for the items the chain either fits the host stack or stops at 19.
+    const Outcome w = wide.Eval(chain + "1");
+    EXPECT_TRUE(w.error == 19 || (w.error == 0 && w.value == 1)) << w.error;
     std::string sum = "1";
     for (int k = 0; k < 4000; ++k) sum += " + 1";
     const Outcome r = p.Eval(sum);
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(r.value, 4001);
-    // A moderate depth is fine.
-    EXPECT_EQ(p.Eval(std::string(40, '(') + "2" + std::string(40, ')')).value, 2);
+    // A depth that real programs reach is fine, and the depth is given back after an error.
+    EXPECT_EQ(p.Eval(std::string(200, '(') + "2" + std::string(200, ')')).value, 2);
+    EXPECT_EQ(p.in.flags.NestingDepth, 0);
 }
 
 TEST(SkippedOperands, AreParsedButNotEvaluated) {
