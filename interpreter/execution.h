@@ -19,6 +19,10 @@ class Interpreter;
 struct StatementGuard {
     std::uint32_t serial = 0;
     Ctx saved;                   // Ctx before the statement, as the program's setjmp keeps it
+    std::int16_t looping = 0;    // what a goto to this statement's block restores
+    std::int16_t switching = 0;
+    std::int32_t stackptr = 0;
+    ProgramPointer nextData = 0;
     std::int16_t blockDepth = 0; // the running function's block depth before the statement
     std::int16_t gotoLevel = 0;
     bool blockLoop = false;      // run by a block's own statement loop: a goto target
@@ -53,6 +57,7 @@ struct JumpPoint {
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
 struct Execution {
     std::uint32_t nextSerial = 0;
+    bool keepContexts = true;  // the program calls setjmp: guarded statements keep Ctx
     std::vector<StatementGuard*> guards;  // live guarded statements, innermost last
     std::vector<std::uint32_t> blocks;    // serials of the blocks being run, innermost last
     std::map<ProgramPointer, JumpPoint> jumpPoints;  // by the address of the jmp_buf
@@ -64,6 +69,7 @@ struct Execution {
 
     void Reset() {
         nextSerial = 0;
+        keepContexts = true;
         guards.clear();
         blocks.clear();
         jumpPoints.clear();

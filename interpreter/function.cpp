@@ -294,27 +294,52 @@ FrameRegion::~FrameRegion() {
     if (selector_ != 0 && in_.memory.IsLive(selector_)) in_.memory.Release(selector_);
 }
 
+namespace {
+
+// Bytes of an argument's slot: its parameter's size, else its value's; chars take two.
+std::int32_t SlotSize(const Variable* p, const StackItem& arg) {
+    std::int32_t slot = p != nullptr ? static_cast<std::uint16_t>(p->TotalSize) : ValueSize(arg);
+    if (slot < 0) slot = 0;
+    return slot == 1 ? 2 : slot;
+}
+
+// Converts the argument into its slot at `at`.
+void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std::int32_t slot, ProgramPointer at) {
+    const std::int16_t size = ValueSize(arg);
+    if (slot <= 8 && size >= 0 && size <= 8) {
+        std::uint8_t src[8] = {};
+        if (arg.IsAddress)
+            in.memory.Read(arg.Value.Pointer(), std::span(src, static_cast<std::size_t>(size)));
+        else
+            std::memcpy(src, arg.Value.bytes.data(), static_cast<std::size_t>(size));
+        std::uint8_t dst[8] = {};
+        const std::size_t width = p != nullptr && p->TotalSize == 1 ? 1 : static_cast<std::size_t>(slot);
+        CopyConverted(std::span(dst, width), std::span(src, static_cast<std::size_t>(size)), arg.Unsigned != 0);
+        in.memory.Write(at, std::span(dst, static_cast<std::size_t>(slot)));
+        return;
+    }
+    const auto src = ValueBytes(in, arg);
+    std::vector<std::uint8_t> dst(static_cast<std::size_t>(slot), 0);
+    if (dst.size() == src.size())
+        CopyConverted(dst, src, arg.Unsigned != 0);
+    else
+        std::memcpy(dst.data(), src.data(), std::min(dst.size(), src.size()));
+    in.memory.Write(at, dst);
+}
+
+}  // namespace
+
 ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region) {
     const FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
     FunctionFrame* frame = in.ctx.Curfunc;
     if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
-    struct Slot {
-        const Variable* parameter;
-        std::int32_t size;
-    };
-    std::vector<Slot> slots;
-    slots.reserve(static_cast<std::size_t>(count));
     std::int32_t total = 0;
     const Variable* p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        std::int32_t slot = p != nullptr ? static_cast<std::uint16_t>(p->TotalSize) : ValueSize(arg);
-        if (slot < 0) slot = 0;
-        if (slot == 1) slot = 2;
         if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(94);
-        slots.push_back({p, slot});
-        total += slot;
+        total += SlotSize(p, arg);
         if (p != nullptr) p = NextParameter(p);
     }
     const std::int32_t paramSize = total;
@@ -330,19 +355,13 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     }
     frame->ParamSize = static_cast<std::int16_t>(paramSize);
     ProgramPointer at = frame->FrameBase;
+    p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        const Slot& slot = slots[static_cast<std::size_t>(i)];
-        const auto src = ValueBytes(in, arg);
-        std::vector<std::uint8_t> dst(static_cast<std::size_t>(slot.size), 0);
-        if (slot.parameter != nullptr && slot.parameter->TotalSize == 1)
-            CopyConverted(std::span(dst).first(1), src, arg.Unsigned != 0);
-        else if (dst.size() == src.size() || dst.size() <= 8)
-            CopyConverted(dst, src, arg.Unsigned != 0);
-        else
-            std::memcpy(dst.data(), src.data(), std::min(dst.size(), src.size()));
-        in.memory.Write(at, dst);
-        at = AddOffset(at, slot.size);
+        const std::int32_t slot = SlotSize(p, arg);
+        StoreArgument(in, p, arg, slot, at);
+        at = AddOffset(at, slot);
+        if (p != nullptr) p = NextParameter(p);
     }
     return AddOffset(frame->FrameBase, paramSize);
 }

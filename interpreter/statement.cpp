@@ -19,6 +19,8 @@
 namespace veskor::interp {
 namespace {
 
+constexpr std::int16_t kSetjmpCode = 3;
+
 bool Interrupted(const Interpreter& in) {
     const EngineFlags& f = in.flags;
     return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
@@ -559,7 +561,11 @@ void Statement(Interpreter& in, Execution& ex) {
 bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
     StatementGuard guard;
     guard.serial = ++ex.nextSerial;
-    guard.saved = in.ctx;
+    if (ex.keepContexts) guard.saved = in.ctx;
+    guard.looping = in.ctx.Looping;
+    guard.switching = in.ctx.Switching;
+    guard.stackptr = in.ctx.Stackptr;
+    guard.nextData = in.ctx.NextData;
     guard.blockDepth = in.ctx.Curfunc != nullptr ? in.ctx.Curfunc->BlockDepth : 0;
     guard.gotoLevel = in.flags.GotoLevel;
     guard.blockLoop = blockLoop;
@@ -585,10 +591,10 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
             rerun = true;
         } catch (const GotoUnwind& jump) {
             if (!blockLoop || jump.frame != in.ctx.Curfunc || jump.depth != guard.blockDepth) throw;
-            in.ctx.Looping = guard.saved.Looping;
-            in.ctx.Switching = guard.saved.Switching;
-            in.ctx.Stackptr = guard.saved.Stackptr;
-            in.ctx.NextData = guard.saved.NextData;
+            in.ctx.Looping = guard.looping;
+            in.ctx.Switching = guard.switching;
+            in.ctx.Stackptr = guard.stackptr;
+            in.ctx.NextData = guard.nextData;
             in.ctx.Curfunc->BlockDepth = guard.blockDepth;
             in.flags.GotoLevel = jump.gotoLevel;
             return false;
@@ -598,6 +604,10 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
 
 void RunStartupStatement(Interpreter& in, Execution& ex) {
     ex.Reset();
+    // Only a program that calls setjmp needs the context before each statement.
+    ex.keepContexts = false;
+    for (std::size_t i = 0; i < in.areas.nextFunction; ++i)
+        if (in.FunctionTable()[i].LibraryCode == kSetjmpCode) ex.keepContexts = true;
     try {
         Statement(in, ex);
     } catch (const GotoUnwind&) {
