@@ -55,6 +55,8 @@ const ShapeCase kShapes[] = {
     {"typedef int *IP; IP v[3];", "v", 12, kInt, 2, {3, 0, 0, 0}, 0},
     {"typedef struct { int a; long b; } T; T t;", "t", 6, kStruct, 0, {}, 0},
     {"typedef unsigned long UL; UL w;", "w", 4, kLong, 0, {}, 1},
+    {"typedef int T; typedef T U; U uu;", "uu", 2, kInt, 0, {}, 0},
+    {"typedef char *S; S ss[2][3];", "ss", 24, kChar, 3, {2, 3, 0, 0}, 0},
     {"typedef char line[8]; line lines[2];", "lines", 16, kChar, 2, {2, 8, 0, 0}, 0},
     {"enum color { RED, GREEN = 5, BLUE, } e;", "e", 2, kInt, 0, {}, 0},
     {"enum shade s; ", "s", 2, kInt, 0, {}, 0},
