@@ -104,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
     ProgramCase{"ElseChains",
         "int c(int x) { if (x < 0) return 1; else if (x == 0) return 2; else { if (x > 5) return 3; } return 4; }\n"
         "int main(void) { return c(-1) * 1000 + c(0) * 100 + c(9) * 10 + c(2); }", 1234},
+    ProgramCase{"SkippedStatementsOfEveryKind",
+        "int main(void) { int x = 0, y = 0;\n"
+        "if (x) do { x++; } while (x < 3); else y += 1;\n"
+        "if (x) for (;;) { } else y += 10;\n"
+        "if (x) switch (x) { case 1: y = 99; break; default: y = 98; } else y += 100;\n"
+        "if (x) while (1) x++; else if (x) y = 97; else y += 1000;\n"
+        "if (x) { { y = 96; } } else { y += 10000; }\n"
+        "return y == 11111; }", 1},
     ProgramCase{"MisplacedDeclaration", "int main(void) { int a;\na = 1;\nlong a;\nreturn a; }", 0, 40, 3},
     ProgramCase{"BreakOutsideLoop", "int main(void) {\nbreak;\n}", 0, 29, 2},
     ProgramCase{"ContinueInSwitchWithoutLoop", "int main(void) { switch (1) {\ncase 1: continue; }\nreturn 0; }", 0, 30, 2},
