@@ -49,6 +49,7 @@ struct EngineFlags {
     std::int16_t NestingDepth = 0;         // open expression and declaration levels
     std::uintptr_t NestingBase = 0;        // host stack position of the outermost level
     std::uint16_t DesignatorSelector = 0;  // region whose offsets stand for functions
+    std::int16_t AddressOperand = 0;       // "&" or sizeof is evaluating its operand
 };
 
 }  // namespace veskor::interp

@@ -171,6 +171,8 @@ TEST(ExpressionErrors, RaiseTheirNumbers) {
         {"(1 + 2", 16},        {"arr[1", 16},          {"big[0][0][0]", 4},   {"x()", 22},
         {"1 +", 17},           {", 1", 41},            {"1 + + ", 17},        {"*vp", 50},
         {"*ip", 99},           {"ip[4]", 99},          {"arr[-40]", 99},      {"arr[20000]", 99},
+        {"arr[3]", 99},        {"arr[3] = 1", 99},     {"arr[-1]", 99},       {"big[2][0]", 99},
+        {"&arr[4]", 99},       {"&arr[arr[3]]", 99},
     };
     for (const ErrorCase& c : cases) EXPECT_EQ(p.Eval(c.text).error, c.error) << c.text;
 }
@@ -297,6 +299,10 @@ TEST(Subscripts, ArraysPointersAndRows) {
     EXPECT_EQ(p.Eval("ptrs[k] = &a[1][1]").error, 0);
     EXPECT_EQ(p.Eval("*ptrs[2] = 33").value, 33);
     EXPECT_EQ(p.Eval("a[1][1]").value, 33);
+    // One past the end gives an address; a row may be walked flat inside its array.
+    EXPECT_EQ(p.Eval("&a[3] - a").value, 3);
+    EXPECT_EQ(p.Eval("sizeof a[3]").value, 8);
+    EXPECT_EQ(p.Eval("a[0][11]").value, 7);
     EXPECT_EQ(p.Eval("a[1, 2][0] = 4").value, 4);
     EXPECT_EQ(p.Eval("a[2][0]").value, 4);
 }

@@ -50,6 +50,19 @@ void RestoreState(Interpreter& in, const TokenState& s) {
     in.flags.TagExpected = s.tagExpected;
 }
 
+// Sets an engine flag for the extent of one operand.
+class FlagScope {
+public:
+    FlagScope(std::int16_t& flag, std::int16_t value) : flag_(flag), saved_(flag) { flag = value; }
+    ~FlagScope() { flag_ = saved_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    std::int16_t& flag_;
+    std::int16_t saved_;
+};
+
 // Exactly one item must stand above base after an operand.
 void RequireOperand(const Interpreter& in, std::int32_t base) {
     if (in.ctx.Stackptr != base + 1) RaiseError(17);
@@ -214,7 +227,10 @@ void SizeofPrimary(Interpreter& in) {
         RestoreState(in, at);
     }
     const std::int32_t before = in.ctx.Stackptr;
-    PostfixExpression(in);
+    {
+        FlagScope address(in.flags.AddressOperand, 1);
+        PostfixExpression(in);
+    }
     if (Skipping(in)) return;
     RequireOperand(in, before);
     const std::int32_t size = SizeOfItem(in, in.Top());
@@ -240,7 +256,11 @@ void UnaryPrimary(Interpreter& in, std::uint8_t op) {
     if (op == T_AMPER) {
         const std::int32_t before = in.ctx.Stackptr;
         NextToken(in);
-        const Variable* v = PostfixExpression(in);
+        const Variable* v;
+        {
+            FlagScope address(in.flags.AddressOperand, 1);
+            v = PostfixExpression(in);
+        }
         if (v != nullptr && (v->StorageBits & kRegisterBit)) RaiseError(90);
         if (Skipping(in)) return;
         RequireOperand(in, before);
@@ -291,10 +311,22 @@ void UnaryPrimary(Interpreter& in, std::uint8_t op) {
     }
 }
 
-void Subscript(Interpreter& in) {
+// An index into an array object itself must stay inside it; one past its end only gives
+// an address ("&a[n]", sizeof). Rows of a multi-dimensional array are not checked on their
+// own, so an array may still be walked flat through its first row.
+void CheckArrayIndex(const Interpreter& in, const StackItem& t, std::int64_t i) {
+    const std::int64_t n = t.Dims[0];
+    if (i < 0 || i > n || (i == n && !in.flags.AddressOperand)) RaiseError(99);
+}
+
+void Subscript(Interpreter& in, bool first) {
     const std::int32_t base = in.ctx.Stackptr;
     NextToken(in);
-    const std::int16_t n = ExpressionItems(in);
+    std::int16_t n;
+    {
+        FlagScope value(in.flags.AddressOperand, 0);
+        n = ExpressionItems(in);
+    }
     Expect(in, T_RBRACKET, 16);
     if (n == 0) RaiseError(17);
     const StackItem index = in.Top();
@@ -305,6 +337,7 @@ void Subscript(Interpreter& in) {
     const StackItem& t = in.Top();
     if (!IsPointer(t)) RaiseError(4);
     if (IsVoidPointer(t)) RaiseError(50);
+    if (first && IsArrayItem(t) && !t.IsAddress) CheckArrayIndex(in, t, i);
     Dereference(in, static_cast<std::int32_t>(i * ElementSize(t)));
 }
 
@@ -315,7 +348,7 @@ void Subscripts(Interpreter& in) {
     }
     for (int count = 0; in.ctx.Token == T_LBRACKET; ++count) {
         if (count == kMaxDims) RaiseError(20);
-        Subscript(in);
+        Subscript(in, count == 0);
     }
 }
 
@@ -380,6 +413,7 @@ void Call(Interpreter& in) {
     if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "primary", __LINE__);
     in.ctx.Curfunction = f;
     if (!in.hooks.callFunction) RaiseError(22);
+    FlagScope value(in.flags.AddressOperand, 0);
     in.hooks.callFunction(in);
 }
 
