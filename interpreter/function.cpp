@@ -26,14 +26,6 @@ constexpr std::uint8_t kEndMark = 0xFF;
 constexpr std::uint8_t kEllipsisMark = 0x73;
 constexpr std::uint8_t kEmptyList[] = {kVoid, 0, kEndMark};
 
-enum BuiltinCode : std::int16_t {
-    kSetjmp = 3,
-    kLongjmp = 4,
-    kLineno = 7,
-    kFilename = 8,
-    kErrno = 9,
-};
-
 // The host stack below this address is kept for the engine's own error paths; a call that
 // would go deeper raises 15. Taken once per thread from the thread's stack bounds.
 std::uintptr_t StackFloor() {
@@ -217,22 +209,22 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
     switch (f.LibraryCode) {
         case 0:
             RaiseError(f.IsMain ? 74 : 48);
-        case kSetjmp:
+        case kSetjmpCode:
             if (count != 1) RaiseError(44);
             Setjmp(in, ex);
             return;
-        case kLongjmp:
+        case kLongjmpCode:
             if (count != 2) RaiseError(44);
             Longjmp(in, ex);
-        case kLineno:
+        case kLinenoCode:
             PopItems(in, count);
             PushInt(in, in.ctx.Curline);
             return;
-        case kFilename:
+        case kFilenameCode:
             PopItems(in, count);
             PushPointer(in, FileNamePointer(in, ex, in.ctx.Curfile), kChar);
             return;
-        case kErrno:
+        case kErrnoCode:
             PopItems(in, count);
             if (ex.errnoSelector == 0) {
                 ex.errnoSelector = in.GetMemory(RegionKind::LibraryStatic, 2);

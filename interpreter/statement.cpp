@@ -19,8 +19,6 @@
 namespace veskor::interp {
 namespace {
 
-constexpr std::int16_t kSetjmpCode = 3;
-
 bool Interrupted(const Interpreter& in) {
     const EngineFlags& f = in.flags;
     return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
