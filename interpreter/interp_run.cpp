@@ -3,6 +3,7 @@
 // "FILE(LINE): error N: TEXT" on stderr and ends the process with 255; otherwise the
 // program's exit value is the process's.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,6 +19,8 @@ namespace {
 constexpr int kErrorExit = 255;
 
 bool ReadFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     std::ostringstream buffer;

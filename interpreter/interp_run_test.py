@@ -28,7 +28,7 @@ class InterpRun(unittest.TestCase):
         return name
 
     def test_usage_and_unreadable_file(self):
-        for args in ([], ["missing.c"]):
+        for args in ([], ["missing.c"], ["."]):
             with self.subTest(args=args):
                 done = run(args, self.cwd)
                 self.assertEqual(done.returncode, 2)
