@@ -193,6 +193,9 @@ ParameterScan ParameterList(Interpreter& in, FunctionRecord& f) {
             } else if (IsParameterStart(in) || in.ctx.Token == T_TYPEDEF) {
                 Variable type;
                 Declaration(in, site, &type);
+                // An extern parameter would have gone to the globals, out of reach of
+                // the prototype's clean-up.
+                if (type.StorageBits & kExternBit) RaiseError(85);
                 AppendType(in, scan.types, type);
             } else {
                 break;

@@ -185,6 +185,7 @@ TEST(LinkErrors, RaisedAtTheirLine) {
         {"int f(int a\n", 16, 2},
         {"int f(int a), 5;\n", 83, 1},
         {"int main() {\n    int x\n    return 0;\n}\n", 23, 3},
+        {"int f(const extern int x);\nint y;\n", 85, 1},
     };
     for (const LinkErrorCase& c : cases) {
         Program p;
