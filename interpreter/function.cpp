@@ -1,6 +1,6 @@
 // CallFunction and the built-ins of the call mechanism. A call's FunctionFrame lives in
-// this C++ frame; its parameters and locals live in the data space from FrameBase, and
-// NextData returns to FrameBase when the call ends.
+// this C++ frame; its parameters and locals live in a region of their own from FrameBase,
+// counted against the data space, and NextData goes back when the call ends.
 #include "function.h"
 
 #include <pthread.h>
@@ -371,8 +371,9 @@ void CallFunction(Interpreter& in, Execution& ex) {
     if (in.ctx.Token != T_RPAREN) RaiseError(16);
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
-    if (!f->IsMain && f->Body != 0) CheckArguments(in, *f, count, first);
-    else if (!f->IsMain && f->Prototype != nullptr && f->LibraryCode != 0) CheckArguments(in, *f, count, first);
+    // A library function without a prototype takes no arguments, so that the dispatch
+    // never takes more or fewer items than were pushed.
+    if (!f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArguments(in, *f, count, first);
 
     const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
