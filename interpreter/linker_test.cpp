@@ -223,14 +223,18 @@ std::string ReadSeed(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The fuzz target starts from these; the first is a correct program, the second stops at
-// its division by zero.
+// The fuzz target starts from these: a correct program, one that stops at its division by
+// zero, and one with every kind of prototype.
 TEST(LinkProgram, FuzzSeedsLinkAsExpected) {
     Program good;
     EXPECT_EQ(good.Link(ReadSeed("program.c")), 0) << good.in.ctx.Curline;
     Program bad;
     EXPECT_EQ(bad.Link(ReadSeed("errors.c")), 27);
     EXPECT_EQ(bad.in.ctx.Curline, 4);
+    // Everything links up to the final check, which finds sort declared but not defined.
+    Program declared;
+    EXPECT_EQ(declared.Link(ReadSeed("prototypes.c")), 92);
+    EXPECT_EQ(declared.in.ctx.Curline, 4);
 }
 
 }  // namespace
