@@ -282,11 +282,12 @@ void For(Interpreter& in, Execution& ex) {
 
 bool IsCaseLabel(std::uint8_t t) { return t == T_CASE || t == T_DEFAULT; }
 
-// Statements of a switch from a chosen label on, falling through later labels.
-void RunSwitchStatements(Interpreter& in, Execution& ex) {
+// Statements of a switch from a chosen label on, falling through later labels. A braced
+// body is a block of its own: a goto to a label inside it lands here.
+void RunSwitchStatements(Interpreter& in, Execution& ex, bool braced) {
     while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
         if (in.ctx.Token == T_EOF) RaiseError(6);
-        GuardedStatement(in, ex);
+        GuardedStatement(in, ex, braced);
     }
 }
 
@@ -332,7 +333,7 @@ void Switch(Interpreter& in, Execution& ex) {
         RestorePosition(in, defaultAt);
         matched = true;
     }
-    if (matched) RunSwitchStatements(in, ex);
+    if (matched) RunSwitchStatements(in, ex, raised);
     if (raised) --in.ctx.Curfunc->BlockDepth;
     if (in.flags.Returning) return;
     in.flags.Breaking = 0;

@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
         "for (i = 0; i < 5; i++) { while (1) { if (i == 2) goto done; break; } }\n"
         "done: if (n == 3) goto inner;\n n = 100;\n"
         "{ n += 10; inner: n += i; }\n return n; }", 5},
+    ProgramCase{"GotoInsideSwitchBody",
+        "int main(void) { int n = 0, s;\n for (s = 0; s < 2; s++) switch (s) {\n"
+        " case 0: n += 1; goto two;\n case 1: n += 100; { if (s) goto out; }\n two: n += 10; break; }\n"
+        " out: return n; }", 111},
     ProgramCase{"GotoOutOfUnbracedLoop",
         "int main(void) { int i = 0; while (1) if (++i == 4) goto out; out: return i; }", 4},
     ProgramCase{"BlockInitialiserRunsOnEachEntry",
