@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "context.h"
@@ -18,7 +19,7 @@ class Interpreter;
 // One statement run by GuardedStatement: what it restores when a longjmp or goto returns.
 struct StatementGuard {
     std::uint32_t serial = 0;
-    Ctx saved;                   // Ctx before the statement, as the program's setjmp keeps it
+    std::optional<Ctx> saved;    // Ctx before the statement, kept when the program calls setjmp
     std::int16_t looping = 0;    // what a goto to this statement's block restores
     std::int16_t switching = 0;
     std::int32_t stackptr = 0;

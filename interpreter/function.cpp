@@ -178,11 +178,12 @@ void Setjmp(Interpreter& in, Execution& ex) {
     }
     if (ex.guards.empty() || ex.blocks.empty()) RaiseError(58);
     const StatementGuard& guard = *ex.guards.back();
+    if (!guard.saved) AssertFailed("guard.saved != NULL", "func", __LINE__);
     std::uint8_t bytes[kJmpBufSize] = {};
     PutU16(bytes, kJmpBufMagic);
     PutU32(bytes + 2, guard.serial);
     in.memory.Write(buffer, bytes);
-    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), guard.saved, guard.blockDepth, guard.gotoLevel};
+    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), *guard.saved, guard.blockDepth, guard.gotoLevel};
     PushInt(in, 0);
 }
 

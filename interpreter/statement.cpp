@@ -581,7 +581,7 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
             return true;
         } catch (const LongjmpUnwind& jump) {
             if (jump.toBlock || jump.serial != guard.serial) throw;
-            in.ctx = guard.saved;
+            in.ctx = *guard.saved;
             if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = guard.blockDepth;
             in.flags.GotoLevel = guard.gotoLevel;
             in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
