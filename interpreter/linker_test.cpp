@@ -239,3 +239,35 @@ TEST(LinkProgram, FuzzSeedsLinkAsExpected) {
 
 }  // namespace
 }  // namespace veskor::interp::testing
+
+namespace veskor::interp::testing {
+namespace {
+
+class CountingHost final : public WorkbenchHost {
+public:
+    int dispatched = 0;
+    void DispatchWhileBusy() override { ++dispatched; }
+    void OpenBusyIndicator() override {}
+    void CloseBusyIndicator() override {}
+    void ShowOutputScreen() override {}
+    void BeginConsoleIo() override {}
+    void EndConsoleIo() override {}
+    int DebuggerHook(Interpreter&) override { return 0; }
+    bool PollBreak() override { return false; }
+    bool Stepping() const override { return false; }
+};
+
+TEST(LinkProgram, DispatchesOncePerFileLevelDeclaration) {
+    CountingHost host;
+    Interpreter in(host, ExpressionHooks());
+    in.AllocateAreas();
+    const std::string text = MarkLines("int a, b;\nint f(void);\nint f(void) { int x; return 0; }\nchar c;\n");
+    Tokenize(in, text, in.memory.Bytes(in.areas.tokenSelector));
+    in.ctx.Progptr = MakePointer(in.areas.tokenSelector, 0);
+    host.dispatched = 0;
+    LinkProgram(in);
+    EXPECT_EQ(host.dispatched, 4);
+}
+
+}  // namespace
+}  // namespace veskor::interp::testing
