@@ -2,8 +2,10 @@
 // of at most 64 KB each, with every program load and store checked against its region.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,6 +80,16 @@ public:
     // them is read). A string that runs off its region before the NUL raises 99.
     std::string ReadString(ProgramPointer p, std::size_t maxLength = kMaxRegionSize) const;
 
+    // The live bytes of a selector for a reader that checks its own offsets (the token
+    // reader); 99 for a selector that is not live.
+    std::span<const std::uint8_t> Readable(std::uint16_t selector) const {
+        if (selector >= regions_.size() || !regions_[selector].live) [[unlikely]]
+            InvalidAccess();
+        return regions_[selector].bytes;
+    }
+
+    [[noreturn]] static void InvalidAccess();
+
 private:
     struct Region {
         bool live = false;
@@ -86,7 +98,26 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
-    const Region& Checked(ProgramPointer p, std::size_t n) const;
+    // The one bounds check of an access: [p, p + n) inside a live region (slot 0 is never
+    // live, so NULL fails here too).
+    const Region& Checked(ProgramPointer p, std::size_t n) const {
+        const std::uint16_t s = SelectorOf(p);
+        if (s >= regions_.size()) [[unlikely]]
+            InvalidAccess();
+        const Region& r = regions_[s];
+        if (!r.live || static_cast<std::size_t>(OffsetOf(p)) + n > r.bytes.size()) [[unlikely]]
+            InvalidAccess();
+        return r;
+    }
+    const std::uint8_t* CheckedData(ProgramPointer p, std::size_t n) const {
+        return Checked(p, n).bytes.data() + OffsetOf(p);
+    }
+    std::uint8_t* WritableData(ProgramPointer p, std::size_t n) {
+        const Region& r = Checked(p, n);
+        if (r.access == RegionAccess::ReadOnly) [[unlikely]]
+            InvalidAccess();
+        return regions_[SelectorOf(p)].bytes.data() + OffsetOf(p);
+    }
     std::uint16_t TakeSelector();
 
     std::vector<Region> regions_;          // index = selector; slot 0 is NULL
@@ -95,11 +126,82 @@ private:
 };
 
 // Little-endian helpers for byte buffers (token stream payloads, item values, frames).
-std::uint16_t GetU16(const std::uint8_t* p);
-std::uint32_t GetU32(const std::uint8_t* p);
-double GetDouble(const std::uint8_t* p);
-void PutU16(std::uint8_t* p, std::uint16_t v);
-void PutU32(std::uint8_t* p, std::uint32_t v);
-void PutDouble(std::uint8_t* p, double v);
+// On a little-endian host they are single unaligned moves; elsewhere bytes are assembled.
+inline std::uint16_t GetU16(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+}
+inline std::uint32_t GetU32(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+}
+inline std::uint64_t GetU64(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return static_cast<std::uint64_t>(GetU32(p)) | (static_cast<std::uint64_t>(GetU32(p + 4)) << 32);
+    }
+}
+inline double GetDouble(const std::uint8_t* p) { return std::bit_cast<double>(GetU64(p)); }
+inline void PutU16(std::uint8_t* p, std::uint16_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        p[0] = static_cast<std::uint8_t>(v);
+        p[1] = static_cast<std::uint8_t>(v >> 8);
+    }
+}
+inline void PutU32(std::uint8_t* p, std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+inline void PutU64(std::uint8_t* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        PutU32(p, static_cast<std::uint32_t>(v));
+        PutU32(p + 4, static_cast<std::uint32_t>(v >> 32));
+    }
+}
+inline void PutDouble(std::uint8_t* p, double v) { PutU64(p, std::bit_cast<std::uint64_t>(v)); }
+
+inline std::span<const std::uint8_t> Memory::View(ProgramPointer p, std::size_t n) const {
+    return {CheckedData(p, n), n};
+}
+inline void Memory::Read(ProgramPointer p, std::span<std::uint8_t> out) const {
+    const std::uint8_t* src = CheckedData(p, out.size());
+    if (!out.empty()) std::memcpy(out.data(), src, out.size());
+}
+inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
+    std::uint8_t* dst = WritableData(p, in.size());
+    if (!in.empty()) std::memmove(dst, in.data(), in.size());
+}
+
+inline std::uint8_t Memory::LoadU8(ProgramPointer p) const { return *CheckedData(p, 1); }
+inline std::uint16_t Memory::LoadU16(ProgramPointer p) const { return GetU16(CheckedData(p, 2)); }
+inline std::int16_t Memory::LoadS16(ProgramPointer p) const { return static_cast<std::int16_t>(LoadU16(p)); }
+inline std::uint32_t Memory::LoadU32(ProgramPointer p) const { return GetU32(CheckedData(p, 4)); }
+inline std::int32_t Memory::LoadS32(ProgramPointer p) const { return static_cast<std::int32_t>(LoadU32(p)); }
+inline double Memory::LoadDouble(ProgramPointer p) const { return GetDouble(CheckedData(p, 8)); }
+inline void Memory::Store8(ProgramPointer p, std::uint8_t v) { *WritableData(p, 1) = v; }
+inline void Memory::Store16(ProgramPointer p, std::uint16_t v) { PutU16(WritableData(p, 2), v); }
+inline void Memory::Store32(ProgramPointer p, std::uint32_t v) { PutU32(WritableData(p, 4), v); }
+inline void Memory::StoreDouble(ProgramPointer p, double v) { PutDouble(WritableData(p, 8), v); }
 
 }  // namespace veskor::interp

@@ -372,27 +372,53 @@ std::uint16_t TokenizeToRegion(Interpreter& in, std::string_view text, std::size
     return selector;
 }
 
+namespace {
+
+// The token stream of one selector, read with a bounds check per read: bytes [offset + k,
+// offset + k + n) with the offset wrapping within 64 KB as AddOffset does; 99 outside.
+class TokenBytes {
+public:
+    explicit TokenBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    const std::uint8_t* At(std::uint16_t offset, std::uint16_t k, std::size_t n) const {
+        const std::size_t at = static_cast<std::uint16_t>(offset + k);
+        if (at + n > bytes_.size()) [[unlikely]]
+            Memory::InvalidAccess();
+        return bytes_.data() + at;
+    }
+    std::uint8_t U8(std::uint16_t offset, std::uint16_t k) const { return *At(offset, k, 1); }
+    std::uint16_t U16(std::uint16_t offset, std::uint16_t k) const { return GetU16(At(offset, k, 2)); }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+}  // namespace
+
 std::int16_t NextToken(Interpreter& in) {
     Ctx& ctx = in.ctx;
-    const Memory& mem = in.memory;
+    const std::uint16_t selector = SelectorOf(ctx.Progptr);
+    const TokenBytes stream(in.memory.Readable(selector));
+    std::uint16_t offset = OffsetOf(ctx.Progptr);
     for (;;) {
-        const ProgramPointer p = ctx.Progptr;
-        const std::uint8_t code = mem.LoadU8(p);
+        const std::uint8_t code = stream.U8(offset, 0);
         ctx.Token = code;
-        std::int32_t length = 1;
+        std::uint16_t length = 1;
         switch (code) {
             case T_SPACE:
-                ctx.Progptr = AddOffset(p, 1);
+                ++offset;
+                ctx.Progptr = MakePointer(selector, offset);
                 continue;
             case T_LINENO: {
-                const auto v = mem.View(p, 4);
+                const std::uint8_t* v = stream.At(offset, 0, 4);
                 ctx.Curfile = v[1];
-                ctx.Curline = static_cast<std::int16_t>(GetU16(v.data() + 2));
-                ctx.Progptr = AddOffset(p, 4);
+                ctx.Curline = static_cast<std::int16_t>(GetU16(v + 2));
+                offset = static_cast<std::uint16_t>(offset + 4);
+                ctx.Progptr = MakePointer(selector, offset);
                 continue;
             }
             case T_IDENTIFIER: {
-                const std::int16_t id = mem.LoadS16(AddOffset(p, 1));
+                const auto id = static_cast<std::int16_t>(stream.U16(offset, 1));
                 ctx.TokenValue = Value8::FromInt16(id);
                 ctx.Curvar = SearchVariable(in, id, in.flags.TagExpected);
                 if (!in.flags.TagExpected && ctx.Curvar == nullptr) ctx.Curvar = SearchVariable(in, id, true);
@@ -401,7 +427,7 @@ std::int16_t NextToken(Interpreter& in) {
                 break;
             }
             case T_VARIABLE: {
-                const std::uint16_t index = mem.LoadU16(AddOffset(p, 1));
+                const std::uint16_t index = stream.U16(offset, 1);
                 if (index >= in.areas.variableCount) AssertFailed("Ctx.Curvar != NULL", "scanner", __LINE__);
                 ctx.Curvar = in.VariableTable() + index;
                 in.flags.TagExpected = false;
@@ -409,14 +435,14 @@ std::int16_t NextToken(Interpreter& in) {
                 break;
             }
             case T_FUNCTREF: {
-                const std::int16_t id = mem.LoadS16(AddOffset(p, 1));
+                const auto id = static_cast<std::int16_t>(stream.U16(offset, 1));
                 ctx.TokenValue = Value8::FromInt16(id);
                 ctx.Curfunction = FindFunction(in, id);
                 length = 3;
                 break;
             }
             case T_FUNCTION: {
-                const std::uint16_t index = mem.LoadU16(AddOffset(p, 1));
+                const std::uint16_t index = stream.U16(offset, 1);
                 if (index >= in.areas.nextFunction) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);
                 ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(index));
                 ctx.Curfunction = in.FunctionTable() + index;
@@ -424,26 +450,26 @@ std::int16_t NextToken(Interpreter& in) {
                 break;
             }
             case T_CHRCONST:
-                ctx.TokenValue = Value8::FromInt16(mem.LoadU8(AddOffset(p, 1)));
+                ctx.TokenValue = Value8::FromInt16(stream.U8(offset, 1));
                 length = 2;
                 break;
             case T_INTCONST:
-                ctx.TokenValue = Value8::FromInt16(mem.LoadS16(AddOffset(p, 1)));
+                ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(stream.U16(offset, 1)));
                 length = 3;
                 break;
             case T_LNGCONST:
-                ctx.TokenValue = Value8::FromInt32(mem.LoadS32(AddOffset(p, 1)));
+                ctx.TokenValue = Value8::FromInt32(static_cast<std::int32_t>(GetU32(stream.At(offset, 1, 4))));
                 length = 5;
                 break;
             case T_FLTCONST:
-                ctx.TokenValue = Value8::FromDouble(mem.LoadDouble(AddOffset(p, 1)));
+                ctx.TokenValue = Value8::FromDouble(GetDouble(stream.At(offset, 1, 8)));
                 length = 9;
                 break;
             case T_STRCONST: {
-                const std::uint8_t size = mem.LoadU8(AddOffset(p, 1));
+                const std::uint8_t size = stream.U8(offset, 1);
                 if (size < 2) AssertFailed("Ctx.Token == T_STRCONST", "scanner", __LINE__);
-                ctx.TokenValue = Value8::FromPointer(AddOffset(p, 2));
-                length = 1 + size;
+                ctx.TokenValue = Value8::FromPointer(MakePointer(selector, static_cast<std::uint16_t>(offset + 2)));
+                length = static_cast<std::uint16_t>(1 + size);
                 break;
             }
             case T_EOF:
@@ -459,7 +485,7 @@ std::int16_t NextToken(Interpreter& in) {
                 in.flags.TagExpected = false;
                 break;
         }
-        ctx.Progptr = AddOffset(p, length);
+        ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + length));
         return static_cast<std::int16_t>(static_cast<std::int8_t>(code));
     }
 }

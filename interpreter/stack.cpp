@@ -149,11 +149,11 @@ void PopItems(Interpreter& in, int n) {
     for (int i = 0; i < n; ++i) PopItem(in);
 }
 
-std::vector<std::uint8_t> ItemBytes(Interpreter& in, const StackItem& item, std::size_t n) {
-    std::vector<std::uint8_t> out(n, 0);
+ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::size_t n) {
+    ItemByteBuffer out(n);
     if (item.IsAddress) {
         if (in.flags.ConstExprMode) RaiseError(76);
-        in.memory.Read(item.Value.Pointer(), out);
+        in.memory.Read(item.Value.Pointer(), out.span());
     } else {
         if (n != 0) std::memcpy(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
     }
@@ -162,46 +162,50 @@ std::vector<std::uint8_t> ItemBytes(Interpreter& in, const StackItem& item, std:
 
 namespace {
 
-// The numeric top item's value converted to n bytes; the item stays.
-std::vector<std::uint8_t> TopConverted(Interpreter& in, std::size_t n) {
+std::size_t ValueBytesOf(const StackItem& item) {
+    return static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0));
+}
+
+// The numeric top item's value converted to n (at most 8) bytes; the item stays.
+template <std::size_t N>
+std::array<std::uint8_t, N> TopConverted(Interpreter& in) {
     const StackItem& item = TopChecked(in);
     CheckNumeric(item);
-    const auto src = ItemBytes(in, item, static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0)));
-    std::vector<std::uint8_t> dst(n, 0);
-    CopyConverted(dst, src, item.Unsigned != 0);
+    const auto src = ItemBytes(in, item, ValueBytesOf(item));
+    std::array<std::uint8_t, N> dst{};
+    CopyConverted(dst, src.span(), item.Unsigned != 0);
     return dst;
 }
 
 }  // namespace
 
 std::int16_t PopInt(Interpreter& in) {
-    const auto v = TopConverted(in, 2);
+    const auto v = TopConverted<2>(in);
     PopItem(in);
     return static_cast<std::int16_t>(GetU16(v.data()));
 }
 
 std::int32_t PopLong(Interpreter& in) {
-    const auto v = TopConverted(in, 4);
+    const auto v = TopConverted<4>(in);
     PopItem(in);
     return static_cast<std::int32_t>(GetU32(v.data()));
 }
 
 double PopDouble(Interpreter& in) {
-    const auto v = TopConverted(in, 8);
+    const auto v = TopConverted<8>(in);
     PopItem(in);
     return GetDouble(v.data());
 }
 
 ProgramPointer PopPointer(Interpreter& in) {
     const StackItem& item = TopChecked(in);
-    const auto size = static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0));
-    const auto src = ItemBytes(in, item, size);
+    const auto src = ItemBytes(in, item, ValueBytesOf(item));
     // Only a value that is zero as a whole stands in for a null pointer.
     if (!IsPointer(item))
         for (std::uint8_t b : src)
             if (b != 0) RaiseError(3);
     std::uint8_t dst[4] = {};
-    CopyConverted(dst, src, false);
+    CopyConverted(dst, src.span(), false);
     PopItem(in);
     return GetU32(dst);
 }
@@ -215,7 +219,7 @@ std::int16_t PopResult(Interpreter& in, int n) {
 bool PopCondition(Interpreter& in, int n) {
     const StackItem& item = TopChecked(in);
     CheckNumeric(item);
-    const auto bytes = ItemBytes(in, item, static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0)));
+    const auto bytes = ItemBytes(in, item, ValueBytesOf(item));
     bool truth = false;
     if (!IsPointer(item) && item.Type == kDouble && bytes.size() == 8)
         truth = GetDouble(bytes.data()) != 0.0;
@@ -232,7 +236,7 @@ void LoadLvalue(Interpreter& in, StackItem& item) {
     if (size < 0 || size > 8) return;
     const auto bytes = ItemBytes(in, item, static_cast<std::size_t>(size));
     Value8 v;
-    CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), bytes, item.Unsigned != 0);
+    CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), bytes.span(), item.Unsigned != 0);
     item.Value = v;
     item.IsAddress = 0;
 }
@@ -284,14 +288,14 @@ void Assign(Interpreter& in) {
     if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(12);
     if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(47);
     if (!in.flags.SkipDepth) {
-        const auto srcSize = static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(right), 0));
-        const auto dstSize = static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(lvalue), 0));
-        const auto src = ItemBytes(in, right, srcSize);
+        const std::size_t dstSize = ValueBytesOf(lvalue);
+        const auto src = ItemBytes(in, right, ValueBytesOf(right));
         // Combinations that store nothing leave the object's bytes as they were.
         const auto old = in.memory.View(lvalue.Value.Pointer(), dstSize);
-        std::vector<std::uint8_t> dst(old.begin(), old.end());
-        CopyConverted(dst, src, right.Unsigned != 0);
-        in.memory.Write(lvalue.Value.Pointer(), dst);
+        ItemByteBuffer dst(dstSize);
+        if (dstSize != 0) std::memcpy(dst.data(), old.data(), dstSize);
+        CopyConverted(dst.span(), src.span(), right.Unsigned != 0);
+        in.memory.Write(lvalue.Value.Pointer(), dst.span());
     }
     PopItem(in);
     if (in.flags.SkipDepth) {

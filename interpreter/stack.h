@@ -2,6 +2,7 @@
 // the conversions between the arithmetic types, loading an lvalue and assignment.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -45,9 +46,38 @@ std::int16_t PopResult(Interpreter& in, int n);
 // pointer, the double 0.5); pops it and the n - 1 items below.
 bool PopCondition(Interpreter& in, int n);
 
+// A zero-filled run of bytes held inline up to eight (every scalar value) and on the heap
+// beyond (structs). Reads like a vector and converts to one for callers that keep them.
+class ItemByteBuffer {
+public:
+    explicit ItemByteBuffer(std::size_t n) : size_(n) {
+        if (n > kInline) large_.assign(n, 0);
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint8_t* data() { return size_ > kInline ? large_.data() : small_.data(); }
+    const std::uint8_t* data() const { return size_ > kInline ? large_.data() : small_.data(); }
+    std::uint8_t* begin() { return data(); }
+    std::uint8_t* end() { return data() + size_; }
+    const std::uint8_t* begin() const { return data(); }
+    const std::uint8_t* end() const { return data() + size_; }
+    std::uint8_t& operator[](std::size_t i) { return data()[i]; }
+    const std::uint8_t& operator[](std::size_t i) const { return data()[i]; }
+    std::span<std::uint8_t> span() { return {data(), size_}; }
+    std::span<const std::uint8_t> span() const { return {data(), size_}; }
+    operator std::vector<std::uint8_t>() const { return {begin(), end()}; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    std::size_t size_;
+    std::array<std::uint8_t, kInline> small_{};
+    std::vector<std::uint8_t> large_;
+};
+
 // The bytes an item stands for right now: its object's contents when it is an address
 // (76 under ConstExprMode), else its own Value.
-std::vector<std::uint8_t> ItemBytes(Interpreter& in, const StackItem& item, std::size_t n);
+ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::size_t n);
 
 void LoadLvalue(Interpreter& in, StackItem& item);
 void ConvertTop(Interpreter& in, std::uint8_t type);
