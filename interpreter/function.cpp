@@ -26,8 +26,8 @@ constexpr std::uint8_t kEndMark = 0xFF;
 constexpr std::uint8_t kEllipsisMark = 0x73;
 constexpr std::uint8_t kEmptyList[] = {kVoid, 0, kEndMark};
 
-// The host stack below this address is kept for the engine's own error paths; a call that
-// would go deeper raises 15. Taken once per thread from the thread's stack bounds.
+// The host stack below this address is kept for the engine's own error paths. Taken once
+// per thread from the thread's stack bounds.
 std::uintptr_t StackFloor() {
     thread_local std::uintptr_t floor = [] {
         pthread_attr_t attr;
@@ -43,10 +43,6 @@ std::uintptr_t StackFloor() {
         return low + (here - low) / 4;
     }();
     return floor;
-}
-
-void CheckHostStack() {
-    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(15);
 }
 
 const Variable* TagAt(const Interpreter& in, const std::uint8_t* p) {
@@ -267,6 +263,10 @@ private:
 };
 
 }  // namespace
+
+void CheckHostStack() {
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(15);
+}
 
 bool IsVarargCode(std::int16_t code) {
     switch (code) {

@@ -39,6 +39,10 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
 // 45 when the running function is not main and its result is not plain void.
 void CheckReturnValue(Interpreter& in);
 
+// 15 when the engine's own stack is nearly used up (deep recursion, deeply nested
+// statements), before the host could overflow it.
+void CheckHostStack();
+
 // Library codes whose arguments are also laid out in the call's data-space frame.
 bool IsVarargCode(std::int16_t code);
 

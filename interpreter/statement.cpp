@@ -484,6 +484,7 @@ void BlockDeclarations(Interpreter& in) {
 }
 
 void SkipStatement(Interpreter& in) {
+    CheckHostStack();
     switch (in.ctx.Token) {
         case T_DO:
             NextToken(in);
@@ -531,6 +532,7 @@ void SkipStatement(Interpreter& in) {
 }
 
 void Statement(Interpreter& in, Execution& ex) {
+    CheckHostStack();
     const std::uint8_t t = in.ctx.Token;
     if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
     if (t == T_TYPEDEF || IsDeclarationStart(in)) RaiseError(40);

@@ -261,6 +261,30 @@ TEST(Runs, RecursionWithoutFramesEndsInAnError) {
     EXPECT_EQ(o.line, 2);
 }
 
+// Statements nested as deep as the token area allows run or end in an error of the run
+// (15 from the statements, 19 from the link pass), never in a crash of the host.
+TEST(Runs, DeeplyNestedStatementsNeverCrash) {
+    MemoryLimits limits;
+    limits.ProgramSize = 65000;
+    for (const std::string open : {"{", "if (1) ", "if (0) "}) {
+        std::string source = "int main(void) { int a = 0;\n";
+        const int depth = open == "{" ? 30000 : 9000;
+        for (int i = 0; i < depth; ++i) source += open;
+        source += "a++;";
+        if (open == "{") source += std::string(depth, '}');
+        source += "\nreturn a; }";
+        HeadlessHost host;
+        Interpreter in(host, StandardEngineHooks(), limits);
+        in.runActive = true;
+        const Outcome o = RunProgram(in, source);
+        if (o.error == 0)
+            EXPECT_EQ(o.result, open == "if (0) " ? 0 : 1) << open;
+        else
+            EXPECT_TRUE(o.error == 15 || o.error == 19) << open << ": " << o.error;
+        EXPECT_EQ(in.memory.LiveCount(), 0u);
+    }
+}
+
 TEST(Runs, ErrorInsideNestedCallsKeepsItsLine) {
     const Outcome o = RunProgram("int f(int n)\n{\n  if (n == 0)\n    return 1 / n;\n  return f(n - 1);\n}\n"
                           "int main(void) { return f(5); }");
