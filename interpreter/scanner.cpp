@@ -388,6 +388,13 @@ public:
     }
     std::uint8_t U8(std::uint16_t offset, std::uint16_t k) const { return *At(offset, k, 1); }
     std::uint16_t U16(std::uint16_t offset, std::uint16_t k) const { return GetU16(At(offset, k, 2)); }
+    // The offset after the T_SPACE at offset and the ones following it.
+    std::uint16_t SkipSpaces(std::uint16_t offset) const {
+        do {
+            ++offset;
+        } while (offset < bytes_.size() && bytes_[offset] == T_SPACE);
+        return offset;
+    }
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -406,7 +413,8 @@ std::int16_t NextToken(Interpreter& in) {
         std::uint16_t length = 1;
         switch (code) {
             case T_SPACE:
-                ++offset;
+                // Blanks come in runs (indentation): pass the whole run at once.
+                offset = stream.SkipSpaces(offset);
                 ctx.Progptr = MakePointer(selector, offset);
                 continue;
             case T_LINENO: {

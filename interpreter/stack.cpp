@@ -29,14 +29,6 @@ double DoubleFrom(std::span<const std::uint8_t> src, bool isUnsigned) {
     return static_cast<double>(IntegerFrom(src, isUnsigned));
 }
 
-StackItem& NewItem(Interpreter& in) {
-    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);
-    ++in.ctx.Stackptr;
-    StackItem& item = in.Top();
-    item = StackItem{};
-    return item;
-}
-
 StackItem& TopChecked(Interpreter& in) {
     if (in.ctx.Stackptr <= 0) RaiseError(14);
     return in.Top();
@@ -84,7 +76,7 @@ void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> sr
 void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std::uint8_t ptrLevel,
               std::uint8_t isAddress, std::int16_t size, std::uint8_t type, VariableList* members,
               const Value8& value, std::uint8_t constBits) {
-    StackItem& item = NewItem(in);
+    StackItem& item = NewStackItem(in);
     item.Flags = flags;
     item.Unsigned = isUnsigned;
     item.PtrLevel = ptrLevel;
@@ -96,29 +88,8 @@ void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std:
     item.ConstBits = constBits;
 }
 
-void PushInt(Interpreter& in, std::int16_t v) {
-    StackItem& item = NewItem(in);
-    item.Type = kInt;
-    item.Size = 2;
-    item.Value = Value8::FromInt16(v);
-}
-
-void PushLong(Interpreter& in, std::int32_t v) {
-    StackItem& item = NewItem(in);
-    item.Type = kLong;
-    item.Size = 4;
-    item.Value = Value8::FromInt32(v);
-}
-
-void PushDouble(Interpreter& in, double v) {
-    StackItem& item = NewItem(in);
-    item.Type = kDouble;
-    item.Size = 8;
-    item.Value = Value8::FromDouble(v);
-}
-
 void PushPointer(Interpreter& in, ProgramPointer p, std::uint8_t type) {
-    StackItem& item = NewItem(in);
+    StackItem& item = NewStackItem(in);
     item.Type = type;
     item.PtrLevel = 1;
     const std::int16_t size = type < std::size(kTypeSizes) ? kTypeSizes[type] : 0;
@@ -128,7 +99,7 @@ void PushPointer(Interpreter& in, ProgramPointer p, std::uint8_t type) {
 
 void DuplicateTop(Interpreter& in) {
     const StackItem top = TopChecked(in);
-    StackItem& item = NewItem(in);
+    StackItem& item = NewStackItem(in);
     item.Flags = top.Flags;
     item.Unsigned = top.Unsigned;
     item.PtrLevel = top.PtrLevel;
@@ -138,11 +109,6 @@ void DuplicateTop(Interpreter& in) {
     item.Members = top.Members;
     item.Value = top.Value;
     item.ConstBits = top.ConstBits;
-}
-
-void PopItem(Interpreter& in) {
-    TopChecked(in);
-    --in.ctx.Stackptr;
 }
 
 void PopItems(Interpreter& in, int n) {
@@ -234,9 +200,10 @@ void LoadLvalue(Interpreter& in, StackItem& item) {
     const std::int16_t size = ValueSize(item);
     // Structs and unions too large for the eight value bytes stay addresses of their object.
     if (size < 0 || size > 8) return;
-    const auto bytes = ItemBytes(in, item, static_cast<std::size_t>(size));
+    if (in.flags.ConstExprMode) RaiseError(76);
+    // The object and the value have the same size, so its bytes are the value as they are.
     Value8 v;
-    CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), bytes.span(), item.Unsigned != 0);
+    in.memory.Read(item.Value.Pointer(), std::span(v.bytes).first(static_cast<std::size_t>(size)));
     item.Value = v;
     item.IsAddress = 0;
 }

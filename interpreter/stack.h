@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
+#include "errors.h"
+#include "interpreter.h"
 #include "records.h"
 
 namespace veskor::interp {
-
-class Interpreter;
 
 // Size of an item's value: 4 for pointers (and arrays), else its Size.
 std::int16_t ValueSize(const StackItem& item);
@@ -29,13 +29,42 @@ std::uint32_t TruncateToLong(double v);
 void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std::uint8_t ptrLevel,
               std::uint8_t isAddress, std::int16_t size, std::uint8_t type, VariableList* members,
               const Value8& value, std::uint8_t constBits);
-void PushInt(Interpreter& in, std::int16_t v);
-void PushLong(Interpreter& in, std::int32_t v);
-void PushDouble(Interpreter& in, double v);
+// A new top item, cleared; 15 beyond StackItems.
+inline StackItem& NewStackItem(Interpreter& in) {
+    if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
+        RaiseError(15);
+    ++in.ctx.Stackptr;
+    StackItem& item = in.Top();
+    item = StackItem{};
+    return item;
+}
+inline void PushInt(Interpreter& in, std::int16_t v) {
+    StackItem& item = NewStackItem(in);
+    item.Type = kInt;
+    item.Size = 2;
+    item.Value = Value8::FromInt16(v);
+}
+inline void PushLong(Interpreter& in, std::int32_t v) {
+    StackItem& item = NewStackItem(in);
+    item.Type = kLong;
+    item.Size = 4;
+    item.Value = Value8::FromInt32(v);
+}
+inline void PushDouble(Interpreter& in, double v) {
+    StackItem& item = NewStackItem(in);
+    item.Type = kDouble;
+    item.Size = 8;
+    item.Value = Value8::FromDouble(v);
+}
 void PushPointer(Interpreter& in, ProgramPointer p, std::uint8_t type);
 void DuplicateTop(Interpreter& in);
 
-void PopItem(Interpreter& in);
+// 14 on an empty stack.
+inline void PopItem(Interpreter& in) {
+    if (in.ctx.Stackptr <= 0) [[unlikely]]
+        RaiseError(14);
+    --in.ctx.Stackptr;
+}
 void PopItems(Interpreter& in, int n);
 std::int16_t PopInt(Interpreter& in);
 std::int32_t PopLong(Interpreter& in);
