@@ -1,6 +1,7 @@
 // Region table and checked little-endian access of the interpreted program's memory.
 #include "memory.h"
 
+#include <iterator>
 
 #include "errors.h"
 
@@ -8,7 +9,19 @@ namespace veskor::interp {
 
 void Memory::InvalidAccess() { RaiseError(kInvalidMemoryAccess); }
 
-Memory::Memory() : regions_(1) {}
+Memory::Memory() : regions_(1) { spare_.reserve(kSpareBuffers); }
+
+bool Memory::TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size) {
+    if (size == 0) return false;
+    for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
+        if (it->capacity() < size) continue;
+        bytes.swap(*it);
+        spare_.erase(std::next(it).base());
+        bytes.assign(size, 0);
+        return true;
+    }
+    return false;
+}
 
 std::uint16_t Memory::TakeSelector() {
     if (regions_.size() <= 0xFFFF) {
@@ -24,10 +37,12 @@ std::uint16_t Memory::TakeSelector() {
 std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess access) {
     if (size > kMaxRegionSize) RaiseError(34);
     std::vector<std::uint8_t> bytes;
-    try {
-        bytes.assign(size, 0);
-    } catch (const std::bad_alloc&) {
-        RaiseError(34);
+    if (!TakeSpare(bytes, size)) {
+        try {
+            bytes.assign(size, 0);
+        } catch (const std::bad_alloc&) {
+            RaiseError(34);
+        }
     }
     const std::uint16_t s = TakeSelector();
     Region& r = regions_[s];
@@ -43,7 +58,10 @@ void Memory::Release(std::uint16_t selector) {
     if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
     Region& r = regions_[selector];
     r.live = false;
-    std::vector<std::uint8_t>().swap(r.bytes);
+    std::vector<std::uint8_t> freed;
+    freed.swap(r.bytes);  // the dead region keeps no bytes, so every access to it fails
+    if (freed.capacity() != 0 && freed.capacity() <= kSpareBufferMax && spare_.size() < kSpareBuffers)
+        spare_.push_back(std::move(freed));
     recycled_.push_back(selector);
     --live_;
 }
@@ -51,6 +69,7 @@ void Memory::Release(std::uint16_t selector) {
 void Memory::ReleaseAll() {
     regions_.assign(1, Region{});
     recycled_.clear();
+    spare_.clear();
     live_ = 0;
 }
 

@@ -120,8 +120,15 @@ private:
     }
     std::uint16_t TakeSelector();
 
+    // Byte buffers of released small regions, handed to new regions instead of fresh heap
+    // blocks (a call's frame comes and goes with every call).
+    static constexpr std::size_t kSpareBuffers = 8;
+    static constexpr std::size_t kSpareBufferMax = 4096;
+    bool TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size);
+
     std::vector<Region> regions_;          // index = selector; slot 0 is NULL
     std::vector<std::uint16_t> recycled_;  // freed selectors, used only when fresh ones run out
+    std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t live_ = 0;
 };
 
@@ -181,16 +188,26 @@ inline void PutU64(std::uint8_t* p, std::uint64_t v) {
 }
 inline void PutDouble(std::uint8_t* p, double v) { PutU64(p, std::bit_cast<std::uint64_t>(v)); }
 
+// memmove for byte counts of any size, with the value sizes as single moves.
+inline void MoveBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+    switch (n) {
+        case 0: return;
+        case 1: *dst = *src; return;
+        case 2: std::memmove(dst, src, 2); return;
+        case 4: std::memmove(dst, src, 4); return;
+        case 8: std::memmove(dst, src, 8); return;
+        default: std::memmove(dst, src, n); return;
+    }
+}
+
 inline std::span<const std::uint8_t> Memory::View(ProgramPointer p, std::size_t n) const {
     return {CheckedData(p, n), n};
 }
 inline void Memory::Read(ProgramPointer p, std::span<std::uint8_t> out) const {
-    const std::uint8_t* src = CheckedData(p, out.size());
-    if (!out.empty()) std::memcpy(out.data(), src, out.size());
+    MoveBytes(out.data(), CheckedData(p, out.size()), out.size());
 }
 inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
-    std::uint8_t* dst = WritableData(p, in.size());
-    if (!in.empty()) std::memmove(dst, in.data(), in.size());
+    MoveBytes(WritableData(p, in.size()), in.data(), in.size());
 }
 
 inline std::uint8_t Memory::LoadU8(ProgramPointer p) const { return *CheckedData(p, 1); }

@@ -400,6 +400,20 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
+// The name lookups of the rarer tokens, kept out of the reader's own path.
+[[gnu::noinline]] void IdentifierToken(Interpreter& in, std::int16_t id) {
+    Ctx& ctx = in.ctx;
+    ctx.TokenValue = Value8::FromInt16(id);
+    ctx.Curvar = SearchVariable(in, id, in.flags.TagExpected);
+    if (!in.flags.TagExpected && ctx.Curvar == nullptr) ctx.Curvar = SearchVariable(in, id, true);
+    in.flags.TagExpected = false;
+}
+
+[[gnu::noinline]] void FunctionReferenceToken(Interpreter& in, std::int16_t id) {
+    in.ctx.TokenValue = Value8::FromInt16(id);
+    in.ctx.Curfunction = FindFunction(in, id);
+}
+
 }  // namespace
 
 std::int16_t NextToken(Interpreter& in) {
@@ -425,15 +439,10 @@ std::int16_t NextToken(Interpreter& in) {
                 ctx.Progptr = MakePointer(selector, offset);
                 continue;
             }
-            case T_IDENTIFIER: {
-                const auto id = static_cast<std::int16_t>(stream.U16(offset, 1));
-                ctx.TokenValue = Value8::FromInt16(id);
-                ctx.Curvar = SearchVariable(in, id, in.flags.TagExpected);
-                if (!in.flags.TagExpected && ctx.Curvar == nullptr) ctx.Curvar = SearchVariable(in, id, true);
-                in.flags.TagExpected = false;
+            case T_IDENTIFIER:
+                IdentifierToken(in, static_cast<std::int16_t>(stream.U16(offset, 1)));
                 length = 3;
                 break;
-            }
             case T_VARIABLE: {
                 const std::uint16_t index = stream.U16(offset, 1);
                 if (index >= in.areas.variableCount) AssertFailed("Ctx.Curvar != NULL", "scanner", __LINE__);
@@ -442,13 +451,10 @@ std::int16_t NextToken(Interpreter& in) {
                 length = 3;
                 break;
             }
-            case T_FUNCTREF: {
-                const auto id = static_cast<std::int16_t>(stream.U16(offset, 1));
-                ctx.TokenValue = Value8::FromInt16(id);
-                ctx.Curfunction = FindFunction(in, id);
+            case T_FUNCTREF:
+                FunctionReferenceToken(in, static_cast<std::int16_t>(stream.U16(offset, 1)));
                 length = 3;
                 break;
-            }
             case T_FUNCTION: {
                 const std::uint16_t index = stream.U16(offset, 1);
                 if (index >= in.areas.nextFunction) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);

@@ -57,7 +57,12 @@ void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> sr
                                        : static_cast<std::uint32_t>(IntegerFrom(src, isUnsigned));
         std::uint8_t b[4];
         PutU32(b, v);
-        std::memcpy(dst.data(), b, d);
+        if (d == 4)
+            std::memcpy(dst.data(), b, 4);
+        else if (d == 2)
+            std::memcpy(dst.data(), b, 2);
+        else
+            dst[0] = b[0];
         return;
     }
     if (d == 8) {
@@ -121,7 +126,7 @@ ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::size_t n) 
         if (in.flags.ConstExprMode) RaiseError(76);
         in.memory.Read(item.Value.Pointer(), out.span());
     } else {
-        if (n != 0) std::memcpy(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
+        MoveBytes(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
     }
     return out;
 }
@@ -260,7 +265,7 @@ void Assign(Interpreter& in) {
         // Combinations that store nothing leave the object's bytes as they were.
         const auto old = in.memory.View(lvalue.Value.Pointer(), dstSize);
         ItemByteBuffer dst(dstSize);
-        if (dstSize != 0) std::memcpy(dst.data(), old.data(), dstSize);
+        MoveBytes(dst.data(), old.data(), dstSize);
         CopyConverted(dst.span(), src.span(), right.Unsigned != 0);
         in.memory.Write(lvalue.Value.Pointer(), dst.span());
     }
