@@ -38,10 +38,6 @@ constexpr std::int16_t kTypeSizes[] = {0, 1, 2, 4, 8, 0, 0, 2};
 
 }  // namespace
 
-bool IsPointer(const StackItem& item) { return item.PtrLevel != 0; }
-
-std::int16_t ValueSize(const StackItem& item) { return IsPointer(item) ? 4 : item.Size; }
-
 std::uint32_t TruncateToLong(double v) {
     if (std::isnan(v) || std::fabs(v) >= 9.2e18) return 0x80000000u;
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
@@ -118,17 +114,6 @@ void DuplicateTop(Interpreter& in) {
 
 void PopItems(Interpreter& in, int n) {
     for (int i = 0; i < n; ++i) PopItem(in);
-}
-
-ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::size_t n) {
-    ItemByteBuffer out(n);
-    if (item.IsAddress) {
-        if (in.flags.ConstExprMode) RaiseError(76);
-        in.memory.Read(item.Value.Pointer(), out.span());
-    } else {
-        MoveBytes(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
-    }
-    return out;
 }
 
 namespace {
@@ -221,16 +206,6 @@ void ConvertTop(Interpreter& in, std::uint8_t type) {
         const double d = PopDouble(in);
         PushLong(in, static_cast<std::int32_t>(TruncateToLong(d)));
     }
-}
-
-bool IsNumeric(const StackItem& item) {
-    if (IsPointer(item)) return true;
-    if (item.Flags & kDesignatorFlag) return false;
-    return item.Type != kVoid && item.Type != kStruct && item.Type != kUnion;
-}
-
-void CheckNumeric(const StackItem& item) {
-    if (!IsNumeric(item)) RaiseError(51);
 }
 
 ItemType SaveItemType(Interpreter& in) {

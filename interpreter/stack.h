@@ -2,6 +2,7 @@
 // the conversions between the arithmetic types, loading an lvalue and assignment.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -14,8 +15,8 @@
 namespace veskor::interp {
 
 // Size of an item's value: 4 for pointers (and arrays), else its Size.
-std::int16_t ValueSize(const StackItem& item);
-bool IsPointer(const StackItem& item);
+inline bool IsPointer(const StackItem& item) { return item.PtrLevel != 0; }
+inline std::int16_t ValueSize(const StackItem& item) { return IsPointer(item) ? 4 : item.Size; }
 
 // Converts srcSize bytes at src into dstSize bytes at dst (sizes 1, 2, 4 integers, 8 double);
 // other destination sizes copy bytes of equal size and raise 52 otherwise.
@@ -106,12 +107,27 @@ private:
 
 // The bytes an item stands for right now: its object's contents when it is an address
 // (76 under ConstExprMode), else its own Value.
-ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::size_t n);
+inline ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::size_t n) {
+    ItemByteBuffer out(n);
+    if (item.IsAddress) {
+        if (in.flags.ConstExprMode) RaiseError(76);
+        in.memory.Read(item.Value.Pointer(), out.span());
+    } else {
+        MoveBytes(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
+    }
+    return out;
+}
 
 void LoadLvalue(Interpreter& in, StackItem& item);
 void ConvertTop(Interpreter& in, std::uint8_t type);
-bool IsNumeric(const StackItem& item);
-void CheckNumeric(const StackItem& item);
+inline bool IsNumeric(const StackItem& item) {
+    if (IsPointer(item)) return true;
+    if (item.Flags & kDesignatorFlag) return false;
+    return item.Type != kVoid && item.Type != kStruct && item.Type != kUnion;
+}
+inline void CheckNumeric(const StackItem& item) {
+    if (!IsNumeric(item)) RaiseError(51);
+}
 
 struct ItemType {
     std::uint8_t Flags, Unsigned, PtrLevel;
