@@ -74,21 +74,6 @@ void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> sr
     if (d != 0) std::memmove(dst.data(), src.data(), d);
 }
 
-void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std::uint8_t ptrLevel,
-              std::uint8_t isAddress, std::int16_t size, std::uint8_t type, VariableList* members,
-              const Value8& value, std::uint8_t constBits) {
-    StackItem& item = NewStackItem(in);
-    item.Flags = flags;
-    item.Unsigned = isUnsigned;
-    item.PtrLevel = ptrLevel;
-    item.IsAddress = isAddress;
-    item.Size = size;
-    item.Type = type;
-    item.Members = members;
-    item.Value = value;
-    item.ConstBits = constBits;
-}
-
 void PushPointer(Interpreter& in, ProgramPointer p, std::uint8_t type) {
     StackItem& item = NewStackItem(in);
     item.Type = type;

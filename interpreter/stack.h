@@ -27,9 +27,6 @@ void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> sr
 std::uint32_t TruncateToLong(double v);
 
 // Pushes: every field not named is cleared; 15 beyond StackItems.
-void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std::uint8_t ptrLevel,
-              std::uint8_t isAddress, std::int16_t size, std::uint8_t type, VariableList* members,
-              const Value8& value, std::uint8_t constBits);
 // A new top item, cleared; 15 beyond StackItems.
 inline StackItem& NewStackItem(Interpreter& in) {
     if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
@@ -38,6 +35,20 @@ inline StackItem& NewStackItem(Interpreter& in) {
     StackItem& item = in.Top();
     item = StackItem{};
     return item;
+}
+inline void PushItem(Interpreter& in, std::uint8_t flags, std::uint8_t isUnsigned, std::uint8_t ptrLevel,
+                     std::uint8_t isAddress, std::int16_t size, std::uint8_t type, VariableList* members,
+                     const Value8& value, std::uint8_t constBits) {
+    StackItem& item = NewStackItem(in);
+    item.Flags = flags;
+    item.Unsigned = isUnsigned;
+    item.PtrLevel = ptrLevel;
+    item.IsAddress = isAddress;
+    item.Size = size;
+    item.Type = type;
+    item.Members = members;
+    item.Value = value;
+    item.ConstBits = constBits;
 }
 inline void PushInt(Interpreter& in, std::int16_t v) {
     StackItem& item = NewStackItem(in);
