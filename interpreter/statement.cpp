@@ -73,7 +73,8 @@ private:
     std::int16_t& counter_;
 };
 
-// Temporaries (struct results) of one loop iteration are given back before the next.
+// Temporaries (struct results) of one statement or loop iteration are given back before
+// the next.
 void ReleaseTemporaries(Interpreter& in, ProgramPointer mark) { in.ctx.NextData = mark; }
 
 // Takes a longjmp whose setjmp statement has ended: the statement runs again from here.
@@ -105,8 +106,10 @@ void Block(Interpreter& in, Execution& ex) {
     } registration{ex};
     ex.blocks.push_back(serial);
     bool resumed = false;
+    const ProgramPointer temporaries = in.ctx.NextData;
     while (!Interrupted(in) && (in.flags.GotoLevel != 0 || in.ctx.Token != T_RBRACE)) {
         if (in.ctx.Token == T_EOF) RaiseError(6);
+        ReleaseTemporaries(in, temporaries);
         try {
             GuardedStatement(in, ex, true);
             if (resumed) in.flags.LongjmpPending = 0;  // its setjmp was not reached again

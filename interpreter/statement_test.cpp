@@ -144,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::Values(
         "r = make(n - 1); r.a += r.b; r.c += make(n - 1).c; return r; }\n"
         "int main(void) { int i; long s = 0L; for (i = 0; i < 3000; i++) s += make(1).a;\n"
         "return s == 9000L && make(4).c == 48L; }", 1},
+    ProgramCase{"StructResultsInAGotoLoop",
+        "struct big { long a; long b; long c; };\nstruct big make(long n) { struct big r; r.a = n; return r; }\n"
+        "int main(void) { long i = 0L, s = 0L; struct big v;\n"
+        "again: v = make(i); s += make(1L).a + v.a - i; if (++i < 20000L) goto again;\n return s == 20000L; }", 1},
     ProgramCase{"ResultConvertedToDeclaredType",
         "char c(void) { return 300; }\nlong l(void) { return 40000.0; }\nint i(void) { return 2.75; }\n"
         "int main(void) { return (c() == 44) + (l() == 40000L) * 10 + (i() == 2) * 100; }", 111},
