@@ -1,6 +1,8 @@
 // Region table and checked little-endian access of the interpreted program's memory.
 #include "memory.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "errors.h"
@@ -95,13 +97,17 @@ std::string Memory::ReadString(ProgramPointer p, std::size_t maxLength) const {
     const std::uint16_t s = SelectorOf(p);
     if (!IsLive(s)) RaiseError(kInvalidMemoryAccess);
     const auto& bytes = regions_[s].bytes;
-    std::string out;
-    for (std::size_t i = OffsetOf(p); out.size() < maxLength; ++i) {
-        if (i >= bytes.size()) RaiseError(kInvalidMemoryAccess);
-        if (bytes[i] == 0) break;
-        out.push_back(static_cast<char>(bytes[i]));
-    }
-    return out;
+    if (maxLength == 0) return {};
+    const std::size_t start = OffsetOf(p);
+    const std::size_t available = start < bytes.size() ? bytes.size() - start : 0;
+    const std::size_t scanned = std::min(available, maxLength);
+    const char* text = reinterpret_cast<const char*>(bytes.data()) + start;
+    if (scanned != 0)
+        if (const void* nul = std::memchr(text, 0, scanned))
+            return std::string(text, static_cast<const char*>(nul));
+    // No NUL: the full length is a string of its own, anything shorter ran off the region.
+    if (scanned == maxLength) return std::string(text, scanned);
+    RaiseError(kInvalidMemoryAccess);
 }
 
 }  // namespace veskor::interp
