@@ -101,11 +101,10 @@ std::string Memory::ReadString(ProgramPointer p, std::size_t maxLength) const {
     const std::size_t start = OffsetOf(p);
     const std::size_t available = start < bytes.size() ? bytes.size() - start : 0;
     const std::size_t scanned = std::min(available, maxLength);
+    // Without a NUL the full length is a string of its own; anything shorter ran off the region.
+    if (scanned == 0) RaiseError(kInvalidMemoryAccess);
     const char* text = reinterpret_cast<const char*>(bytes.data()) + start;
-    if (scanned != 0)
-        if (const void* nul = std::memchr(text, 0, scanned))
-            return std::string(text, static_cast<const char*>(nul));
-    // No NUL: the full length is a string of its own, anything shorter ran off the region.
+    if (const void* nul = std::memchr(text, 0, scanned)) return std::string(text, static_cast<const char*>(nul));
     if (scanned == maxLength) return std::string(text, scanned);
     RaiseError(kInvalidMemoryAccess);
 }
