@@ -62,11 +62,13 @@ inline Bytes Id(int n) { return With16(T_IDENTIFIER, n); }
 inline Bytes Int(int v) { return With16(T_INTCONST, v); }
 inline Bytes Func(int index) { return With16(T_FUNCTION, index); }
 inline Bytes FuncRef(int id) { return With16(T_FUNCTREF, id); }
-inline Bytes Long(std::uint32_t v) {
-    Bytes b{T_LNGCONST, 0, 0, 0, 0};
+inline Bytes Unsigned(int v) { return With16(T_UINTCONST, v); }
+inline Bytes Long(std::uint32_t v, std::uint8_t code = T_LNGCONST) {
+    Bytes b{code, 0, 0, 0, 0};
     PutU32(b.data() + 1, v);
     return b;
 }
+inline Bytes UnsignedLong(std::uint32_t v) { return Long(v, T_ULNGCONST); }
 inline Bytes Float(double v) {
     Bytes b(9, 0);
     b[0] = T_FLTCONST;

@@ -484,6 +484,15 @@ Variable* PrimaryExpression(Interpreter& in) {
             if (!skip) PushLong(in, c.TokenValue.Int32());
             NextToken(in);
             return nullptr;
+        case T_UINTCONST:
+        case T_ULNGCONST:
+            if (!skip) {
+                if (c.Token == T_UINTCONST) PushInt(in, c.TokenValue.Int16());
+                else PushLong(in, c.TokenValue.Int32());
+                in.Top().Unsigned = 1;
+            }
+            NextToken(in);
+            return nullptr;
         case T_FLTCONST:
             if (!skip) PushDouble(in, c.TokenValue.Double());
             NextToken(in);

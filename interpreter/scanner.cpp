@@ -244,12 +244,20 @@ private:
                 ++at_;
             }
         }
-        if (isLong || v > (radix ? 0xFFFFu : 0x7FFFu)) {
+        // The first type that holds the value, in C's order for 16-bit int and 32-bit long:
+        // int, unsigned (hex, octal or U only), long (not with U), unsigned long.
+        if (!isLong && v <= 0x7FFFu && !isUnsigned) {
+            Emit(T_INTCONST);
+            Emit16(static_cast<std::uint16_t>(v));
+        } else if (!isLong && v <= 0xFFFFu && (radix || isUnsigned)) {
+            Emit(T_UINTCONST);
+            Emit16(static_cast<std::uint16_t>(v));
+        } else if (!isUnsigned && v <= 0x7FFFFFFFu) {
             Emit(T_LNGCONST);
             Emit32(v);
         } else {
-            Emit(T_INTCONST);
-            Emit16(static_cast<std::uint16_t>(v));
+            Emit(T_ULNGCONST);
+            Emit32(v);
         }
     }
 
@@ -468,10 +476,12 @@ std::int16_t NextToken(Interpreter& in) {
                 length = 2;
                 break;
             case T_INTCONST:
+            case T_UINTCONST:
                 ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(stream.U16(offset, 1)));
                 length = 3;
                 break;
             case T_LNGCONST:
+            case T_ULNGCONST:
                 ctx.TokenValue = Value8::FromInt32(static_cast<std::int32_t>(GetU32(stream.At(offset, 1, 4))));
                 length = 5;
                 break;

@@ -51,12 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Constants, TokenBytes,
     ::testing::Values(
+        // Each constant takes the first type that holds it, as C does with 16-bit int.
         TokenCase{"0", Int(0)}, TokenCase{"32767", Int(32767)}, TokenCase{"32768", Long(32768)},
-        TokenCase{"7L", Long(7)}, TokenCase{"7l", Long(7)}, TokenCase{"5u", Int(5)}, TokenCase{"40000U", Long(40000)},
-        TokenCase{"5UL", Long(5)}, TokenCase{"5lu", Long(5)}, TokenCase{"4294967295", Long(0xFFFFFFFFu)},
+        TokenCase{"7L", Long(7)}, TokenCase{"7l", Long(7)}, TokenCase{"5u", Unsigned(5)},
+        TokenCase{"40000U", Unsigned(40000)}, TokenCase{"70000u", UnsignedLong(70000)},
+        TokenCase{"5UL", UnsignedLong(5)}, TokenCase{"5lu", UnsignedLong(5)},
+        TokenCase{"2147483647", Long(0x7FFFFFFF)}, TokenCase{"4294967295", UnsignedLong(0xFFFFFFFFu)},
         TokenCase{"0x1F", Int(31)}, TokenCase{"0X1f", Int(31)}, TokenCase{"0177", Int(127)},
-        TokenCase{"0xFFFF", Int(-1)}, TokenCase{"0x10000", Long(0x10000)}, TokenCase{"0200000", Long(0x10000)},
-        TokenCase{"0x1FL", Long(31)}, TokenCase{"017u", Int(15)}, TokenCase{"1.5", Float(1.5)},
+        TokenCase{"0x7FFF", Int(32767)}, TokenCase{"0x8000", Unsigned(0x8000)}, TokenCase{"0xFFFF", Unsigned(0xFFFF)},
+        TokenCase{"0x10000", Long(0x10000)}, TokenCase{"0200000", Long(0x10000)},
+        TokenCase{"0x80000000", UnsignedLong(0x80000000u)}, TokenCase{"0x1FL", Long(31)},
+        TokenCase{"0xFFFFFFFFL", UnsignedLong(0xFFFFFFFFu)}, TokenCase{"017u", Unsigned(15)},
+        TokenCase{"1.5", Float(1.5)},
         TokenCase{".25", Float(0.25)}, TokenCase{"1e3", Float(1000.0)}, TokenCase{"2.5E-2", Float(0.025)},
         TokenCase{"3.e+1", Float(30.0)}, TokenCase{"1.5f", Cat({Float(1.5), Id(1)})},
         TokenCase{"12ab", Cat({Int(12), Id(1)})}, TokenCase{"'a'", Chr('a')}, TokenCase{"'ab'", Chr('a')},

@@ -34,6 +34,8 @@ enum TokenCode : std::uint8_t {
     T_FUNCTION = 'H',
     T_INTCONST = 'I',
     T_LNGCONST = 'J',
+    T_UINTCONST = 'K',  // unsigned int constant, 2-byte payload
+    T_ULNGCONST = 'M',  // unsigned long constant, 4-byte payload
     T_STRCONST = 'S',
     T_IDENTIFIER = 'Y',
     T_EOF = 'Z',
