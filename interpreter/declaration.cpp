@@ -440,8 +440,12 @@ void StructBody(Interpreter& in, Variable* tag, bool isUnion, const OpenTag* ope
     if (in.ctx.Token != T_RBRACE) RaiseError(6);
     NextToken(in);
     LayoutMembers(*tag, isUnion);
+    // Members that point to the struct being defined learn its members and size now.
     for (Variable* m = tag->Members.first; m != nullptr; m = m->Next)
-        if (m->Tag == tag && m != tag) m->Members = tag->Members;
+        if (m->Tag == tag && m != tag) {
+            m->Members = tag->Members;
+            m->Size = tag->Size;
+        }
 }
 
 // The tag record an identifier names in the current scope (objects of struct type, which

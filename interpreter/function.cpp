@@ -268,6 +268,19 @@ void CheckHostStack() {
     if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(15);
 }
 
+namespace {
+
+// A call stops with room to spare below it, so that runaway recursion ends at the call
+// itself, on its line, rather than somewhere in the statements of the body it enters.
+constexpr std::uintptr_t kCallStackMargin = std::uintptr_t{64} << 10;
+
+void CheckHostStackForCall() {
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor() + kCallStackMargin)
+        RaiseError(15);
+}
+
+}  // namespace
+
 bool IsVarargCode(std::int16_t code) {
     switch (code) {
         case 52: case 53: case 34: case 35: case 14: case 15: case 20: return true;
@@ -360,7 +373,7 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
 }
 
 void CallFunction(Interpreter& in, Execution& ex) {
-    CheckHostStack();
+    CheckHostStackForCall();
     FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
     const std::int32_t first = in.ctx.Stackptr + 1;

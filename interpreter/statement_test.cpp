@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
         " out: return n; }", 111},
     ProgramCase{"GotoOutOfUnbracedLoop",
         "int main(void) { int i = 0; while (1) if (++i == 4) goto out; out: return i; }", 4},
+    ProgramCase{"PointerToOwnStructCopiesWholeStruct",
+        "struct node { int v; struct node *next; };\n"
+        "int main(void) { struct node n[2], *r = n; int d; n[1].v = 7; n[1].next = 0; n[0].next = &n[1];\n"
+        "d = (n[0].next + 1) - n; *r = *r->next; return r->v * 10 + d; }", 72},
     ProgramCase{"BlockInitialiserRunsOnEachEntry",
         "int calls;\nint f(void) { return ++calls; }\n"
         "int main(void) { int k, s = 0; for (k = 0; k < 3; k++) { int i = f(); s += i; } return s * 10 + calls; }", 63},
