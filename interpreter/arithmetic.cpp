@@ -40,11 +40,6 @@ Number Floating(double d) {
 
 bool IsDouble(const Number& n) { return n.kind == NumberKind::Double; }
 
-// The bytes of an item's value, an address item's object read first.
-std::vector<std::uint8_t> ValueBytes(Interpreter& in, const StackItem& item) {
-    return ItemBytes(in, item, static_cast<std::size_t>(std::max<std::int16_t>(ValueSize(item), 0)));
-}
-
 ProgramPointer PointerOf(Interpreter& in, const StackItem& item) {
     const auto b = ValueBytes(in, item);
     return b.size() >= 4 ? GetU32(b.data()) : 0;

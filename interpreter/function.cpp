@@ -93,12 +93,6 @@ const Variable* NextParameter(const Variable* v) {
     return v != nullptr && v->Scope == kParameterScope && !(v->Flags & (kLabelFlag | kTypedefFlag)) ? v : nullptr;
 }
 
-// The bytes of an item's value (its object's, for an address).
-std::vector<std::uint8_t> ValueBytes(Interpreter& in, const StackItem& item) {
-    const std::int16_t size = ValueSize(item);
-    return ItemBytes(in, item, static_cast<std::size_t>(size < 0 ? 0 : size));
-}
-
 bool IsAggregate(const StackItem& item) {
     return !IsPointer(item) && (item.Type == kStruct || item.Type == kUnion);
 }

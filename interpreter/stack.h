@@ -108,6 +108,7 @@ public:
     std::span<std::uint8_t> span() { return {data(), size_}; }
     std::span<const std::uint8_t> span() const { return {data(), size_}; }
     operator std::vector<std::uint8_t>() const { return {begin(), end()}; }
+    operator std::span<const std::uint8_t>() const { return span(); }
 
 private:
     static constexpr std::size_t kInline = 8;
@@ -127,6 +128,12 @@ inline ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::siz
         MoveBytes(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
     }
     return out;
+}
+
+// The bytes of an item's value (its object's, for an address).
+inline ItemByteBuffer ValueBytes(Interpreter& in, const StackItem& item) {
+    const std::int16_t size = ValueSize(item);
+    return ItemBytes(in, item, static_cast<std::size_t>(size < 0 ? 0 : size));
 }
 
 void LoadLvalue(Interpreter& in, StackItem& item);
