@@ -10,6 +10,7 @@
 #include "scanner.h"
 #include "stack.h"
 #include "symbol.h"
+#include "token_position.h"
 #include "tokens.h"
 
 namespace veskor::interp {
@@ -23,32 +24,6 @@ struct Words {
     std::uint8_t storageBits = 0;
 };
 
-struct Position {
-    ProgramPointer progptr;
-    std::uint8_t token;
-    Value8 value;
-    Variable* var;
-    FunctionRecord* function;
-    std::int16_t file, line;
-    bool tagExpected;
-};
-
-Position Save(const Interpreter& in) {
-    const Ctx& c = in.ctx;
-    return {c.Progptr, c.Token, c.TokenValue, c.Curvar, c.Curfunction, c.Curfile, c.Curline, in.flags.TagExpected};
-}
-
-void Restore(Interpreter& in, const Position& p) {
-    Ctx& c = in.ctx;
-    c.Progptr = p.progptr;
-    c.Token = p.token;
-    c.TokenValue = p.value;
-    c.Curvar = p.var;
-    c.Curfunction = p.function;
-    c.Curfile = p.file;
-    c.Curline = p.line;
-    in.flags.TagExpected = p.tagExpected;
-}
 
 bool IsName(std::uint8_t t) { return t == T_IDENTIFIER || t == T_VARIABLE; }
 
@@ -150,7 +125,7 @@ struct Base {
 // ahead and left in place. rowSize is the element count of one row of a multi-dimensional
 // array: a flat list fills rows one after another.
 std::int16_t CountInitialiserElements(Interpreter& in, const Variable& r, std::int32_t rowSize) {
-    const Position start = Save(in);
+    const TokenPosition start = SavePosition(in);
     NextToken(in);  // past "="
     std::int32_t count = 0;
     if (in.ctx.Token == T_STRCONST && r.Type == kChar && r.PtrLevel == 1) {
@@ -182,7 +157,7 @@ std::int16_t CountInitialiserElements(Interpreter& in, const Variable& r, std::i
     } else if (r.Type == kStruct || r.Type == kUnion) {
         RaiseError(9);
     }
-    Restore(in, start);
+    RestorePosition(in, start);
     return static_cast<std::int16_t>(count);
 }
 

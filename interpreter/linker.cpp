@@ -10,6 +10,7 @@
 #include "names.h"
 #include "scanner.h"
 #include "symbol.h"
+#include "token_position.h"
 #include "tokens.h"
 
 namespace veskor::interp {
@@ -18,29 +19,9 @@ namespace {
 constexpr std::uint8_t kEllipsisCode = 0x73;
 constexpr std::uint8_t kEndOfTypes = 0xFF;
 
-struct Position {
-    ProgramPointer progptr;
-    std::uint8_t token;
-    Value8 value;
-    Variable* var;
-    FunctionRecord* function;
-    std::int16_t file, line;
-};
-
-Position Save(const Interpreter& in) {
-    const Ctx& c = in.ctx;
-    return {c.Progptr, c.Token, c.TokenValue, c.Curvar, c.Curfunction, c.Curfile, c.Curline};
-}
-
-void Restore(Interpreter& in, const Position& p) {
-    Ctx& c = in.ctx;
-    c.Progptr = p.progptr;
-    c.Token = p.token;
-    c.TokenValue = p.value;
-    c.Curvar = p.var;
-    c.Curfunction = p.function;
-    c.Curfile = p.file;
-    c.Curline = p.line;
+// Back to a saved place; the link pass always resumes with no tag expected.
+void Restore(Interpreter& in, const TokenPosition& p) {
+    RestorePosition(in, p);
     in.flags.TagExpected = false;
 }
 
@@ -48,7 +29,7 @@ bool IsName(std::uint8_t t) { return t == T_IDENTIFIER || t == T_VARIABLE; }
 bool IsFunctionName(std::uint8_t t) { return t == T_FUNCTION || t == T_FUNCTREF; }
 
 std::uint8_t PeekToken(Interpreter& in) {
-    const Position p = Save(in);
+    const TokenPosition p = SavePosition(in);
     const bool tag = in.flags.TagExpected;
     NextToken(in);
     const std::uint8_t t = in.ctx.Token;
@@ -248,7 +229,7 @@ void BindIdentifiers(Interpreter& in, FunctionRecord& f, bool inStructBody);
 
 void LinkBlock(Interpreter& in, FunctionRecord& f) {
     NestingGuard nesting(in);
-    const Position start = Save(in);
+    const TokenPosition start = SavePosition(in);
     Variable* const floor = in.scopeFloor;
     const std::int16_t depth = f.BlockDepth;
     NextToken(in);
@@ -384,7 +365,7 @@ void LinkFunction(Interpreter& in, const Head& head) {
     }
 }
 
-void LinkDeclaration(Interpreter& in, const Position& start) {
+void LinkDeclaration(Interpreter& in, const TokenPosition& start) {
     Restore(in, start);
     DeclarationSite site;
     site.list = &in.globals;
@@ -487,7 +468,7 @@ void LinkProgram(Interpreter& in) {
             NextToken(in);
             continue;
         }
-        const Position start = Save(in);
+        const TokenPosition start = SavePosition(in);
         SkipTypeSpecifiers(in);
         if (in.ctx.Token == T_IDENTIFIER && PeekToken(in) == T_LPAREN) MakeFunctionName(in);
         if (IsFunctionName(in.ctx.Token)) {

@@ -15,11 +15,12 @@ struct TokenPosition {
     std::int16_t curline = 0;
     Variable* curvar = nullptr;
     FunctionRecord* curfunction = nullptr;
+    bool tagExpected = false;
 };
 
 inline TokenPosition SavePosition(const Interpreter& in) {
     const Ctx& c = in.ctx;
-    return {c.Progptr, c.Token, c.TokenValue, c.Curfile, c.Curline, c.Curvar, c.Curfunction};
+    return {c.Progptr, c.Token, c.TokenValue, c.Curfile, c.Curline, c.Curvar, c.Curfunction, in.flags.TagExpected};
 }
 
 inline void RestorePosition(Interpreter& in, const TokenPosition& p) {
@@ -31,6 +32,7 @@ inline void RestorePosition(Interpreter& in, const TokenPosition& p) {
     c.Curline = p.curline;
     c.Curvar = p.curvar;
     c.Curfunction = p.curfunction;
+    in.flags.TagExpected = p.tagExpected;
 }
 
 }  // namespace veskor::interp
