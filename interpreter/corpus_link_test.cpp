@@ -3,37 +3,20 @@
 // every body is bound.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "corpus_test_support.h"
 #include "exprs_test_support.h"
-#include "preprocessor.h"
 
 namespace veskor::interp::testing {
 namespace {
 
-std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(CorpusLink, EveryProgramLinks) {
-    int programs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(VESKOR_CORPUS_DIR)) {
-        if (entry.path().extension() != ".c") continue;
-        ++programs;
-        const std::string name = entry.path().filename().string();
-        PreprocessOptions options;
-        options.programDirectory = VESKOR_INCLUDE_DIR;
-        options.currentDirectory = VESKOR_CORPUS_DIR;
-        options.editedFileName = name;
-        Preprocessor pp(options);
+    const auto programs = CorpusPrograms();
+    for (const auto& path : programs) {
+        const std::string name = path.filename().string();
+        Preprocessor pp(CorpusOptions(path));
         Program p;
         try {
-            const std::string text = pp.PreProcess(ReadText(entry.path()));
+            const std::string text = pp.PreProcess(ReadCorpusText(path));
             p.in.areas.programBytes = Tokenize(p.in, text, p.in.memory.Bytes(p.in.areas.tokenSelector));
             p.in.ctx.Progptr = MakePointer(p.in.areas.tokenSelector, 0);
             LinkProgram(p.in);
@@ -45,7 +28,7 @@ TEST(CorpusLink, EveryProgramLinks) {
                           << pp.SourceFileName(p.in.ctx.Curfile) << ":" << p.in.ctx.Curline;
         }
     }
-    EXPECT_GT(programs, 0);
+    EXPECT_FALSE(programs.empty());
 }
 
 }  // namespace
