@@ -65,45 +65,40 @@ void LoadTop(Interpreter& in) {
 
 using Level = void (*)(Interpreter&);
 
-void Multiplicative(Interpreter& in);
-void Additive(Interpreter& in);
-void Shift(Interpreter& in);
-void Relational(Interpreter& in);
-void Equality(Interpreter& in);
-void BitAnd(Interpreter& in);
-void BitXor(Interpreter& in);
-void BitOr(Interpreter& in);
-
-template <std::uint8_t... Ops>
-bool OneOf(std::uint8_t t) {
-    return ((t == Ops) || ...);
+// Binding strength of the binary operators from | (1) to * / % (8); 0 for any other token.
+int BinaryPrecedence(std::uint8_t t) {
+    switch (t) {
+        case T_BAR: return 1;
+        case T_XOR: return 2;
+        case T_AMPER: return 3;
+        case T_EQ: case T_NE: return 4;
+        case T_LT: case T_GT: case T_LE: case T_GE: return 5;
+        case T_SHL: case T_SHR: return 6;
+        case T_PLUS: case T_MINUS: return 7;
+        case T_STAR: case T_DIV: case T_MOD: return 8;
+        default: return 0;
+    }
 }
 
-template <std::uint8_t... Ops>
-void BinaryLevel(Interpreter& in, Level next) {
+// The levels from | down to * / % in one loop: operators binding at least as tight as
+// min_precedence are taken here, left to right; weaker ones are left to the caller.
+void BinaryFrom(Interpreter& in, int min_precedence) {
     const std::int32_t base = in.ctx.Stackptr;
-    next(in);
-    while (OneOf<Ops...>(in.ctx.Token)) {
+    PostfixExpression(in);
+    for (;;) {
+        const int precedence = BinaryPrecedence(in.ctx.Token);
+        if (precedence < min_precedence || precedence == 0) return;
         const std::uint8_t op = in.ctx.Token;
         RequireItems(in, base + 1);
         if (!Skipping(in)) LoadTop(in);
         NextToken(in);
-        next(in);
+        BinaryFrom(in, precedence + 1);
         RequireItems(in, base + 2);
         if (!Skipping(in)) ApplyBinary(in, op);
     }
 }
 
-void Multiplicative(Interpreter& in) {
-    BinaryLevel<T_STAR, T_DIV, T_MOD>(in, [](Interpreter& i) { PostfixExpression(i); });
-}
-void Additive(Interpreter& in) { BinaryLevel<T_PLUS, T_MINUS>(in, Multiplicative); }
-void Shift(Interpreter& in) { BinaryLevel<T_SHL, T_SHR>(in, Additive); }
-void Relational(Interpreter& in) { BinaryLevel<T_LT, T_GT, T_LE, T_GE>(in, Shift); }
-void Equality(Interpreter& in) { BinaryLevel<T_EQ, T_NE>(in, Relational); }
-void BitAnd(Interpreter& in) { BinaryLevel<T_AMPER>(in, Equality); }
-void BitXor(Interpreter& in) { BinaryLevel<T_XOR>(in, BitAnd); }
-void BitOr(Interpreter& in) { BinaryLevel<T_BAR>(in, BitXor); }
+void BitOr(Interpreter& in) { BinaryFrom(in, 1); }
 
 // && and ||: the right operand is evaluated only when the left does not decide.
 template <std::uint8_t Op>
