@@ -48,6 +48,7 @@ struct EngineFlags {
     bool TagExpected = false;  // set by struct/union: the next identifier names a tag
     std::int16_t NestingDepth = 0;         // open expression and declaration levels
     std::uintptr_t NestingBase = 0;        // host stack position of the outermost level
+    std::uintptr_t NestingLimit = 0;       // deepest host stack position a level may start at
     std::uint16_t DesignatorSelector = 0;  // region whose offsets stand for functions
     std::int16_t AddressOperand = 0;       // "&" or sizeof is evaluating its operand
 };

@@ -32,16 +32,11 @@ std::uintptr_t NestingBudget() {
 
 }  // namespace
 
-NestingGuard::NestingGuard(Interpreter& in) : in_(in) {
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (in.flags.NestingDepth == 0)
-        in.flags.NestingBase = here;
-    else if (in.flags.NestingBase > here && in.flags.NestingBase - here > NestingBudget())
-        RaiseError(19);
-    if (in.flags.NestingDepth == INT16_MAX) RaiseError(19);
-    ++in.flags.NestingDepth;
+void NestingGuard::StartNesting(EngineFlags& flags, std::uintptr_t here) {
+    const std::uintptr_t budget = NestingBudget();
+    flags.NestingBase = here;
+    flags.NestingLimit = here > budget ? here - budget : 0;
 }
-NestingGuard::~NestingGuard() { --in_.flags.NestingDepth; }
 
 SkipGuard::SkipGuard(Interpreter& in) : in_(in) { ++in.flags.SkipDepth; }
 SkipGuard::~SkipGuard() { --in_.flags.SkipDepth; }

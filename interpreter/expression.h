@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-namespace veskor::interp {
+#include "context.h"
+#include "errors.h"
+#include "interpreter.h"
 
-class Interpreter;
+namespace veskor::interp {
 
 // A comma list of which only the last item remains; returns the items left (1, or 0).
 std::int16_t Expression(Interpreter& in);
@@ -22,13 +24,23 @@ void AssignmentExpr(Interpreter& in);
 // level is left.
 class NestingGuard {
 public:
-    explicit NestingGuard(Interpreter& in);
-    ~NestingGuard();
+    explicit NestingGuard(Interpreter& in) : flags_(in.flags) {
+        const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        if (flags_.NestingDepth == 0)
+            StartNesting(flags_, here);
+        else if (here < flags_.NestingLimit || flags_.NestingDepth == INT16_MAX)
+            RaiseError(19);
+        ++flags_.NestingDepth;
+    }
+    ~NestingGuard() { --flags_.NestingDepth; }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
 
 private:
-    Interpreter& in_;
+    // Records the outermost level's position and the limit below it.
+    static void StartNesting(EngineFlags& flags, std::uintptr_t here);
+
+    EngineFlags& flags_;
 };
 
 // Parses while nothing is evaluated (the operand that && || ?: do not take).
