@@ -190,6 +190,7 @@ Number NumberOf(Interpreter& in, const StackItem& item) {
     if (IsPointer(item)) return PointerNumber(in, item);
     const auto b = ValueBytes(in, item);
     const bool u = item.Unsigned != 0;
+    if (b.size() == 8) in.flags.FloatingUsed = true;
     if (item.Type == kDouble && b.size() == 8) return Floating(GetDouble(b.data()));
     switch (b.size()) {
         case 1: return Integer(u ? b[0] : static_cast<std::int8_t>(b[0]), NumberKind::Int);

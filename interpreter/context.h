@@ -49,6 +49,7 @@ struct EngineFlags {
     std::int16_t NestingDepth = 0;         // open expression and declaration levels
     std::uintptr_t NestingBase = 0;        // host stack position of the outermost level
     std::uintptr_t NestingLimit = 0;       // deepest host stack position a level may start at
+    bool FloatingUsed = false;  // a double or a library call took part since the last check
     std::uint16_t DesignatorSelector = 0;  // region whose offsets stand for functions
     std::int16_t AddressOperand = 0;       // "&" or sizeof is evaluating its operand
 };

@@ -224,9 +224,13 @@ std::int16_t ExpressionItems(Interpreter& in) {
         NextToken(in);
         if (in.ctx.Token == T_SEMICOLON) RaiseError(41);
     }
-    if (std::fetestexcept(kFloatingFaults)) {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        RaiseError(89);
+    // Only a double operation or library code can have raised a fault since the last check.
+    if (in.flags.FloatingUsed) {
+        in.flags.FloatingUsed = false;
+        if (std::fetestexcept(kFloatingFaults)) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            RaiseError(89);
+        }
     }
     return count;
 }

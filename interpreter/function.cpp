@@ -231,6 +231,7 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
     if (!ex.callLibrary) RaiseError(48);
     PushInt(in, f.LibraryCode);
     SyncErrnoIn(in, ex);
+    in.flags.FloatingUsed = true;  // library code may compute with doubles
     ex.callLibrary(in);
     if (!KeepsErrno(f.LibraryCode)) SyncErrnoOut(in, ex);
 }

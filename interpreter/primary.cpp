@@ -453,6 +453,7 @@ void IncDec(Interpreter& in, bool postfix, std::uint8_t op) {
                 break;
             }
             case kDouble: {
+                in.flags.FloatingUsed = true;
                 const double v = mem.LoadDouble(at);
                 old = Value8::FromDouble(v);
                 mem.StoreDouble(at, v + step);

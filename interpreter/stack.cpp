@@ -133,6 +133,7 @@ std::int32_t PopLong(Interpreter& in) {
 }
 
 double PopDouble(Interpreter& in) {
+    in.flags.FloatingUsed = true;
     const auto v = TopConverted<8>(in);
     PopItem(in);
     return GetDouble(v.data());

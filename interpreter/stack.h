@@ -63,6 +63,7 @@ inline void PushLong(Interpreter& in, std::int32_t v) {
     item.Value = Value8::FromInt32(v);
 }
 inline void PushDouble(Interpreter& in, double v) {
+    in.flags.FloatingUsed = true;
     StackItem& item = NewStackItem(in);
     item.Type = kDouble;
     item.Size = 8;
