@@ -70,6 +70,27 @@ class InterpRun(unittest.TestCase):
         self.assertEqual(done.stderr, b"out.c(4): error 99: invalid memory access\n")
         self.assertEqual(done.returncode, 255)
 
+    def test_math_exception_stops_on_its_line(self):
+        # Line 5 holds the fault; line 4 is integer-only work that must not hide it.
+        cases = [
+            ("d = 1e308;", "d = d * 10.0;"),
+            ("d = 1e308;", "i = d * d > 1.0 ? 1 : 2;"),
+            ("d = 1e308;", "f(d * 10.0);"),
+            ("", "d = sqrt(-1.0);"),
+            ("", "d = atof(\"1e999\");"),
+            ("", "scanf(\"%lf\", &d);"),
+            ("", "i = (int)exp(1000.0);"),
+        ]
+        for before, fault in cases:
+            with self.subTest(fault=fault):
+                name = self.write("fe.c", "#include <stdio.h>\n#include <math.h>\n#include <stdlib.h>\n"
+                                          f"double d; int i; int f(double x) {{ return 1; }} int main(void) {{ {before} i = 1;\n"
+                                          f"{fault}\nprintf(\"after\\n\");\nreturn 0;\n}}\n")
+                done = run([name], self.cwd, stdin=b"1e999\n")
+                self.assertEqual(done.stderr, b"fe.c(5): error 89: math exception\n")
+                self.assertEqual(done.stdout, b"")
+                self.assertEqual(done.returncode, 255)
+
 
 if __name__ == "__main__":
     INTERP = str(Path(sys.argv.pop(1)).resolve())
