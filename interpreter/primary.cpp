@@ -10,6 +10,7 @@
 #include "scanner.h"
 #include "stack.h"
 #include "symbol.h"
+#include "token_position.h"
 #include "tokens.h"
 
 namespace veskor::interp {
@@ -20,34 +21,6 @@ bool Skipping(const Interpreter& in) { return in.flags.SkipDepth != 0; }
 void Expect(Interpreter& in, std::uint8_t token, std::int16_t error) {
     if (in.ctx.Token != token) RaiseError(error);
     NextToken(in);
-}
-
-// The reading position, for looking one token ahead.
-struct TokenState {
-    ProgramPointer progptr;
-    std::uint8_t token;
-    Value8 value;
-    Variable* var;
-    FunctionRecord* function;
-    std::int16_t file, line;
-    bool tagExpected;
-};
-
-TokenState SaveState(const Interpreter& in) {
-    const Ctx& c = in.ctx;
-    return {c.Progptr, c.Token, c.TokenValue, c.Curvar, c.Curfunction, c.Curfile, c.Curline, in.flags.TagExpected};
-}
-
-void RestoreState(Interpreter& in, const TokenState& s) {
-    Ctx& c = in.ctx;
-    c.Progptr = s.progptr;
-    c.Token = s.token;
-    c.TokenValue = s.value;
-    c.Curvar = s.var;
-    c.Curfunction = s.function;
-    c.Curfile = s.file;
-    c.Curline = s.line;
-    in.flags.TagExpected = s.tagExpected;
 }
 
 // Sets an engine flag for the extent of one operand.
@@ -216,7 +189,7 @@ std::int32_t SizeOfItem(Interpreter& in, const StackItem& t) {
 void SizeofPrimary(Interpreter& in) {
     NextToken(in);
     if (in.ctx.Token == T_LPAREN) {
-        const TokenState at = SaveState(in);
+        const TokenPosition at = SavePosition(in);
         NextToken(in);
         if (IsTypeNameStart(in)) {
             const Variable type = TypeName(in);
@@ -224,7 +197,7 @@ void SizeofPrimary(Interpreter& in) {
             if (!Skipping(in)) PushInt(in, ObjectSize(type));
             return;
         }
-        RestoreState(in, at);
+        RestorePosition(in, at);
     }
     const std::int32_t before = in.ctx.Stackptr;
     {
