@@ -57,6 +57,7 @@ void Interpreter::AllocateAreas() {
 }
 
 void Interpreter::ReleaseAreas() {
+    areas.compiled.Reset();
     std::vector<std::uint8_t>().swap(areas.prototypes);
     areas.prototypeNext = 0;
     identifiers.Close();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiled_expression.h"
 #include "context.h"
 #include "host.h"
 #include "memory.h"
@@ -60,6 +61,7 @@ struct RunAreas {
     std::size_t nextFunction = 0;
     std::vector<std::uint8_t> prototypes;
     std::size_t prototypeNext = 0;
+    CompiledExpressions compiled;
 };
 
 class Interpreter {

@@ -1,0 +1,97 @@
+// Expressions of the running program turned into short lists of evaluator steps the first
+// time they run, so that later runs of the same expression skip re-reading its tokens. The
+// steps call the evaluator's own operations in the order the token walk would; only the
+// parsing is saved. Owned by the run areas and emptied with them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "memory.h"
+#include "records.h"
+
+namespace veskor::interp {
+
+enum class CompiledOpCode : std::uint8_t {
+    PushVariable,     // var: the named object
+    PushConstant,     // value with type op (kInt, kLong, kDouble), flag: unsigned
+    PushString,       // value: the literal's pointer
+    LoadOperand,      // the left operand of a binary operator is read
+    Binary,           // op: the operator token
+    Assign,
+    CompoundBegin,    // L op= R: the object is duplicated and read
+    CompoundEnd,      // op: the operator token without its assignment flag
+    Unary,            // op: ! ~ + - *
+    AddressOf,
+    IncDec,           // op: T_INCR or T_DECR, flag: postfix
+    Subscript,        // n: items of the index list, flag: first of a row of subscripts
+    Member,           // n: the member's identifier number, flag: "->"
+    Cast,             // n: index into types
+    Collapse,         // n: items of a parenthesised list, of which the last stays
+    CheckFloating,    // the end of an inner expression list
+    LogicalTest,      // op: T_LAND or T_LOR; jumps to target when the left operand decides
+    LogicalResult,    // the right operand's truth as 0 or 1
+    JumpIfFalse,      // ?: on the popped condition
+    Jump,
+    AddressOperand,   // flag: the new value of the engine's AddressOperand
+};
+
+struct CompiledOp {
+    CompiledOpCode code = CompiledOpCode::Jump;
+    std::uint8_t op = 0;
+    std::uint8_t flag = 0;
+    std::int16_t n = 0;
+    std::int32_t target = 0;
+    Value8 value;
+    Variable* var = nullptr;
+};
+
+struct CompiledExpression {
+    std::vector<CompiledOp> ops;
+    std::vector<Variable> types;  // the type names of casts
+    std::int16_t items = 0;       // items the list leaves, as ExpressionItems counts them
+    // Where the token walk would stand after the list, and what it would have read.
+    ProgramPointer endProgptr = 0;
+    std::uint8_t endToken = 0;
+    bool setsValue = false;
+    Value8 endValue;
+    bool setsVar = false;
+    Variable* endVar = nullptr;
+};
+
+// Compiled expressions by the offset of their first token's end in the program's token
+// stream. Only that stream is covered, and only once the link pass has finished with it.
+class CompiledExpressions {
+public:
+    static constexpr std::int32_t kUnknown = 0;
+    static constexpr std::int32_t kRefused = -1;
+
+    void Enable(std::uint16_t selector, std::size_t size) {
+        Reset();
+        selector_ = selector;
+        slots_.assign(size + 1, kUnknown);
+    }
+    void Reset() {
+        selector_ = 0;
+        std::vector<std::int32_t>().swap(slots_);
+        std::vector<CompiledExpression>().swap(entries_);
+    }
+
+    // The slot of an expression whose reading position is p; nullptr outside the stream.
+    std::int32_t* Slot(ProgramPointer p) {
+        if (selector_ == 0 || SelectorOf(p) != selector_ || OffsetOf(p) >= slots_.size()) return nullptr;
+        return &slots_[OffsetOf(p)];
+    }
+    CompiledExpression& Entry(std::int32_t slot) { return entries_[static_cast<std::size_t>(slot - 1)]; }
+    std::int32_t Add(CompiledExpression e) {
+        entries_.push_back(std::move(e));
+        return static_cast<std::int32_t>(entries_.size());
+    }
+
+private:
+    std::uint16_t selector_ = 0;
+    std::vector<std::int32_t> slots_;
+    std::vector<CompiledExpression> entries_;
+};
+
+}  // namespace veskor::interp
