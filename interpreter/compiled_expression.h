@@ -57,6 +57,7 @@ struct CompiledExpression {
     Value8 endValue;
     bool setsVar = false;
     Variable* endVar = nullptr;
+    bool endTagExpected = false;
 };
 
 // Compiled expressions by the offset of their first token's end in the program's token

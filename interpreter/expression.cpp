@@ -9,6 +9,7 @@
 
 #include "arithmetic.h"
 #include "errors.h"
+#include "expression_cache.h"
 #include "interpreter.h"
 #include "primary.h"
 #include "scanner.h"
@@ -52,15 +53,12 @@ void RequireItems(const Interpreter& in, std::int32_t expected) {
     if (!Skipping(in) && in.ctx.Stackptr != expected) RaiseError(17);
 }
 
-// The left operand is read before the right one is evaluated.
-void LoadTop(Interpreter& in) {
-    StackItem& top = in.Top();
-    if (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion)) LoadLvalue(in, top);
-}
+void LoadTop(Interpreter& in) { LoadOperand(in); }
 
 using Level = void (*)(Interpreter&);
 
-// Binding strength of the binary operators from | (1) to * / % (8); 0 for any other token.
+}  // namespace
+
 int BinaryPrecedence(std::uint8_t t) {
     switch (t) {
         case T_BAR: return 1;
@@ -74,6 +72,8 @@ int BinaryPrecedence(std::uint8_t t) {
         default: return 0;
     }
 }
+
+namespace {
 
 // The levels from | down to * / % in one loop: operators binding at least as tight as
 // min_precedence are taken here, left to right; weaker ones are left to the caller.
@@ -140,19 +140,11 @@ void CompoundAssignment(Interpreter& in, std::int32_t base) {
         return;
     }
     RequireItems(in, base + 1);
-    const StackItem target = in.Top();
-    if (!target.IsAddress) RaiseError(12);
-    PushItem(in, target.Flags, target.Unsigned, target.PtrLevel, target.IsAddress, target.Size, target.Type,
-             target.Members, target.Value, target.ConstBits);
-    in.Top().Tag = target.Tag;
-    in.Top().Dims = target.Dims;
-    LoadTop(in);
+    BeginCompoundAssignment(in);
     NextToken(in);
     ConditionalExpr(in);
     RequireItems(in, base + 3);
-    ApplyBinary(in, op);
-    Assign(in);
-    in.Top() = target;
+    EndCompoundAssignment(in, op);
 }
 
 bool IsCompoundAssignment(std::uint8_t t) {
@@ -166,6 +158,30 @@ bool IsCompoundAssignment(std::uint8_t t) {
 }
 
 }  // namespace
+
+void LoadOperand(Interpreter& in) {
+    StackItem& top = in.Top();
+    if (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion)) LoadLvalue(in, top);
+}
+
+void BeginCompoundAssignment(Interpreter& in) {
+    const StackItem& target = in.Top();
+    if (!target.IsAddress) RaiseError(12);
+    PushItem(in, target.Flags, target.Unsigned, target.PtrLevel, target.IsAddress, target.Size, target.Type,
+             target.Members, target.Value, target.ConstBits);
+    StackItem& copy = in.Top();
+    const StackItem& below = in.ItemAt(in.ctx.Stackptr - 1);
+    copy.Tag = below.Tag;
+    copy.Dims = below.Dims;
+    LoadOperand(in);
+}
+
+void EndCompoundAssignment(Interpreter& in, std::uint8_t op) {
+    ApplyBinary(in, op);
+    const StackItem target = in.ItemAt(in.ctx.Stackptr - 1);
+    Assign(in);
+    in.Top() = target;
+}
 
 void AssignmentExpr(Interpreter& in) {
     const std::int32_t base = in.ctx.Stackptr;
@@ -215,24 +231,29 @@ void ConditionalExpr(Interpreter& in) {
 std::int16_t ExpressionItems(Interpreter& in) {
     if (in.flags.NestingDepth == 0) std::feclearexcept(FE_ALL_EXCEPT);
     std::int16_t count = 0;
-    for (;;) {
-        const std::int32_t before = in.ctx.Stackptr;
-        ConditionalExpr(in);
-        if (in.ctx.Stackptr > before) ++count;
-        if (in.ctx.Token != T_COMMA) break;
-        if (in.ctx.Stackptr == before && !Skipping(in)) RaiseError(41);
-        NextToken(in);
-        if (in.ctx.Token == T_SEMICOLON) RaiseError(41);
-    }
-    // Only a double operation or library code can have raised a fault since the last check.
-    if (in.flags.FloatingUsed) {
-        in.flags.FloatingUsed = false;
-        if (std::fetestexcept(kFloatingFaults)) {
-            std::feclearexcept(FE_ALL_EXCEPT);
-            RaiseError(89);
+    if (!RunCompiledExpression(in, count)) {
+        for (;;) {
+            const std::int32_t before = in.ctx.Stackptr;
+            ConditionalExpr(in);
+            if (in.ctx.Stackptr > before) ++count;
+            if (in.ctx.Token != T_COMMA) break;
+            if (in.ctx.Stackptr == before && !Skipping(in)) RaiseError(41);
+            NextToken(in);
+            if (in.ctx.Token == T_SEMICOLON) RaiseError(41);
         }
     }
+    CheckFloatingFault(in);
     return count;
+}
+
+void CheckFloatingFault(Interpreter& in) {
+    // Only a double operation or library code can have raised a fault since the last check.
+    if (!in.flags.FloatingUsed) return;
+    in.flags.FloatingUsed = false;
+    if (std::fetestexcept(kFloatingFaults)) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        RaiseError(89);
+    }
 }
 
 std::int16_t Expression(Interpreter& in) {

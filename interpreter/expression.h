@@ -19,6 +19,19 @@ std::int16_t ExpressionItems(Interpreter& in);
 void ConditionalExpr(Interpreter& in);
 void AssignmentExpr(Interpreter& in);
 
+// Steps shared by the token walk and the compiled expressions.
+// Binding strength of the binary operators from | (1) to * / % (8); 0 for any other token.
+int BinaryPrecedence(std::uint8_t t);
+// Raises 89 when a double operation or library code since the last check left the
+// floating-point unit flagging an exception.
+void CheckFloatingFault(Interpreter& in);
+// The left operand of a binary operator is read before the right one is evaluated.
+void LoadOperand(Interpreter& in);
+// L op= R: the object on top is duplicated and read; once R stands above it, the two are
+// combined and stored, and the result designates the object.
+void BeginCompoundAssignment(Interpreter& in);
+void EndCompoundAssignment(Interpreter& in, std::uint8_t op);
+
 // Raises 19 when the open expression and declaration levels, interpreted calls included,
 // take more than three quarters of the host's stack; the depth is given back however the
 // level is left.

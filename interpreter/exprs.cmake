@@ -1,5 +1,5 @@
 # Expression evaluator, declaration parser and link pass (interp_exprs) with their tests.
-add_library(interp_exprs STATIC arithmetic.cpp item_shape.cpp expression.cpp primary.cpp declaration.cpp linker.cpp)
+add_library(interp_exprs STATIC arithmetic.cpp item_shape.cpp expression.cpp expression_cache.cpp primary.cpp declaration.cpp linker.cpp)
 target_include_directories(interp_exprs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(interp_exprs PUBLIC interp_core)
 

@@ -83,14 +83,7 @@ Variable* NamePrimary(Interpreter& in) {
     Variable* v = in.ctx.Curvar;
     if (v == nullptr || (v->Flags & kLabelFlag)) RaiseError(7);
     if (v->Flags & kTypedefFlag) RaiseError(17);
-    if (!Skipping(in)) {
-        if (v->Type == kEnumConstant) {
-            PushInt(in, v->EnumValue);
-        } else {
-            if (v->Flags & kMemberFlag) RaiseError(25);  // a member outside "." and "->"
-            PushObject(in, *v, VariableAddress(in, *v));
-        }
-    }
+    if (!Skipping(in)) PushNamedObject(in, *v);
     NextToken(in);
     return v;
 }
@@ -103,6 +96,17 @@ void DesignatorPrimary(Interpreter& in) {
                  Value8::FromPointer(DesignatorFor(in, f)), 1);
     }
     NextToken(in);
+}
+
+}  // namespace
+
+void PushNamedObject(Interpreter& in, const Variable& v) {
+    if (v.Type == kEnumConstant) {
+        PushInt(in, v.EnumValue);
+        return;
+    }
+    if (v.Flags & kMemberFlag) RaiseError(25);  // a member outside "." and "->"
+    PushObject(in, v, VariableAddress(in, v));
 }
 
 void ApplyCast(Interpreter& in, const Variable& type) {
@@ -147,6 +151,8 @@ void ApplyCast(Interpreter& in, const Variable& type) {
     t.Flags = static_cast<std::uint8_t>(t.Flags | (type.Flags & kFunctionPointerFlag));
     if (type.Tag != nullptr && type.Tag->HasMembers()) t.Members = &type.Tag->Members;
 }
+
+namespace {
 
 // "(": a cast when a type name follows, else a parenthesised expression.
 void ParenPrimary(Interpreter& in) {
@@ -237,17 +243,27 @@ void UnaryPrimary(Interpreter& in, std::uint8_t op) {
         if (v != nullptr && (v->StorageBits & kRegisterBit)) RaiseError(90);
         if (Skipping(in)) return;
         RequireOperand(in, before);
-        StackItem& t = in.Top();
-        if (t.Flags & kDesignatorFlag) return;
-        if (!t.IsAddress && t.PtrLevel == 0 && !(t.Members != nullptr && t.Members->first != nullptr)) RaiseError(12);
-        AddOuterPointerSlot(t);
-        t.IsAddress = 0;
-        t.PtrLevel = static_cast<std::uint8_t>(t.PtrLevel + 1);
-        t.ConstBits = static_cast<std::uint8_t>(t.ConstBits << 1);
+        ApplyAddressOf(in);
         return;
     }
     UnaryOperand(in);
     if (Skipping(in)) return;
+    ApplyUnary(in, op);
+}
+
+}  // namespace
+
+void ApplyAddressOf(Interpreter& in) {
+    StackItem& t = in.Top();
+    if (t.Flags & kDesignatorFlag) return;
+    if (!t.IsAddress && t.PtrLevel == 0 && !(t.Members != nullptr && t.Members->first != nullptr)) RaiseError(12);
+    AddOuterPointerSlot(t);
+    t.IsAddress = 0;
+    t.PtrLevel = static_cast<std::uint8_t>(t.PtrLevel + 1);
+    t.ConstBits = static_cast<std::uint8_t>(t.ConstBits << 1);
+}
+
+void ApplyUnary(Interpreter& in, std::uint8_t op) {
     switch (op) {
         case T_NOT: PushInt(in, PopCondition(in, 1) ? 0 : 1); return;
         case T_TILDE: {
@@ -284,6 +300,8 @@ void UnaryPrimary(Interpreter& in, std::uint8_t op) {
     }
 }
 
+namespace {
+
 // An index into an array object itself must stay inside it; one past its end only gives
 // an address ("&a[n]", sizeof). Rows of a multi-dimensional array are not checked on their
 // own, so an array may still be walked flat through its first row.
@@ -302,6 +320,12 @@ void Subscript(Interpreter& in, bool first) {
     }
     Expect(in, T_RBRACKET, 16);
     if (n == 0) RaiseError(17);
+    ApplySubscript(in, base, first);
+}
+
+}  // namespace
+
+void ApplySubscript(Interpreter& in, std::int32_t base, bool first) {
     const StackItem index = in.Top();
     CheckNumeric(index);
     if (IsPointer(index)) RaiseError(21);
@@ -314,6 +338,8 @@ void Subscript(Interpreter& in, bool first) {
     Dereference(in, static_cast<std::int32_t>(i * ElementSize(t)));
 }
 
+namespace {
+
 void Subscripts(Interpreter& in) {
     if (Skipping(in)) {
         SkipPair(in, T_LBRACKET, T_RBRACKET);
@@ -325,14 +351,9 @@ void Subscripts(Interpreter& in) {
     }
 }
 
-// "." and "->": the member named next replaces the struct item.
-Variable* Member(Interpreter& in) {
-    const bool arrow = in.ctx.Token == T_ARROW;
-    if (Skipping(in)) {
-        NextToken(in);
-        if (in.ctx.Token == T_IDENTIFIER || in.ctx.Token == T_VARIABLE) NextToken(in);
-        return nullptr;
-    }
+}  // namespace
+
+VariableList MemberList(Interpreter& in, bool arrow) {
     if (arrow) {
         if (in.flags.ConstExprMode) RaiseError(76);
         if (!IsPointer(in.Top())) RaiseError(5);
@@ -342,7 +363,34 @@ Variable* Member(Interpreter& in) {
     }
     const StackItem& s = in.Top();
     if (s.Members == nullptr || s.Members->first == nullptr) RaiseError(24);
-    const VariableList members = *s.Members;
+    return *s.Members;
+}
+
+Variable* SelectMember(Interpreter& in, const VariableList& members, std::int16_t id) {
+    Variable* m = members.first;
+    while (m != nullptr && !(m->Id == id && (m->Flags & kMemberFlag))) m = m == members.last ? nullptr : m->Next;
+    if (m == nullptr) RaiseError(25);
+    const StackItem& s = in.Top();
+    if (!s.IsAddress) RaiseError(12);
+    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(m->Offset));
+    PushObject(in, *m, address);
+    const StackItem item = in.Top();
+    in.ctx.Stackptr -= 1;
+    in.Top() = item;
+    return m;
+}
+
+namespace {
+
+// "." and "->": the member named next replaces the struct item.
+Variable* Member(Interpreter& in) {
+    const bool arrow = in.ctx.Token == T_ARROW;
+    if (Skipping(in)) {
+        NextToken(in);
+        if (in.ctx.Token == T_IDENTIFIER || in.ctx.Token == T_VARIABLE) NextToken(in);
+        return nullptr;
+    }
+    const VariableList members = MemberList(in, arrow);
     const VariableList saved = in.ctx.Curstruct;
     in.ctx.Curstruct = members;
     try {
@@ -359,15 +407,7 @@ Variable* Member(Interpreter& in) {
         id = in.ctx.TokenValue.Int16();
     else
         RaiseError(25);
-    Variable* m = members.first;
-    while (m != nullptr && !(m->Id == id && (m->Flags & kMemberFlag))) m = m == members.last ? nullptr : m->Next;
-    if (m == nullptr) RaiseError(25);
-    if (!s.IsAddress) RaiseError(12);
-    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(m->Offset));
-    PushObject(in, *m, address);
-    const StackItem item = in.Top();
-    in.ctx.Stackptr -= 1;
-    in.Top() = item;
+    Variable* m = SelectMember(in, members, id);
     NextToken(in);
     return m;
 }

@@ -20,4 +20,20 @@ Variable* PrimaryExpression(Interpreter& in);
 // ++ (T_INCR) or -- (T_DECR) applied to the lvalue on top of the stack.
 void IncDec(Interpreter& in, bool postfix, std::uint8_t op);
 
+// The operations of the forms above on the items their operands left; the token walk and
+// the compiled expressions share them.
+// Pushes a named object (an enumeration constant as its value); 25 for a member.
+void PushNamedObject(Interpreter& in, const Variable& v);
+// ! ~ + - * on the top item; & on it.
+void ApplyUnary(Interpreter& in, std::uint8_t op);
+void ApplyAddressOf(Interpreter& in);
+// The pointer or array at base indexed by the top item (the index list's last item); the
+// first subscript of a row is checked against an array object's bounds.
+void ApplySubscript(Interpreter& in, std::int32_t base, bool first);
+// The members of the struct item on top, after "->" dereferenced it; the member with
+// identifier id then replaces the item (25 when there is none).
+VariableList MemberList(Interpreter& in, bool arrow);
+Variable* SelectMember(Interpreter& in, const VariableList& members, std::int16_t id);
+void ApplyCast(Interpreter& in, const Variable& type);
+
 }  // namespace veskor::interp

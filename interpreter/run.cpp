@@ -110,6 +110,8 @@ std::int16_t InterpretWith(Interpreter& in, std::string_view source, const std::
     try {
         PrepareWith(in, source, sources);
         if (in.hooks.linkProgram) in.hooks.linkProgram(in);
+        // The link pass is done with the token stream: its expressions may be compiled now.
+        in.areas.compiled.Enable(in.areas.tokenSelector, static_cast<std::size_t>(in.areas.programBytes));
         const std::uint32_t args = BuildArgumentVector(in, argv);
         char startup[40];
         std::snprintf(startup, sizeof startup, "return main(%d,(char**)%lu);", static_cast<int>(argv.size()),

@@ -1,0 +1,460 @@
+// Compiling expression lists into evaluator steps and replaying them. The compiler walks
+// the tokens with the same reader and in the same shape as the evaluator, so each step
+// list calls the evaluator's operations in the order the walk would, and the reading
+// position after a replay is the one the walk would leave.
+#include "expression_cache.h"
+
+#include <utility>
+
+#include "arithmetic.h"
+#include "declaration.h"
+#include "errors.h"
+#include "expression.h"
+#include "primary.h"
+#include "scanner.h"
+#include "stack.h"
+#include "token_position.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+namespace {
+
+using Op = CompiledOpCode;
+
+// Thrown inside the compiler when the list takes a form it does not record.
+struct NotCompiled {};
+
+class Compiler {
+public:
+    Compiler(Interpreter& in, CompiledExpression& out) : in_(in), out_(out) {}
+
+    void List(std::int16_t& items) {
+        for (;;) {
+            Conditional();
+            ++items;
+            if (Token() != T_COMMA) return;
+            Next();
+            if (Token() == T_SEMICOLON) Refuse();
+        }
+    }
+
+    bool readValue = false;
+    bool readVar = false;
+
+private:
+    // Deep nesting is left to the token walk and its own limit.
+    static constexpr int kMaxDepth = 48;
+
+    class Depth {
+    public:
+        explicit Depth(Compiler& c) : c_(c) {
+            if (++c_.depth_ > kMaxDepth) Refuse();
+        }
+        ~Depth() { --c_.depth_; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+
+    private:
+        Compiler& c_;
+    };
+
+    // The AddressOperand flag as the walk would have it at this point of the list.
+    class AddressScope {
+    public:
+        AddressScope(Compiler& c, std::uint8_t value) : c_(c), saved_(c.address_) { c_.SetAddress(value); }
+        ~AddressScope() { c_.SetAddress(saved_); }
+        AddressScope(const AddressScope&) = delete;
+        AddressScope& operator=(const AddressScope&) = delete;
+
+    private:
+        Compiler& c_;
+        std::uint8_t saved_;
+    };
+
+    [[noreturn]] static void Refuse() { throw NotCompiled{}; }
+
+    std::uint8_t Token() const { return in_.ctx.Token; }
+
+    // Reads the next token; a line or file marker on the way ends the attempt, so that a
+    // replayed list raises its errors on the line the walk would.
+    void Next() {
+        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
+        NextToken(in_);
+        if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
+        switch (Token()) {
+            case T_VARIABLE: readVar = true; break;
+            case T_IDENTIFIER: readVar = readValue = true; break;
+            case T_CHRCONST: case T_INTCONST: case T_UINTCONST: case T_LNGCONST: case T_ULNGCONST: case T_FLTCONST:
+            case T_STRCONST:
+                readValue = true;
+                break;
+            case T_FUNCTREF: case T_FUNCTION: case T_EOF: Refuse();
+            default: break;
+        }
+    }
+
+    std::int32_t Emit(Op code, std::uint8_t op = 0, std::int16_t n = 0, std::uint8_t flag = 0) {
+        CompiledOp o;
+        o.code = code;
+        o.op = op;
+        o.n = n;
+        o.flag = flag;
+        out_.ops.push_back(o);
+        return static_cast<std::int32_t>(out_.ops.size() - 1);
+    }
+    void PatchHere(std::int32_t at) { out_.ops[static_cast<std::size_t>(at)].target = static_cast<std::int32_t>(out_.ops.size()); }
+
+    void SetAddress(std::uint8_t value) {
+        if (value == address_) return;
+        address_ = value;
+        Emit(Op::AddressOperand, 0, 0, value);
+    }
+
+    void Conditional() {
+        const Depth depth(*this);
+        Assignment();
+        if (Token() != T_QUERY) return;
+        Next();
+        const std::int32_t test = Emit(Op::JumpIfFalse);
+        Conditional();
+        if (Token() != T_COLON) Refuse();
+        Next();
+        const std::int32_t skip = Emit(Op::Jump);
+        PatchHere(test);
+        Conditional();
+        PatchHere(skip);
+    }
+
+    void Assignment() {
+        Logical(T_LOR);
+        const std::uint8_t t = Token();
+        if (t == T_ASSIGN) {
+            Next();
+            Conditional();
+            Emit(Op::Assign);
+        } else if (IsCompound(t)) {
+            Emit(Op::CompoundBegin);
+            Next();
+            Conditional();
+            Emit(Op::CompoundEnd, static_cast<std::uint8_t>(t & ~kAssignFlag));
+        }
+    }
+
+    static bool IsCompound(std::uint8_t t) {
+        switch (t) {
+            case T_MODASSIGN: case T_ANDASSIGN: case T_MULASSIGN: case T_ADDASSIGN: case T_SUBASSIGN:
+            case T_DIVASSIGN: case T_SHLASSIGN: case T_SHRASSIGN: case T_XORASSIGN: case T_ORASSIGN:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // || over && over the binary levels.
+    void Logical(std::uint8_t op) {
+        const auto operand = [&] {
+            if (op == T_LOR)
+                Logical(T_LAND);
+            else
+                Binary(1);
+        };
+        operand();
+        while (Token() == op) {
+            const std::int32_t test = Emit(Op::LogicalTest, op);
+            Next();
+            operand();
+            Emit(Op::LogicalResult);
+            PatchHere(test);
+        }
+    }
+
+    void Binary(int minPrecedence) {
+        Postfix();
+        for (;;) {
+            const int precedence = BinaryPrecedence(Token());
+            if (precedence < minPrecedence || precedence == 0) return;
+            const std::uint8_t op = Token();
+            Emit(Op::LoadOperand);
+            Next();
+            Binary(precedence + 1);
+            Emit(Op::Binary, op);
+        }
+    }
+
+    const Variable* Postfix() {
+        const Variable* named = Primary();
+        for (;;) {
+            switch (Token()) {
+                case T_LBRACKET: Subscripts(); break;
+                case T_DOT: case T_ARROW: Member(); named = nullptr; break;
+                case T_INCR: case T_DECR:
+                    Emit(Op::IncDec, Token(), 0, 1);
+                    Next();
+                    break;
+                case T_LPAREN: Refuse();  // calls take the token walk
+                default: return named;
+            }
+        }
+    }
+
+    void Subscripts() {
+        for (int count = 0; Token() == T_LBRACKET; ++count) {
+            if (count == kMaxDims) Refuse();
+            Next();
+            std::int16_t items = 0;
+            {
+                const AddressScope value(*this, 0);
+                List(items);
+                Emit(Op::CheckFloating);
+            }
+            if (Token() != T_RBRACKET) Refuse();
+            Next();
+            Emit(Op::Subscript, 0, items, count == 0 ? 1 : 0);
+        }
+    }
+
+    void Member() {
+        const bool arrow = Token() == T_ARROW;
+        Next();
+        std::int16_t id;
+        if (Token() == T_VARIABLE && in_.ctx.Curvar != nullptr)
+            id = in_.ctx.Curvar->Id;
+        else if (Token() == T_IDENTIFIER)
+            id = in_.ctx.TokenValue.Int16();
+        else
+            Refuse();
+        Next();
+        Emit(Op::Member, 0, id, arrow ? 1 : 0);
+    }
+
+    const Variable* Primary() {
+        const Depth depth(*this);
+        const Ctx& c = in_.ctx;
+        switch (c.Token) {
+            case T_CHRCONST:
+                Constant(kInt, Value8::FromInt16(static_cast<std::int8_t>(c.TokenValue.bytes[0])), false);
+                return nullptr;
+            case T_INTCONST: Constant(kInt, c.TokenValue, false); return nullptr;
+            case T_UINTCONST: Constant(kInt, c.TokenValue, true); return nullptr;
+            case T_LNGCONST: Constant(kLong, c.TokenValue, false); return nullptr;
+            case T_ULNGCONST: Constant(kLong, c.TokenValue, true); return nullptr;
+            case T_FLTCONST: Constant(kDouble, c.TokenValue, false); return nullptr;
+            case T_STRCONST: {
+                const std::int32_t at = Emit(Op::PushString);
+                out_.ops[static_cast<std::size_t>(at)].value = c.TokenValue;
+                Next();
+                return nullptr;
+            }
+            case T_VARIABLE: {
+                Variable* v = c.Curvar;
+                if (v == nullptr || (v->Flags & (kLabelFlag | kTypedefFlag))) Refuse();
+                const std::int32_t at = Emit(Op::PushVariable);
+                out_.ops[static_cast<std::size_t>(at)].var = v;
+                Next();
+                return v;
+            }
+            case T_LPAREN: Parenthesised(); return nullptr;
+            case T_AMPER: {
+                Next();
+                const Variable* v;
+                {
+                    const AddressScope address(*this, 1);
+                    v = Postfix();
+                }
+                if (v != nullptr && (v->StorageBits & kRegisterBit)) Refuse();
+                Emit(Op::AddressOf);
+                return nullptr;
+            }
+            case T_NOT: case T_TILDE: case T_PLUS: case T_MINUS: case T_INCR: case T_DECR: case T_STAR: {
+                const std::uint8_t op = c.Token;
+                Next();
+                Postfix();
+                Emit(Op::Unary, op);
+                return nullptr;
+            }
+            default: Refuse();  // names found by scope, sizeof, designators, empty operands
+        }
+    }
+
+    void Constant(std::uint8_t type, const Value8& value, bool isUnsigned) {
+        const std::int32_t at = Emit(Op::PushConstant, type, 0, isUnsigned ? 1 : 0);
+        out_.ops[static_cast<std::size_t>(at)].value = value;
+        Next();
+    }
+
+    void Parenthesised() {
+        Next();
+        if (!IsTypeNameStart(in_)) {
+            std::int16_t items = 0;
+            List(items);
+            Emit(Op::CheckFloating);
+            if (items > 1) Emit(Op::Collapse, 0, items);
+            if (Token() != T_RPAREN) Refuse();
+            Next();
+            return;
+        }
+        CastType();
+        if (Token() != T_RPAREN) Refuse();
+        Next();
+        Postfix();
+        Emit(Op::Cast, 0, static_cast<std::int16_t>(out_.types.size() - 1));
+    }
+
+    // Type names of keywords, "*", qualifiers, typedef names and known struct tags; a type
+    // name that declares anything is left to the walk.
+    void CastType() {
+        const TokenPosition start = SavePosition(in_);
+        while (Token() != T_RPAREN) {
+            switch (Token()) {
+                case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_UNSIGNED: case T_SHORT:
+                case T_VOID: case T_CONST: case T_VOLATILE: case T_STAR: case T_STRUCT: case T_UNION: case T_VARIABLE:
+                    break;
+                default: Refuse();
+            }
+            Next();
+        }
+        RestorePosition(in_, start);
+        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
+        Variable type;
+        try {
+            type = TypeName(in_);
+        } catch (const InterpreterError&) {
+            Refuse();
+        }
+        if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
+        readVar = readValue = true;
+        out_.types.push_back(type);
+    }
+
+    Interpreter& in_;
+    CompiledExpression& out_;
+    int depth_ = 0;
+    std::uint8_t address_ = 0;
+};
+
+// The engine's AddressOperand as it was before a replay, however the replay ends.
+class AddressOperandRestore {
+public:
+    explicit AddressOperandRestore(EngineFlags& flags) : flags_(flags), saved_(flags.AddressOperand) {}
+    ~AddressOperandRestore() { flags_.AddressOperand = saved_; }
+    AddressOperandRestore(const AddressOperandRestore&) = delete;
+    AddressOperandRestore& operator=(const AddressOperandRestore&) = delete;
+
+private:
+    EngineFlags& flags_;
+    std::int16_t saved_;
+};
+
+void PushConstant(Interpreter& in, const CompiledOp& o) {
+    switch (o.op) {
+        case kInt: PushInt(in, o.value.Int16()); break;
+        case kLong: PushLong(in, o.value.Int32()); break;
+        default: PushDouble(in, o.value.Double()); return;
+    }
+    if (o.flag) in.Top().Unsigned = 1;
+}
+
+void Replay(Interpreter& in, const CompiledExpression& e) {
+    const NestingGuard nesting(in);
+    const AddressOperandRestore address(in.flags);
+    const CompiledOp* ops = e.ops.data();
+    const std::size_t n = e.ops.size();
+    for (std::size_t pc = 0; pc < n; ++pc) {
+        const CompiledOp& o = ops[pc];
+        switch (o.code) {
+            case Op::PushVariable: PushNamedObject(in, *o.var); break;
+            case Op::PushConstant: PushConstant(in, o); break;
+            case Op::PushString:
+                PushPointer(in, o.value.Pointer(), kChar);
+                in.Top().ConstBits = 1;
+                break;
+            case Op::LoadOperand: LoadOperand(in); break;
+            case Op::Binary: ApplyBinary(in, o.op); break;
+            case Op::Assign: Assign(in); break;
+            case Op::CompoundBegin: BeginCompoundAssignment(in); break;
+            case Op::CompoundEnd: EndCompoundAssignment(in, o.op); break;
+            case Op::Unary: ApplyUnary(in, o.op); break;
+            case Op::AddressOf: ApplyAddressOf(in); break;
+            case Op::IncDec: IncDec(in, o.flag != 0, o.op); break;
+            case Op::Subscript: ApplySubscript(in, in.ctx.Stackptr - o.n, o.flag != 0); break;
+            case Op::Member: SelectMember(in, MemberList(in, o.flag != 0), o.n); break;
+            case Op::Cast: ApplyCast(in, e.types[static_cast<std::size_t>(o.n)]); break;
+            case Op::Collapse: {
+                const StackItem last = in.Top();
+                in.ctx.Stackptr -= o.n - 1;
+                in.Top() = last;
+                break;
+            }
+            case Op::CheckFloating: CheckFloatingFault(in); break;
+            case Op::LogicalTest: {
+                const bool left = PopCondition(in, 1);
+                const bool decided = o.op == T_LOR ? left : !left;
+                if (decided) {
+                    PushInt(in, o.op == T_LOR ? 1 : 0);
+                    pc = static_cast<std::size_t>(o.target) - 1;
+                }
+                break;
+            }
+            case Op::LogicalResult: PushInt(in, PopCondition(in, 1) ? 1 : 0); break;
+            case Op::JumpIfFalse:
+                if (!PopCondition(in, 1)) pc = static_cast<std::size_t>(o.target) - 1;
+                break;
+            case Op::Jump: pc = static_cast<std::size_t>(o.target) - 1; break;
+            case Op::AddressOperand: in.flags.AddressOperand = o.flag; break;
+        }
+    }
+}
+
+}  // namespace
+
+bool CompileExpression(Interpreter& in, CompiledExpression& out) {
+    const TokenPosition start = SavePosition(in);
+    out = CompiledExpression{};
+    Compiler compiler(in, out);
+    bool compiled = false;
+    try {
+        compiler.List(out.items);
+        compiled = in.ctx.Curfile == start.curfile && in.ctx.Curline == start.curline;
+    } catch (const NotCompiled&) {
+    } catch (const InterpreterError&) {
+    }
+    if (compiled) {
+        out.endProgptr = in.ctx.Progptr;
+        out.endToken = in.ctx.Token;
+        out.setsValue = compiler.readValue;
+        out.endValue = in.ctx.TokenValue;
+        out.setsVar = compiler.readVar;
+        out.endVar = in.ctx.Curvar;
+        out.endTagExpected = in.flags.TagExpected;
+    }
+    RestorePosition(in, start);
+    return compiled;
+}
+
+bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
+    const EngineFlags& f = in.flags;
+    if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
+    CompiledExpressions& table = in.areas.compiled;
+    std::int32_t* slot = table.Slot(in.ctx.Progptr);
+    if (slot == nullptr || *slot == CompiledExpressions::kRefused) return false;
+    if (*slot == CompiledExpressions::kUnknown) {
+        CompiledExpression e;
+        if (!CompileExpression(in, e)) {
+            *slot = CompiledExpressions::kRefused;
+            return false;
+        }
+        *slot = table.Add(std::move(e));
+    }
+    const CompiledExpression& e = table.Entry(*slot);
+    Replay(in, e);
+    Ctx& c = in.ctx;
+    c.Progptr = e.endProgptr;
+    c.Token = e.endToken;
+    if (e.setsValue) c.TokenValue = e.endValue;
+    if (e.setsVar) c.Curvar = e.endVar;
+    in.flags.TagExpected = e.endTagExpected;
+    count = e.items;
+    return true;
+}
+
+}  // namespace veskor::interp
