@@ -188,6 +188,24 @@ void Comparison(Interpreter& in, std::uint8_t op, const StackItem& l, const Stac
 Number NumberOf(Interpreter& in, const StackItem& item) {
     CheckNumeric(item);
     if (IsPointer(item)) return PointerNumber(in, item);
+    const std::int16_t size = item.Size;
+    if (size == 1 || size == 2 || size == 4 || size == 8) {
+        // The value's own bytes, or its object's, read in place.
+        const std::uint8_t* b;
+        if (item.IsAddress) {
+            if (in.flags.ConstExprMode) RaiseError(76);
+            b = in.memory.View(item.Value.Pointer(), static_cast<std::size_t>(size)).data();
+        } else {
+            b = item.Value.bytes.data();
+        }
+        const bool u = item.Unsigned != 0;
+        switch (size) {
+            case 1: return Integer(u ? b[0] : static_cast<std::int8_t>(b[0]), NumberKind::Int);
+            case 2: return Integer(GetU16(b), u ? NumberKind::Unsigned : NumberKind::Int);
+            case 4: return Integer(GetU32(b), u ? NumberKind::UnsignedLong : NumberKind::Long);
+            default: in.flags.FloatingUsed = true; return Floating(GetDouble(b));
+        }
+    }
     const auto b = ValueBytes(in, item);
     const bool u = item.Unsigned != 0;
     if (b.size() == 8) in.flags.FloatingUsed = true;
@@ -241,8 +259,56 @@ void CheckIntegral(const StackItem& item) {
     if (item.Type != kChar && item.Type != kInt && item.Type != kLong && item.Type != kEnumConstant) RaiseError(88);
 }
 
+namespace {
+
+// A signed char or int operand of the short path: its value, or false for any other item.
+bool PlainIntOperand(Interpreter& in, const StackItem& item, std::int32_t& v) {
+    return !item.Unsigned && SmallIntegerValue(in, item, v);
+}
+
+// Two signed ints (chars promoted), the commonest operands: the result of the general
+// path, computed directly. False when the operands or the operator need the general path.
+bool ApplyPlainInts(Interpreter& in, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp >= in.StackEnd()) return false;  // the general path raises 15 pushing its result
+    std::int32_t a, b;
+    if (!PlainIntOperand(in, in.ItemAt(sp - 1), a) || !PlainIntOperand(in, in.Top(), b)) return false;
+    std::int32_t r;
+    switch (op) {
+        case T_PLUS: r = a + b; break;
+        case T_MINUS: r = a - b; break;
+        case T_STAR: r = a * b; break;
+        case T_DIV: case T_MOD:
+            if (b == 0) RaiseError(27);
+            r = op == T_DIV ? a / b : a % b;
+            break;
+        case T_SHL: r = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << (b & 31)); break;
+        case T_SHR: r = a >> (b & 31); break;
+        case T_AMPER: r = a & b; break;
+        case T_BAR: r = a | b; break;
+        case T_XOR: r = a ^ b; break;
+        case T_EQ: r = a == b; break;
+        case T_NE: r = a != b; break;
+        case T_LT: r = a < b; break;
+        case T_GT: r = a > b; break;
+        case T_LE: r = a <= b; break;
+        case T_GE: r = a >= b; break;
+        default: return false;
+    }
+    in.ctx.Stackptr = sp - 1;
+    StackItem& result = in.Top();
+    result = StackItem{};
+    result.Type = kInt;
+    result.Size = 2;
+    result.Value = Value8::FromInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(r)));
+    return true;
+}
+
+}  // namespace
+
 void ApplyBinary(Interpreter& in, std::uint8_t op) {
     if (in.ctx.Stackptr < 2) RaiseError(14);
+    if (ApplyPlainInts(in, op)) return;
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {

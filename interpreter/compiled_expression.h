@@ -13,7 +13,8 @@
 namespace veskor::interp {
 
 enum class CompiledOpCode : std::uint8_t {
-    PushVariable,     // var: the named object
+    PushVariable,     // item: the named object's item; flag: how its address is found
+    PushValue,        // the same, read at once (the left operand of a binary operator)
     PushConstant,     // value with type op (kInt, kLong, kDouble), flag: unsigned
     PushString,       // value: the literal's pointer
     LoadOperand,      // the left operand of a binary operator is read
@@ -44,7 +45,11 @@ struct CompiledOp {
     std::int32_t target = 0;
     Value8 value;
     Variable* var = nullptr;
+    StackItem item;  // PushVariable, PushValue: the item with its address still to be set
 };
+
+// Where a named object lies: at a fixed place, or in the running call's frame.
+enum class CompiledAddress : std::uint8_t { Fixed, Parameter, Local };
 
 struct CompiledExpression {
     std::vector<CompiledOp> ops;

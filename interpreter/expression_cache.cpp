@@ -168,13 +168,27 @@ private:
         }
     }
 
+    // A named scalar that is read at once is pushed as its value.
+    void LoadOperand() {
+        if (!out_.ops.empty()) {
+            CompiledOp& last = out_.ops.back();
+            const StackItem& t = last.item;
+            const bool loads = IsPointer(t) || (t.Type != kStruct && t.Type != kUnion);
+            if (last.code == Op::PushVariable && loads && t.IsAddress && ValueSize(t) >= 0 && ValueSize(t) <= 8) {
+                last.code = Op::PushValue;
+                return;
+            }
+        }
+        Emit(Op::LoadOperand);
+    }
+
     void Binary(int minPrecedence) {
         Postfix();
         for (;;) {
             const int precedence = BinaryPrecedence(Token());
             if (precedence < minPrecedence || precedence == 0) return;
             const std::uint8_t op = Token();
-            Emit(Op::LoadOperand);
+            LoadOperand();
             Next();
             Binary(precedence + 1);
             Emit(Op::Binary, op);
@@ -247,10 +261,11 @@ private:
             }
             case T_VARIABLE: {
                 Variable* v = c.Curvar;
-                if (v == nullptr || (v->Flags & (kLabelFlag | kTypedefFlag))) Refuse();
-                const std::int32_t at = Emit(Op::PushVariable);
-                out_.ops[static_cast<std::size_t>(at)].var = v;
-                Next();
+                if (v == nullptr || (v->Flags & (kLabelFlag | kTypedefFlag | kMemberFlag))) Refuse();
+                if (v->Type == kEnumConstant)
+                    Constant(kInt, Value8::FromInt16(v->EnumValue), false);
+                else
+                    NamedObject(*v);
                 return v;
             }
             case T_LPAREN: Parenthesised(); return nullptr;
@@ -274,6 +289,26 @@ private:
             }
             default: Refuse();  // names found by scope, sizeof, designators, empty operands
         }
+    }
+
+    // The item PushNamedObject would push, with the address left to the replay.
+    void NamedObject(Variable& v) {
+        const std::int32_t at = Emit(Op::PushVariable);
+        CompiledOp& o = out_.ops[static_cast<std::size_t>(at)];
+        o.var = &v;
+        const std::int32_t sp = in_.ctx.Stackptr;
+        if (sp >= in_.StackEnd()) Refuse();
+        PushNamedObject(in_, v);
+        o.item = in_.Top();
+        in_.ctx.Stackptr = sp;
+        if ((v.Scope == kLocalScope || v.Scope == kParameterScope) && !v.Static) {
+            o.flag = static_cast<std::uint8_t>(v.Scope == kParameterScope ? CompiledAddress::Parameter : CompiledAddress::Local);
+            o.n = v.Offset;
+        } else {
+            o.flag = static_cast<std::uint8_t>(CompiledAddress::Fixed);
+            o.value = Value8::FromPointer(o.item.Value.Pointer());
+        }
+        Next();
     }
 
     void Constant(std::uint8_t type, const Value8& value, bool isUnsigned) {
@@ -354,6 +389,28 @@ void PushConstant(Interpreter& in, const CompiledOp& o) {
     if (o.flag) in.Top().Unsigned = 1;
 }
 
+// The address of a named object in the running call, as VariableAddress finds it.
+ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
+    const auto where = static_cast<CompiledAddress>(o.flag);
+    if (where == CompiledAddress::Fixed) return o.value.Pointer();
+    const FunctionFrame* frame = in.ctx.Curfunc;
+    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "symbol", __LINE__);
+    const auto offset = static_cast<std::uint16_t>(o.n);
+    if (where == CompiledAddress::Parameter) return AddOffset(frame->FrameBase, offset);
+    return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
+}
+
+StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
+    if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
+        RaiseError(15);
+    const ProgramPointer address = ObjectAddress(in, o);
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = o.item;
+    t.Value = Value8::FromPointer(address);
+    return t;
+}
+
 void Replay(Interpreter& in, const CompiledExpression& e) {
     const NestingGuard nesting(in);
     const AddressOperandRestore address(in.flags);
@@ -362,7 +419,16 @@ void Replay(Interpreter& in, const CompiledExpression& e) {
     for (std::size_t pc = 0; pc < n; ++pc) {
         const CompiledOp& o = ops[pc];
         switch (o.code) {
-            case Op::PushVariable: PushNamedObject(in, *o.var); break;
+            case Op::PushVariable: PushCompiledObject(in, o); break;
+            case Op::PushValue: {
+                StackItem& t = PushCompiledObject(in, o);
+                if (in.flags.ConstExprMode) RaiseError(76);
+                Value8 v;
+                in.memory.Read(t.Value.Pointer(), std::span(v.bytes).first(static_cast<std::size_t>(ValueSize(t))));
+                t.Value = v;
+                t.IsAddress = 0;
+                break;
+            }
             case Op::PushConstant: PushConstant(in, o); break;
             case Op::PushString:
                 PushPointer(in, o.value.Pointer(), kChar);

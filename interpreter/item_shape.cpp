@@ -9,47 +9,16 @@
 
 namespace veskor::interp {
 
-std::int16_t ItemDimensions(const StackItem& item) {
-    for (int k = kMaxDims; k > 0; --k)
-        if (item.Dims[static_cast<std::size_t>(k - 1)] != 0) return static_cast<std::int16_t>(k);
-    return 0;
-}
-
-bool IsArrayItem(const StackItem& item) { return item.PtrLevel != 0 && item.Dims[0] != 0; }
-
-bool IsVoidPointer(const StackItem& item) {
-    return item.PtrLevel == 1 && item.Type == kVoid && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag);
-}
-
-namespace {
-
-// Bytes of what remains after the outermost level: the inner dimensions, then either
-// pointers or the base type.
-std::int32_t InnerSize(const StackItem& item) {
-    const std::int16_t k = ItemDimensions(item);
-    std::int32_t n = 1;
-    for (int i = 1; i < k; ++i) n *= std::max<std::int16_t>(item.Dims[static_cast<std::size_t>(i)], 1);
-    const int innerLevels = item.PtrLevel - 1;
-    const int innerDims = std::max(k - 1, 0);
-    const std::int32_t element = innerLevels > innerDims ? 4 : item.Size;
-    return n * element;
-}
-
-}  // namespace
-
-std::int16_t ElementSize(const StackItem& item) {
-    if (item.PtrLevel == 0) return item.Size;
-    return static_cast<std::int16_t>(InnerSize(item));
-}
-
 std::int32_t ArrayObjectSize(const StackItem& item) {
     return static_cast<std::int32_t>(std::max<std::int16_t>(item.Dims[0], 1)) * InnerSize(item);
 }
 
 void DropOuterDimension(StackItem& item) {
-    if (ItemDimensions(item) == 0) return;
-    for (int i = 0; i + 1 < kMaxDims; ++i) item.Dims[static_cast<std::size_t>(i)] = item.Dims[static_cast<std::size_t>(i + 1)];
-    item.Dims[kMaxDims - 1] = 0;
+    auto& d = item.Dims;
+    d[0] = d[1];
+    d[1] = d[2];
+    d[2] = d[3];
+    d[3] = 0;
 }
 
 void AddOuterPointerSlot(StackItem& item) {

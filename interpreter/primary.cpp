@@ -326,10 +326,16 @@ void Subscript(Interpreter& in, bool first) {
 }  // namespace
 
 void ApplySubscript(Interpreter& in, std::int32_t base, bool first) {
-    const StackItem index = in.Top();
-    CheckNumeric(index);
-    if (IsPointer(index)) RaiseError(21);
-    const std::int64_t i = ConvertNumber(NumberOf(in, index), NumberKind::Long).i;
+    std::int64_t i;
+    std::int32_t small;
+    if (SmallIntegerValue(in, in.Top(), small)) {
+        i = small;
+    } else {
+        const StackItem index = in.Top();
+        CheckNumeric(index);
+        if (IsPointer(index)) RaiseError(21);
+        i = ConvertNumber(NumberOf(in, index), NumberKind::Long).i;
+    }
     in.ctx.Stackptr = base;
     const StackItem& t = in.Top();
     if (!IsPointer(t)) RaiseError(4);

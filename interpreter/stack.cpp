@@ -161,12 +161,19 @@ std::int16_t PopResult(Interpreter& in, int n) {
 bool PopCondition(Interpreter& in, int n) {
     const StackItem& item = TopChecked(in);
     CheckNumeric(item);
-    const auto bytes = ItemBytes(in, item, ValueBytesOf(item));
+    const std::size_t size = std::min<std::size_t>(ValueBytesOf(item), 8);
+    const std::uint8_t* bytes;
+    if (item.IsAddress) {
+        if (in.flags.ConstExprMode) RaiseError(76);
+        bytes = in.memory.View(item.Value.Pointer(), ValueBytesOf(item)).data();
+    } else {
+        bytes = item.Value.bytes.data();
+    }
     bool truth = false;
-    if (!IsPointer(item) && item.Type == kDouble && bytes.size() == 8)
-        truth = GetDouble(bytes.data()) != 0.0;
+    if (!IsPointer(item) && item.Type == kDouble && size == 8)
+        truth = GetDouble(bytes) != 0.0;
     else
-        for (std::uint8_t b : bytes) truth = truth || b != 0;
+        for (std::size_t i = 0; i < size; ++i) truth = truth || bytes[i] != 0;
     PopItems(in, n);
     return truth;
 }
@@ -213,10 +220,40 @@ void RestoreItemType(Interpreter& in, const ItemType& r) {
     t.IsAddress = 0;
 }
 
+namespace {
+
+// A char or int value stored into a char or int object, the commonest assignment: the
+// bytes CopyConverted would give, without the general buffers.
+bool AssignSmallInteger(Interpreter& in, StackItem& lvalue, const StackItem& right) {
+    if (in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress || lvalue.ConstBits != 0 ||
+        right.IsAddress || !IsSmallInteger(lvalue) || !IsSmallInteger(right))
+        return false;
+    std::int32_t value;
+    SmallIntegerValue(in, right, value);
+    const auto v = static_cast<std::uint16_t>(value);
+    const ProgramPointer at = lvalue.Value.Pointer();
+    Value8 stored;
+    if (lvalue.Size == 1) {
+        in.memory.Store8(at, static_cast<std::uint8_t>(v));
+        stored.bytes[0] = static_cast<std::uint8_t>(v);
+    } else {
+        in.memory.Store16(at, v);
+        PutU16(stored.bytes.data(), v);
+    }
+    --in.ctx.Stackptr;
+    StackItem& result = in.Top();
+    result.Value = stored;
+    result.IsAddress = 0;
+    return true;
+}
+
+}  // namespace
+
 void Assign(Interpreter& in) {
     if (in.ctx.Stackptr < 2) RaiseError(14);
     StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem& right = in.Top();
+    if (AssignSmallInteger(in, lvalue, right)) return;
     if (!lvalue.IsAddress) RaiseError(12);
     if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(12);
     if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(47);

@@ -137,6 +137,31 @@ inline ItemByteBuffer ValueBytes(Interpreter& in, const StackItem& item) {
     return ItemBytes(in, item, static_cast<std::size_t>(size < 0 ? 0 : size));
 }
 
+// A plain char or int object or value: one or two bytes, no pointer, array or designator.
+inline bool IsSmallInteger(const StackItem& item) {
+    if (item.PtrLevel != 0 || item.Dims[0] != 0 || (item.Flags & kDesignatorFlag)) return false;
+    return (item.Type == kInt && item.Size == 2) || (item.Type == kChar && item.Size == 1);
+}
+
+// The value of a small integer item, its object's read in place for an address (the short
+// paths of the evaluator). False for any other item, and for an address under
+// ConstExprMode, which the general path refuses with 76.
+inline bool SmallIntegerValue(Interpreter& in, const StackItem& item, std::int32_t& v) {
+    if (!IsSmallInteger(item)) return false;
+    const std::uint8_t* b;
+    if (item.IsAddress) {
+        if (in.flags.ConstExprMode) return false;
+        b = in.memory.View(item.Value.Pointer(), static_cast<std::size_t>(item.Size)).data();
+    } else {
+        b = item.Value.bytes.data();
+    }
+    if (item.Size == 1)
+        v = item.Unsigned ? b[0] : static_cast<std::int8_t>(b[0]);
+    else
+        v = item.Unsigned ? GetU16(b) : static_cast<std::int16_t>(GetU16(b));
+    return true;
+}
+
 void LoadLvalue(Interpreter& in, StackItem& item);
 void ConvertTop(Interpreter& in, std::uint8_t type);
 inline bool IsNumeric(const StackItem& item) {
