@@ -261,19 +261,23 @@ void CheckIntegral(const StackItem& item) {
 
 namespace {
 
-// A signed char or int operand of the short path: its value, or false for any other item.
-bool PlainIntOperand(Interpreter& in, const StackItem& item, std::int32_t& v) {
-    return !item.Unsigned && SmallIntegerValue(in, item, v);
+// A signed char, int or long operand of the short path: its value, or false for any other.
+bool SignedOperand(Interpreter& in, const StackItem& item, std::int64_t& v) {
+    return !item.Unsigned && PlainIntegerValue(in, item, v);
 }
 
-// Two signed ints (chars promoted), the commonest operands: the result of the general
-// path, computed directly. False when the operands or the operator need the general path.
-bool ApplyPlainInts(Interpreter& in, std::uint8_t op) {
+// Signed ints and longs (chars promoted), the commonest operands: the result of the
+// general path, computed directly. False when the operands or the operator need it.
+bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
     const std::int32_t sp = in.ctx.Stackptr;
     if (sp >= in.StackEnd()) return false;  // the general path raises 15 pushing its result
-    std::int32_t a, b;
-    if (!PlainIntOperand(in, in.ItemAt(sp - 1), a) || !PlainIntOperand(in, in.Top(), b)) return false;
-    std::int32_t r;
+    const StackItem& l = in.ItemAt(sp - 1);
+    const StackItem& rt = in.Top();
+    std::int64_t a, b;
+    if (!SignedOperand(in, l, a) || !SignedOperand(in, rt, b)) return false;
+    // Shifts take the left operand's type, the others the wider of the two.
+    bool isLong = l.Type == kLong || (rt.Type == kLong && op != T_SHL && op != T_SHR);
+    std::int64_t r;
     switch (op) {
         case T_PLUS: r = a + b; break;
         case T_MINUS: r = a - b; break;
@@ -282,25 +286,31 @@ bool ApplyPlainInts(Interpreter& in, std::uint8_t op) {
             if (b == 0) RaiseError(27);
             r = op == T_DIV ? a / b : a % b;
             break;
-        case T_SHL: r = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << (b & 31)); break;
+        case T_SHL: r = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << (b & 31)); break;
         case T_SHR: r = a >> (b & 31); break;
         case T_AMPER: r = a & b; break;
         case T_BAR: r = a | b; break;
         case T_XOR: r = a ^ b; break;
-        case T_EQ: r = a == b; break;
-        case T_NE: r = a != b; break;
-        case T_LT: r = a < b; break;
-        case T_GT: r = a > b; break;
-        case T_LE: r = a <= b; break;
-        case T_GE: r = a >= b; break;
+        case T_EQ: r = a == b; isLong = false; break;
+        case T_NE: r = a != b; isLong = false; break;
+        case T_LT: r = a < b; isLong = false; break;
+        case T_GT: r = a > b; isLong = false; break;
+        case T_LE: r = a <= b; isLong = false; break;
+        case T_GE: r = a >= b; isLong = false; break;
         default: return false;
     }
     in.ctx.Stackptr = sp - 1;
     StackItem& result = in.Top();
     result = StackItem{};
-    result.Type = kInt;
-    result.Size = 2;
-    result.Value = Value8::FromInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(r)));
+    if (isLong) {
+        result.Type = kLong;
+        result.Size = 4;
+        result.Value = Value8::FromInt32(static_cast<std::int32_t>(static_cast<std::uint32_t>(r)));
+    } else {
+        result.Type = kInt;
+        result.Size = 2;
+        result.Value = Value8::FromInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(r)));
+    }
     return true;
 }
 
@@ -308,7 +318,7 @@ bool ApplyPlainInts(Interpreter& in, std::uint8_t op) {
 
 void ApplyBinary(Interpreter& in, std::uint8_t op) {
     if (in.ctx.Stackptr < 2) RaiseError(14);
-    if (ApplyPlainInts(in, op)) return;
+    if (ApplySignedIntegers(in, op)) return;
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {

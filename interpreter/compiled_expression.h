@@ -45,7 +45,10 @@ struct CompiledOp {
     std::int32_t target = 0;
     Value8 value;
     Variable* var = nullptr;
-    StackItem item;  // PushVariable, PushValue: the item with its address still to be set
+    // PushVariable, PushValue: the item with its address still to be set. Member: the item
+    // of the member last found, for the member list starting at key.
+    StackItem item;
+    VariableList key;
 };
 
 // Where a named object lies: at a fixed place, or in the running call's frame.

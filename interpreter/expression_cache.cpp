@@ -411,13 +411,31 @@ StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
     return t;
 }
 
-void Replay(Interpreter& in, const CompiledExpression& e) {
+// "." or "->" and a member name: the member is looked up once per struct type that meets
+// the step, and its item kept with the step.
+void ReplayMember(Interpreter& in, CompiledOp& o) {
+    const VariableList members = MemberList(in, o.flag != 0);
+    if (members.first != o.key.first || members.last != o.key.last || o.var == nullptr) {
+        o.var = SelectMember(in, members, o.n);
+        o.key = members;
+        o.item = in.Top();
+        return;
+    }
+    StackItem& s = in.Top();
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);  // where the member's item would go
+    if (!s.IsAddress) RaiseError(12);
+    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(o.var->Offset));
+    s = o.item;
+    s.Value = Value8::FromPointer(address);
+}
+
+void Replay(Interpreter& in, CompiledExpression& e) {
     const NestingGuard nesting(in);
     const AddressOperandRestore address(in.flags);
-    const CompiledOp* ops = e.ops.data();
+    CompiledOp* ops = e.ops.data();
     const std::size_t n = e.ops.size();
     for (std::size_t pc = 0; pc < n; ++pc) {
-        const CompiledOp& o = ops[pc];
+        CompiledOp& o = ops[pc];
         switch (o.code) {
             case Op::PushVariable: PushCompiledObject(in, o); break;
             case Op::PushValue: {
@@ -443,7 +461,7 @@ void Replay(Interpreter& in, const CompiledExpression& e) {
             case Op::AddressOf: ApplyAddressOf(in); break;
             case Op::IncDec: IncDec(in, o.flag != 0, o.op); break;
             case Op::Subscript: ApplySubscript(in, in.ctx.Stackptr - o.n, o.flag != 0); break;
-            case Op::Member: SelectMember(in, MemberList(in, o.flag != 0), o.n); break;
+            case Op::Member: ReplayMember(in, o); break;
             case Op::Cast: ApplyCast(in, e.types[static_cast<std::size_t>(o.n)]); break;
             case Op::Collapse: {
                 const StackItem last = in.Top();
@@ -511,7 +529,7 @@ bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
         }
         *slot = table.Add(std::move(e));
     }
-    const CompiledExpression& e = table.Entry(*slot);
+    CompiledExpression& e = table.Entry(*slot);
     Replay(in, e);
     Ctx& c = in.ctx;
     c.Progptr = e.endProgptr;

@@ -48,8 +48,8 @@ bool IsAssignableObject(const StackItem& t) {
 
 ProgramPointer PointerValue(Interpreter& in, const StackItem& t) {
     if (!t.IsAddress) return t.Value.Pointer();
-    const auto b = ItemBytes(in, t, 4);
-    return GetU32(b.data());
+    if (in.flags.ConstExprMode) RaiseError(76);
+    return in.memory.LoadU32(t.Value.Pointer());
 }
 
 std::uint8_t ShiftConstDown(std::uint8_t bits) {
@@ -327,10 +327,7 @@ void Subscript(Interpreter& in, bool first) {
 
 void ApplySubscript(Interpreter& in, std::int32_t base, bool first) {
     std::int64_t i;
-    std::int32_t small;
-    if (SmallIntegerValue(in, in.Top(), small)) {
-        i = small;
-    } else {
+    if (!PlainIntegerValue(in, in.Top(), i)) {
         const StackItem index = in.Top();
         CheckNumeric(index);
         if (IsPointer(index)) RaiseError(21);

@@ -222,23 +222,30 @@ void RestoreItemType(Interpreter& in, const ItemType& r) {
 
 namespace {
 
-// A char or int value stored into a char or int object, the commonest assignment: the
-// bytes CopyConverted would give, without the general buffers.
-bool AssignSmallInteger(Interpreter& in, StackItem& lvalue, const StackItem& right) {
+// An integer value stored into a char, int or long object, the commonest assignment: the
+// low bytes of the value extended by its signedness, as CopyConverted gives them.
+bool AssignPlainInteger(Interpreter& in, StackItem& lvalue, const StackItem& right) {
     if (in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress || lvalue.ConstBits != 0 ||
-        right.IsAddress || !IsSmallInteger(lvalue) || !IsSmallInteger(right))
+        right.IsAddress || !IsPlainInteger(lvalue) || !IsPlainInteger(right))
         return false;
-    std::int32_t value;
-    SmallIntegerValue(in, right, value);
-    const auto v = static_cast<std::uint16_t>(value);
+    std::int64_t value;
+    PlainIntegerValue(in, right, value);
+    const auto v = static_cast<std::uint32_t>(value);
     const ProgramPointer at = lvalue.Value.Pointer();
     Value8 stored;
-    if (lvalue.Size == 1) {
-        in.memory.Store8(at, static_cast<std::uint8_t>(v));
-        stored.bytes[0] = static_cast<std::uint8_t>(v);
-    } else {
-        in.memory.Store16(at, v);
-        PutU16(stored.bytes.data(), v);
+    switch (lvalue.Size) {
+        case 1:
+            in.memory.Store8(at, static_cast<std::uint8_t>(v));
+            stored.bytes[0] = static_cast<std::uint8_t>(v);
+            break;
+        case 2:
+            in.memory.Store16(at, static_cast<std::uint16_t>(v));
+            PutU16(stored.bytes.data(), static_cast<std::uint16_t>(v));
+            break;
+        default:
+            in.memory.Store32(at, v);
+            PutU32(stored.bytes.data(), v);
+            break;
     }
     --in.ctx.Stackptr;
     StackItem& result = in.Top();
@@ -253,7 +260,7 @@ void Assign(Interpreter& in) {
     if (in.ctx.Stackptr < 2) RaiseError(14);
     StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem& right = in.Top();
-    if (AssignSmallInteger(in, lvalue, right)) return;
+    if (AssignPlainInteger(in, lvalue, right)) return;
     if (!lvalue.IsAddress) RaiseError(12);
     if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(12);
     if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(47);

@@ -137,17 +137,22 @@ inline ItemByteBuffer ValueBytes(Interpreter& in, const StackItem& item) {
     return ItemBytes(in, item, static_cast<std::size_t>(size < 0 ? 0 : size));
 }
 
-// A plain char or int object or value: one or two bytes, no pointer, array or designator.
-inline bool IsSmallInteger(const StackItem& item) {
+// A plain char, int or long object or value: no pointer, array or designator.
+inline bool IsPlainInteger(const StackItem& item) {
     if (item.PtrLevel != 0 || item.Dims[0] != 0 || (item.Flags & kDesignatorFlag)) return false;
-    return (item.Type == kInt && item.Size == 2) || (item.Type == kChar && item.Size == 1);
+    switch (item.Type) {
+        case kChar: return item.Size == 1;
+        case kInt: return item.Size == 2;
+        case kLong: return item.Size == 4;
+        default: return false;
+    }
 }
 
-// The value of a small integer item, its object's read in place for an address (the short
-// paths of the evaluator). False for any other item, and for an address under
-// ConstExprMode, which the general path refuses with 76.
-inline bool SmallIntegerValue(Interpreter& in, const StackItem& item, std::int32_t& v) {
-    if (!IsSmallInteger(item)) return false;
+// The value of a plain integer item, extended by its signedness, its object's read in
+// place for an address (the short paths of the evaluator). False for any other item, and
+// for an address under ConstExprMode, which the general path refuses with 76.
+inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64_t& v) {
+    if (!IsPlainInteger(item)) return false;
     const std::uint8_t* b;
     if (item.IsAddress) {
         if (in.flags.ConstExprMode) return false;
@@ -155,10 +160,14 @@ inline bool SmallIntegerValue(Interpreter& in, const StackItem& item, std::int32
     } else {
         b = item.Value.bytes.data();
     }
-    if (item.Size == 1)
-        v = item.Unsigned ? b[0] : static_cast<std::int8_t>(b[0]);
-    else
-        v = item.Unsigned ? GetU16(b) : static_cast<std::int16_t>(GetU16(b));
+    const bool u = item.Unsigned != 0;
+    switch (item.Size) {
+        case 1: v = u ? b[0] : static_cast<std::int8_t>(b[0]); break;
+        case 2: v = u ? GetU16(b) : static_cast<std::int16_t>(GetU16(b)); break;
+        default:
+            v = u ? static_cast<std::int64_t>(GetU32(b)) : static_cast<std::int64_t>(static_cast<std::int32_t>(GetU32(b)));
+            break;
+    }
     return true;
 }
 
