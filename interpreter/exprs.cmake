@@ -3,7 +3,7 @@ add_library(interp_exprs STATIC arithmetic.cpp item_shape.cpp expression.cpp exp
 target_include_directories(interp_exprs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(interp_exprs PUBLIC interp_core)
 
-add_executable(interp_exprs_test expression_test.cpp declaration_test.cpp linker_test.cpp)
+add_executable(interp_exprs_test expression_test.cpp expression_cache_test.cpp declaration_test.cpp linker_test.cpp)
 target_link_libraries(interp_exprs_test PRIVATE interp_exprs GTest::gtest_main)
 target_compile_definitions(interp_exprs_test PRIVATE VESKOR_LINKER_SEEDS="${CMAKE_CURRENT_SOURCE_DIR}/testdata/linker_fuzz")
 gtest_discover_tests(interp_exprs_test)
