@@ -272,11 +272,22 @@ bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
     const std::int32_t sp = in.ctx.Stackptr;
     if (sp >= in.StackEnd()) return false;  // the general path raises 15 pushing its result
     const StackItem& l = in.ItemAt(sp - 1);
-    const StackItem& rt = in.Top();
+    const StackItem& r = in.Top();
     std::int64_t a, b;
-    if (!SignedOperand(in, l, a) || !SignedOperand(in, rt, b)) return false;
+    if (!SignedOperand(in, l, a) || !SignedOperand(in, r, b)) return false;
+    StackItem result;
+    if (!SignedIntegerResult(op, a, l.Type == kLong, b, r.Type == kLong, result)) return false;
+    in.ctx.Stackptr = sp - 1;
+    in.Top() = result;
+    return true;
+}
+
+}  // namespace
+
+bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
+                         StackItem& result) {
     // Shifts take the left operand's type, the others the wider of the two.
-    bool isLong = l.Type == kLong || (rt.Type == kLong && op != T_SHL && op != T_SHR);
+    bool isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
     std::int64_t r;
     switch (op) {
         case T_PLUS: r = a + b; break;
@@ -299,8 +310,6 @@ bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
         case T_GE: r = a >= b; isLong = false; break;
         default: return false;
     }
-    in.ctx.Stackptr = sp - 1;
-    StackItem& result = in.Top();
     result = StackItem{};
     if (isLong) {
         result.Type = kLong;
@@ -313,8 +322,6 @@ bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
     }
     return true;
 }
-
-}  // namespace
 
 void ApplyBinary(Interpreter& in, std::uint8_t op) {
     if (in.ctx.Stackptr < 2) RaiseError(14);

@@ -19,6 +19,9 @@ enum class CompiledOpCode : std::uint8_t {
     PushString,       // value: the literal's pointer
     LoadOperand,      // the left operand of a binary operator is read
     Binary,           // op: the operator token
+    BinaryConstant,   // a constant right operand (as PushConstant) and the operator n
+    IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
+    IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
     CompoundBegin,    // L op= R: the object is duplicated and read
     CompoundEnd,      // op: the operator token without its assignment flag

@@ -147,6 +147,8 @@ void CompoundAssignment(Interpreter& in, std::int32_t base) {
     EndCompoundAssignment(in, op);
 }
 
+}  // namespace
+
 bool IsCompoundAssignment(std::uint8_t t) {
     switch (t) {
         case T_MODASSIGN: case T_ANDASSIGN: case T_MULASSIGN: case T_ADDASSIGN: case T_SUBASSIGN:
@@ -156,8 +158,6 @@ bool IsCompoundAssignment(std::uint8_t t) {
             return false;
     }
 }
-
-}  // namespace
 
 void LoadOperand(Interpreter& in) {
     StackItem& top = in.Top();

@@ -22,6 +22,8 @@ void AssignmentExpr(Interpreter& in);
 // Steps shared by the token walk and the compiled expressions.
 // Binding strength of the binary operators from | (1) to * / % (8); 0 for any other token.
 int BinaryPrecedence(std::uint8_t t);
+// One of the ten compound assignment operators (+= to |=).
+bool IsCompoundAssignment(std::uint8_t t);
 // Raises 89 when a double operation or library code since the last check left the
 // floating-point unit flagging an exception.
 void CheckFloatingFault(Interpreter& in);

@@ -132,21 +132,11 @@ private:
             Next();
             Conditional();
             Emit(Op::Assign);
-        } else if (IsCompound(t)) {
+        } else if (IsCompoundAssignment(t)) {
             Emit(Op::CompoundBegin);
             Next();
             Conditional();
             Emit(Op::CompoundEnd, static_cast<std::uint8_t>(t & ~kAssignFlag));
-        }
-    }
-
-    static bool IsCompound(std::uint8_t t) {
-        switch (t) {
-            case T_MODASSIGN: case T_ANDASSIGN: case T_MULASSIGN: case T_ADDASSIGN: case T_SUBASSIGN:
-            case T_DIVASSIGN: case T_SHLASSIGN: case T_SHRASSIGN: case T_XORASSIGN: case T_ORASSIGN:
-                return true;
-            default:
-                return false;
         }
     }
 
@@ -190,8 +180,15 @@ private:
             const std::uint8_t op = Token();
             LoadOperand();
             Next();
+            const std::size_t before = out_.ops.size();
             Binary(precedence + 1);
-            Emit(Op::Binary, op);
+            CompiledOp& last = out_.ops.back();
+            if (out_.ops.size() == before + 1 && last.code == Op::PushConstant && last.op != kDouble && !last.flag) {
+                last.code = Op::BinaryConstant;
+                last.n = op;
+            } else {
+                Emit(Op::Binary, op);
+            }
         }
     }
 
@@ -216,6 +213,8 @@ private:
             if (count == kMaxDims) Refuse();
             Next();
             std::int16_t items = 0;
+            const std::size_t before = out_.ops.size();
+            const bool outerValue = address_ == 0;
             {
                 const AddressScope value(*this, 0);
                 List(items);
@@ -223,8 +222,23 @@ private:
             }
             if (Token() != T_RBRACKET) Refuse();
             Next();
-            Emit(Op::Subscript, 0, items, count == 0 ? 1 : 0);
+            // A lone name or constant as the index is read by the subscript step itself.
+            if (outerValue && items == 1 && out_.ops.size() == before + 2 && FuseIndex(out_.ops[before], count == 0))
+                out_.ops.pop_back();
+            else
+                Emit(Op::Subscript, 0, items, count == 0 ? 1 : 0);
         }
+    }
+
+    static bool FuseIndex(CompiledOp& o, bool first) {
+        if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item))
+            o.code = Op::IndexVariable;
+        else if (o.code == Op::PushConstant && o.op != kDouble)
+            o.code = Op::IndexConstant;
+        else
+            return false;
+        o.target = first ? 1 : 0;
+        return true;
     }
 
     void Member() {
@@ -429,6 +443,42 @@ void ReplayMember(Interpreter& in, CompiledOp& o) {
     s.Value = Value8::FromPointer(address);
 }
 
+std::int64_t ConstantInteger(const CompiledOp& o) {
+    if (o.op == kLong) return o.flag ? static_cast<std::int64_t>(o.value.Uint32()) : o.value.Int32();
+    return o.flag ? static_cast<std::int64_t>(static_cast<std::uint16_t>(o.value.Int16())) : o.value.Int16();
+}
+
+// op with a constant right operand: computed in place when the left operand is a signed
+// integer, else pushed and applied as the general step would.
+void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
+    const auto op = static_cast<std::uint8_t>(o.n);
+    const StackItem& l = in.Top();
+    std::int64_t a;
+    StackItem result;
+    if (in.ctx.Stackptr + 1 < in.StackEnd() && !l.Unsigned && PlainIntegerValue(in, l, a) &&
+        SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, result)) {
+        in.Top() = result;
+        return;
+    }
+    PushConstant(in, o);
+    ApplyBinary(in, op);
+}
+
+// A subscript whose index is a lone name or constant: its value read directly.
+void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
+    if (in.flags.FloatingUsed) CheckFloatingFault(in);
+    ApplyIndex(in, in.ctx.Stackptr, o.target != 0, i);
+}
+
+void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);  // where the index would go
+    StackItem index = o.item;
+    index.Value = Value8::FromPointer(ObjectAddress(in, o));
+    std::int64_t i;
+    PlainIntegerValue(in, index, i);
+    IndexWith(in, o, i);
+}
+
 void Replay(Interpreter& in, CompiledExpression& e) {
     const NestingGuard nesting(in);
     const AddressOperandRestore address(in.flags);
@@ -454,6 +504,12 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 break;
             case Op::LoadOperand: LoadOperand(in); break;
             case Op::Binary: ApplyBinary(in, o.op); break;
+            case Op::BinaryConstant: BinaryWithConstant(in, o); break;
+            case Op::IndexVariable: IndexWithVariable(in, o); break;
+            case Op::IndexConstant:
+                if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);
+                IndexWith(in, o, ConstantInteger(o));
+                break;
             case Op::Assign: Assign(in); break;
             case Op::CompoundBegin: BeginCompoundAssignment(in); break;
             case Op::CompoundEnd: EndCompoundAssignment(in, o.op); break;

@@ -333,6 +333,10 @@ void ApplySubscript(Interpreter& in, std::int32_t base, bool first) {
         if (IsPointer(index)) RaiseError(21);
         i = ConvertNumber(NumberOf(in, index), NumberKind::Long).i;
     }
+    ApplyIndex(in, base, first, i);
+}
+
+void ApplyIndex(Interpreter& in, std::int32_t base, bool first, std::int64_t i) {
     in.ctx.Stackptr = base;
     const StackItem& t = in.Top();
     if (!IsPointer(t)) RaiseError(4);

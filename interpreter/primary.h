@@ -30,6 +30,8 @@ void ApplyAddressOf(Interpreter& in);
 // The pointer or array at base indexed by the top item (the index list's last item); the
 // first subscript of a row is checked against an array object's bounds.
 void ApplySubscript(Interpreter& in, std::int32_t base, bool first);
+// The same with the index's value i already read.
+void ApplyIndex(Interpreter& in, std::int32_t base, bool first, std::int64_t i);
 // The members of the struct item on top, after "->" dereferenced it; the member with
 // identifier id then replaces the item (25 when there is none).
 VariableList MemberList(Interpreter& in, bool arrow);
