@@ -58,6 +58,7 @@ std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess a
 
 void Memory::Release(std::uint16_t selector) {
     if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
+    if (readable_.selector == selector) readable_.Forget();
     Region& r = regions_[selector];
     r.live = false;
     std::vector<std::uint8_t> freed;
@@ -69,6 +70,7 @@ void Memory::Release(std::uint16_t selector) {
 }
 
 void Memory::ReleaseAll() {
+    readable_.Forget();
     regions_.assign(1, Region{});
     recycled_.clear();
     spare_.clear();

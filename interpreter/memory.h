@@ -81,11 +81,16 @@ public:
     std::string ReadString(ProgramPointer p, std::size_t maxLength = kMaxRegionSize) const;
 
     // The live bytes of a selector for a reader that checks its own offsets (the token
-    // reader); 99 for a selector that is not live.
+    // reader); 99 for a selector that is not live. The last selector asked for is kept at
+    // hand until it is released.
     std::span<const std::uint8_t> Readable(std::uint16_t selector) const {
+        if (selector == readable_.selector && selector != 0) [[likely]]
+            return readable_.bytes;
         if (selector >= regions_.size() || !regions_[selector].live) [[unlikely]]
             InvalidAccess();
-        return regions_[selector].bytes;
+        readable_.selector = selector;
+        readable_.bytes = regions_[selector].bytes;
+        return readable_.bytes;
     }
 
     [[noreturn]] static void InvalidAccess();
@@ -126,10 +131,30 @@ private:
     static constexpr std::size_t kSpareBufferMax = 4096;
     bool TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size);
 
+    // The span Readable last gave out. A region's byte buffer stays where it is until the
+    // region is released, however the table grows; a copy of the table starts without it.
+    class ReadableView {
+    public:
+        ReadableView() = default;
+        ReadableView(const ReadableView&) {}
+        ReadableView& operator=(const ReadableView&) {
+            Forget();
+            return *this;
+        }
+        void Forget() {
+            selector = 0;
+            bytes = {};
+        }
+
+        std::uint16_t selector = 0;
+        std::span<const std::uint8_t> bytes;
+    };
+
     std::vector<Region> regions_;          // index = selector; slot 0 is NULL
     std::vector<std::uint16_t> recycled_;  // freed selectors, used only when fresh ones run out
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t live_ = 0;
+    mutable ReadableView readable_;
 };
 
 // Little-endian helpers for byte buffers (token stream payloads, item values, frames).

@@ -70,6 +70,30 @@ TEST(Memory, NullFreedAndUnknownSelectorsRaise99) {
     EXPECT_EQ(ErrorOf([&] { m.Release(0); }), kInvalidMemoryAccess);
 }
 
+// The token reader's view of a region must not outlive the region, nor the table it came from.
+TEST(Memory, ReadableViewEndsWithItsRegion) {
+    Memory m;
+    const std::uint16_t s = m.Allocate(RegionKind::TokenStream, 4, RegionAccess::ReadOnly);
+    m.Bytes(s)[0] = 7;
+    EXPECT_EQ(m.Readable(s)[0], 7);
+    for (int i = 0; i < 100; ++i) m.Allocate(RegionKind::HeapBlock, 4);  // the table grows
+    EXPECT_EQ(m.Readable(s).data(), m.Bytes(s).data());
+    m.Release(s);
+    EXPECT_EQ(ErrorOf([&] { m.Readable(s); }), kInvalidMemoryAccess);
+    EXPECT_EQ(ErrorOf([&] { m.Readable(0); }), kInvalidMemoryAccess);
+
+    const std::uint16_t t = m.Allocate(RegionKind::TokenStream, 8);
+    m.Readable(t);
+    m.ReleaseAll();
+    EXPECT_EQ(ErrorOf([&] { m.Readable(t); }), kInvalidMemoryAccess);
+    const std::uint16_t u = m.Allocate(RegionKind::TokenStream, 2);
+    EXPECT_EQ(m.Readable(u).size(), 2u);  // a fresh region under an old number reads as itself
+
+    Memory copy = m;
+    EXPECT_EQ(copy.Readable(u).data(), copy.Bytes(u).data());
+    EXPECT_NE(copy.Readable(u).data(), m.Readable(u).data());
+}
+
 TEST(Memory, FreedSelectorsAreNotHandedOutAgainSoon) {
     Memory m;
     const std::uint16_t a = m.Allocate(RegionKind::HeapBlock, 4);

@@ -1,6 +1,7 @@
 // Tokeniser (preprocessed text to token stream) and token reader.
 #include "scanner.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -422,6 +423,83 @@ private:
     in.ctx.Curfunction = FindFunction(in, id);
 }
 
+// Codes of the tokens that are one byte with nothing to read or look up: punctuation,
+// operators and the keywords other than struct and union.
+constexpr std::array<bool, 256> kPlainTokens = [] {
+    std::array<bool, 256> plain{};
+    plain.fill(true);
+    for (const std::uint8_t code : {T_SPACE, T_LINENO, T_IDENTIFIER, T_VARIABLE, T_FUNCTREF, T_FUNCTION, T_CHRCONST,
+                                    T_INTCONST, T_UINTCONST, T_LNGCONST, T_ULNGCONST, T_FLTCONST, T_STRCONST, T_EOF,
+                                    T_STRUCT, T_UNION})
+        plain[code] = false;
+    return plain;
+}();
+
+// The tokens with a value to read or a name to look up, other than T_VARIABLE, read at
+// offset with their code already in Token.
+[[gnu::noinline]] std::int16_t ValuedToken(Interpreter& in, const TokenBytes& stream, std::uint16_t selector,
+                                           std::uint16_t offset, std::uint8_t code) {
+    Ctx& ctx = in.ctx;
+    std::uint16_t length = 1;
+    switch (code) {
+        case T_IDENTIFIER:
+            IdentifierToken(in, static_cast<std::int16_t>(stream.U16(offset, 1)));
+            length = 3;
+            break;
+        case T_FUNCTREF:
+            FunctionReferenceToken(in, static_cast<std::int16_t>(stream.U16(offset, 1)));
+            length = 3;
+            break;
+        case T_FUNCTION: {
+            const std::uint16_t index = stream.U16(offset, 1);
+            if (index >= in.areas.nextFunction) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);
+            ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(index));
+            ctx.Curfunction = in.FunctionTable() + index;
+            length = 3;
+            break;
+        }
+        case T_CHRCONST:
+            ctx.TokenValue = Value8::FromInt16(stream.U8(offset, 1));
+            length = 2;
+            break;
+        case T_INTCONST:
+        case T_UINTCONST:
+            ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(stream.U16(offset, 1)));
+            length = 3;
+            break;
+        case T_LNGCONST:
+        case T_ULNGCONST:
+            ctx.TokenValue = Value8::FromInt32(static_cast<std::int32_t>(GetU32(stream.At(offset, 1, 4))));
+            length = 5;
+            break;
+        case T_FLTCONST:
+            ctx.TokenValue = Value8::FromDouble(GetDouble(stream.At(offset, 1, 8)));
+            length = 9;
+            break;
+        case T_STRCONST: {
+            const std::uint8_t size = stream.U8(offset, 1);
+            if (size < 2) AssertFailed("Ctx.Token == T_STRCONST", "scanner", __LINE__);
+            ctx.TokenValue = Value8::FromPointer(MakePointer(selector, static_cast<std::uint16_t>(offset + 2)));
+            length = static_cast<std::uint16_t>(1 + size);
+            break;
+        }
+        case T_EOF:
+            ctx.TokenValue = Value8{};
+            in.flags.TagExpected = false;
+            length = 0;
+            break;
+        case T_STRUCT:
+        case T_UNION:
+            in.flags.TagExpected = true;
+            break;
+        default:
+            in.flags.TagExpected = false;
+            break;
+    }
+    ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + length));
+    return static_cast<std::int16_t>(static_cast<std::int8_t>(code));
+}
+
 }  // namespace
 
 std::int16_t NextToken(Interpreter& in) {
@@ -432,85 +510,34 @@ std::int16_t NextToken(Interpreter& in) {
     for (;;) {
         const std::uint8_t code = stream.U8(offset, 0);
         ctx.Token = code;
-        std::uint16_t length = 1;
-        switch (code) {
-            case T_SPACE:
-                // Blanks come in runs (indentation): pass the whole run at once.
-                offset = stream.SkipSpaces(offset);
-                ctx.Progptr = MakePointer(selector, offset);
-                continue;
-            case T_LINENO: {
-                const std::uint8_t* v = stream.At(offset, 0, 4);
-                ctx.Curfile = v[1];
-                ctx.Curline = static_cast<std::int16_t>(GetU16(v + 2));
-                offset = static_cast<std::uint16_t>(offset + 4);
-                ctx.Progptr = MakePointer(selector, offset);
-                continue;
-            }
-            case T_IDENTIFIER:
-                IdentifierToken(in, static_cast<std::int16_t>(stream.U16(offset, 1)));
-                length = 3;
-                break;
-            case T_VARIABLE: {
-                const std::uint16_t index = stream.U16(offset, 1);
-                if (index >= in.areas.variableCount) AssertFailed("Ctx.Curvar != NULL", "scanner", __LINE__);
-                ctx.Curvar = in.VariableTable() + index;
-                in.flags.TagExpected = false;
-                length = 3;
-                break;
-            }
-            case T_FUNCTREF:
-                FunctionReferenceToken(in, static_cast<std::int16_t>(stream.U16(offset, 1)));
-                length = 3;
-                break;
-            case T_FUNCTION: {
-                const std::uint16_t index = stream.U16(offset, 1);
-                if (index >= in.areas.nextFunction) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);
-                ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(index));
-                ctx.Curfunction = in.FunctionTable() + index;
-                length = 3;
-                break;
-            }
-            case T_CHRCONST:
-                ctx.TokenValue = Value8::FromInt16(stream.U8(offset, 1));
-                length = 2;
-                break;
-            case T_INTCONST:
-            case T_UINTCONST:
-                ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(stream.U16(offset, 1)));
-                length = 3;
-                break;
-            case T_LNGCONST:
-            case T_ULNGCONST:
-                ctx.TokenValue = Value8::FromInt32(static_cast<std::int32_t>(GetU32(stream.At(offset, 1, 4))));
-                length = 5;
-                break;
-            case T_FLTCONST:
-                ctx.TokenValue = Value8::FromDouble(GetDouble(stream.At(offset, 1, 8)));
-                length = 9;
-                break;
-            case T_STRCONST: {
-                const std::uint8_t size = stream.U8(offset, 1);
-                if (size < 2) AssertFailed("Ctx.Token == T_STRCONST", "scanner", __LINE__);
-                ctx.TokenValue = Value8::FromPointer(MakePointer(selector, static_cast<std::uint16_t>(offset + 2)));
-                length = static_cast<std::uint16_t>(1 + size);
-                break;
-            }
-            case T_EOF:
-                ctx.TokenValue = Value8{};
-                in.flags.TagExpected = false;
-                length = 0;
-                break;
-            case T_STRUCT:
-            case T_UNION:
-                in.flags.TagExpected = true;
-                break;
-            default:
-                in.flags.TagExpected = false;
-                break;
+        if (kPlainTokens[code]) [[likely]] {
+            in.flags.TagExpected = false;
+            ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + 1));
+            return static_cast<std::int16_t>(static_cast<std::int8_t>(code));
         }
-        ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + length));
-        return static_cast<std::int16_t>(static_cast<std::int8_t>(code));
+        if (code == T_SPACE) {
+            // Blanks come in runs (indentation): pass the whole run at once.
+            offset = stream.SkipSpaces(offset);
+            ctx.Progptr = MakePointer(selector, offset);
+            continue;
+        }
+        if (code == T_LINENO) {
+            const std::uint8_t* v = stream.At(offset, 0, 4);
+            ctx.Curfile = v[1];
+            ctx.Curline = static_cast<std::int16_t>(GetU16(v + 2));
+            offset = static_cast<std::uint16_t>(offset + 4);
+            ctx.Progptr = MakePointer(selector, offset);
+            continue;
+        }
+        if (code == T_VARIABLE) {
+            const std::uint16_t index = stream.U16(offset, 1);
+            if (index >= in.areas.variableCount) AssertFailed("Ctx.Curvar != NULL", "scanner", __LINE__);
+            ctx.Curvar = in.VariableTable() + index;
+            in.flags.TagExpected = false;
+            ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + 3));
+            return static_cast<std::int16_t>(static_cast<std::int8_t>(code));
+        }
+        return ValuedToken(in, stream, selector, offset, code);
     }
 }
 
@@ -528,6 +555,37 @@ void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close) {
     }
     in.ctx.SavedProgptr = in.ctx.Progptr;
     NextToken(in);
+}
+
+bool ReadingResolvesNames(const Interpreter& in, ProgramPointer from, ProgramPointer to) {
+    if (SelectorOf(from) != SelectorOf(to) || OffsetOf(to) < OffsetOf(from)) return true;
+    const auto bytes = in.memory.Readable(SelectorOf(from));
+    std::size_t at = OffsetOf(from);
+    const std::size_t end = OffsetOf(to);
+    while (at < end) {
+        if (at >= bytes.size()) return true;
+        switch (bytes[at]) {
+            case T_IDENTIFIER:
+            case T_FUNCTREF:
+            case T_EOF:
+                return true;
+            case T_LINENO: at += 4; break;
+            case T_VARIABLE:
+            case T_FUNCTION:
+            case T_INTCONST:
+            case T_UINTCONST: at += 3; break;
+            case T_CHRCONST: at += 2; break;
+            case T_LNGCONST:
+            case T_ULNGCONST: at += 5; break;
+            case T_FLTCONST: at += 9; break;
+            case T_STRCONST:
+                if (at + 1 >= bytes.size()) return true;
+                at += 1u + bytes[at + 1];
+                break;
+            default: at += 1; break;
+        }
+    }
+    return at != end;
 }
 
 }  // namespace veskor::interp

@@ -33,4 +33,10 @@ std::int16_t NextToken(Interpreter& in);
 // after it (SavedProgptr marks the position behind the close). 6 when the stream ends first.
 void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close);
 
+// Whether reading the tokens from `from` up to `to` resolves a name (an identifier or a
+// function reference), so that what the reading leaves in Ctx depends on more than the
+// tokens and the state it began in. True as well when `to` is not a token boundary after
+// `from` in the same stream, or T_EOF lies between.
+bool ReadingResolvesNames(const Interpreter& in, ProgramPointer from, ProgramPointer to);
+
 }  // namespace veskor::interp

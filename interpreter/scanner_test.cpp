@@ -1,5 +1,6 @@
 // Tokeniser output byte for byte, the reader over it, and the tokeniser's errors.
 #include <cmath>
+#include <vector>
 
 #include "core_test_support.h"
 #include "names.h"
@@ -252,6 +253,33 @@ TEST(SkipPair, PassesNestedBracketsOrRestoresOnEof) {
     const ProgramPointer start = e.in.ctx.Progptr;
     EXPECT_EQ(ErrorOf([&] { SkipPair(e.in, '(', ')'); }), 6);
     EXPECT_EQ(e.in.ctx.Progptr, start);
+}
+
+// Between any two token boundaries the walk agrees with what NextToken reads: names are
+// resolved exactly where an identifier or a function reference was read.
+TEST(ReadingResolvesNames, AgreesWithTheReader) {
+    Engine e;
+    e.Tokens("\n/*1:3*/struct s 'q' 300 70000 2.5 \"hi\" += a ( )\n/*1:4*/ { 7 ; f ( ) ; 1 }");
+    NextToken(e.in);
+    std::vector<ProgramPointer> boundaries{e.in.ctx.Progptr};
+    std::vector<bool> resolves;  // by the token read after each boundary
+    while (NextToken(e.in) != T_EOF) {
+        resolves.push_back(e.in.ctx.Token == T_IDENTIFIER || e.in.ctx.Token == T_FUNCTREF);
+        boundaries.push_back(e.in.ctx.Progptr);
+    }
+    ASSERT_EQ(boundaries.size(), 20u);
+    for (std::size_t i = 0; i < boundaries.size(); ++i) {
+        bool expected = false;
+        for (std::size_t j = i; j < boundaries.size(); ++j) {
+            EXPECT_EQ(ReadingResolvesNames(e.in, boundaries[i], boundaries[j]), expected) << i << ".." << j;
+            if (j < resolves.size()) expected = expected || resolves[j];
+        }
+    }
+    // Backwards, into a token, past the end (through T_EOF) or into another stream.
+    EXPECT_TRUE(ReadingResolvesNames(e.in, boundaries[3], boundaries[2]));
+    EXPECT_TRUE(ReadingResolvesNames(e.in, boundaries[2], AddOffset(boundaries[3], -1)));
+    EXPECT_TRUE(ReadingResolvesNames(e.in, boundaries[18], AddOffset(boundaries[19], 2)));
+    EXPECT_TRUE(ReadingResolvesNames(e.in, boundaries[0], MakePointer(999, OffsetOf(boundaries[1]))));
 }
 
 }  // namespace
