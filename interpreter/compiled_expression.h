@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "memory.h"
 #include "records.h"
+#include "context.h"
 
 namespace veskor::interp {
 
@@ -17,6 +19,8 @@ enum class CompiledOpCode : std::uint8_t {
     PushValue,        // the same, read at once (the left operand of a binary operator)
     PushConstant,     // value with type op (kInt, kLong, kDouble), flag: unsigned
     PushString,       // value: the literal's pointer
+    PushDesignator,   // function: the function named
+    Call,             // n: index into calls, the reading position on the "(" of the arguments
     LoadOperand,      // the left operand of a binary operator is read
     Binary,           // op: the operator token
     BinaryConstant,   // a constant right operand (as PushConstant) and the operator n
@@ -52,6 +56,7 @@ struct CompiledOp {
     // of the member last found, for the member list starting at key.
     StackItem item;
     VariableList key;
+    const FunctionRecord* function = nullptr;
 };
 
 // Where a named object lies: at a fixed place, or in the running call's frame.
@@ -60,6 +65,7 @@ enum class CompiledAddress : std::uint8_t { Fixed, Parameter, Local };
 struct CompiledExpression {
     std::vector<CompiledOp> ops;
     std::vector<Variable> types;  // the type names of casts
+    std::vector<TokenPosition> calls;
     std::int16_t items = 0;       // items the list leaves, as ExpressionItems counts them
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;
@@ -86,7 +92,7 @@ public:
     void Reset() {
         selector_ = 0;
         std::vector<std::int32_t>().swap(slots_);
-        std::vector<CompiledExpression>().swap(entries_);
+        std::deque<CompiledExpression>().swap(entries_);
     }
 
     // The slot of an expression whose reading position is p; nullptr outside the stream.
@@ -94,6 +100,8 @@ public:
         if (selector_ == 0 || SelectorOf(p) != selector_ || OffsetOf(p) >= slots_.size()) return nullptr;
         return &slots_[OffsetOf(p)];
     }
+    // Entries stay where they are while later ones are added (a replay may call a function
+    // whose lists compile meanwhile).
     CompiledExpression& Entry(std::int32_t slot) { return entries_[static_cast<std::size_t>(slot - 1)]; }
     std::int32_t Add(CompiledExpression e) {
         entries_.push_back(std::move(e));
@@ -103,7 +111,7 @@ public:
 private:
     std::uint16_t selector_ = 0;
     std::vector<std::int32_t> slots_;
-    std::vector<CompiledExpression> entries_;
+    std::deque<CompiledExpression> entries_;
 };
 
 }  // namespace veskor::interp

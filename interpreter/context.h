@@ -33,6 +33,19 @@ struct Ctx {
 };
 static_assert(std::is_trivially_copyable_v<Ctx>);
 
+// A saved place in the token stream: the current token with everything reading it set
+// (SavePosition and RestorePosition in token_position.h).
+struct TokenPosition {
+    ProgramPointer progptr = 0;
+    std::uint8_t token = 0;
+    Value8 value;
+    std::int16_t curfile = 0;
+    std::int16_t curline = 0;
+    Variable* curvar = nullptr;
+    FunctionRecord* curfunction = nullptr;
+    bool tagExpected = false;
+};
+
 // Engine state outside Ctx, cleared at the start of every run.
 struct EngineFlags {
     std::int16_t ConstExprMode = 0;

@@ -88,7 +88,8 @@ private:
             case T_STRCONST:
                 readValue = true;
                 break;
-            case T_FUNCTREF: case T_FUNCTION: case T_EOF: Refuse();
+            case T_FUNCTREF: case T_FUNCTION: readValue = true; break;
+            case T_EOF: Refuse();
             default: break;
         }
     }
@@ -202,7 +203,7 @@ private:
                     Emit(Op::IncDec, Token(), 0, 1);
                     Next();
                     break;
-                case T_LPAREN: Refuse();  // calls take the token walk
+                case T_LPAREN: CallArguments(); named = nullptr; break;
                 default: return named;
             }
         }
@@ -228,6 +229,16 @@ private:
             else
                 Emit(Op::Subscript, 0, items, count == 0 ? 1 : 0);
         }
+    }
+
+    // The call reads its own arguments when it runs: the step keeps where they start.
+    void CallArguments() {
+        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
+        out_.calls.push_back(SavePosition(in_));
+        SkipPair(in_, T_LPAREN, T_RPAREN);
+        if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
+        Emit(Op::Call, 0, static_cast<std::int16_t>(out_.calls.size() - 1));
+        readValue = readVar = true;
     }
 
     static bool FuseIndex(CompiledOp& o, bool first) {
@@ -283,6 +294,13 @@ private:
                 return v;
             }
             case T_LPAREN: Parenthesised(); return nullptr;
+            case T_FUNCTREF: case T_FUNCTION: {
+                if (c.Curfunction == nullptr) Refuse();
+                const std::int32_t at = Emit(Op::PushDesignator);
+                out_.ops[static_cast<std::size_t>(at)].function = c.Curfunction;
+                Next();
+                return nullptr;
+            }
             case T_AMPER: {
                 Next();
                 const Variable* v;
@@ -301,7 +319,7 @@ private:
                 Emit(Op::Unary, op);
                 return nullptr;
             }
-            default: Refuse();  // names found by scope, sizeof, designators, empty operands
+            default: Refuse();  // names found by scope, sizeof, empty operands
         }
     }
 
@@ -498,6 +516,15 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 break;
             }
             case Op::PushConstant: PushConstant(in, o); break;
+            case Op::PushDesignator: PushDesignator(in, *o.function); break;
+            case Op::Call: {
+                // The designator's place takes the call's one result item.
+                const std::int32_t result = in.ctx.Stackptr;
+                RestorePosition(in, e.calls[static_cast<std::size_t>(o.n)]);
+                ApplyCall(in);
+                if (in.ctx.Stackptr != result) RaiseError(17);
+                break;
+            }
             case Op::PushString:
                 PushPointer(in, o.value.Pointer(), kChar);
                 in.Top().ConstBits = 1;
@@ -548,6 +575,9 @@ void Replay(Interpreter& in, CompiledExpression& e) {
 }  // namespace
 
 bool CompileExpression(Interpreter& in, CompiledExpression& out) {
+    // The walk below reads tokens and may look names up; nothing of it stays.
+    const Ctx savedContext = in.ctx;
+    const EngineFlags savedFlags = in.flags;
     const TokenPosition start = SavePosition(in);
     out = CompiledExpression{};
     Compiler compiler(in, out);
@@ -568,6 +598,8 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
         out.endTagExpected = in.flags.TagExpected;
     }
     RestorePosition(in, start);
+    in.ctx = savedContext;
+    in.flags = savedFlags;
     return compiled;
 }
 

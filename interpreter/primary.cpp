@@ -91,14 +91,16 @@ Variable* NamePrimary(Interpreter& in) {
 void DesignatorPrimary(Interpreter& in) {
     const FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) RaiseError(7);
-    if (!Skipping(in)) {
-        PushItem(in, kDesignatorFlag, 0, 1, 0, 2, static_cast<std::uint8_t>(f->ReturnType & 0xFF), nullptr,
-                 Value8::FromPointer(DesignatorFor(in, f)), 1);
-    }
+    if (!Skipping(in)) PushDesignator(in, *f);
     NextToken(in);
 }
 
 }  // namespace
+
+void PushDesignator(Interpreter& in, const FunctionRecord& f) {
+    PushItem(in, kDesignatorFlag, 0, 1, 0, 2, static_cast<std::uint8_t>(f.ReturnType & 0xFF), nullptr,
+             Value8::FromPointer(DesignatorFor(in, &f)), 1);
+}
 
 void PushNamedObject(Interpreter& in, const Variable& v) {
     if (v.Type == kEnumConstant) {
@@ -424,6 +426,12 @@ void Call(Interpreter& in) {
         SkipPair(in, T_LPAREN, T_RPAREN);
         return;
     }
+    ApplyCall(in);
+}
+
+}  // namespace
+
+void ApplyCall(Interpreter& in) {
     const StackItem& t = in.Top();
     if (!(t.Flags & kDesignatorFlag)) RaiseError(22);
     if (in.flags.ConstExprMode) RaiseError(76);
@@ -436,8 +444,6 @@ void Call(Interpreter& in) {
     FlagScope value(in.flags.AddressOperand, 0);
     in.hooks.callFunction(in);
 }
-
-}  // namespace
 
 void IncDec(Interpreter& in, bool postfix, std::uint8_t op) {
     if (in.flags.ConstExprMode) RaiseError(76);

@@ -1,22 +1,11 @@
-// A saved place in the token stream: the current token with everything reading it set, so
-// that a loop or a re-read can go back to it exactly.
+// Saving and restoring the reading position (a TokenPosition), so that a loop or a re-read
+// can go back to a place in the token stream exactly.
 #pragma once
 
 #include "context.h"
 #include "interpreter.h"
 
 namespace veskor::interp {
-
-struct TokenPosition {
-    ProgramPointer progptr = 0;
-    std::uint8_t token = 0;
-    Value8 value;
-    std::int16_t curfile = 0;
-    std::int16_t curline = 0;
-    Variable* curvar = nullptr;
-    FunctionRecord* curfunction = nullptr;
-    bool tagExpected = false;
-};
 
 inline TokenPosition SavePosition(const Interpreter& in) {
     const Ctx& c = in.ctx;
