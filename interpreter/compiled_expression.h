@@ -56,7 +56,7 @@ struct CompiledOp {
     // of the member last found, for the member list starting at key.
     StackItem item;
     VariableList key;
-    const FunctionRecord* function = nullptr;
+    FunctionRecord* function = nullptr;
 };
 
 // Where a named object lies: at a fixed place, or in the running call's frame.

@@ -516,7 +516,11 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 break;
             }
             case Op::PushConstant: PushConstant(in, o); break;
-            case Op::PushDesignator: PushDesignator(in, *o.function); break;
+            case Op::PushDesignator:
+                // Reading the name would have made it the current function.
+                in.ctx.Curfunction = o.function;
+                PushDesignator(in, *o.function);
+                break;
             case Op::Call: {
                 // The designator's place takes the call's one result item.
                 const std::int32_t result = in.ctx.Stackptr;
