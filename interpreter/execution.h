@@ -1,6 +1,7 @@
 // Run state of statement execution and calls: the live recovery points of guarded
 // statements (the program's setjmp targets and the goto targets), the unwinding signals
-// of goto and longjmp, and the per-run regions of the built-ins.
+// of goto and longjmp, the remembered ends of skipped statements, and the per-run regions
+// of the built-ins.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "context.h"
 #include "records.h"
+#include "token_position.h"
 
 namespace veskor::interp {
 
@@ -55,6 +57,53 @@ struct JumpPoint {
     std::int16_t gotoLevel = 0;
 };
 
+// Where a skip over the token stream from one position ended. The stream does not change
+// during a run, so a skip from the same reading state ends in the same state again, as
+// long as no token on the way was resolved by a name lookup.
+struct SkippedTokens {
+    TokenPosition start;        // the reading state the skip began in
+    TokenPosition end;          // and the one it left
+    ProgramPointer savedProgptr = 0;
+    bool setsSavedProgptr = false;  // the skip marked an end in SavedProgptr
+};
+
+// Skips remembered by the offset they start from in the program's token stream.
+class SkipMemo {
+public:
+    void Reset() {
+        selector_ = 0;
+        std::vector<std::int32_t>().swap(slots_);
+        std::vector<SkippedTokens>().swap(entries_);
+    }
+    // The slot of a skip starting at p; nullptr outside the stream of `selector` (of
+    // `size` bytes), which the memo covers from its first use after a reset.
+    std::int32_t* Slot(ProgramPointer p, std::uint16_t selector, std::size_t size) {
+        if (selector_ == 0) {
+            if (selector == 0) return nullptr;
+            selector_ = selector;
+            slots_.assign(size + 1, 0);
+        }
+        if (SelectorOf(p) != selector_ || OffsetOf(p) >= slots_.size()) return nullptr;
+        return &slots_[OffsetOf(p)];
+    }
+    const SkippedTokens* Find(const std::int32_t* slot) const {
+        return *slot != 0 ? &entries_[static_cast<std::size_t>(*slot - 1)] : nullptr;
+    }
+    void Store(std::int32_t* slot, const SkippedTokens& skip) {
+        if (*slot != 0) {
+            entries_[static_cast<std::size_t>(*slot - 1)] = skip;
+            return;
+        }
+        entries_.push_back(skip);
+        *slot = static_cast<std::int32_t>(entries_.size());
+    }
+
+private:
+    std::uint16_t selector_ = 0;
+    std::vector<std::int32_t> slots_;  // entry number + 1 by start offset, 0 for none
+    std::vector<SkippedTokens> entries_;
+};
+
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
 struct Execution {
     std::uint32_t nextSerial = 0;
@@ -64,6 +113,7 @@ struct Execution {
     std::map<ProgramPointer, JumpPoint> jumpPoints;  // by the address of the jmp_buf
     std::map<std::int16_t, std::uint16_t> fileNames;  // _filename's strings by file number
     std::uint16_t errnoSelector = 0;                  // _Errno's int, 0 until asked for
+    SkipMemo skips;
 
     // The library dispatch: pops the code and the arguments, pushes one result.
     std::function<void(Interpreter&)> callLibrary;
@@ -76,6 +126,7 @@ struct Execution {
         jumpPoints.clear();
         fileNames.clear();
         errnoSelector = 0;
+        skips.Reset();
     }
 };
 

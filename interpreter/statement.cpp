@@ -24,6 +24,39 @@ bool Interrupted(const Interpreter& in) {
     return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
 }
 
+bool SameReadingState(const TokenPosition& a, const TokenPosition& b) {
+    return a.progptr == b.progptr && a.token == b.token && a.value.bytes == b.value.bytes &&
+           a.curfile == b.curfile && a.curline == b.curline && a.curvar == b.curvar &&
+           a.curfunction == b.curfunction && a.tagExpected == b.tagExpected;
+}
+
+// SkipStatement through the run's memo: a skip already made from the same reading state
+// ends where it ended then. SavedProgptr, which a skip may or may not set, is followed
+// with 0 standing for "not set" (no position in a token stream has selector 0).
+void SkipRemembered(Interpreter& in, Execution& ex) {
+    CheckHostStack();
+    std::int32_t* slot = ex.skips.Slot(in.ctx.Progptr, in.areas.tokenSelector, in.memory.SizeOf(in.areas.tokenSelector));
+    const TokenPosition start = SavePosition(in);
+    if (slot != nullptr) {
+        if (const SkippedTokens* known = ex.skips.Find(slot); known != nullptr && SameReadingState(known->start, start)) {
+            RestorePosition(in, known->end);
+            if (known->setsSavedProgptr) in.ctx.SavedProgptr = known->savedProgptr;
+            return;
+        }
+    }
+    const ProgramPointer saved = in.ctx.SavedProgptr;
+    in.ctx.SavedProgptr = 0;
+    try {
+        SkipStatement(in);
+    } catch (...) {
+        if (in.ctx.SavedProgptr == 0) in.ctx.SavedProgptr = saved;
+        throw;
+    }
+    SkippedTokens skip{start, SavePosition(in), in.ctx.SavedProgptr, in.ctx.SavedProgptr != 0};
+    if (!skip.setsSavedProgptr) in.ctx.SavedProgptr = saved;
+    if (slot != nullptr && !ReadingResolvesNames(in, start.progptr, skip.end.progptr)) ex.skips.Store(slot, skip);
+}
+
 // Reads past the expected token or raises n.
 void Require(Interpreter& in, std::uint8_t token, std::int16_t n) {
     if (in.ctx.Token != token) RaiseError(n);
@@ -145,10 +178,10 @@ void If(Interpreter& in, Execution& ex) {
         if (Interrupted(in)) return;
         if (in.ctx.Token == T_ELSE) {
             NextToken(in);
-            SkipStatement(in);
+            SkipRemembered(in, ex);
         }
     } else {
-        SkipStatement(in);
+        SkipRemembered(in, ex);
         if (in.ctx.Token == T_ELSE) {
             NextToken(in);
             GuardedStatement(in, ex);
@@ -177,7 +210,7 @@ void While(Interpreter& in, Execution& ex) {
         in.flags.Continuing = 0;
         RestorePosition(in, top);
     }
-    SkipStatement(in);
+    SkipRemembered(in, ex);
 }
 
 // Passes over "while (condition);" after a do statement's body.
@@ -201,7 +234,7 @@ void Do(Interpreter& in, Execution& ex) {
         if (in.flags.Breaking) {
             in.flags.Breaking = 0;
             RestorePosition(in, top);
-            SkipStatement(in);
+            SkipRemembered(in, ex);
             SkipDoTail(in);
             return;
         }
@@ -209,7 +242,7 @@ void Do(Interpreter& in, Execution& ex) {
             // The body was left part way: the condition stands behind it.
             in.flags.Continuing = 0;
             RestorePosition(in, top);
-            SkipStatement(in);
+            SkipRemembered(in, ex);
         }
         Require(in, T_WHILE, 39);
         const bool again = Condition(in);
@@ -280,7 +313,7 @@ void For(Interpreter& in, Execution& ex) {
         in.flags.Continuing = 0;
         RestorePosition(in, condition);
     }
-    SkipStatement(in);
+    SkipRemembered(in, ex);
 }
 
 bool IsCaseLabel(std::uint8_t t) { return t == T_CASE || t == T_DEFAULT; }
@@ -320,16 +353,16 @@ void Switch(Interpreter& in, Execution& ex) {
             if (PopIntegral(in, k) == value) {
                 matched = true;
             } else if (!IsCaseLabel(in.ctx.Token)) {
-                SkipStatement(in);
+                SkipRemembered(in, ex);
             }
         } else if (in.ctx.Token == T_DEFAULT) {
             NextToken(in);
             Require(in, T_COLON, 38);
             if (!haveDefault) defaultAt = SavePosition(in);
             haveDefault = true;
-            if (!IsCaseLabel(in.ctx.Token)) SkipStatement(in);
+            if (!IsCaseLabel(in.ctx.Token)) SkipRemembered(in, ex);
         } else {
-            SkipStatement(in);
+            SkipRemembered(in, ex);
         }
     }
     if (!matched && haveDefault) {
@@ -341,7 +374,7 @@ void Switch(Interpreter& in, Execution& ex) {
     if (in.flags.Returning) return;
     in.flags.Breaking = 0;
     RestorePosition(in, body);
-    SkipStatement(in);
+    SkipRemembered(in, ex);
 }
 
 void Break(Interpreter& in) {
@@ -554,10 +587,10 @@ void Statement(Interpreter& in, Execution& ex) {
         case T_GOTO: Goto(in); return;
         case T_ELSE:
             NextToken(in);
-            SkipStatement(in);
+            SkipRemembered(in, ex);
             return;
         case T_CASE:
-        case T_DEFAULT: SkipStatement(in); return;
+        case T_DEFAULT: SkipRemembered(in, ex); return;
         default: ExpressionStatement(in); return;
     }
 }

@@ -127,6 +127,30 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
         "void f(void) {\nbreak;\n}\nint main(void) { int i; for (i = 0; i < 2; i++) f(); return 0; }", 0, 29, 2},
     ProgramCase{"MissingSemicolon", "int main(void) { int a;\na = 1\n}", 0, 23, 3}));
 
+// Statements passed over again and again from the same place: each pass must leave the
+// reading position, its line and what the statements after it see as the first pass did.
+INSTANTIATE_TEST_SUITE_P(RepeatedSkips, Programs, ::testing::Values(
+    ProgramCase{"LinesAfterSkippedBodies",
+        "int _lineno(void);\nint main(void) { int i, sum = 0;\nfor (i = 0; i < 3; i++) {\n"
+        "if (i < 0) {\nsum = 1000;\n}\nsum += _lineno();\nwhile (i < 0)\nsum = 2000;\n"
+        "sum += _lineno();\n}\nreturn sum; }", 51},
+    ProgramCase{"ErrorAfterASkipOnALaterPass",
+        "int main(void) { int i; char a[4];\nfor (i = 0; i < 3; i++) {\nif (i > 5) {\na[0] = 1;\n"
+        "} a[i * 20] = 1;\n}\nreturn 0; }", 0, 99, 5},
+    ProgramCase{"ErrorAfterASkippedCaseOnALaterPass",
+        "int main(void) { int i; char a[4];\nfor (i = 0; i < 3; i++) {\nswitch (i) { case 5:\na[0] = 1;\n"
+        "default: a[i * 20] = 1; }\n}\nreturn 0; }", 0, 99, 5},
+    ProgramCase{"CasesWithMemberNamesPassedOver",
+        "struct node { int value; struct node *next; };\n"
+        "int main(void) { struct node a, b; struct node *p; int i, n = 0;\n"
+        "a.value = 1; a.next = &b; b.value = 2; b.next = 0;\nfor (i = 0; i < 4; i++) {\nswitch (i) {\n"
+        "case 0: n += a.value; break;\ncase 1: p = a.next; n += p->value * 10; break;\n"
+        "default: n += 100;\n}\n}\nreturn n; }", 221},
+    ProgramCase{"LoopsLeftOnEveryPass",
+        "int main(void) { int i, j, k, n = 0;\nfor (i = 0; i < 4; i++) {\n"
+        "for (j = 0; j < i; j++) { n++; }\nk = 0; while (k < i) k++;\n"
+        "do { k--; if (k > 0) continue; } while (k > 0);\nn += 10;\n}\nreturn n; }", 46}));
+
 INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::Values(
     ProgramCase{"ArgumentToVoidList", "void f(void) { }\nint main(void) {\nf(1);\nreturn 0; }", 0, 44, 3},
     ProgramCase{"MissingArgument", "int f(int a) { return a; }\nint main(void) {\nreturn f();\n}", 0, 44, 3},
