@@ -264,7 +264,17 @@ void Assign(Interpreter& in) {
     if (!lvalue.IsAddress) RaiseError(12);
     if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(12);
     if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(47);
-    if (!in.flags.SkipDepth) {
+    if (!in.flags.SkipDepth && ValueBytesOf(lvalue) == ValueBytesOf(right) &&
+        (right.IsAddress || ValueBytesOf(right) <= 8)) {
+        // Equal sizes convert to the same bytes (pointers, structs, doubles): a plain copy.
+        const std::size_t size = ValueBytesOf(right);
+        if (right.IsAddress) {
+            if (in.flags.ConstExprMode) RaiseError(76);
+            in.memory.Write(lvalue.Value.Pointer(), in.memory.View(right.Value.Pointer(), size));
+        } else {
+            in.memory.Write(lvalue.Value.Pointer(), std::span(right.Value.bytes).first(size));
+        }
+    } else if (!in.flags.SkipDepth) {
         const std::size_t dstSize = ValueBytesOf(lvalue);
         const auto src = ItemBytes(in, right, ValueBytesOf(right));
         // Combinations that store nothing leave the object's bytes as they were.
