@@ -5,7 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "memory.h"
@@ -81,37 +82,39 @@ struct CompiledExpression {
 // stream. Only that stream is covered, and only once the link pass has finished with it.
 class CompiledExpressions {
 public:
-    static constexpr std::int32_t kUnknown = 0;
-    static constexpr std::int32_t kRefused = -1;
+    // A slot holds nullptr until its list is first run, then its compiled form or Refused().
+    static CompiledExpression* Refused() {
+        static CompiledExpression refused;
+        return &refused;
+    }
 
     void Enable(std::uint16_t selector, std::size_t size) {
         Reset();
         selector_ = selector;
-        slots_.assign(size + 1, kUnknown);
+        slots_.assign(size + 1, nullptr);
     }
     void Reset() {
         selector_ = 0;
-        std::vector<std::int32_t>().swap(slots_);
-        std::deque<CompiledExpression>().swap(entries_);
+        std::vector<CompiledExpression*>().swap(slots_);
+        std::vector<std::unique_ptr<CompiledExpression>>().swap(entries_);
     }
 
     // The slot of an expression whose reading position is p; nullptr outside the stream.
-    std::int32_t* Slot(ProgramPointer p) {
+    CompiledExpression** Slot(ProgramPointer p) {
         if (selector_ == 0 || SelectorOf(p) != selector_ || OffsetOf(p) >= slots_.size()) return nullptr;
         return &slots_[OffsetOf(p)];
     }
     // Entries stay where they are while later ones are added (a replay may call a function
     // whose lists compile meanwhile).
-    CompiledExpression& Entry(std::int32_t slot) { return entries_[static_cast<std::size_t>(slot - 1)]; }
-    std::int32_t Add(CompiledExpression e) {
-        entries_.push_back(std::move(e));
-        return static_cast<std::int32_t>(entries_.size());
+    CompiledExpression* Add(CompiledExpression e) {
+        entries_.push_back(std::make_unique<CompiledExpression>(std::move(e)));
+        return entries_.back().get();
     }
 
 private:
     std::uint16_t selector_ = 0;
-    std::vector<std::int32_t> slots_;
-    std::deque<CompiledExpression> entries_;
+    std::vector<CompiledExpression*> slots_;
+    std::vector<std::unique_ptr<CompiledExpression>> entries_;
 };
 
 }  // namespace veskor::interp

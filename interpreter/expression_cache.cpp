@@ -611,17 +611,17 @@ bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
     const EngineFlags& f = in.flags;
     if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
     CompiledExpressions& table = in.areas.compiled;
-    std::int32_t* slot = table.Slot(in.ctx.Progptr);
-    if (slot == nullptr || *slot == CompiledExpressions::kRefused) return false;
-    if (*slot == CompiledExpressions::kUnknown) {
+    CompiledExpression** slot = table.Slot(in.ctx.Progptr);
+    if (slot == nullptr || *slot == CompiledExpressions::Refused()) return false;
+    if (*slot == nullptr) {
         CompiledExpression e;
         if (!CompileExpression(in, e)) {
-            *slot = CompiledExpressions::kRefused;
+            *slot = CompiledExpressions::Refused();
             return false;
         }
         *slot = table.Add(std::move(e));
     }
-    CompiledExpression& e = table.Entry(*slot);
+    CompiledExpression& e = **slot;
     Replay(in, e);
     Ctx& c = in.ctx;
     c.Progptr = e.endProgptr;
