@@ -13,6 +13,7 @@
 #include "primary.h"
 #include "scanner.h"
 #include "stack.h"
+#include "symbol.h"
 #include "token_position.h"
 #include "tokens.h"
 
@@ -294,6 +295,7 @@ private:
                 return v;
             }
             case T_LPAREN: Parenthesised(); return nullptr;
+            case T_SIZEOF: SizeofType(); return nullptr;
             case T_FUNCTREF: case T_FUNCTION: {
                 if (c.Curfunction == nullptr) Refuse();
                 const std::int32_t at = Emit(Op::PushDesignator);
@@ -319,7 +321,7 @@ private:
                 Emit(Op::Unary, op);
                 return nullptr;
             }
-            default: Refuse();  // names found by scope, sizeof, empty operands
+            default: Refuse();  // names found by scope, empty operands
         }
     }
 
@@ -365,6 +367,20 @@ private:
         Next();
         Postfix();
         Emit(Op::Cast, 0, static_cast<std::int16_t>(out_.types.size() - 1));
+    }
+
+    // sizeof of a type name is a constant; sizeof of an object (which evaluates it) is
+    // left to the walk.
+    void SizeofType() {
+        Next();
+        if (Token() != T_LPAREN) Refuse();
+        Next();
+        if (!IsTypeNameStart(in_)) Refuse();
+        CastType();
+        if (Token() != T_RPAREN) Refuse();
+        const std::int16_t size = ObjectSize(out_.types.back());
+        out_.types.pop_back();
+        Constant(kInt, Value8::FromInt16(size), false);
     }
 
     // Type names of keywords, "*", qualifiers, typedef names and known struct tags; a type

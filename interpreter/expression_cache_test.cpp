@@ -160,6 +160,7 @@ const Case kCases[] = {
     {"*(int *) 0", true},
     // forms the walk keeps
     {"sizeof i", false},
+    {"sizeof(struct s) * 2 + sizeof(char *) + sizeof(long)", true},
     {"undefined + 1", false},
     {"i = ", false},
 };
