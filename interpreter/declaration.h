@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "records.h"
+#include "tokens.h"
 
 namespace veskor::interp {
 
@@ -34,6 +35,19 @@ bool IsTypeKeyword(Interpreter& in);
 bool IsTypeNameStart(Interpreter& in);
 bool IsParameterStart(Interpreter& in);    // a type name start, or "..."
 bool IsDeclarationStart(Interpreter& in);  // a type name start, or a storage-class word
+
+// False for every token code that starts no declaration whatever the token names, so that
+// the statement loop can pass most statements without asking IsDeclarationStart.
+constexpr bool MayStartDeclaration(std::uint8_t token) {
+    switch (token) {
+        case T_STATIC: case T_EXTERN: case T_REGISTER: case T_AUTO: case T_VOID: case T_CONST: case T_VOLATILE:
+        case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_STRUCT: case T_UNION:
+        case T_ENUM: case T_UNSIGNED: case T_SHORT: case T_IDENTIFIER: case T_VARIABLE:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Type code of a keyword (any other token comes back unchanged) and size of a type code.
 std::int16_t TypeCodeOf(std::uint8_t keyword);

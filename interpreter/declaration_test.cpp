@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "declaration.h"
 #include "exprs_test_support.h"
 
 namespace veskor::interp::testing {
@@ -157,6 +158,24 @@ TEST(Initialisers, FillTheDataSpace) {
     const std::int16_t id = p.in.identifiers.Find("later");
     for (const Variable* v = p.in.globals.first; v != nullptr; v = v->Next) records += v->Id == id;
     EXPECT_EQ(records, 1);
+}
+
+// The statement loop asks IsDeclarationStart only where MayStartDeclaration allows: no
+// token code it turns away may start a declaration, even when the token's name is a typedef.
+TEST(DeclarationStart, QuickTestTurnsAwayOnlyWhatNeverStartsOne) {
+    Program p;
+    ASSERT_EQ(p.Link("typedef int word;"), 0);
+    Variable* typedefName = const_cast<Variable*>(Global(p, "word"));
+    ASSERT_NE(typedefName, nullptr);
+    int starters = 0;
+    for (int code = 0; code < 256; ++code) {
+        p.in.ctx.Token = static_cast<std::uint8_t>(code);
+        p.in.ctx.Curvar = typedefName;
+        const bool starts = IsDeclarationStart(p.in);
+        if (starts) ++starters;
+        EXPECT_TRUE(!starts || MayStartDeclaration(static_cast<std::uint8_t>(code))) << code;
+    }
+    EXPECT_EQ(starters, 19);  // storage, qualifier and type words, and the two kinds of name
 }
 
 struct ErrorCase {

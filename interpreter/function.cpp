@@ -28,21 +28,30 @@ constexpr std::uint8_t kEmptyList[] = {kVoid, 0, kEndMark};
 
 // The host stack below this address is kept for the engine's own error paths. Taken once
 // per thread from the thread's stack bounds.
+std::uintptr_t FindStackFloor() {
+    pthread_attr_t attr;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        pthread_attr_getstack(&attr, &base, &size);
+        pthread_attr_destroy(&attr);
+    }
+    const auto low = reinterpret_cast<std::uintptr_t>(base);
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (low == 0 || here <= low) return here > (std::uintptr_t{1} << 20) ? here - (std::uintptr_t{1} << 20) : 0;
+    return low + (here - low) / 4;
+}
+
+// Constant-initialised, so that reading it needs no initialisation check per call.
+thread_local std::uintptr_t stackFloor = 0;
+thread_local bool stackFloorKnown = false;
+
 std::uintptr_t StackFloor() {
-    thread_local std::uintptr_t floor = [] {
-        pthread_attr_t attr;
-        void* base = nullptr;
-        std::size_t size = 0;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            pthread_attr_getstack(&attr, &base, &size);
-            pthread_attr_destroy(&attr);
-        }
-        const auto low = reinterpret_cast<std::uintptr_t>(base);
-        const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-        if (low == 0 || here <= low) return here > (std::uintptr_t{1} << 20) ? here - (std::uintptr_t{1} << 20) : 0;
-        return low + (here - low) / 4;
-    }();
-    return floor;
+    if (!stackFloorKnown) [[unlikely]] {
+        stackFloor = FindStackFloor();
+        stackFloorKnown = true;
+    }
+    return stackFloor;
 }
 
 const Variable* TagAt(const Interpreter& in, const std::uint8_t* p) {
@@ -166,6 +175,8 @@ void Setjmp(Interpreter& in, Execution& ex) {
         PushInt(in, v);
         return;
     }
+    // A program that names no setjmp runs its statements without recovery points.
+    if (!ex.keepContexts && in.ctx.Curfunc != nullptr) AssertFailed("guard.saved != NULL", "func", __LINE__);
     if (ex.guards.empty() || ex.blocks.empty()) RaiseError(58);
     const StatementGuard& guard = *ex.guards.back();
     if (!guard.saved) AssertFailed("guard.saved != NULL", "func", __LINE__);

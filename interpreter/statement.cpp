@@ -128,16 +128,20 @@ void Block(Interpreter& in, Execution& ex) {
     NextToken(in);
     FunctionFrame& frame = RunningFrame(in);
     ++frame.BlockDepth;
-    while (IsDeclarationStart(in) || in.ctx.Token == T_TYPEDEF) {
+    while ((MayStartDeclaration(in.ctx.Token) && IsDeclarationStart(in)) || in.ctx.Token == T_TYPEDEF) {
         BlockDeclarations(in);
         RequireSemicolon(in);
     }
-    const std::uint32_t serial = ++ex.nextSerial;
+    // Only setjmp and longjmp look at the blocks being run.
+    const std::uint32_t serial = ex.keepContexts ? ++ex.nextSerial : 0;
     struct Registration {
         Execution& ex;
-        ~Registration() { ex.blocks.pop_back(); }
-    } registration{ex};
-    ex.blocks.push_back(serial);
+        bool registered;
+        ~Registration() {
+            if (registered) ex.blocks.pop_back();
+        }
+    } registration{ex, ex.keepContexts};
+    if (registration.registered) ex.blocks.push_back(serial);
     bool resumed = false;
     const ProgramPointer temporaries = in.ctx.NextData;
     while (!Interrupted(in) && (in.flags.GotoLevel != 0 || in.ctx.Token != T_RBRACE)) {
@@ -571,7 +575,7 @@ void Statement(Interpreter& in, Execution& ex) {
     CheckHostStack();
     const std::uint8_t t = in.ctx.Token;
     if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
-    if (t == T_TYPEDEF || IsDeclarationStart(in)) RaiseError(40);
+    if (t == T_TYPEDEF || (MayStartDeclaration(t) && IsDeclarationStart(in))) RaiseError(40);
     switch (t) {
         case T_SEMICOLON: RequireSemicolon(in); return;
         case T_LBRACE: Block(in, ex); return;
@@ -595,7 +599,41 @@ void Statement(Interpreter& in, Execution& ex) {
     }
 }
 
+namespace {
+
+// A statement of a block's own loop in a program without setjmp: only a goto can return
+// here, and nothing needs registering.
+bool GotoTargetStatement(Interpreter& in, Execution& ex) {
+    const std::int16_t looping = in.ctx.Looping;
+    const std::int16_t switching = in.ctx.Switching;
+    const std::int32_t stackptr = in.ctx.Stackptr;
+    const ProgramPointer nextData = in.ctx.NextData;
+    const std::int16_t blockDepth = in.ctx.Curfunc != nullptr ? in.ctx.Curfunc->BlockDepth : 0;
+    try {
+        Statement(in, ex);
+        return true;
+    } catch (const GotoUnwind& jump) {
+        if (jump.frame != in.ctx.Curfunc || jump.depth != blockDepth) throw;
+        in.ctx.Looping = looping;
+        in.ctx.Switching = switching;
+        in.ctx.Stackptr = stackptr;
+        in.ctx.NextData = nextData;
+        in.ctx.Curfunc->BlockDepth = blockDepth;
+        in.flags.GotoLevel = jump.gotoLevel;
+        return false;
+    }
+}
+
+}  // namespace
+
 bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
+    // Without setjmp in the program no longjmp can come back, and the guards' serials and
+    // saved contexts are never asked for.
+    if (!ex.keepContexts) [[likely]] {
+        if (blockLoop) return GotoTargetStatement(in, ex);
+        Statement(in, ex);
+        return true;
+    }
     StatementGuard guard;
     guard.serial = ++ex.nextSerial;
     if (ex.keepContexts) guard.saved = in.ctx;
