@@ -43,6 +43,7 @@ enum class CompiledOpCode : std::uint8_t {
     JumpIfFalse,      // ?: on the popped condition
     Jump,
     AddressOperand,   // flag: the new value of the engine's AddressOperand
+    Line,             // the walk reaches a line marker: n the line, target the file
 };
 
 struct CompiledOp {
@@ -76,6 +77,9 @@ struct CompiledExpression {
     bool setsVar = false;
     Variable* endVar = nullptr;
     bool endTagExpected = false;
+    bool setsLine = false;  // the list spans lines: the walk ends on endFile, endLine
+    std::int16_t endFile = 0;
+    std::int16_t endLine = 0;
 };
 
 // Compiled expressions by the offset of their first token's end in the program's token

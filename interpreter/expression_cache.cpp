@@ -27,7 +27,8 @@ struct NotCompiled {};
 
 class Compiler {
 public:
-    Compiler(Interpreter& in, CompiledExpression& out) : in_(in), out_(out) {}
+    Compiler(Interpreter& in, CompiledExpression& out)
+        : in_(in), out_(out), file_(in.ctx.Curfile), line_(in.ctx.Curline) {}
 
     void List(std::int16_t& items) {
         for (;;) {
@@ -76,12 +77,11 @@ private:
 
     std::uint8_t Token() const { return in_.ctx.Token; }
 
-    // Reads the next token; a line or file marker on the way ends the attempt, so that a
-    // replayed list raises its errors on the line the walk would.
+    // Reads the next token. A line or file marker on the way becomes a step where the walk
+    // would read it, so that a replay raises its errors on the walk's lines.
     void Next() {
-        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
         NextToken(in_);
-        if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
+        FollowLine();
         switch (Token()) {
             case T_VARIABLE: readVar = true; break;
             case T_IDENTIFIER: readVar = readValue = true; break;
@@ -95,6 +95,18 @@ private:
         }
     }
 
+    void FollowLine() {
+        if (in_.ctx.Curfile == file_ && in_.ctx.Curline == line_) return;
+        file_ = in_.ctx.Curfile;
+        line_ = in_.ctx.Curline;
+        EmitLine();
+    }
+    void EmitLine() {
+        const std::int32_t at = Emit(Op::Line, 0, line_);
+        out_.ops[static_cast<std::size_t>(at)].target = file_;
+        out_.setsLine = true;
+    }
+
     std::int32_t Emit(Op code, std::uint8_t op = 0, std::int16_t n = 0, std::uint8_t flag = 0) {
         CompiledOp o;
         o.code = code;
@@ -104,7 +116,15 @@ private:
         out_.ops.push_back(o);
         return static_cast<std::int32_t>(out_.ops.size() - 1);
     }
-    void PatchHere(std::int32_t at) { out_.ops[static_cast<std::size_t>(at)].target = static_cast<std::int32_t>(out_.ops.size()); }
+    // The jump at `at` lands here. When lines changed on the way, the landing sets the line
+    // the walk has here, which passed over the same tokens whichever way it went.
+    void PatchHere(std::int32_t at) {
+        bool lines = false;
+        for (std::size_t k = static_cast<std::size_t>(at) + 1; k < out_.ops.size(); ++k)
+            lines = lines || out_.ops[k].code == Op::Line;
+        out_.ops[static_cast<std::size_t>(at)].target = static_cast<std::int32_t>(out_.ops.size());
+        if (lines) EmitLine();
+    }
 
     void SetAddress(std::uint8_t value) {
         if (value == address_) return;
@@ -116,8 +136,8 @@ private:
         const Depth depth(*this);
         Assignment();
         if (Token() != T_QUERY) return;
-        Next();
         const std::int32_t test = Emit(Op::JumpIfFalse);
+        Next();
         Conditional();
         if (Token() != T_COLON) Refuse();
         Next();
@@ -233,12 +253,19 @@ private:
     }
 
     // The call reads its own arguments when it runs: the step keeps where they start.
+    // The call ends back on the line of its "(" and reads the token after the ")".
     void CallArguments() {
-        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
         out_.calls.push_back(SavePosition(in_));
-        SkipPair(in_, T_LPAREN, T_RPAREN);
-        if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
         Emit(Op::Call, 0, static_cast<std::int16_t>(out_.calls.size() - 1));
+        for (int depth = 1; depth > 0;) {
+            NextToken(in_);
+            if (Token() == T_EOF) Refuse();
+            if (Token() == T_LPAREN) ++depth;
+            if (Token() == T_RPAREN) --depth;
+        }
+        in_.ctx.Curfile = file_;
+        in_.ctx.Curline = line_;
+        Next();
         readValue = readVar = true;
     }
 
@@ -255,7 +282,9 @@ private:
 
     void Member() {
         const bool arrow = Token() == T_ARROW;
+        const std::int16_t file = file_, line = line_;
         Next();
+        if (file_ != file || line_ != line) Refuse();  // a name on a line of its own
         std::int16_t id;
         if (Token() == T_VARIABLE && in_.ctx.Curvar != nullptr)
             id = in_.ctx.Curvar->Id;
@@ -263,8 +292,8 @@ private:
             id = in_.ctx.TokenValue.Int16();
         else
             Refuse();
-        Next();
         Emit(Op::Member, 0, id, arrow ? 1 : 0);
+        Next();
     }
 
     const Variable* Primary() {
@@ -387,6 +416,7 @@ private:
     // name that declares anything is left to the walk.
     void CastType() {
         const TokenPosition start = SavePosition(in_);
+        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
         while (Token() != T_RPAREN) {
             switch (Token()) {
                 case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_UNSIGNED: case T_SHORT:
@@ -394,10 +424,10 @@ private:
                     break;
                 default: Refuse();
             }
-            Next();
+            NextToken(in_);
+            if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
         }
         RestorePosition(in_, start);
-        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
         Variable type;
         try {
             type = TypeName(in_);
@@ -411,6 +441,7 @@ private:
 
     Interpreter& in_;
     CompiledExpression& out_;
+    std::int16_t file_, line_;  // where the walk stands at this point of the list
     int depth_ = 0;
     std::uint8_t address_ = 0;
 };
@@ -588,6 +619,10 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 break;
             case Op::Jump: pc = static_cast<std::size_t>(o.target) - 1; break;
             case Op::AddressOperand: in.flags.AddressOperand = o.flag; break;
+            case Op::Line:
+                in.ctx.Curline = o.n;
+                in.ctx.Curfile = static_cast<std::int16_t>(o.target);
+                break;
         }
     }
 }
@@ -604,7 +639,7 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     bool compiled = false;
     try {
         compiler.List(out.items);
-        compiled = in.ctx.Curfile == start.curfile && in.ctx.Curline == start.curline;
+        compiled = true;
     } catch (const NotCompiled&) {
     } catch (const InterpreterError&) {
     }
@@ -616,6 +651,8 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
         out.setsVar = compiler.readVar;
         out.endVar = in.ctx.Curvar;
         out.endTagExpected = in.flags.TagExpected;
+        out.endFile = in.ctx.Curfile;
+        out.endLine = in.ctx.Curline;
     }
     RestorePosition(in, start);
     in.ctx = savedContext;
@@ -645,6 +682,10 @@ bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
     if (e.setsValue) c.TokenValue = e.endValue;
     if (e.setsVar) c.Curvar = e.endVar;
     in.flags.TagExpected = e.endTagExpected;
+    if (e.setsLine) {
+        c.Curfile = e.endFile;
+        c.Curline = e.endLine;
+    }
     count = e.items;
     return true;
 }
