@@ -75,13 +75,15 @@ public:
         std::vector<std::int32_t>().swap(slots_);
         std::vector<SkippedTokens>().swap(entries_);
     }
-    // The slot of a skip starting at p; nullptr outside the stream of `selector` (of
-    // `size` bytes), which the memo covers from its first use after a reset.
-    std::int32_t* Slot(ProgramPointer p, std::uint16_t selector, std::size_t size) {
-        if (selector_ == 0) {
+    // The slot of a skip starting at p; nullptr outside the stream of `selector`, which
+    // the memo covers from its first use after a reset, with as many slots as sizeOf
+    // tells the stream has bytes.
+    template <class SizeOf>
+    std::int32_t* Slot(ProgramPointer p, std::uint16_t selector, SizeOf&& sizeOf) {
+        if (selector_ == 0) [[unlikely]] {
             if (selector == 0) return nullptr;
             selector_ = selector;
-            slots_.assign(size + 1, 0);
+            slots_.assign(sizeOf() + 1, 0);
         }
         if (SelectorOf(p) != selector_ || OffsetOf(p) >= slots_.size()) return nullptr;
         return &slots_[OffsetOf(p)];

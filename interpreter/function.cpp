@@ -318,6 +318,12 @@ std::int32_t SlotSize(const Variable* p, const StackItem& arg) {
 // Converts the argument into its slot at `at`.
 void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std::int32_t slot, ProgramPointer at) {
     const std::int16_t size = ValueSize(arg);
+    // A value that fills its slot exactly as an int, long, pointer or double converts to
+    // its own bytes.
+    if (!arg.IsAddress && size == slot && (size == 2 || size == 4 || size == 8) && (p == nullptr || p->TotalSize != 1)) {
+        in.memory.Write(at, std::span(arg.Value.bytes.data(), static_cast<std::size_t>(size)));
+        return;
+    }
     if (slot <= 8 && size >= 0 && size <= 8) {
         std::uint8_t src[8] = {};
         if (arg.IsAddress)

@@ -35,7 +35,8 @@ bool SameReadingState(const TokenPosition& a, const TokenPosition& b) {
 // with 0 standing for "not set" (no position in a token stream has selector 0).
 void SkipRemembered(Interpreter& in, Execution& ex) {
     CheckHostStack();
-    std::int32_t* slot = ex.skips.Slot(in.ctx.Progptr, in.areas.tokenSelector, in.memory.SizeOf(in.areas.tokenSelector));
+    const std::uint16_t stream = in.areas.tokenSelector;
+    std::int32_t* slot = ex.skips.Slot(in.ctx.Progptr, stream, [&] { return in.memory.SizeOf(stream); });
     const TokenPosition start = SavePosition(in);
     if (slot != nullptr) {
         if (const SkippedTokens* known = ex.skips.Find(slot); known != nullptr && SameReadingState(known->start, start)) {

@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::Values(
     ProgramCase{"ArgumentToVoidList", "void f(void) { }\nint main(void) {\nf(1);\nreturn 0; }", 0, 44, 3},
     ProgramCase{"MissingArgument", "int f(int a) { return a; }\nint main(void) {\nreturn f();\n}", 0, 44, 3},
     ProgramCase{"PointerForInt", "int f(int a) { return a; }\nint main(void) { char *p = \"x\";\nreturn f(p);\n}", 0, 44, 3},
+    ProgramCase{"ArgumentsOfEveryWidth",
+        "long f(int a, long b, double c, char *p, char d, int e) { return a + b + (long) (c * 2.0) + *p + d + e; }\n"
+        "int main(void) { char s[2]; long big = 70000L; s[0] = 5;\n"
+        "return f(-1, 100000L, 2.5, s, 300, big) == 100000L - 1 + 5 + 5 + 44 + 4464; }", 1},
     ProgramCase{"LongConvertedToInt", "int f(int a) { return a; }\nint main(void) { return f(70000L) == 4464; }", 1},
     ProgramCase{"CharParameterSeesItsByte",
         "int f(char c, int d) { return c * 100 + d; }\nint main(void) { return f(300, 7); }", 4407},
