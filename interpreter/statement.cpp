@@ -296,13 +296,15 @@ void For(Interpreter& in, Execution& ex) {
         StatementHook(in);
         std::int16_t n = 0;
         if (in.ctx.Token != T_SEMICOLON) n = ExpressionItems(in);
-        Require(in, T_SEMICOLON, 23);
         if (!headRead) {
+            Require(in, T_SEMICOLON, 23);
             third = SavePosition(in);
             SkipToForClose(in);
             body = SavePosition(in);
             headRead = true;
         } else {
+            // The token after ";" was read on the first pass; the body's position replaces it.
+            if (in.ctx.Token != T_SEMICOLON) RaiseError(23);
             RestorePosition(in, body);
         }
         if (n > 0 && !PopCondition(in, n)) break;
