@@ -417,24 +417,34 @@ private:
     void CastType() {
         const TokenPosition start = SavePosition(in_);
         const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
+        std::uint8_t before = 0;
         while (Token() != T_RPAREN) {
             switch (Token()) {
                 case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_UNSIGNED: case T_SHORT:
-                case T_VOID: case T_CONST: case T_VOLATILE: case T_STAR: case T_STRUCT: case T_UNION: case T_VARIABLE:
+                case T_VOID: case T_CONST: case T_VOLATILE: case T_STAR: case T_STRUCT: case T_UNION:
                     break;
+                case T_VARIABLE: {
+                    // A tag after struct or union, else a typedef name.
+                    const Variable* v = in_.ctx.Curvar;
+                    const bool tag = before == T_STRUCT || before == T_UNION;
+                    if (v == nullptr || (tag ? v->Tag != v : !(v->Flags & kTypedefFlag))) Refuse();
+                    break;
+                }
                 default: Refuse();
             }
+            before = Token();
             NextToken(in_);
             if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
         }
         RestorePosition(in_, start);
+        const Variable* nextVar = in_.ctx.NextVar;
         Variable type;
         try {
             type = TypeName(in_);
         } catch (const InterpreterError&) {
             Refuse();
         }
-        if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
+        if (in_.ctx.Curfile != file || in_.ctx.Curline != line || in_.ctx.NextVar != nextVar) Refuse();
         readVar = readValue = true;
         out_.types.push_back(type);
     }
