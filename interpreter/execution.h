@@ -106,6 +106,44 @@ private:
     std::vector<SkippedTokens> entries_;
 };
 
+// What NextToken did at one position of the program's stream, for the tokens whose reading
+// depends on the stream alone (one-byte tokens other than struct and union, and
+// variables): the token, where reading stopped, the line marker passed on the way if any,
+// and the variable's record.
+struct TokenRead {
+    ProgramPointer next = 0;
+    Variable* var = nullptr;
+    std::int16_t file = 0;
+    std::int16_t line = 0;
+    std::uint8_t code = 0;
+    bool setsLine = false;
+    bool known = false;
+};
+
+// Token reads remembered by the offset they start from, over the program's stream.
+class TokenReadMemo {
+public:
+    void Reset() {
+        selector_ = 0;
+        std::vector<TokenRead>().swap(reads_);
+    }
+    // Starts covering the stream of `selector` (of `size` bytes) if nothing is covered yet.
+    void Cover(std::uint16_t selector, std::size_t size) {
+        if (selector_ != 0 || selector == 0) return;
+        selector_ = selector;
+        reads_.assign(size + 1, TokenRead{});
+    }
+    // The read from p, or nullptr outside the stream covered.
+    TokenRead* At(ProgramPointer p) {
+        if (SelectorOf(p) != selector_ || OffsetOf(p) >= reads_.size()) return nullptr;
+        return &reads_[OffsetOf(p)];
+    }
+
+private:
+    std::uint16_t selector_ = 0;
+    std::vector<TokenRead> reads_;
+};
+
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
 struct Execution {
     std::uint32_t nextSerial = 0;
@@ -116,6 +154,7 @@ struct Execution {
     std::map<std::int16_t, std::uint16_t> fileNames;  // _filename's strings by file number
     std::uint16_t errnoSelector = 0;                  // _Errno's int, 0 until asked for
     SkipMemo skips;
+    TokenReadMemo reads;
 
     // The library dispatch: pops the code and the arguments, pushes one result.
     std::function<void(Interpreter&)> callLibrary;
@@ -129,6 +168,7 @@ struct Execution {
         fileNames.clear();
         errnoSelector = 0;
         skips.Reset();
+        reads.Reset();
     }
 };
 

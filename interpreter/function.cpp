@@ -391,7 +391,7 @@ void CallFunction(Interpreter& in, Execution& ex) {
     const std::int32_t first = in.ctx.Stackptr + 1;
     const std::int16_t callFile = in.ctx.Curfile;
     const std::int16_t callLine = in.ctx.Curline;
-    NextToken(in);
+    ReadToken(in, ex);
     std::int16_t count = 0;
     if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
     if (in.ctx.Token != T_RPAREN) RaiseError(16);
@@ -414,7 +414,7 @@ void CallFunction(Interpreter& in, Execution& ex) {
             in.ctx.Curline = f->Line;
             StatementHook(in);
             in.ctx.Progptr = f->Body;
-            NextToken(in);
+            ReadToken(in, ex);
             if (in.ctx.Token != T_LBRACE) AssertFailed("Ctx.Token == T_LBRACE", "func", __LINE__);
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
@@ -452,7 +452,7 @@ void CallFunction(Interpreter& in, Execution& ex) {
     in.ctx.Curline = callLine;
     in.ctx.Curfunc = frame.Prev;
     in.ctx.Curfunction = f;
-    NextToken(in);
+    ReadToken(in, ex);
 }
 
 }  // namespace veskor::interp

@@ -541,6 +541,8 @@ std::int16_t NextToken(Interpreter& in) {
     }
 }
 
+bool IsPlainToken(std::uint8_t code) { return kPlainTokens[code]; }
+
 void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close) {
     const ProgramPointer start = in.ctx.Progptr;
     int depth = 1;

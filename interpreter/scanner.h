@@ -28,6 +28,10 @@ std::uint16_t TokenizeToRegion(Interpreter& in, std::string_view text, std::size
 
 // Reads the token at Ctx.Progptr into Ctx and returns its code sign-extended.
 std::int16_t NextToken(Interpreter& in);
+// The one-byte tokens whose reading sets no more than Token, Progptr, TagExpected (to
+// false) and the line of a marker passed before them: punctuation, operators and the
+// keywords other than struct and union.
+bool IsPlainToken(std::uint8_t code);
 
 // With the current token an opening bracket, reads past its matching close and the token
 // after it (SavedProgptr marks the position behind the close). 6 when the stream ends first.

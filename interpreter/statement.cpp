@@ -69,11 +69,21 @@ void RequireSemicolon(Interpreter& in) {
     Require(in, T_SEMICOLON, 23);
 }
 
+void Require(Interpreter& in, Execution& ex, std::uint8_t token, std::int16_t n) {
+    if (in.ctx.Token != token) RaiseError(n);
+    ReadToken(in, ex);
+}
+
+void RequireSemicolon(Interpreter& in, Execution& ex) {
+    in.ctx.SavedProgptr = in.ctx.Progptr;
+    Require(in, ex, T_SEMICOLON, 23);
+}
+
 // "(" condition ")" as a whole-value truth.
-bool Condition(Interpreter& in) {
-    Require(in, T_LPAREN, 36);
+bool Condition(Interpreter& in, Execution& ex) {
+    Require(in, ex, T_LPAREN, 36);
     const std::int16_t n = ExpressionItems(in);
-    Require(in, T_RPAREN, 16);
+    Require(in, ex, T_RPAREN, 16);
     if (n == 0) RaiseError(17);
     return PopCondition(in, n);
 }
@@ -126,7 +136,7 @@ void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump
 
 void Block(Interpreter& in, Execution& ex) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
-    NextToken(in);
+    ReadToken(in, ex);
     FunctionFrame& frame = RunningFrame(in);
     ++frame.BlockDepth;
     while ((MayStartDeclaration(in.ctx.Token) && IsDeclarationStart(in)) || in.ctx.Token == T_TYPEDEF) {
@@ -162,7 +172,7 @@ void Block(Interpreter& in, Execution& ex) {
     // return is reported on its line.
     if (!Interrupted(in)) {
         if (in.ctx.Token != T_RBRACE) RaiseError(6);
-        if (frame.BlockDepth > 1) NextToken(in);
+        if (frame.BlockDepth > 1) ReadToken(in, ex);
     }
     --frame.BlockDepth;
 }
@@ -177,18 +187,18 @@ void EnteredBlockEnd(Interpreter& in) {
 }
 
 void If(Interpreter& in, Execution& ex) {
-    NextToken(in);
-    if (Condition(in)) {
+    ReadToken(in, ex);
+    if (Condition(in, ex)) {
         GuardedStatement(in, ex);
         if (Interrupted(in)) return;
         if (in.ctx.Token == T_ELSE) {
-            NextToken(in);
+            ReadToken(in, ex);
             SkipRemembered(in, ex);
         }
     } else {
         SkipRemembered(in, ex);
         if (in.ctx.Token == T_ELSE) {
-            NextToken(in);
+            ReadToken(in, ex);
             GuardedStatement(in, ex);
         }
     }
@@ -196,14 +206,14 @@ void If(Interpreter& in, Execution& ex) {
 
 void While(Interpreter& in, Execution& ex) {
     NestCount looping(in.ctx.Looping);
-    NextToken(in);
+    ReadToken(in, ex);
     const TokenPosition top = SavePosition(in);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
         ReleaseTemporaries(in, temporaries);
         if (in.ctx.Token != T_LPAREN) RaiseError(36);
         StatementHook(in);
-        if (!Condition(in)) break;
+        if (!Condition(in, ex)) break;
         const TokenPosition body = SavePosition(in);
         GuardedStatement(in, ex);
         if (in.flags.Returning) return;
@@ -228,7 +238,7 @@ void SkipDoTail(Interpreter& in) {
 
 void Do(Interpreter& in, Execution& ex) {
     NestCount looping(in.ctx.Looping);
-    NextToken(in);
+    ReadToken(in, ex);
     const TokenPosition top = SavePosition(in);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
@@ -249,9 +259,9 @@ void Do(Interpreter& in, Execution& ex) {
             RestorePosition(in, top);
             SkipRemembered(in, ex);
         }
-        Require(in, T_WHILE, 39);
-        const bool again = Condition(in);
-        RequireSemicolon(in);
+        Require(in, ex, T_WHILE, 39);
+        const bool again = Condition(in, ex);
+        RequireSemicolon(in, ex);
         if (!again) return;
         RestorePosition(in, top);
     }
@@ -279,11 +289,11 @@ void DropExpression(Interpreter& in) {
 }
 
 void For(Interpreter& in, Execution& ex) {
-    NextToken(in);
-    Require(in, T_LPAREN, 36);
+    ReadToken(in, ex);
+    Require(in, ex, T_LPAREN, 36);
     StatementHook(in);
     if (in.ctx.Token != T_SEMICOLON) DropExpression(in);
-    Require(in, T_SEMICOLON, 23);
+    Require(in, ex, T_SEMICOLON, 23);
     NestCount looping(in.ctx.Looping);
     const TokenPosition condition = SavePosition(in);
     const ProgramPointer temporaries = in.ctx.NextData;
@@ -297,7 +307,7 @@ void For(Interpreter& in, Execution& ex) {
         std::int16_t n = 0;
         if (in.ctx.Token != T_SEMICOLON) n = ExpressionItems(in);
         if (!headRead) {
-            Require(in, T_SEMICOLON, 23);
+            Require(in, ex, T_SEMICOLON, 23);
             third = SavePosition(in);
             SkipToForClose(in);
             body = SavePosition(in);
@@ -337,15 +347,15 @@ void RunSwitchStatements(Interpreter& in, Execution& ex, bool braced) {
 // The case labels are tried in order; when none matches, the statements run from the
 // default label wherever it stands.
 void Switch(Interpreter& in, Execution& ex) {
-    NextToken(in);
-    Require(in, T_LPAREN, 36);
+    ReadToken(in, ex);
+    Require(in, ex, T_LPAREN, 36);
     const std::int16_t n = ExpressionItems(in);
-    Require(in, T_RPAREN, 16);
+    Require(in, ex, T_RPAREN, 16);
     const std::int64_t value = PopIntegral(in, n);
     const TokenPosition body = SavePosition(in);
     // The body's braces count as a block, as the labels inside it were numbered.
     const bool raised = in.ctx.Token == T_LBRACE && in.ctx.Curfunc != nullptr;
-    if (in.ctx.Token == T_LBRACE) NextToken(in);
+    if (in.ctx.Token == T_LBRACE) ReadToken(in, ex);
     if (raised) ++in.ctx.Curfunc->BlockDepth;
     NestCount switching(in.ctx.Switching);
     bool matched = false;
@@ -354,17 +364,17 @@ void Switch(Interpreter& in, Execution& ex) {
     while (!matched && in.ctx.Token != T_RBRACE) {
         if (in.ctx.Token == T_EOF) RaiseError(6);
         if (in.ctx.Token == T_CASE) {
-            NextToken(in);
+            ReadToken(in, ex);
             const std::int16_t k = ExpressionItems(in);
-            Require(in, T_COLON, 38);
+            Require(in, ex, T_COLON, 38);
             if (PopIntegral(in, k) == value) {
                 matched = true;
             } else if (!IsCaseLabel(in.ctx.Token)) {
                 SkipRemembered(in, ex);
             }
         } else if (in.ctx.Token == T_DEFAULT) {
-            NextToken(in);
-            Require(in, T_COLON, 38);
+            ReadToken(in, ex);
+            Require(in, ex, T_COLON, 38);
             if (!haveDefault) defaultAt = SavePosition(in);
             haveDefault = true;
             if (!IsCaseLabel(in.ctx.Token)) SkipRemembered(in, ex);
@@ -384,22 +394,22 @@ void Switch(Interpreter& in, Execution& ex) {
     SkipRemembered(in, ex);
 }
 
-void Break(Interpreter& in) {
+void Break(Interpreter& in, Execution& ex) {
     if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(29);
-    NextToken(in);
-    RequireSemicolon(in);
+    ReadToken(in, ex);
+    RequireSemicolon(in, ex);
     in.flags.Breaking = 1;
 }
 
-void Continue(Interpreter& in) {
+void Continue(Interpreter& in, Execution& ex) {
     if (in.ctx.Looping == 0) RaiseError(30);
-    NextToken(in);
-    RequireSemicolon(in);
+    ReadToken(in, ex);
+    RequireSemicolon(in, ex);
     in.flags.Continuing = 1;
 }
 
-void Return(Interpreter& in) {
-    NextToken(in);
+void Return(Interpreter& in, Execution& ex) {
+    ReadToken(in, ex);
     if (in.ctx.Token == T_SEMICOLON) {
         CheckReturnValue(in);
         PushInt(in, 0);
@@ -413,7 +423,7 @@ void Return(Interpreter& in) {
         // The value is taken now: the callee's frame is about to go.
         if (top.IsAddress && (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion))) LoadLvalue(in, top);
     }
-    RequireSemicolon(in);
+    RequireSemicolon(in, ex);
     in.flags.Returning = 1;
 }
 
@@ -434,10 +444,10 @@ void Goto(Interpreter& in) {
     throw GotoUnwind{&frame, depth, static_cast<std::int16_t>(labelDepth > depth ? labelDepth : 0)};
 }
 
-void ExpressionStatement(Interpreter& in) {
+void ExpressionStatement(Interpreter& in, Execution& ex) {
     if (Expression(in) > 0) PopItem(in);
     if (in.ctx.Token == T_RPAREN || in.ctx.Token == T_RBRACKET) RaiseError(37);
-    RequireSemicolon(in);
+    RequireSemicolon(in, ex);
 }
 
 // Passes over the specifiers of a declaration: storage and qualifier words, type words,
@@ -484,7 +494,56 @@ void SkipInitialiser(Interpreter& in) {
     }
 }
 
+// The blanks and line markers NextToken passes before the token at `token`, from `from`:
+// whether a marker is among them. Only called for what a read has just passed.
+bool PassesLineMarker(const Interpreter& in, ProgramPointer from, std::uint16_t token) {
+    const auto bytes = in.memory.Readable(SelectorOf(from));
+    for (std::size_t at = OffsetOf(from); at < token;) {
+        if (bytes[at] == T_LINENO) return true;
+        ++at;
+    }
+    return false;
+}
+
+// ReadToken without a remembered read: NextToken, and what it did kept when it depended
+// on the stream alone.
+[[gnu::noinline]] void ReadAndRemember(Interpreter& in, Execution& ex) {
+    Ctx& ctx = in.ctx;
+    const ProgramPointer from = ctx.Progptr;
+    ex.reads.Cover(in.areas.tokenSelector, static_cast<std::size_t>(in.areas.programBytes));
+    TokenRead* read = ex.reads.At(from);
+    NextToken(in);
+    if (read == nullptr || SelectorOf(ctx.Progptr) != SelectorOf(from)) return;
+    const std::uint8_t code = ctx.Token;
+    std::uint16_t length = 1;
+    if (code == T_VARIABLE)
+        length = 3;
+    else if (!IsPlainToken(code))
+        return;
+    const std::uint16_t token = static_cast<std::uint16_t>(OffsetOf(ctx.Progptr) - length);
+    if (token < OffsetOf(from)) return;
+    *read = TokenRead{ctx.Progptr, code == T_VARIABLE ? ctx.Curvar : nullptr, ctx.Curfile, ctx.Curline, code,
+                      PassesLineMarker(in, from, token), true};
+}
+
 }  // namespace
+
+void ReadToken(Interpreter& in, Execution& ex) {
+    Ctx& ctx = in.ctx;
+    const TokenRead* read = ex.reads.At(ctx.Progptr);
+    if (read == nullptr || !read->known) [[unlikely]] {
+        ReadAndRemember(in, ex);
+        return;
+    }
+    ctx.Token = read->code;
+    ctx.Progptr = read->next;
+    if (read->setsLine) {
+        ctx.Curfile = read->file;
+        ctx.Curline = read->line;
+    }
+    if (read->code == T_VARIABLE) ctx.Curvar = read->var;
+    in.flags.TagExpected = false;
+}
 
 void StatementHook(Interpreter& in) {
     if (in.flags.StepOverDepth != 0) return;
@@ -580,7 +639,7 @@ void Statement(Interpreter& in, Execution& ex) {
     if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
     if (t == T_TYPEDEF || (MayStartDeclaration(t) && IsDeclarationStart(in))) RaiseError(40);
     switch (t) {
-        case T_SEMICOLON: RequireSemicolon(in); return;
+        case T_SEMICOLON: RequireSemicolon(in, ex); return;
         case T_LBRACE: Block(in, ex); return;
         case T_RBRACE: EnteredBlockEnd(in); return;
         case T_IF: If(in, ex); return;
@@ -588,17 +647,17 @@ void Statement(Interpreter& in, Execution& ex) {
         case T_DO: Do(in, ex); return;
         case T_FOR: For(in, ex); return;
         case T_SWITCH: Switch(in, ex); return;
-        case T_BREAK: Break(in); return;
-        case T_CONTINUE: Continue(in); return;
-        case T_RETURN: Return(in); return;
+        case T_BREAK: Break(in, ex); return;
+        case T_CONTINUE: Continue(in, ex); return;
+        case T_RETURN: Return(in, ex); return;
         case T_GOTO: Goto(in); return;
         case T_ELSE:
-            NextToken(in);
+            ReadToken(in, ex);
             SkipRemembered(in, ex);
             return;
         case T_CASE:
         case T_DEFAULT: SkipRemembered(in, ex); return;
-        default: ExpressionStatement(in); return;
+        default: ExpressionStatement(in, ex); return;
     }
 }
 

@@ -15,6 +15,9 @@ void Statement(Interpreter& in, Execution& ex);
 // statement again; with blockLoop, a goto to this block lands here too and the answer is
 // false (the token then stands at the label).
 bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop = false);
+// NextToken, answered from the run's memo of earlier reads at the same position where the
+// reading depends on the token stream alone.
+void ReadToken(Interpreter& in, Execution& ex);
 // Passes over one statement without executing it.
 void SkipStatement(Interpreter& in);
 // Gives the debugger its chance before a statement; a stop ends the run with exit value 0.
