@@ -505,9 +505,9 @@ bool PassesLineMarker(const Interpreter& in, ProgramPointer from, std::uint16_t 
     return false;
 }
 
-// ReadToken without a remembered read: NextToken, and what it did kept when it depended
-// on the stream alone.
-[[gnu::noinline]] void ReadAndRemember(Interpreter& in, Execution& ex) {
+}  // namespace
+
+void ReadAndRemember(Interpreter& in, Execution& ex) {
     Ctx& ctx = in.ctx;
     const ProgramPointer from = ctx.Progptr;
     ex.reads.Cover(in.areas.tokenSelector, static_cast<std::size_t>(in.areas.programBytes));
@@ -524,25 +524,6 @@ bool PassesLineMarker(const Interpreter& in, ProgramPointer from, std::uint16_t 
     if (token < OffsetOf(from)) return;
     *read = TokenRead{ctx.Progptr, code == T_VARIABLE ? ctx.Curvar : nullptr, ctx.Curfile, ctx.Curline, code,
                       PassesLineMarker(in, from, token), true};
-}
-
-}  // namespace
-
-void ReadToken(Interpreter& in, Execution& ex) {
-    Ctx& ctx = in.ctx;
-    const TokenRead* read = ex.reads.At(ctx.Progptr);
-    if (read == nullptr || !read->known) [[unlikely]] {
-        ReadAndRemember(in, ex);
-        return;
-    }
-    ctx.Token = read->code;
-    ctx.Progptr = read->next;
-    if (read->setsLine) {
-        ctx.Curfile = read->file;
-        ctx.Curline = read->line;
-    }
-    if (read->code == T_VARIABLE) ctx.Curvar = read->var;
-    in.flags.TagExpected = false;
 }
 
 void StatementHook(Interpreter& in) {

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "execution.h"
+#include "interpreter.h"
+#include "tokens.h"
 
 namespace veskor::interp {
-
-class Interpreter;
 
 // Runs the statement at the current token; leaves Token on the token after it.
 void Statement(Interpreter& in, Execution& ex);
@@ -15,9 +15,28 @@ void Statement(Interpreter& in, Execution& ex);
 // statement again; with blockLoop, a goto to this block lands here too and the answer is
 // false (the token then stands at the label).
 bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop = false);
+// NextToken, and what it did kept in the run's memo when the reading depends on the token
+// stream alone.
+void ReadAndRemember(Interpreter& in, Execution& ex);
+
 // NextToken, answered from the run's memo of earlier reads at the same position where the
 // reading depends on the token stream alone.
-void ReadToken(Interpreter& in, Execution& ex);
+inline void ReadToken(Interpreter& in, Execution& ex) {
+    Ctx& ctx = in.ctx;
+    const TokenRead* read = ex.reads.At(ctx.Progptr);
+    if (read == nullptr || !read->known) [[unlikely]] {
+        ReadAndRemember(in, ex);
+        return;
+    }
+    ctx.Token = read->code;
+    ctx.Progptr = read->next;
+    if (read->setsLine) {
+        ctx.Curfile = read->file;
+        ctx.Curline = read->line;
+    }
+    if (read->code == T_VARIABLE) ctx.Curvar = read->var;
+    in.flags.TagExpected = false;
+}
 // Passes over one statement without executing it.
 void SkipStatement(Interpreter& in);
 // Gives the debugger its chance before a statement; a stop ends the run with exit value 0.
