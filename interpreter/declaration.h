@@ -5,12 +5,11 @@
 
 #include <cstdint>
 
+#include "interpreter.h"
 #include "records.h"
 #include "tokens.h"
 
 namespace veskor::interp {
-
-class Interpreter;
 
 // Where a declaration stands: the list that receives its names (nullptr for a type name or
 // an old-style parameter declaration), and how its records are installed.
@@ -47,6 +46,15 @@ constexpr bool MayStartDeclaration(std::uint8_t token) {
         default:
             return false;
     }
+}
+
+// IsDeclarationStart with the statement loop's common cases decided here: a token that
+// starts none, and a variable, which starts one when it names a typedef.
+inline bool StartsDeclaration(Interpreter& in) {
+    const std::uint8_t t = in.ctx.Token;
+    if (!MayStartDeclaration(t)) return false;
+    if (t == T_VARIABLE) return in.ctx.Curvar != nullptr && (in.ctx.Curvar->Flags & kTypedefFlag);
+    return IsDeclarationStart(in);
 }
 
 // Type code of a keyword (any other token comes back unchanged) and size of a type code.

@@ -160,20 +160,25 @@ TEST(Initialisers, FillTheDataSpace) {
     EXPECT_EQ(records, 1);
 }
 
-// The statement loop asks IsDeclarationStart only where MayStartDeclaration allows: no
-// token code it turns away may start a declaration, even when the token's name is a typedef.
-TEST(DeclarationStart, QuickTestTurnsAwayOnlyWhatNeverStartsOne) {
+// The statement loop's quick tests agree with IsDeclarationStart for every token code,
+// whether the token's record is a typedef name, another name or missing.
+TEST(DeclarationStart, QuickTestsAgreeWithTheFullOne) {
     Program p;
-    ASSERT_EQ(p.Link("typedef int word;"), 0);
+    ASSERT_EQ(p.Link("typedef int word; int count;"), 0);
     Variable* typedefName = const_cast<Variable*>(Global(p, "word"));
+    Variable* object = const_cast<Variable*>(Global(p, "count"));
     ASSERT_NE(typedefName, nullptr);
+    ASSERT_NE(object, nullptr);
     int starters = 0;
-    for (int code = 0; code < 256; ++code) {
-        p.in.ctx.Token = static_cast<std::uint8_t>(code);
-        p.in.ctx.Curvar = typedefName;
-        const bool starts = IsDeclarationStart(p.in);
-        if (starts) ++starters;
-        EXPECT_TRUE(!starts || MayStartDeclaration(static_cast<std::uint8_t>(code))) << code;
+    for (Variable* record : {typedefName, object, static_cast<Variable*>(nullptr)}) {
+        for (int code = 0; code < 256; ++code) {
+            p.in.ctx.Token = static_cast<std::uint8_t>(code);
+            p.in.ctx.Curvar = record;
+            const bool starts = IsDeclarationStart(p.in);
+            if (starts && record == typedefName) ++starters;
+            EXPECT_TRUE(!starts || MayStartDeclaration(static_cast<std::uint8_t>(code))) << code;
+            EXPECT_EQ(StartsDeclaration(p.in), starts) << code;
+        }
     }
     EXPECT_EQ(starters, 19);  // storage, qualifier and type words, and the two kinds of name
 }

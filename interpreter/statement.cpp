@@ -139,7 +139,7 @@ void Block(Interpreter& in, Execution& ex) {
     ReadToken(in, ex);
     FunctionFrame& frame = RunningFrame(in);
     ++frame.BlockDepth;
-    while ((MayStartDeclaration(in.ctx.Token) && IsDeclarationStart(in)) || in.ctx.Token == T_TYPEDEF) {
+    while (StartsDeclaration(in) || in.ctx.Token == T_TYPEDEF) {
         BlockDeclarations(in);
         RequireSemicolon(in);
     }
@@ -618,7 +618,7 @@ void Statement(Interpreter& in, Execution& ex) {
     CheckHostStack();
     const std::uint8_t t = in.ctx.Token;
     if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
-    if (t == T_TYPEDEF || (MayStartDeclaration(t) && IsDeclarationStart(in))) RaiseError(40);
+    if (t == T_TYPEDEF || StartsDeclaration(in)) RaiseError(40);
     switch (t) {
         case T_SEMICOLON: RequireSemicolon(in, ex); return;
         case T_LBRACE: Block(in, ex); return;
