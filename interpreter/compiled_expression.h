@@ -36,6 +36,7 @@ enum class CompiledOpCode : std::uint8_t {
     Subscript,        // n: items of the index list, flag: first of a row of subscripts
     Member,           // n: the member's identifier number, flag: "->"
     Cast,             // n: index into types
+    Sizeof,           // sizeof of the operand just evaluated
     Collapse,         // n: items of a parenthesised list, of which the last stays
     CheckFloating,    // the end of an inner expression list
     LogicalTest,      // op: T_LAND or T_LOR; jumps to target when the left operand decides

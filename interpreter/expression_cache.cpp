@@ -324,7 +324,7 @@ private:
                 return v;
             }
             case T_LPAREN: Parenthesised(); return nullptr;
-            case T_SIZEOF: SizeofType(); return nullptr;
+            case T_SIZEOF: Sizeof(); return nullptr;
             case T_FUNCTREF: case T_FUNCTION: {
                 if (c.Curfunction == nullptr) Refuse();
                 const std::int32_t at = Emit(Op::PushDesignator);
@@ -398,13 +398,28 @@ private:
         Emit(Op::Cast, 0, static_cast<std::int16_t>(out_.types.size() - 1));
     }
 
-    // sizeof of a type name is a constant; sizeof of an object (which evaluates it) is
-    // left to the walk.
+    // sizeof of a type name is a constant; sizeof of an object evaluates it, as an address.
+    void Sizeof() {
+        Next();
+        if (Token() == T_LPAREN) {
+            const TokenPosition at = SavePosition(in_);
+            NextToken(in_);
+            const bool typeName = IsTypeNameStart(in_);
+            RestorePosition(in_, at);
+            if (typeName) {
+                SizeofType();
+                return;
+            }
+        }
+        {
+            const AddressScope address(*this, 1);
+            Postfix();
+        }
+        Emit(Op::Sizeof);
+    }
+
     void SizeofType() {
         Next();
-        if (Token() != T_LPAREN) Refuse();
-        Next();
-        if (!IsTypeNameStart(in_)) Refuse();
         CastType();
         if (Token() != T_RPAREN) Refuse();
         const std::int16_t size = ObjectSize(out_.types.back());
@@ -607,6 +622,7 @@ void Replay(Interpreter& in, CompiledExpression& e) {
             case Op::Subscript: ApplySubscript(in, in.ctx.Stackptr - o.n, o.flag != 0); break;
             case Op::Member: ReplayMember(in, o); break;
             case Op::Cast: ApplyCast(in, e.types[static_cast<std::size_t>(o.n)]); break;
+            case Op::Sizeof: ApplySizeof(in); break;
             case Op::Collapse: {
                 const StackItem last = in.Top();
                 in.ctx.Stackptr -= o.n - 1;

@@ -1,9 +1,8 @@
 // The compiled form of the running program's expression lists: the first run of a list
 // walks its tokens once more without evaluating and records the evaluator's steps; later
 // runs replay them. A call reads its own arguments from the tokens when it runs. Lists
-// that use anything outside the recorded forms (sizeof of an object, names resolved by
-// scope at run time, type names that declare something, lists spanning lines) always take
-// the walk.
+// that use anything outside the recorded forms (names resolved by scope at run time, type
+// names that declare something, nesting past the compiler's depth) always take the walk.
 #pragma once
 
 #include <cstdint>

@@ -159,7 +159,9 @@ const Case kCases[] = {
     {"st.z", true},
     {"*(int *) 0", true},
     // forms the walk keeps
-    {"sizeof i", false},
+    {"sizeof i + sizeof a + sizeof m[1] + sizeof st + sizeof(a[0]) + sizeof str", true},
+    {"sizeof a[i++] + i", true},
+    {"sizeof \"abc\" + sizeof a[4]", true},
     {"sizeof(struct s) * 2 + sizeof(char *) + sizeof(long)", true},
     {"undefined + 1", false},
     {"i = ", false},

@@ -214,10 +214,18 @@ void SizeofPrimary(Interpreter& in) {
     }
     if (Skipping(in)) return;
     RequireOperand(in, before);
+    ApplySizeof(in);
+}
+
+}  // namespace
+
+void ApplySizeof(Interpreter& in) {
     const std::int32_t size = SizeOfItem(in, in.Top());
     PopItem(in);
     PushInt(in, static_cast<std::int16_t>(size));
 }
+
+namespace {
 
 // The unary operators take a postfix expression as their operand.
 std::int32_t UnaryOperand(Interpreter& in) {
