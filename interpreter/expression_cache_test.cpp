@@ -22,6 +22,7 @@ struct Runs {
     std::vector<std::uint8_t> data;  // the data space afterwards
     std::uint8_t endToken = 0;
     bool compiled = false;
+    std::ptrdiff_t members = -1;  // where the item's member list lies in the variable table
 };
 
 // Binds the names of a token region to their records, as the link pass binds the program's
@@ -83,6 +84,8 @@ Runs RunTimes(std::string_view expression, int times, bool compiled) {
             break;
         }
     }
+    if (const VariableList* list = run.last.item.Members)
+        run.members = reinterpret_cast<const char*>(list) - reinterpret_cast<const char*>(in.VariableTable());
     const auto bytes = in.memory.Bytes(in.areas.dataSelector);
     run.data.assign(bytes.begin(), bytes.end());
     return run;
@@ -177,7 +180,7 @@ TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
         EXPECT_DOUBLE_EQ(replayed.last.value, walked.last.value) << c.text;
         EXPECT_EQ(replayed.last.item.IsAddress, walked.last.item.IsAddress) << c.text;
         EXPECT_EQ(replayed.last.item.Size, walked.last.item.Size) << c.text;
-        EXPECT_EQ(replayed.last.item.Members, walked.last.item.Members) << c.text;
+        EXPECT_EQ(replayed.members, walked.members) << c.text;
         EXPECT_EQ(replayed.endToken, walked.endToken) << c.text;
         EXPECT_EQ(replayed.data, walked.data) << c.text;
     }
