@@ -36,7 +36,8 @@ bool SameReadingState(const TokenPosition& a, const TokenPosition& b) {
 void SkipRemembered(Interpreter& in, Execution& ex) {
     CheckHostStack();
     const std::uint16_t stream = in.areas.tokenSelector;
-    std::int32_t* slot = ex.skips.Slot(in.ctx.Progptr, stream, [&] { return in.memory.SizeOf(stream); });
+    std::int32_t* slot =
+        ex.skips.Slot(in.ctx.Progptr, stream, [&] { return static_cast<std::size_t>(in.areas.programBytes); });
     const TokenPosition start = SavePosition(in);
     if (slot != nullptr) {
         if (const SkippedTokens* known = ex.skips.Find(slot); known != nullptr && SameReadingState(known->start, start)) {
