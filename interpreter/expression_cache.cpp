@@ -564,7 +564,7 @@ void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);  // where the index would go
     StackItem index = o.item;
     index.Value = Value8::FromPointer(ObjectAddress(in, o));
-    std::int64_t i;
+    std::int64_t i = 0;
     PlainIntegerValue(in, index, i);
     IndexWith(in, o, i);
 }

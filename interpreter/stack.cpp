@@ -228,8 +228,8 @@ bool AssignPlainInteger(Interpreter& in, StackItem& lvalue, const StackItem& rig
     if (in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress || lvalue.ConstBits != 0 ||
         right.IsAddress || !IsPlainInteger(lvalue) || !IsPlainInteger(right))
         return false;
-    std::int64_t value;
-    PlainIntegerValue(in, right, value);
+    std::int64_t value = 0;
+    PlainIntegerValue(in, right, value);  // a plain integer value: it always reads
     const auto v = static_cast<std::uint32_t>(value);
     const ProgramPointer at = lvalue.Value.Pointer();
     Value8 stored;
