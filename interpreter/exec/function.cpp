@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "scanner.h"
 #include "stack.h"
 #include "statement.h"
@@ -152,15 +153,6 @@ ProgramPointer FileNamePointer(Interpreter& in, Execution& ex, std::int16_t file
 void SyncErrnoIn(Interpreter& in, const Execution& ex) {
     if (ex.errnoSelector != 0) errno = in.memory.LoadS16(MakePointer(ex.errnoSelector, 0));
 }
-// Output to the console cannot fail as the program sees it: what the host's terminal
-// probing leaves in errno is not the program's.
-bool KeepsErrno(std::int16_t code) {
-    switch (code) {
-        case 11: case 13: case 15: case 17: case 18: case 19: case 20: return true;
-        default: return false;
-    }
-}
-
 void SyncErrnoOut(Interpreter& in, const Execution& ex) {
     if (ex.errnoSelector != 0)
         in.memory.Store16(MakePointer(ex.errnoSelector, 0), static_cast<std::uint16_t>(errno));
@@ -237,14 +229,15 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
         default:
             break;
     }
+    const LibraryFunction* row = LibraryFunctionOf(f.LibraryCode);
     FrameRegion region(in);
-    if (IsVarargCode(f.LibraryCode)) CopyArguments(in, count, first, region);
+    if (row != nullptr && row->Formatted()) CopyArguments(in, count, first, region);
     if (!ex.callLibrary) RaiseError(48);
     PushInt(in, f.LibraryCode);
     SyncErrnoIn(in, ex);
     in.flags.FloatingUsed = true;  // library code may compute with doubles
     ex.callLibrary(in);
-    if (!KeepsErrno(f.LibraryCode)) SyncErrnoOut(in, ex);
+    if (row == nullptr || !row->keepsErrno) SyncErrnoOut(in, ex);
 }
 
 // Restores the caller's statement counters however the call is left.
@@ -286,13 +279,6 @@ void CheckHostStackForCall() {
 }
 
 }  // namespace
-
-bool IsVarargCode(std::int16_t code) {
-    switch (code) {
-        case 52: case 53: case 34: case 35: case 14: case 15: case 20: return true;
-        default: return false;
-    }
-}
 
 void CheckReturnValue(Interpreter& in) {
     const FunctionFrame* frame = in.ctx.Curfunc;

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "names.h"
 #include "scanner.h"
 #include "symbol.h"

@@ -10,6 +10,7 @@
 #include "expression.h"
 #include "function.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "scanner.h"
 #include "stack.h"
 #include "symbol.h"

@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "names.h"
 #include "symbol.h"
 #include "tokens.h"
