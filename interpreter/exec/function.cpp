@@ -18,6 +18,7 @@
 #include "stack.h"
 #include "statement.h"
 #include "symbol.h"
+#include "sys.h"
 #include "tokens.h"
 
 namespace veskor::interp {
@@ -232,11 +233,10 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
     const LibraryFunction* row = LibraryFunctionOf(f.LibraryCode);
     FrameRegion region(in);
     if (row != nullptr && row->Formatted()) CopyArguments(in, count, first, region);
-    if (!ex.callLibrary) RaiseError(48);
     PushInt(in, f.LibraryCode);
     SyncErrnoIn(in, ex);
     in.flags.FloatingUsed = true;  // library code may compute with doubles
-    ex.callLibrary(in);
+    CallLibraryFunction(in);
     if (row == nullptr || !row->keepsErrno) SyncErrnoOut(in, ex);
 }
 

@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "interpreter.h"
+#include "library_state.h"
 #include "preprocessor.h"
 #include "scanner.h"
 #include "stack.h"
@@ -119,7 +120,7 @@ std::int16_t InterpretWith(Interpreter& in, std::string_view source, const std::
         in.RecordError(34, std::string(ErrorMessage(34)));
     }
     busy.Close();
-    if (in.hooks.closeAllFiles) in.hooks.closeAllFiles(in);
+    EndLibraryRun(in);
     if (in.errorNumber != 0) return in.errorNumber;
     if (in.ctx.Stackptr == 0) return 0;  // no statement executor ran
     try {
