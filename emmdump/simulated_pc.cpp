@@ -47,10 +47,15 @@ SimulatedPc::SimulatedPc(MachineDescription description, PhysicalMemory memory,
       log_(std::move(log)),
       v86_active_(!description_.devices.empty()) {}
 
-void SimulatedPc::Log(const std::string& call, const std::string& answer) {
+std::string SimulatedPc::State() const {
+    return std::string("if=") + (interrupts_enabled_ ? "1" : "0") + " v86=" + (v86_active_ ? "on " : "off");
+}
+
+void SimulatedPc::Log(const std::string& call, const std::string& answer) { LogAs(State(), call, answer); }
+
+void SimulatedPc::LogAs(const std::string& state, const std::string& call, const std::string& answer) {
     if (!log_) return;
-    *log_ << "if=" << (interrupts_enabled_ ? 1 : 0) << " v86=" << (v86_active_ ? "on " : "off") << " "
-          << call;
+    *log_ << state << " " << call;
     if (!answer.empty()) *log_ << " -> " << answer;
     *log_ << "\n" << std::flush;
 }
@@ -174,9 +179,9 @@ void SimulatedPc::CallFar(FarPointer target, Registers& regs, bool push_flags) {
     const std::string call = std::string("call ") + Far(target.segment, target.offset) +
                              (push_flags ? " pushf" : "");
     if (!description_.entry.IsNull() && target.Packed() == description_.entry.Packed()) {
-        const std::string what = call + " ax=" + Hex(regs.ax, 4);
+        const std::string before = State();
         if (description_.switch_works && (regs.ax == 0 || regs.ax == 1)) v86_active_ = regs.ax == 1;
-        Log(what, std::string("v86=") + (v86_active_ ? "on" : "off"));
+        LogAs(before, call + " ax=" + Hex(regs.ax, 4), std::string("v86=") + (v86_active_ ? "on" : "off"));
     } else if (target.Packed() == kRomInt15Entry.Packed() && push_flags) {
         MoveByInt15(call.c_str(), regs);
     } else {

@@ -32,7 +32,10 @@ public:
     bool V86Active() const { return v86_active_; }
 
 private:
+    // One line: the state in force when the call was made, the call and its answer.
+    std::string State() const;
     void Log(const std::string& call, const std::string& answer = "");
+    void LogAs(const std::string& state, const std::string& call, const std::string& answer);
     void Clock(Registers& regs);
     void Dos(Registers& regs);
     void Multiplex(Registers& regs);
