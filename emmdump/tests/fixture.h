@@ -77,6 +77,7 @@ public:
     RunResult Run(const std::vector<std::string>& args) const { return RunDorvik(args, machine_file_); }
     std::string Log() const { return ReadText(dir_.path() + "/calls.log"); }
     std::vector<std::string> LogLines() const;
+    const std::string& MachineFile() const { return machine_file_; }
 
 private:
     ScratchDir dir_;
