@@ -74,7 +74,7 @@ bool DumpFrames(Cursor& c, bool detailed, std::string& out) {
         if (flags & 0x01) {
             out += Format("%sEMS (phys page %02d)", (flags & 0x02) ? "" : "large ", physical_page);
             if (owner != 0 && owner != 0xFF)
-                out += Format("/mapped to handle %d page %u", owner, logical_page);
+                out += Format("/mapped to handle %d page %u", owner, unsigned{logical_page});
         } else if (flags & 0x3C) {
             out += "UMB";
             for (unsigned j = 0; j < 4; ++j)
@@ -112,7 +112,7 @@ bool DumpEmsHandles(Cursor& c, std::string& out) {
         const std::uint16_t pages = c.U16();
         const std::uint32_t pagemap = c.U32();
         out += Format("EMS handle %2d: name=\"%s\", %u EMS pages, pagemap at %08lx\n", handle, name.c_str(),
-                      pages, Long(pagemap));
+                      unsigned{pages}, Long(pagemap));
     }
     return true;
 }
