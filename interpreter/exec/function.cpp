@@ -66,30 +66,30 @@ const Variable* TagAt(const Interpreter& in, const std::uint8_t* p) {
 void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
     const std::uint8_t* p = f.Prototype != nullptr ? f.Prototype : kEmptyList;
     const bool voidList = p[0] == kVoid && p[1] == 0;
-    if (count == 0 && p[0] != kEndMark && !voidList) RaiseError(44);
+    if (count == 0 && p[0] != kEndMark && !voidList) RaiseError(kArgumentMismatch);
     std::int16_t i = 0;
     for (; p[0] != kEndMark && p[0] != kEllipsisMark && i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
         const std::uint8_t type = p[0];
         ++p;
         if (type == kVoid) {
-            if (p[0] == 0) RaiseError(44);
+            if (p[0] == 0) RaiseError(kArgumentMismatch);
         } else if (type >= kChar && type <= kDouble) {
-            if (arg.Type > kDouble) RaiseError(44);
+            if (arg.Type > kDouble) RaiseError(kArgumentMismatch);
         } else if (type == kStruct || type == kUnion) {
-            if (arg.Type != type) RaiseError(44);
+            if (arg.Type != type) RaiseError(kArgumentMismatch);
             const Variable* tag = TagAt(in, p);
-            if (tag == nullptr) AssertFailed("svar != NULL", "func", __LINE__);
-            if (arg.Tag != tag) RaiseError(44);
+            if (tag == nullptr) VESKOR_ASSERT_FAILED("svar != NULL", "func");
+            if (arg.Tag != tag) RaiseError(kArgumentMismatch);
             p += 4;
         } else {
-            RaiseError(44);
+            RaiseError(kArgumentMismatch);
         }
-        if (p[0] != arg.PtrLevel) RaiseError(44);
+        if (p[0] != arg.PtrLevel) RaiseError(kArgumentMismatch);
         ++p;
     }
     if (p[0] == kEllipsisMark || (p[0] == kVoid && p[1] == 0)) return;
-    if (i < count || p[0] != kEndMark) RaiseError(44);
+    if (i < count || p[0] != kEndMark) RaiseError(kArgumentMismatch);
 }
 
 // The first parameter record of a function's locals (labels come first).
@@ -169,10 +169,10 @@ void Setjmp(Interpreter& in, Execution& ex) {
         return;
     }
     // A program that names no setjmp runs its statements without recovery points.
-    if (!ex.keepContexts && in.ctx.Curfunc != nullptr) AssertFailed("guard.saved != NULL", "func", __LINE__);
-    if (ex.guards.empty() || ex.blocks.empty()) RaiseError(58);
+    if (!ex.keepContexts && in.ctx.Curfunc != nullptr) VESKOR_ASSERT_FAILED("guard.saved != NULL", "func");
+    if (ex.guards.empty() || ex.blocks.empty()) RaiseError(kLongjmpWithoutSetjmp);
     const StatementGuard& guard = *ex.guards.back();
-    if (!guard.saved) AssertFailed("guard.saved != NULL", "func", __LINE__);
+    if (!guard.saved) VESKOR_ASSERT_FAILED("guard.saved != NULL", "func");
     std::uint8_t bytes[kJmpBufSize] = {};
     PutU16(bytes, kJmpBufMagic);
     PutU32(bytes + 2, guard.serial);
@@ -186,10 +186,10 @@ void Setjmp(Interpreter& in, Execution& ex) {
     const ProgramPointer buffer = PopPointer(in);
     std::uint8_t bytes[kJmpBufSize];
     in.memory.Read(buffer, bytes);
-    if (GetU16(bytes) != kJmpBufMagic) RaiseError(58);
+    if (GetU16(bytes) != kJmpBufMagic) RaiseError(kLongjmpWithoutSetjmp);
     const std::uint32_t serial = GetU32(bytes + 2);
     const auto point = ex.jumpPoints.find(buffer);
-    if (point == ex.jumpPoints.end() || point->second.guard != serial) RaiseError(58);
+    if (point == ex.jumpPoints.end() || point->second.guard != serial) RaiseError(kLongjmpWithoutSetjmp);
     if (value == 0) value = 1;
     // Back to the statement that called setjmp while it runs; after it ended, to the
     // statement loop of its block, which runs it again; a finished block is refused.
@@ -197,19 +197,19 @@ void Setjmp(Interpreter& in, Execution& ex) {
         if (g->serial == serial) throw LongjmpUnwind{serial, value, false, buffer};
     for (const std::uint32_t b : ex.blocks)
         if (b == point->second.block) throw LongjmpUnwind{b, value, true, buffer};
-    RaiseError(58);
+    RaiseError(kLongjmpWithoutSetjmp);
 }
 
 void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
     switch (f.LibraryCode) {
         case 0:
-            RaiseError(f.IsMain ? 74 : 48);
+            RaiseError(f.IsMain ? kNoMain : kUnknownFunction);
         case kSetjmpCode:
-            if (count != 1) RaiseError(44);
+            if (count != 1) RaiseError(kArgumentMismatch);
             Setjmp(in, ex);
             return;
         case kLongjmpCode:
-            if (count != 2) RaiseError(44);
+            if (count != 2) RaiseError(kArgumentMismatch);
             Longjmp(in, ex);
         case kLinenoCode:
             PopItems(in, count);
@@ -264,7 +264,7 @@ private:
 }  // namespace
 
 void CheckHostStack() {
-    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(15);
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(kStackExhausted);
 }
 
 namespace {
@@ -275,17 +275,17 @@ constexpr std::uintptr_t kCallStackMargin = std::uintptr_t{64} << 10;
 
 void CheckHostStackForCall() {
     if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor() + kCallStackMargin)
-        RaiseError(15);
+        RaiseError(kStackExhausted);
 }
 
 }  // namespace
 
 void CheckReturnValue(Interpreter& in) {
     const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
     const FunctionRecord* f = frame->Function;
-    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
-    if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(45);
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(kMissingReturnValue);
 }
 
 FrameRegion::~FrameRegion() {
@@ -335,14 +335,14 @@ void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std
 
 ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region) {
     const FunctionRecord* f = in.ctx.Curfunction;
-    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
     FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
     std::int32_t total = 0;
     const Variable* p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(94);
+        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(kConstToNonConst);
         total += SlotSize(p, arg);
         if (p != nullptr) p = NextParameter(p);
     }
@@ -351,7 +351,7 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     // The data space counts the frame (57 when it does not fit); the bytes themselves live
     // in a region of the frame's size, so that a store past the frame's objects fails.
     frame->FrameBase = in.ctx.NextData;
-    if (total > 0xFFFF) RaiseError(57);
+    if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
     AllocateData(in, static_cast<std::uint16_t>(total), false);
     if (total > 0) {
         region.selector_ = in.GetMemory(RegionKind::DataSpace, static_cast<std::size_t>(total));
@@ -373,14 +373,14 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
 void CallFunction(Interpreter& in, Execution& ex) {
     CheckHostStackForCall();
     FunctionRecord* f = in.ctx.Curfunction;
-    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
     const std::int32_t first = in.ctx.Stackptr + 1;
     const std::int16_t callFile = in.ctx.Curfile;
     const std::int16_t callLine = in.ctx.Curline;
     ReadToken(in, ex);
     std::int16_t count = 0;
     if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
-    if (in.ctx.Token != T_RPAREN) RaiseError(16);
+    if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
     // A library function without a prototype takes no arguments, so that the dispatch
@@ -401,7 +401,7 @@ void CallFunction(Interpreter& in, Execution& ex) {
             StatementHook(in);
             in.ctx.Progptr = f->Body;
             ReadToken(in, ex);
-            if (in.ctx.Token != T_LBRACE) AssertFailed("Ctx.Token == T_LBRACE", "func", __LINE__);
+            if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
             Statement(in, ex);

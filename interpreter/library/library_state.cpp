@@ -70,7 +70,7 @@ ProgramPointer RegisterFile(Interpreter& in, FileHandle stream) {
     try {
         selector = in.GetMemory(RegionKind::FileValue, kFileValueSize);
     } catch (const InterpreterError& e) {
-        if (e.number != 34) throw;
+        if (e.number != kOutOfMemory) throw;
         return 0;
     }
     const ProgramPointer value = MakePointer(selector, 0);

@@ -40,7 +40,7 @@ Destination DestinationOf(const StackItem& item) {
 }
 
 Destination PopDestination(Interpreter& in) {
-    if (in.ctx.Stackptr <= 0) RaiseError(14);
+    if (in.ctx.Stackptr <= 0) RaiseError(kStackUnderflow);
     Destination d = DestinationOf(in.Top());
     d.pointer = PopPointer(in);
     return d;
@@ -66,7 +66,7 @@ std::string HostPath(std::string_view programPath) {
 
 int FormattedArgumentItems(Interpreter& in) {
     const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "sys", 60);
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "sys");
     // CopyArguments gave every argument a slot of its value size, chars two bytes.
     std::int32_t bytes = 0;
     int items = 0;
@@ -74,16 +74,16 @@ int FormattedArgumentItems(Interpreter& in) {
         const std::int16_t size = ValueSize(in.ItemAt(at));
         bytes += size == 1 ? 2 : std::max<std::int16_t>(size, 0);
     }
-    if (bytes != frame->ParamSize) AssertFailed("frame matches arguments", "sys", 70);
+    if (bytes != frame->ParamSize) VESKOR_ASSERT_FAILED("frame matches arguments", "sys");
     return items;
 }
 
 void CallLibraryFunction(Interpreter& in) {
     const LibraryFunction* f = LibraryFunctionOf(PopInt(in));
-    if (f == nullptr || f->handler == nullptr) AssertFailed("library code in table", "sys", 80);
+    if (f == nullptr || f->handler == nullptr) VESKOR_ASSERT_FAILED("library code in table", "sys");
     const int arguments = f->Formatted() ? FormattedArgumentItems(in) : f->arguments;
     const std::int32_t base = in.ctx.Stackptr - arguments;
-    if (base < 0) RaiseError(14);
+    if (base < 0) RaiseError(kStackUnderflow);
     try {
         f->handler(in);
     } catch (const LibraryBreak&) {

@@ -23,7 +23,7 @@ class CallFrame {
 public:
     CallFrame(Interpreter& in, std::size_t fixed) {
         const FunctionFrame* frame = in.ctx.Curfunc;
-        if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "sys", 30);
+        if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "sys");
         if (frame->ParamSize < 0 || static_cast<std::size_t>(frame->ParamSize) < 4 * fixed)
             RaiseError(kArgumentMismatch);
         const auto view = in.memory.View(frame->FrameBase, static_cast<std::size_t>(frame->ParamSize));

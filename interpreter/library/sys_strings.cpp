@@ -110,7 +110,7 @@ void Malloc(Interpreter& in) {
             lib.blocks.Register(selector);
             block = MakePointer(selector, 0);
         } catch (const InterpreterError& e) {
-            if (e.number != 34) throw;
+            if (e.number != kOutOfMemory) throw;
         }
     }
     PushPointer(in, block, kVoid);

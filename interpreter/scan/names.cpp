@@ -101,7 +101,7 @@ std::int16_t IdentifierTable::Add(std::string_view name) {
     if (!open_) return 0;
     if (const std::int16_t found = Find(name)) return found;
     // Numbers are s16: a table never holds more than 32767 names.
-    if (entries_.size() >= capacity_ || entries_.size() >= 32767) RaiseError(75);
+    if (entries_.size() >= capacity_ || entries_.size() >= 32767) RaiseError(kSymbolTableFull);
     const auto it = std::upper_bound(entries_.begin(), entries_.end(), name,
                                      [](std::string_view n, const Entry& e) { return Compare(n, e.name, 0) < 0; });
     const auto number = static_cast<std::int16_t>(entries_.size() + 1);
