@@ -160,22 +160,27 @@ private:
         }
         // p counts in the header's frame and never wraps, so the walk ends at enttab.
         FailureRuns runs(ctx_, "name");
-        for (std::uint32_t p = ne_.imptab + 1u; p < ne_.enttab;) {
-            std::uint8_t length = 0;
-            std::string name;
-            bool got_length = false;
-            if (!ReadName(length, name, got_length)) {
-                Say("Can't getc\n");
-                Fail("LoadImportedNameTable error!\n");
-                return;
-            }
-            if (length == 0) return;
-            const auto where = static_cast<std::uint16_t>(p - ne_.imptab);
-            // A full list is reported by the list; the names behind it are still read.
+        bool more = true;
+        for (std::uint32_t p = ne_.imptab + 1u; more && p < ne_.enttab;) {
             runs.Entry([&] {
+                std::uint8_t length = 0;
+                std::string name;
+                bool got_length = false;
+                if (!ReadName(length, name, got_length)) {
+                    Say("Can't getc\n");
+                    Fail("LoadImportedNameTable error!\n");
+                    more = false;
+                    return;
+                }
+                if (length == 0) {
+                    more = false;
+                    return;
+                }
+                const auto where = static_cast<std::uint16_t>(p - ne_.imptab);
+                // A full list is reported by the list; the names behind it are still read.
                 if (!img_.imp_names.Add(NeImpName{where, where, name}, ctx_)) Say("AddToImpTable ERROR");
+                p += 1u + length;
             });
-            p += 1u + length;
         }
     }
 

@@ -256,20 +256,22 @@ TEST(NeDamage, RunOfOneFailureIsReportedOnceWithItsCount) {
 }
 
 TEST(NeDamage, ImportedNamesBehindAFullListAreCountedOnce) {
-    // 400 names of one letter behind the fixture's data; the list takes 300.
+    // 400 names of one letter at the end of the file, where the table does not end; the list
+    // takes 300.
     fixtures::Image img;
     const fixtures::Bytes base = fixtures::MakeNe();
     for (std::size_t i = 0; i < base.size(); ++i) img.U8(i, base[i]);
     const std::size_t table = base.size();
     for (std::size_t i = 0; i < 400; ++i) img.Name(table + 1 + 2 * i, std::string(1, static_cast<char>('a' + i % 26)));
     img.U16(0x40 + 42, table - 0x40);                  // imported names
-    img.U16(0x40 + 4, table - 0x40 + 1 + 800).U16(0x40 + 6, 0);  // no entry table behind them
+    img.U16(0x40 + 4, table - 0x40 + 1 + 800 + 8).U16(0x40 + 6, 0);  // the file ends before the entry table
     ScratchDir dir;
     dir.Put("demo.exe", img.bytes());
     const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
     const std::string file = dir.path() + "/demo.exe: ";
     const std::string expected = file + "loop = 300 exceeded uMaxItems = 300\n" + file + "AddStructToList  ERROR\n" +
-        file + "AddToImpTable ERROR\n" + file + "the same failure for 99 more names\n\n\nxxx   SEGMENTED EXE header";
+        file + "AddToImpTable ERROR\n" + file + "the same failure for 99 more names\n" + file + "Can't getc\n" + file +
+        "LoadImportedNameTable error!\n\n\nxxx   SEGMENTED EXE header";
     EXPECT_NE(r.out.find(expected), std::string::npos) << r.out.substr(0, 3000);
     const std::string names = Section(r.out, "IMPORTED NAME LIST", "MODULE REFERENCE LIST");
     EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 2 + 300 + 1);
