@@ -1,6 +1,8 @@
 // The screen after focus changes, moves, resizes and closes equals a fresh drawing of the same
 // window stack: windows with and without a saved screen, with and without shadows, over the
 // desktop. Random operation sequences (fixed seeds) and the cases that once left stale cells.
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,6 +171,50 @@ TEST_F(RepaintTest, RandomFocusMovesResizesAndClosesMatchAFreshDrawing) {
         }
         SCOPED_TRACE(log);
         ExpectMatchesFreshDrawing("after the sequence");
+    }
+}
+
+TEST_F(RepaintTest, TheWindowsFollowTheScreenWhenItGrowsAndShrinks) {
+    Window* app = MakeApp();
+    Window* right = MakePanel("Right", {50, 10, 79, 20}, kPanelKinds[0]);
+    Window* left = MakePanel("Left", {2, 3, 31, 12}, kPanelKinds[2]);
+    SendMessage(left, FOCUS, TRUE, 0);
+    const struct {
+        int width, height;
+        Rect app;
+    } steps[] = {
+        {120, 40, {0, 0, 119, 39}},
+        {100, 30, {0, 0, 99, 29}},
+        {60, 20, {0, 0, 79, 24}},  // the screen stays 80 x 25
+        {132, 50, {0, 0, 131, 49}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.width) + " x " + std::to_string(step.height));
+        if (step.width == 100) SendMessage(right, MOVE_TO, 85, 25);  // in the area that goes
+        backend_.Resize({step.width, step.height});
+        Drain();
+        EXPECT_EQ(app->rect, step.app) << "the full-screen window takes the new size";
+        EXPECT_EQ(app->restoredRect, step.app);
+        const Rect screen = ScreenRect();
+        for (Window* w : {right, left}) {
+            EXPECT_GE(w->rect.left, 0);
+            EXPECT_LE(w->rect.right, screen.right) << *w->title << " stays inside";
+            EXPECT_LE(w->rect.bottom, screen.bottom) << *w->title << " stays inside";
+        }
+        const bool cornerCovered = std::ranges::any_of(std::array<Window*, 2>{right, left}, [&](Window* w) {
+            return InsideRect(screen.right, screen.bottom, ScreenUnderRect(w));
+        });
+        if (!cornerCovered) {
+            EXPECT_EQ(Char(screen.right, screen.bottom), 0xB0) << "the new area shows the desktop";
+        }
+        std::string focused;
+        const auto stack = Stack(focused);
+        const veskor::platform::CellBuffer live = machine_.Video();
+        EXPECT_EQ(Differences(live, FreshDrawing(stack, focused)), "") << "no frame of the old layout stays";
+        // The fresh library takes the place of the one followed: carry on with it.
+        app = Lib().MainWindow;
+        right = app->firstChild->title == std::string("Right") ? app->firstChild : app->lastChild;
+        left = right == app->firstChild ? app->lastChild : app->firstChild;
     }
 }
 
