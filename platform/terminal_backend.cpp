@@ -243,6 +243,9 @@ TerminalBackend::TerminalBackend() {
     }
     wakeRead = pipeEnds[0];
     wakeWrite = pipeEnds[1];
+    stopRequested = false;
+    continued = false;
+    hangUpSignalled = false;
     // Before curses starts, so that it finds these signals taken and installs no handler
     // of its own for them.
     InstallSignalHandlers();

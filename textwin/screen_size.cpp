@@ -53,7 +53,6 @@ void FollowScreenSize() {
     for (Window* w : roots) {
         if (w->rect == before) {
             SendMessage(w, RESIZE, screen.right, screen.bottom);
-            w->restoredRect = w->rect;
         } else {
             KeepInside(w, screen);
         }
