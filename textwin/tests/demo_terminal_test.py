@@ -131,7 +131,7 @@ def resizes():
     wait_for(lambda: shows(NOTICE), "the notice on a 60 x 20 terminal")
     check(shows("The terminal is 60 x 20."), "the notice names the size")
     tmux("send-keys", "-t", "t", "Tab")  # unseen: not for the program
-    time.sleep(0.5)
+    time.sleep(1.0)
     resize(80, 25)
     wait_for(lambda: shows(TITLE), "the program again at 80 x 25")
     time.sleep(0.3)
