@@ -3,6 +3,7 @@
 // desktop. Random operation sequences (fixed seeds) and the cases that once left stale cells.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct PanelRecord {
     std::string title;
     Rect rect;
     u16 attributes;
+    std::vector<PanelRecord> children;  // bottom to top
 };
 
 constexpr u16 kPanelBase = WITH_BORDER | DRAGGABLE | RESIZABLE | WITH_CONTROL_BOX | VISIBLE;
@@ -51,18 +53,30 @@ protected:
     Window* MakeApp() {
         return CreateWindow(APPLICATION, "Desktop", 0, 0, -1, -1, nullptr, nullptr, nullptr, 0);
     }
-    Window* MakePanel(const std::string& title, Rect r, u16 attributes) {
+    Window* MakePanel(const std::string& title, Rect r, u16 attributes, Window* parent = nullptr) {
         return CreateWindow(NORMAL, title.c_str(), r.left, r.top, static_cast<s16>(r.bottom - r.top + 1),
-                            static_cast<s16>(r.right - r.left + 1), nullptr, nullptr, PanelHandler, attributes);
+                            static_cast<s16>(r.right - r.left + 1), nullptr, parent, PanelHandler, attributes);
+    }
+
+    static std::vector<PanelRecord> Children(const Window* w) {
+        std::vector<PanelRecord> out;
+        for (const Window* c = w->firstChild; c != nullptr; c = c->nextSibling)
+            out.push_back({*c->title, c->rect, static_cast<u16>(c->attributes & ~WITH_TITLE), Children(c)});
+        return out;
     }
 
     // The panels from the bottom of the stack to the top, and the focused one's title.
     std::vector<PanelRecord> Stack(std::string& focused) {
-        std::vector<PanelRecord> out;
-        for (Window* c = Lib().MainWindow->firstChild; c != nullptr; c = c->nextSibling)
-            out.push_back({*c->title, c->rect, static_cast<u16>(c->attributes & ~WITH_TITLE)});
         focused = Lib().FocusWindow && Lib().FocusWindow->title ? *Lib().FocusWindow->title : "";
-        return out;
+        return Children(Lib().MainWindow);
+    }
+
+    void Remake(const std::vector<PanelRecord>& records, Window* parent, const std::string& focused, Window*& focus) {
+        for (const PanelRecord& p : records) {
+            Window* w = MakePanel(p.title, p.rect, p.attributes, parent);
+            if (p.title == focused) focus = w;
+            Remake(p.children, w, focused, focus);
+        }
     }
 
     // The same stack drawn on a blank screen by a fresh library, each window made over the
@@ -72,21 +86,22 @@ protected:
         machine_.Video().Fill(veskor::platform::kBlankCell);
         Window* app = MakeApp();
         Window* focus = app;
-        for (const PanelRecord& p : stack) {
-            Window* w = MakePanel(p.title, p.rect, p.attributes);
-            if (p.title == focused) focus = w;
-        }
+        Remake(stack, app, focused, focus);
         SendMessage(focus, FOCUS, TRUE, 0);
         return machine_.Video();
     }
 
-    // Cells that differ, as "x,y" for the failure message.
+    // Cells that differ, as "x,y live/fresh" for the failure message.
     static std::string Differences(const veskor::platform::CellBuffer& a, const veskor::platform::CellBuffer& b) {
         std::string out;
         int n = 0;
         for (int y = 0; y < a.Height(); ++y)
             for (int x = 0; x < a.Width(); ++x)
-                if (a.Read(x, y) != b.Read(x, y) && n++ < 12) out += std::to_string(x) + "," + std::to_string(y) + " ";
+                if (a.Read(x, y) != b.Read(x, y) && n++ < 12) {
+                    char cell[48];
+                    std::snprintf(cell, sizeof cell, "%d,%d %04x/%04x ", x, y, a.Read(x, y), b.Read(x, y));
+                    out += cell;
+                }
         return n == 0 ? "" : std::to_string(n) + " cells: " + out;
     }
 
@@ -113,7 +128,7 @@ TEST_F(RepaintTest, AWindowBroughtToTheFrontShowsItsOwnContentsAndLeavesNoHoleWh
 }
 
 TEST_F(RepaintTest, RandomFocusMovesResizesAndClosesMatchAFreshDrawing) {
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Restart();
         std::mt19937 random(seed);
@@ -123,23 +138,35 @@ TEST_F(RepaintTest, RandomFocusMovesResizesAndClosesMatchAFreshDrawing) {
         for (int i = 0; i < panels; ++i) {
             const s16 width = static_cast<s16>(pick(12, 40)), height = static_cast<s16>(pick(4, 14));
             const s16 left = static_cast<s16>(pick(0, 79 - width)), top = static_cast<s16>(pick(1, 24 - height));
-            MakePanel(std::string(1, static_cast<char>('A' + i)), {left, top, static_cast<s16>(left + width - 1),
-                                                                    static_cast<s16>(top + height - 1)},
-                      kPanelKinds[pick(0, 3)]);
+            Window* panel = MakePanel(std::string(1, static_cast<char>('A' + i)),
+                                      {left, top, static_cast<s16>(left + width - 1), static_cast<s16>(top + height - 1)},
+                                      kPanelKinds[pick(0, 3)]);
+            // Some panels hold smaller framed windows of their own. (Not shadowed: a frame drawn
+            // under a later sibling's shadow is skipped, so a shadow between siblings shows what
+            // the parent drew there.)
+            for (int k = pick(0, 2) == 0 ? pick(1, 2) : 0; k > 0; --k) {
+                const s16 cw = static_cast<s16>(pick(5, std::max(5, width - 4))), ch = static_cast<s16>(pick(3, 5));
+                const s16 cl = static_cast<s16>(left + pick(1, std::max(1, width - cw - 1)));
+                const s16 ct = static_cast<s16>(top + pick(1, std::max(1, height - ch - 1)));
+                MakePanel(std::string(1, static_cast<char>('a' + i)) + std::to_string(k),
+                          {cl, ct, static_cast<s16>(cl + cw - 1), static_cast<s16>(ct + ch - 1)},
+                          static_cast<u16>(WITH_BORDER | VISIBLE), panel);
+            }
         }
         SendMessage(Lib().MainWindow->lastChild, FOCUS, TRUE, 0);
         std::string log;
         for (int step = 0; step < 30 && Lib().MainWindow->firstChild != nullptr; ++step) {
-            Window* f = Lib().FocusWindow;
+            Window* f = TopLevelWindow(Lib().FocusWindow);  // what F7, F8 and Ctrl+F4 act on
             switch (pick(0, 9)) {
             case 0: case 1:  // Tab
                 FocusNextWindow();
                 log += "tab ";
                 break;
-            case 2: case 3: {  // a click on some window
+            case 2: case 3: {  // a click on some window, or on a window inside it
                 int n = pick(0, 5);
                 Window* c = Lib().MainWindow->firstChild;
                 while (n-- > 0 && c->nextSibling != nullptr) c = c->nextSibling;
+                if (c->firstChild != nullptr && pick(0, 2) == 0) c = pick(0, 1) ? c->firstChild : c->lastChild;
                 SendMessage(c, FOCUS, TRUE, 0);
                 log += "focus " + *c->title + " ";
                 break;
