@@ -1,5 +1,6 @@
 // Screen output into the cell buffer. Outside overlap-testing mode a window writes anywhere
 // its ancestors show it; in overlap-testing mode every cell is tested against later siblings.
+// While a region is repainted from the window stack, every write is cut to that region.
 #include "video.h"
 
 #include <algorithm>
