@@ -129,6 +129,8 @@ struct LibraryState {
 
     // Move and resize by outline (one at a time).
     s16 Moving = FALSE, Sizing = FALSE;
+    // A scroll-bar thumb dragged (one at a time, in any text box).
+    s16 VThumbDragging = FALSE, HThumbDragging = FALSE;
     Window* MoveSizeWindow = nullptr;  // the window whose outline is shown
     s16 GrabOffset = 0;
     s16 LastOutlineX = -1, LastOutlineY = -1;
