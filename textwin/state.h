@@ -89,6 +89,12 @@ struct LibraryState {
     u16 VideoSegment = 0xB800;
     s16 SnowWait = FALSE;
     s16 OverlapTesting = 0;
+    // While a region is repainted from the window stack: every write is cut to RepaintArea
+    // and windows paint in stacking order, each over the ones below it.
+    bool Repainting = false;
+    Rect RepaintArea;
+    // The screen size the windows were last fitted to.
+    s16 KnownScreenWidth = 0, KnownScreenHeight = 0;
     s16 TextForeground = 7, TextBackground = 0;
 
     // Message system.
