@@ -440,6 +440,8 @@ Variable* FindTagIn(const VariableList& list, std::int16_t id, std::int16_t maxL
     return nullptr;
 }
 
+}  // namespace
+
 Variable* FindTag(Interpreter& in, std::int16_t id) {
     if (const FunctionRecord* f = in.ctx.Linkfunction)
         if (Variable* v = FindTagIn(f->Locals, id, f->BlockDepth)) return v;
@@ -447,6 +449,8 @@ Variable* FindTag(Interpreter& in, std::int16_t id) {
         if (Variable* v = FindTagIn(frame->Function->Locals, id, frame->BlockDepth)) return v;
     return FindTagIn(in.globals, id, 0);
 }
+
+namespace {
 
 const OpenTag* FindOpenTag(const OpenTag* open, std::int16_t id) {
     for (; open != nullptr; open = open->outer)
