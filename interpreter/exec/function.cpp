@@ -14,7 +14,6 @@
 #include "expression.h"
 #include "interpreter.h"
 #include "item_shape.h"
-#include "primary.h"
 #include "scanner.h"
 #include "stack.h"
 #include "statement.h"
