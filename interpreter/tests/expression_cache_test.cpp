@@ -15,7 +15,7 @@ constexpr std::string_view kPrelude =
     "int i = 5; int neg = -7; unsigned u = 65535; long l = 70000; char c = -1; unsigned char uc = 200;\n"
     "double d = 2.5; int a[4] = {1, 2, 3, 4}; int m[2][3]; char *str = \"hello\"; int *ip = &a[1];\n"
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
-    "struct t { char tag; int x; } other, *tp = &other;\n";
+    "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n";
 
 struct Runs {
     Outcome last;
@@ -222,6 +222,11 @@ const CastCase kCastCases[] = {
     {"a[(int) (char) 257] + (int) (long) a[(long) (int) 2]", "int", 5},
     {"(long) sizeof(char) + (int) (long) sizeof a", "long", 9},
     {"(long) (int) (long) (int) (long) 70000", "long", 4464},
+    {"(byte) (int) neg", "unsigned char", 249},
+    {"(unsigned) (byte) -1", "unsigned", 255},
+    {"(const char *) (void *) str", "pointer", 0, false},
+    {"*(const char *) (void *) str", "char", 'h'},
+    {"((struct t *) (void *) sp)->tag = 'w', st.x", "int", 0x77},
 };
 
 TEST(CompiledExpressions, CastsAgreeWithTheTokenWalk) {
