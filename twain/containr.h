@@ -13,7 +13,7 @@ namespace keldrin {
 std::uint32_t ItemSize(std::uint16_t itemType);
 
 // Holds no data; the base of Twain.
-class __attribute__((visibility("default"))) Containr {
+class Containr {
 public:
     DC_FIX32 FloatToFIX32(float value);
     float FIX32ToFloat(DC_FIX32 value);

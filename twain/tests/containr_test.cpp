@@ -161,7 +161,7 @@ TEST_F(Containers, ArrayAndRangeLayouts) {
     const auto bytes = Bytes(cap.hContainer);
     ASSERT_EQ(bytes.size(), 22u);
     EXPECT_EQ(bytes[0], 7);
-    EXPECT_EQ(bytes[4], 50);   // MinValue's Whole at 2 + 2
+    EXPECT_EQ(bytes[4], 50);   // MinValue's high half at 2 + 2
     EXPECT_EQ(bytes[8], 0x58); // MaxValue 600 = 0x258 at 6 + 2
     EXPECT_EQ(bytes[22 - 2], 150);
     DC_RANGE back{};
