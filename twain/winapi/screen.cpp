@@ -119,7 +119,7 @@ void DrawControl(CellBuffer& v, const WindowRecord& c, std::uint8_t parentAttr) 
             Text(v, r.left + 1, r.top + i, c.items[item], attr, width - 2);
         }
     } else {  // STATIC and anything else: its text
-        const auto lines = Wrap(c.title, width);
+        const auto lines = Wrap(MenuLabel(c.title, nullptr), width);
         for (int i = 0; i < static_cast<int>(lines.size()) && r.top + i < r.bottom; ++i)
             Text(v, r.left, r.top + i, lines[i], parentAttr, width);
     }
