@@ -45,6 +45,17 @@ const char* const kStrings[] = {
     "Source already open. Close it before selecting another.",
 };
 
+const win::VersionString kVersion[] = {
+    {"FileVersion", "1.00"},
+    {"ProductVersion", "1.00"},
+    {"FileDescription", "Keldrin DLL for image scanning"},
+    {"Comments", "This is the Keldrin DLL for scanning acquisition"},
+    {"InternalName", "Keldrin.DLL"},
+    {"OriginalFilename", "Keldrin.DLL"},
+    {"CompanyName", "Drevanti"},
+    {"ProductName", "Lumivar"},
+};
+
 // Frees a container the Source returned or the library built, whatever happens.
 struct ContainerGuard {
     DC_CAPABILITY& cap;
@@ -80,6 +91,7 @@ int LibraryInit(win::HINSTANCE instance, win::WORD dataSegment, win::WORD heapSi
     (void)commandLine;
     State().LibraryInstance = instance;
     win::RegisterStringTable(instance, kStrings, static_cast<int>(std::size(kStrings)));
+    win::RegisterVersionInfo(instance, "040904E4", kVersion, static_cast<int>(std::size(kVersion)));
     win::WNDCLASS wc;
     wc.style = win::CS_VREDRAW | win::CS_HREDRAW | win::CS_BYTEALIGNWINDOW;
     wc.lpfnWndProc = &Twain::BackDropWndProc;

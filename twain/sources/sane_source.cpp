@@ -2,6 +2,7 @@
 // first one SANE lists), offers the device's resolutions, shows its own small dialog (Scan,
 // Cancel) and writes the image to the file the application set up, as an RGB TIFF at the
 // negotiated resolution. After a transfer, or on Cancel, it asks the application to close it.
+#include <dlfcn.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -122,8 +123,10 @@ void SetColourMode() {
 std::uint16_t OpenDS(DC_IDENTITY* identity) {
     SaneSource& s = Source();
     if (s.open) return Fail(TWCC_MAXCONNECTIONS);
+    static bool initialised = false;
     SANE_Int version = 0;
-    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return Fail(TWCC_NODS);
+    if (!initialised && sane_init(&version, nullptr) != SANE_STATUS_GOOD) return Fail(TWCC_NODS);
+    initialised = true;
     std::string name;
     if (const char* wanted = std::getenv("KELDRIN_SANE_DEVICE"); wanted && *wanted) name = wanted;
     const SANE_Device** devices = nullptr;
@@ -136,10 +139,7 @@ std::uint16_t OpenDS(DC_IDENTITY* identity) {
             }
         }
     }
-    if (name.empty() || sane_open(name.c_str(), &s.device) != SANE_STATUS_GOOD) {
-        sane_exit();
-        return Fail(TWCC_NODS);
-    }
+    if (name.empty() || sane_open(name.c_str(), &s.device) != SANE_STATUS_GOOD) return Fail(TWCC_NODS);
     s.deviceName = name;
     s.open = true;
     SetColourMode();
@@ -161,10 +161,7 @@ void CloseDevice() {
     SaneSource& s = Source();
     if (s.dialog) win::DestroyWindow(s.dialog);
     s.dialog = 0;
-    if (s.open) {
-        sane_close(s.device);
-        sane_exit();
-    }
+    if (s.open) sane_close(s.device);
     const std::uint16_t condition = s.condition;
     s = SaneSource{};
     s.condition = condition;
@@ -396,6 +393,15 @@ std::uint16_t ProcessEvent(DC_EVENT* event) {
     event->TWMessage = s.pending;
     s.pending = MSG_NULL;
     return ours ? TWRC_DSEVENT : TWRC_NOTDSEVENT;
+}
+
+// SANE keeps what it read of its configuration for the life of the process (and its backends
+// keep theirs), so this Source, the SANE library and its backends stay loaded and initialised
+// once loaded, however often the Source Manager closes the Source.
+__attribute__((constructor)) void StayLoaded() {
+    Dl_info self{};
+    if (::dladdr(reinterpret_cast<const void*>(&StayLoaded), &self) && self.dli_fname)
+        ::dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace

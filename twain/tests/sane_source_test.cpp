@@ -4,7 +4,7 @@
 // Manager's list selects a Source.
 #include <cmath>
 #include <cstdio>
-#include <regex>
+#include <cstring>
 
 #include "twain.h"
 #include "twain_fixture.h"
@@ -31,16 +31,18 @@ struct TiffFacts {
     int samples = -1;
 };
 
+// The text after a label in tiffinfo's or scanimage's report, or null.
+const char* After(const std::string& text, const char* label) {
+    const char* p = std::strstr(text.c_str(), label);
+    return p ? p + std::strlen(label) : nullptr;
+}
+
 TiffFacts Facts(const fs::path& file) {
     const std::string info = Capture("tiffinfo '" + file.string() + "' 2>/dev/null");
     TiffFacts f;
-    std::smatch m;
-    if (std::regex_search(info, m, std::regex(R"(Image Width: (\d+) Image Length: (\d+))"))) {
-        f.width = std::stol(m[1]);
-        f.length = std::stol(m[2]);
-    }
-    if (std::regex_search(info, m, std::regex(R"(Resolution: ([\d.]+), ([\d.]+) pixels/inch)"))) f.xres = std::stod(m[1]);
-    if (std::regex_search(info, m, std::regex(R"(Samples/Pixel: (\d+))"))) f.samples = std::stoi(m[1]);
+    if (const char* p = After(info, "Image Width: ")) std::sscanf(p, "%ld Image Length: %ld", &f.width, &f.length);
+    if (const char* p = After(info, "Resolution: ")) std::sscanf(p, "%lf", &f.xres);
+    if (const char* p = After(info, "Samples/Pixel: ")) std::sscanf(p, "%d", &f.samples);
     return f;
 }
 
@@ -65,13 +67,13 @@ protected:
     // collected up to the first value not below 250, the last ten of them, the first of those.
     double Negotiated() {
         const std::string options = Capture("scanimage -d test -A 2>/dev/null");
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(options, m, std::regex(R"(--resolution (\d+)\.\.(\d+)dpi \(in steps of (\d+)\))")))
-            << options;
-        if (m.empty()) return -1;
-        const double low = std::stod(m[1]), high = std::stod(m[2]), step = std::stod(m[3]);
+        int low = 0, high = 0, step = 0;
+        const char* p = After(options, "--resolution ");
+        const bool found = p && std::sscanf(p, "%d..%ddpi (in steps of %d)", &low, &high, &step) == 3;
+        EXPECT_TRUE(found) << options;
+        if (!found || step <= 0) return -1;
         std::vector<double> values;
-        for (double v = low;; v += step) {
+        for (double v = low;; v += step) {  // as the library collects them
             values.push_back(v);
             if (!(v < 250) || !(v < high)) break;
         }

@@ -79,6 +79,19 @@ TEST_F(TwainObject, ConstructorFillsTheIdentity) {
     EXPECT_GT(t->hDLLInstance, 32);
 }
 
+TEST_F(TwainObject, VersionResource) {
+    auto t = Make();
+    const std::string root = "\\StringFileInfo\\040904E4\\";
+    EXPECT_EQ(win::VerQueryValue(t->hDLLInstance, root + "FileVersion"), "1.00");
+    EXPECT_EQ(win::VerQueryValue(t->hDLLInstance, root + "ProductVersion"), "1.00");
+    EXPECT_EQ(win::VerQueryValue(t->hDLLInstance, root + "FileDescription"), "Keldrin DLL for image scanning");
+    EXPECT_EQ(win::VerQueryValue(t->hDLLInstance, root + "Comments"),
+              "This is the Keldrin DLL for scanning acquisition");
+    EXPECT_EQ(win::VerQueryValue(t->hDLLInstance, root + "InternalName"), "Keldrin.DLL");
+    EXPECT_EQ(win::VerQueryValue(t->hDLLInstance, root + "OriginalFilename"), "Keldrin.DLL");
+    EXPECT_EQ(win::VerQueryValue(t->hDLLInstance, "\\StringFileInfo\\04070000\\FileVersion"), "");
+}
+
 TEST_F(TwainObject, ExportedNamesMatchTheTable) {
     const std::string command = std::string("nm -DC --defined-only ") + KELDRIN_LIBRARY;
     std::FILE* pipe = ::popen(command.c_str(), "r");

@@ -24,6 +24,9 @@ struct Module {
     int references = 0;
     const char* const* strings = nullptr;
     int stringCount = 0;
+    std::string translation;
+    const VersionString* versions = nullptr;
+    int versionCount = 0;
 };
 
 struct ModuleTable {
@@ -184,6 +187,26 @@ void RegisterStringTable(HINSTANCE handle, const char* const* strings, int count
     if (it == Table().modules.end()) return;
     it->second.strings = strings;
     it->second.stringCount = count;
+}
+
+void RegisterVersionInfo(HINSTANCE handle, const char* translation, const VersionString* strings, int count) {
+    auto it = Table().modules.find(handle);
+    if (it == Table().modules.end()) return;
+    it->second.translation = translation ? translation : "";
+    it->second.versions = strings;
+    it->second.versionCount = count;
+}
+
+std::string VerQueryValue(HINSTANCE handle, const std::string& path) {
+    auto it = Table().modules.find(handle);
+    if (it == Table().modules.end()) return {};
+    const Module& m = it->second;
+    const std::string prefix = "\\StringFileInfo\\" + m.translation + "\\";
+    if (path.compare(0, prefix.size(), prefix) != 0) return {};
+    const std::string name = path.substr(prefix.size());
+    for (int i = 0; i < m.versionCount; ++i)
+        if (name == m.versions[i].name) return m.versions[i].value;
+    return {};
 }
 
 int LoadString(HINSTANCE handle, UINT id, char* buffer, int bufferMax) {

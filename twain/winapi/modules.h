@@ -25,6 +25,16 @@ void RegisterStringTable(HINSTANCE module, const char* const* strings, int count
 // Copies at most bufferMax - 1 characters and a NUL; returns the count copied (0: no string).
 int LoadString(HINSTANCE module, UINT id, char* buffer, int bufferMax);
 
+// A module's version resource: named strings of one translation ("040904E4": US English,
+// Windows Latin 1). The table must outlive the module.
+struct VersionString {
+    const char* name;
+    const char* value;
+};
+void RegisterVersionInfo(HINSTANCE module, const char* translation, const VersionString* strings, int count);
+// "\\StringFileInfo\\<translation>\\<name>": the value, or empty when there is none.
+std::string VerQueryValue(HINSTANCE module, const std::string& path);
+
 // The Windows directory: $VESKOR_WINDIR, else the directory of the executable. Copies at
 // most size - 1 characters and a NUL and returns the full length.
 UINT GetWindowsDirectory(char* buffer, UINT size);
