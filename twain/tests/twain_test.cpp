@@ -20,6 +20,12 @@ struct Deleter {
 };
 using TwainPtr = std::unique_ptr<Twain, Deleter>;
 
+// A packed record's field as a value (gtest would bind a reference to it).
+template <typename T>
+T Value(T v) {
+    return v;
+}
+
 const char* const kText[] = {
     "", "", "", "", "", "Operation was successful",
     "Failure due to unknown cause. Possibly no Source(s) found.",
@@ -58,15 +64,15 @@ protected:
 TEST_F(TwainObject, ConstructorFillsTheIdentity) {
     auto t = Make();
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->AppIdentity.Id, 0u);
-    EXPECT_EQ(t->AppIdentity.Version.MajorNum, 1);
-    EXPECT_EQ(t->AppIdentity.Version.MinorNum, 0);
-    EXPECT_EQ(t->AppIdentity.Version.Language, TWLG_USA);
-    EXPECT_EQ(t->AppIdentity.Version.Country, TWCY_USA);
+    EXPECT_EQ(Value(t->AppIdentity.Id), 0u);
+    EXPECT_EQ(Value(t->AppIdentity.Version.MajorNum), 1);
+    EXPECT_EQ(Value(t->AppIdentity.Version.MinorNum), 0);
+    EXPECT_EQ(Value(t->AppIdentity.Version.Language), TWLG_USA);
+    EXPECT_EQ(Value(t->AppIdentity.Version.Country), TWCY_USA);
     EXPECT_STREQ(t->AppIdentity.Version.Info, "Lumivar Scan 1.0");
-    EXPECT_EQ(t->AppIdentity.ProtocolMajor, 1);
-    EXPECT_EQ(t->AppIdentity.ProtocolMinor, 5);
-    EXPECT_EQ(t->AppIdentity.SupportedGroups, 3u);
+    EXPECT_EQ(Value(t->AppIdentity.ProtocolMajor), 1);
+    EXPECT_EQ(Value(t->AppIdentity.ProtocolMinor), 5);
+    EXPECT_EQ(Value(t->AppIdentity.SupportedGroups), 3u);
     EXPECT_STREQ(t->AppIdentity.Manufacturer, "Drevanti");
     EXPECT_STREQ(t->AppIdentity.ProductFamily, "Oskaleth");
     EXPECT_STREQ(t->AppIdentity.ProductName, "Lumivar");

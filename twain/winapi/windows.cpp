@@ -146,9 +146,13 @@ HWND FindInvalid() {
     return 0;
 }
 
+// Maximised windows take the new screen size; every window is painted again (the backdrop
+// centres the Source's dialog anew).
 void FollowResize() {
-    for (auto& [handle, w] : System().windows)
+    for (auto& [handle, w] : System().windows) {
         if (w.maximized) Maximize(w);
+        w.invalid = true;
+    }
 }
 
 }  // namespace
