@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "allocation.h"
 #include "config.h"
 #include "types.h"
 #include "window.h"
@@ -69,8 +71,15 @@ struct LibraryState {
     // Every record CreateWindow made and NormalClose has not freed yet; the state owns them.
     std::vector<std::unique_ptr<Window>> liveWindows;
 
-    // Settings in force.
+    // Settings in force, and the configuration file they come from.
     LibraryConfig Config;
+    WorkbenchOptions Options;
+    bool ConfigFileFound = false;
+    std::string ProgramDirectory;   // where the program's files are; empty: the executable's
+
+    // Allocation: the report is shown once a run; tests set a budget or the allocation to fail.
+    s16 OutOfMemoryReported = FALSE;
+    AllocationLimits allocation;
 
     // Video output.
     s16 VideoMode = 3;
@@ -114,6 +123,8 @@ struct LibraryState {
 
     // Move and resize by outline (one at a time).
     s16 Moving = FALSE, Sizing = FALSE;
+    // A scroll-bar thumb dragged (one at a time, in any text box).
+    s16 VThumbDragging = FALSE, HThumbDragging = FALSE;
     Window* MoveSizeWindow = nullptr;  // the window whose outline is shown
     s16 GrabOffset = 0;
     s16 LastOutlineX = -1, LastOutlineY = -1;
