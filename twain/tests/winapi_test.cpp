@@ -192,6 +192,58 @@ TEST_F(Windows, MenuByKeyboard) {
     EXPECT_EQ(seen, (std::vector<std::string>{"command 101", "command 102"}));
 }
 
+TEST_F(Windows, MenuAndDialogByMouse) {
+    using veskor::platform::MouseEvent;
+    auto click = [&](int x, int y) {
+        backend_.PushMouse({MouseEvent::Kind::Press, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 0});
+        backend_.PushMouse({MouseEvent::Kind::Release, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0, 0});
+    };
+    const HWND w = CreateWindow("Recorder", "Mouse test", WS_OVERLAPPEDWINDOW, 0, 0, 60, 15, 0, 0, 0, nullptr);
+    const HMENU bar = CreateMenu();
+    const HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 100, "&Select Source...");
+    AppendMenu(file, MF_STRING, 101, "&Acquire...");
+    AppendMenu(bar, MF_POPUP, file, "&File");
+    AppendMenu(bar, MF_STRING, 102, "&Help");
+    SetMenu(w, bar);
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    // The bar is row 1 ("  File  Help" from column 1): File, then its second item (row 4);
+    // then Help; then File and a click outside, which closes the menu.
+    click(3, 1);
+    click(4, 4);
+    click(9, 1);
+    click(3, 1);
+    click(40, 20);
+    Recorder::events.clear();
+    MSG msg;
+    int commands = 0;
+    while (commands < 2 && GetMessage(&msg, 0, 0, 0)) {
+        DispatchMessage(&msg);
+        if (msg.message == WM_COMMAND) ++commands;
+    }
+    std::vector<std::string> seen;
+    for (const auto& e : Recorder::events)
+        if (e.rfind("command", 0) == 0) seen.push_back(e);
+    EXPECT_EQ(seen, (std::vector<std::string>{"command 101", "command 102"}));
+
+    const HWND dialog = CreateDialogWindow(
+        w, "Pick", 30, 10,
+        {{"LISTBOX", "", 100, 1, 1, 20, 3, 0}, {"BUTTON", "&Yes", IDOK, 1, 6, 8, 1, 0},
+         {"BUTTON", "&No", IDCANCEL, 12, 6, 8, 1, 0}},
+        nullptr, 0);
+    const HWND list = GetDlgItem(dialog, 100);
+    for (const char* item : {"one", "two", "three"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    RECT listRect, noRect;
+    GetWindowRect(list, &listRect);
+    GetWindowRect(GetDlgItem(dialog, IDCANCEL), &noRect);
+    click(listRect.left + 2, listRect.top + 2);
+    click(0, 0);  // outside the dialog: nothing
+    click(noRect.left + 3, noRect.top);
+    EXPECT_EQ(RunModalDialog(dialog), IDCANCEL);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    DestroyWindow(dialog);
+}
+
 TEST_F(Windows, MessageBoxRunsUntilOk) {
     const HWND w = CreateWindow("Recorder", "owner", WS_CAPTION, 0, 0, 60, 15, 0, 0, 0, nullptr);
     ShowWindow(w, SW_SHOW);

@@ -31,7 +31,9 @@ char KeyLetter(const std::string& text) {
 namespace {
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if ((message == WM_KEYDOWN && wParam == VK_RETURN) || (message == WM_CHAR && wParam == ' ')) {
+    if (message == WM_LBUTTONDOWN) SetFocus(window);
+    if ((message == WM_KEYDOWN && wParam == VK_RETURN) || (message == WM_CHAR && wParam == ' ') ||
+        message == WM_LBUTTONDOWN) {
         SendMessage(GetParent(window), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(window)), 0);
         return 0;
     }
@@ -57,6 +59,14 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return w->selection;
         case LB_GETCURSEL: return w->selection;
         case LB_GETCOUNT: return count;
+        case WM_LBUTTONDOWN: {
+            SetFocus(window);
+            const RECT r = ScreenRect(*w);
+            const int first = std::max(0, w->selection - (r.bottom - r.top) + 1);
+            const int row = first + PointFromParam(lParam).y - r.top;
+            if (row >= 0 && row < count) w->selection = row;
+            return 0;
+        }
         case WM_KEYDOWN:
             if (count == 0) return 0;
             if (wParam == VK_UP) w->selection = std::max(0, w->selection - 1);
@@ -219,10 +229,8 @@ int RunModalDialog(HWND dialog) {
             return IDCANCEL;
         }
         if (!IsDialogMessage(dialog, &msg)) {
-            // Keys meant for windows outside a modal dialog are dropped.
-            const bool key = msg.message == WM_KEYDOWN || msg.message == WM_CHAR ||
-                             msg.message == WM_SYSCHAR || msg.message == WM_SYSKEYDOWN;
-            if (!key) {
+            // Keys and clicks meant for windows outside a modal dialog are dropped.
+            if (!IsInputMessage(msg.message)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }

@@ -1,6 +1,7 @@
 // Menu bars and pop-up menus: their records, and the keyboard loop that runs while a menu is
 // open (Alt+letter or F10 opens it; arrows, key letters, Enter and Esc work in it). Also the
 // keyboard move of a window (its system command SC_MOVE).
+#include <algorithm>
 #include <cctype>
 
 #include "window_system.h"
@@ -23,10 +24,7 @@ HMENU NewMenu(bool popup) {
     return handle;
 }
 
-bool IsKey(const MSG& m) {
-    return m.message == WM_KEYDOWN || m.message == WM_CHAR || m.message == WM_SYSCHAR ||
-           m.message == WM_SYSKEYDOWN;
-}
+bool IsKey(const MSG& m) { return IsInputMessage(m.message); }
 
 int Step(const MenuRecord& menu, int from, int step) {
     const int n = static_cast<int>(menu.items.size());
@@ -39,7 +37,46 @@ int Step(const MenuRecord& menu, int from, int step) {
 
 }  // namespace
 
-void TrackMenuBar(HWND window, char letter) {
+bool IsInputMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSCHAR ||
+           message == WM_SYSKEYDOWN || message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN;
+}
+
+std::vector<int> MenuBarItemX(const WindowRecord& w) {
+    std::vector<int> xs;
+    const MenuRecord* bar = FindMenu(w.menu);
+    if (!bar) return xs;
+    int x = ClientOnScreen(w).left + 1;
+    for (const MenuItem& item : bar->items) {
+        xs.push_back(x);
+        x += static_cast<int>(MenuLabel(item.text, nullptr).size()) + 2;
+    }
+    return xs;
+}
+
+RECT PopupRect(const WindowRecord& w, int top) {
+    const MenuRecord* bar = FindMenu(w.menu);
+    const auto xs = MenuBarItemX(w);
+    if (!bar || top < 0 || top >= static_cast<int>(xs.size())) return {};
+    const MenuRecord* popup = FindMenu(bar->items[top].popup);
+    if (!popup) return {};
+    int widest = 0;
+    for (const MenuItem& p : popup->items) widest = std::max(widest, static_cast<int>(MenuLabel(p.text, nullptr).size()));
+    const int y = ClientOnScreen(w).top - 1;
+    return {xs[top], y + 1, xs[top] + widest + 4, y + static_cast<int>(popup->items.size()) + 3};
+}
+
+int MenuBarItemAt(const WindowRecord& w, int x) {
+    const MenuRecord* bar = FindMenu(w.menu);
+    const auto xs = MenuBarItemX(w);
+    for (int i = 0; i < static_cast<int>(xs.size()); ++i) {
+        const int width = static_cast<int>(MenuLabel(bar->items[i].text, nullptr).size()) + 2;
+        if (x >= xs[i] && x < xs[i] + width) return i;
+    }
+    return -1;
+}
+
+void TrackMenuBar(HWND window, char letter, int index) {
     WindowSystem& s = System();
     WindowRecord* w = Find(window);
     if (!w || !FindMenu(w->menu) || FindMenu(w->menu)->items.empty()) return;
@@ -76,7 +113,13 @@ void TrackMenuBar(HWND window, char letter) {
             return;
         }
     } else {
-        openTop(0);
+        const int items = static_cast<int>(FindMenu(w->menu)->items.size());
+        const int start = index >= 0 && index < items ? index : 0;
+        if (FindMenu(w->menu)->items[start].popup) {
+            openTop(start);
+        } else {
+            pick(start);
+        }
     }
     MSG msg;
     while (!choose && Find(window) && t.window == window) {
@@ -90,6 +133,25 @@ void TrackMenuBar(HWND window, char letter) {
         }
         const MenuRecord* bar = FindMenu(w->menu);
         const MenuRecord* popup = t.open ? FindMenu(bar->items[t.top].popup) : nullptr;
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) {
+            // A click on the bar picks an item there, on the pop-up one of its items;
+            // anywhere else closes the menu.
+            const POINT p = PointFromParam(msg.lParam);
+            const RECT box = popup ? PopupRect(*w, t.top) : RECT{};
+            const int barItem = p.y == ClientOnScreen(*w).top - 1 ? MenuBarItemAt(*w, p.x) : -1;
+            if (barItem >= 0) {
+                pick(barItem);
+            } else if (popup && p.x > box.left && p.x < box.right - 1 && p.y > box.top && p.y < box.bottom - 1) {
+                const MenuItem& item = popup->items[p.y - box.top - 1];
+                if (!(item.flags & MF_SEPARATOR)) {
+                    chosen = item.id;
+                    choose = true;
+                }
+            } else {
+                t = {};
+            }
+            continue;
+        }
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             switch (msg.wParam) {
                 case VK_ESCAPE:

@@ -145,11 +145,9 @@ void DrawMenuBar(CellBuffer& v, const WindowRecord& w) {
         if (selected && t.open && item.popup) {
             auto popup = System().menus.find(item.popup);
             if (popup == System().menus.end()) break;
-            int widest = 0;
-            for (const MenuItem& p : popup->second.items)
-                widest = std::max(widest, static_cast<int>(MenuLabel(p.text, nullptr).size()));
             const int height = static_cast<int>(popup->second.items.size());
-            const RECT box{x, y + 1, x + widest + 4, y + height + 3};
+            const RECT box = PopupRect(w, i);
+            const int widest = box.right - box.left - 4;
             Fill(v, box, kMenuBar);
             Frame(v, box, kMenuBar);
             for (int j = 0; j < height; ++j) {

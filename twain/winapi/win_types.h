@@ -30,6 +30,7 @@ struct POINT {
     int y = 0;
 };
 
+
 struct RECT {
     int left = 0;
     int top = 0;
@@ -70,7 +71,17 @@ inline constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002,
                       WM_CLOSE = 0x0010, WM_QUIT = 0x0012, WM_ERASEBKGND = 0x0014,
                       WM_SHOWWINDOW = 0x0018, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101,
                       WM_CHAR = 0x0102, WM_SYSKEYDOWN = 0x0104, WM_SYSCHAR = 0x0106,
-                      WM_COMMAND = 0x0111, WM_SYSCOMMAND = 0x0112, WM_USER = 0x0400;
+                      WM_COMMAND = 0x0111, WM_SYSCOMMAND = 0x0112, WM_NCLBUTTONDOWN = 0x00A1,
+                      WM_LBUTTONDOWN = 0x0201, WM_USER = 0x0400;
+
+// The point of a mouse message's lParam: screen cells, x in the low word, y in the high word
+// (this stand-in's convention: the real one gave client or screen coordinates by message).
+inline constexpr LPARAM MakePointParam(int x, int y) {
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+}
+inline POINT PointFromParam(LPARAM lParam) {
+    return {static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+}
 
 // System commands (wParam of WM_SYSCOMMAND; the low four bits are the system's).
 inline constexpr WPARAM SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020,

@@ -72,6 +72,7 @@ struct WindowSystem {
     HMENU nextMenu = 0x10;
     MenuTrack track;
     veskor::platform::Machine* machine = nullptr;
+    std::uint8_t lastButtons = 0;  // the mouse buttons at the last look
     std::vector<MessageBoxRecord> boxLog;
     bool autoAnswerBoxes = false;
 };
@@ -89,8 +90,16 @@ void RegisterBuiltinClasses();
 // The text without "&" and the index of the key letter in it (-1: none).
 std::string MenuLabel(const std::string& text, int* keyIndex);
 char KeyLetter(const std::string& text);
-// Runs the menu loop of a window with a menu bar; letter 0 opens the first pop-up.
-void TrackMenuBar(HWND window, char letter);
+// Runs the menu loop of a window with a menu bar: from the item with that key letter, or the
+// item at that index (letter 0), or the first.
+void TrackMenuBar(HWND window, char letter, int index = 0);
+// Where a window's menu bar items start (screen x of each), and the rectangle of an item's
+// pop-up (frame included).
+std::vector<int> MenuBarItemX(const WindowRecord& w);
+RECT PopupRect(const WindowRecord& w, int top);
+// The menu-bar item at screen x, or -1.
+int MenuBarItemAt(const WindowRecord& w, int x);
+bool IsInputMessage(UINT message);
 // Moves a window with the arrow keys until Enter (Esc puts it back).
 void KeyboardMove(HWND window);
 

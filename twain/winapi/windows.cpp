@@ -5,6 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "input_event.h"
 #include "key_decoder.h"
 #include "machine.h"
 
@@ -138,6 +139,39 @@ void PostKey(const veskor::platform::KeyEvent& key) {
         }
     }
     if (code >= 32 && code < 256) PostMessage(target, WM_CHAR, code, 0);
+}
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// A left-button press becomes a message for the window under the pointer: the menu bar of a
+// top-level window, a control, or the window itself.
+void PostClick(int x, int y) {
+    const auto& z = System().zorder;
+    for (auto it = z.rbegin(); it != z.rend(); ++it) {
+        const WindowRecord* w = Find(*it);
+        if (!w || !w->visible || !Inside(ScreenRect(*w), x, y)) continue;
+        const LPARAM point = MakePointParam(x, y);
+        if (w->menu && y == ClientOnScreen(*w).top - 1) {
+            PostMessage(w->handle, WM_NCLBUTTONDOWN, 0, point);
+            return;
+        }
+        for (auto& [handle, c] : System().windows) {
+            if ((c.style & WS_CHILD) && c.parent == w->handle && c.visible && Inside(ScreenRect(c), x, y)) {
+                PostMessage(handle, WM_LBUTTONDOWN, 0, point);
+                return;
+            }
+        }
+        PostMessage(w->handle, WM_LBUTTONDOWN, 0, point);
+        return;
+    }
+}
+
+void LookAtMouse() {
+    WindowSystem& s = System();
+    const std::uint8_t buttons = s.machine->ReadMouseButtons();
+    if ((buttons & veskor::platform::kButtonLeft) && !(s.lastButtons & veskor::platform::kButtonLeft))
+        PostClick(s.machine->MouseX(), s.machine->MouseY());
+    s.lastButtons = buttons;
 }
 
 HWND FindInvalid() {
@@ -386,11 +420,14 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
         RenderScreen();
         s.machine->Poll();
         if (s.machine->TakeResize()) FollowResize();
+        LookAtMouse();
         if (s.machine->IsKeyReady()) {
             PostKey(s.machine->ReadKey());
             continue;
         }
+        if (!s.queue.empty()) continue;
         s.machine->Idle();
+        LookAtMouse();
     }
 }
 
@@ -402,7 +439,6 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
     WindowRecord* w = Find(window);
     if (!w) return 0;
     switch (message) {
@@ -428,6 +464,11 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 default: break;
             }
             return 0;
+        case WM_NCLBUTTONDOWN: {
+            const int item = MenuBarItemAt(*w, PointFromParam(lParam).x);
+            if (item >= 0) TrackMenuBar(window, 0, item);
+            return 0;
+        }
         case WM_SYSCHAR:
         case WM_SYSKEYDOWN: {
             // Alt+letter and F10 open the menu bar of the window's top-level window.

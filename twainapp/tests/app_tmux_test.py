@@ -61,6 +61,20 @@ def keys(*k):
         time.sleep(0.15)
 
 
+def click(text):
+    """A left click (SGR mouse report) on the first place the screen shows text."""
+    for y, line in enumerate(screen()):
+        x = line.find(text)
+        if x >= 0:
+            report = f"\x1b[<0;{x + 2};{y + 1}M"
+            tmux("send-keys", "-t", session["name"], "-l", report)
+            tmux("send-keys", "-t", session["name"], "-l", report[:-1] + "m")
+            time.sleep(0.15)
+            return True
+    failures.append(f"nothing to click: {text!r} is not on the screen")
+    return False
+
+
 def check(condition, what):
     if not condition:
         failures.append(what)
@@ -191,6 +205,11 @@ def main():
         if wait_for(shows("Sample TWAIN Application "), "the Help box"):
             keys("Enter")
             wait_for(gone("[ OK ]"), "the Help box to close")
+        # The same with the mouse: Help on the menu bar, then the box's OK button.
+        click("Help")
+        if wait_for(shows("[ OK ]"), "the Help box after a click"):
+            click("OK ]")
+            wait_for(gone("[ OK ]"), "the Help box to close after a click")
         exit_app()
 
     # No Source Manager in the Windows directory.
