@@ -347,7 +347,8 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-    return SetWindowPos(window, 0, x, y, width, height, repaint ? SWP_NOZORDER : SWP_NOZORDER);
+    (void)repaint;  // the screen is drawn whole every time
+    return SetWindowPos(window, 0, x, y, width, height, SWP_NOZORDER);
 }
 
 BOOL SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags) {
