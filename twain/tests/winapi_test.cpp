@@ -244,6 +244,23 @@ TEST_F(Windows, MenuAndDialogByMouse) {
     DestroyWindow(dialog);
 }
 
+TEST_F(Windows, MaximisedWindowsFollowTheTerminal) {
+    const HWND w = CreateWindow("Recorder", "big", WS_OVERLAPPEDWINDOW, 0, 0, 20, 5, 0, 0, 0, nullptr);
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.right, 80);
+    EXPECT_EQ(r.bottom, 25);
+    backend_.Resize({100, 30});
+    backend_.PushKey('a');
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0) && msg.message != WM_CHAR) DispatchMessage(&msg);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.right, 100);
+    EXPECT_EQ(r.bottom, 30);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 100);
+}
+
 TEST_F(Windows, MessageBoxRunsUntilOk) {
     const HWND w = CreateWindow("Recorder", "owner", WS_CAPTION, 0, 0, 60, 15, 0, 0, 0, nullptr);
     ShowWindow(w, SW_SHOW);
