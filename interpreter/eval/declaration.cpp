@@ -2,8 +2,11 @@
 // declarators, dimensions counted from initialisers, and installation with storage.
 #include "declaration.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "arithmetic.h"
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
@@ -174,7 +177,8 @@ private:
     std::int16_t saved_;
 };
 
-std::int16_t Dimension(Interpreter& in) {
+// The dimension's whole value: an unsigned or long constant is not cut to an int.
+std::int32_t Dimension(Interpreter& in) {
     const std::int32_t base = in.ctx.Stackptr;
     std::int16_t n;
     {
@@ -186,10 +190,11 @@ std::int16_t Dimension(Interpreter& in) {
     NextToken(in);
     if (n == 0) RaiseError(17);
     if (IsPointer(in.Top())) RaiseError(76);
-    const std::int16_t d = PopInt(in);
+    const Number value = NumberOf(in, in.Top());
+    const std::int64_t d = value.kind == NumberKind::Double ? PopInt(in) : value.i;
     in.ctx.Stackptr = base;
     if (d < 0) RaiseError(35);
-    return d;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(d, INT32_MAX));
 }
 
 Variable* Declarator(Context& c, std::uint8_t keyword, const Variable* tmpl, Variable& scratch, bool& named);
@@ -219,7 +224,11 @@ Variable* NamedDeclarator(Context& c, std::uint8_t keyword, const Variable* tmpl
             NextToken(in);
             dims.push_back(0);
         } else {
-            dims.push_back(Dimension(in));
+            const std::int32_t d = Dimension(in);
+            // The first dimension of an array parameter is dropped; any other beyond an
+            // int's range is more than a data space can hold.
+            if (d > INT16_MAX && !(site.isParameter && dims.empty())) RaiseError(57);
+            dims.push_back(static_cast<std::int16_t>(std::min<std::int32_t>(d, INT16_MAX)));
         }
     }
     if (!dims.empty()) {
@@ -431,6 +440,8 @@ Variable* FindTagIn(const VariableList& list, std::int16_t id, std::int16_t maxL
     return nullptr;
 }
 
+}  // namespace
+
 Variable* FindTag(Interpreter& in, std::int16_t id) {
     if (const FunctionRecord* f = in.ctx.Linkfunction)
         if (Variable* v = FindTagIn(f->Locals, id, f->BlockDepth)) return v;
@@ -438,6 +449,8 @@ Variable* FindTag(Interpreter& in, std::int16_t id) {
         if (Variable* v = FindTagIn(frame->Function->Locals, id, frame->BlockDepth)) return v;
     return FindTagIn(in.globals, id, 0);
 }
+
+namespace {
 
 const OpenTag* FindOpenTag(const OpenTag* open, std::int16_t id) {
     for (; open != nullptr; open = open->outer)

@@ -392,10 +392,12 @@ private:
             return;
         }
         CastType();
+        // The operand may hold casts of its own, whose types come after this one.
+        const auto type = static_cast<std::int16_t>(out_.types.size() - 1);
         if (Token() != T_RPAREN) Refuse();
         Next();
         Postfix();
-        Emit(Op::Cast, 0, static_cast<std::int16_t>(out_.types.size() - 1));
+        Emit(Op::Cast, 0, type);
     }
 
     // sizeof of a type name is a constant; sizeof of an object evaluates it, as an address.

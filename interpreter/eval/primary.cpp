@@ -151,7 +151,7 @@ void ApplyCast(Interpreter& in, const Variable& type) {
     t.Dims = type.Dims;
     t.Unsigned = type.Unsigned;
     t.Flags = static_cast<std::uint8_t>(t.Flags | (type.Flags & kFunctionPointerFlag));
-    if (type.Tag != nullptr && type.Tag->HasMembers()) t.Members = &type.Tag->Members;
+    t.Members = type.Tag != nullptr && type.Tag->HasMembers() ? &type.Tag->Members : nullptr;
 }
 
 namespace {

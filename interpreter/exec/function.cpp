@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
+#include "item_shape.h"
 #include "scanner.h"
 #include "stack.h"
 #include "statement.h"
@@ -60,6 +61,12 @@ const Variable* TagAt(const Interpreter& in, const std::uint8_t* p) {
     return const_cast<Interpreter&>(in).VariableTable() + ref;
 }
 
+// Any object pointer goes to a void * parameter, and a void * to any pointer parameter.
+bool VoidPointerConversion(const StackItem& arg, std::uint8_t type, std::uint8_t level) {
+    if (type == kVoid && level == 1) return IsPointer(arg) && !(arg.Flags & kDesignatorFlag);
+    return level != 0 && IsVoidPointer(arg);
+}
+
 // Each argument item against the function's parameter-type string; 44 on a mismatch.
 void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
     const std::uint8_t* p = f.Prototype != nullptr ? f.Prototype : kEmptyList;
@@ -70,21 +77,22 @@ void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count
         const StackItem& arg = in.ItemAt(first + i);
         const std::uint8_t type = p[0];
         ++p;
+        bool matches = true;
         if (type == kVoid) {
-            if (p[0] == 0) RaiseError(44);
+            matches = p[0] != 0;
         } else if (type >= kChar && type <= kDouble) {
-            if (arg.Type > kDouble) RaiseError(44);
+            matches = arg.Type <= kDouble;
         } else if (type == kStruct || type == kUnion) {
-            if (arg.Type != type) RaiseError(44);
             const Variable* tag = TagAt(in, p);
             if (tag == nullptr) AssertFailed("svar != NULL", "func", __LINE__);
-            if (arg.Tag != tag) RaiseError(44);
+            matches = arg.Type == type && arg.Tag == tag;
             p += 4;
         } else {
             RaiseError(44);
         }
-        if (p[0] != arg.PtrLevel) RaiseError(44);
+        const std::uint8_t level = p[0];
         ++p;
+        if ((!matches || level != arg.PtrLevel) && !VoidPointerConversion(arg, type, level)) RaiseError(44);
     }
     if (p[0] == kEllipsisMark || (p[0] == kVoid && p[1] == 0)) return;
     if (i < count || p[0] != kEndMark) RaiseError(44);
@@ -107,29 +115,41 @@ bool IsAggregate(const StackItem& item) {
 }
 
 // The result as the function declares it: numbers converted to the declared arithmetic
-// type, an integer returned for a pointer becomes that pointer.
+// type and signedness; a pointer, or an integer returned for one, takes the declared
+// pointer type (a void * result becomes the caller's char * or struct pointer).
 void ConvertResult(Interpreter& in, const FunctionRecord& f) {
     StackItem& top = in.Top();
     if (top.Flags & kDesignatorFlag) return;
     if (f.ReturnPtrLevel == 0 && f.ReturnType >= kChar && f.ReturnType <= kDouble) {
         if (IsPointer(top) || !IsNumeric(top)) return;
-        if (top.Type == f.ReturnType) return;
+        const std::uint8_t resultUnsigned = f.ReturnType != kDouble && f.ReturnUnsigned ? 1 : 0;
+        if (top.Type == f.ReturnType && top.Unsigned == resultUnsigned) return;
         const auto src = ValueBytes(in, top);
-        const bool wasUnsigned = top.Unsigned != 0;
         const std::int16_t size = TypeSize(f.ReturnType);
         Value8 v;
-        CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), src, wasUnsigned);
+        CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), src, top.Unsigned != 0);
         PopItem(in);
-        PushItem(in, 0, f.ReturnType == kDouble ? 0 : (wasUnsigned && size == static_cast<std::int16_t>(src.size())),
-                 0, 0, size, static_cast<std::uint8_t>(f.ReturnType), nullptr, v, 0);
-    } else if (f.ReturnPtrLevel > 0 && !IsPointer(top) && IsNumeric(top) && top.Type != kDouble &&
-               !IsAggregate(top)) {
-        const auto src = ValueBytes(in, top);
-        std::uint8_t b[4] = {};
-        CopyConverted(b, src, top.Unsigned != 0);
-        PopItem(in);
-        PushPointer(in, GetU32(b), static_cast<std::uint8_t>(f.ReturnType));
-        in.Top().PtrLevel = f.ReturnPtrLevel;
+        PushItem(in, 0, resultUnsigned, 0, 0, size, static_cast<std::uint8_t>(f.ReturnType), nullptr, v, 0);
+    } else if (f.ReturnPtrLevel > 0) {
+        const bool structResult = f.ReturnType == kStruct || f.ReturnType == kUnion;
+        if (IsPointer(top)) {
+            if (top.Type == f.ReturnType && top.PtrLevel == f.ReturnPtrLevel && top.Dims[0] == 0 &&
+                top.Unsigned == f.ReturnUnsigned && (!structResult || top.Tag == f.ReturnTag))
+                return;
+            if (structResult && f.ReturnTag == nullptr) return;  // a tag the head could not name
+        } else if (!IsNumeric(top) || top.Type == kDouble || IsAggregate(top)) {
+            return;
+        }
+        Variable type;
+        type.Type = f.ReturnType;
+        type.PtrLevel = f.ReturnPtrLevel;
+        type.Unsigned = f.ReturnUnsigned;
+        type.Size = TypeSize(f.ReturnType);
+        if (structResult && f.ReturnTag != nullptr) {
+            type.Tag = f.ReturnTag;
+            type.Size = f.ReturnTag->Size;
+        }
+        ApplyCast(in, type);
     }
 }
 

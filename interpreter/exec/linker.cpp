@@ -102,7 +102,22 @@ void AppendType(Interpreter& in, std::vector<std::uint8_t>& out, const Variable&
 struct Head {
     std::int16_t returnType = kInt;
     std::uint8_t returnPtrLevel = 0;
+    std::uint8_t returnUnsigned = 0;
+    Variable* returnTag = nullptr;
+
+    bool SameResult(const FunctionRecord& f, std::uint8_t ptrLevel) const {
+        return f.ReturnType == returnType && f.ReturnPtrLevel == ptrLevel && f.ReturnUnsigned == returnUnsigned;
+    }
 };
+
+// The tag named by the token after struct or union, when one is declared already.
+Variable* NamedTag(Interpreter& in) {
+    if (in.ctx.Token == T_VARIABLE && in.ctx.Curvar != nullptr && in.ctx.Curvar->Tag == in.ctx.Curvar)
+        return in.ctx.Curvar;
+    const std::int16_t id = in.ctx.Token == T_VARIABLE && in.ctx.Curvar != nullptr ? in.ctx.Curvar->Id
+                                                                                   : in.ctx.TokenValue.Int16();
+    return FindTag(in, id);
+}
 
 // The result type words of a function head, up to its name.
 Head ReadFunctionHead(Interpreter& in) {
@@ -112,6 +127,7 @@ Head ReadFunctionHead(Interpreter& in) {
         const std::uint8_t t = in.ctx.Token;
         if (IsStorageWord(t)) {
         } else if (IsBaseWord(t)) {
+            if (t == T_UNSIGNED) h.returnUnsigned = 1;
             if (word == 0 || t == T_CHAR || t == T_LONG || t == T_DOUBLE || t == T_VOID || t == T_FLOAT)
                 word = t == T_UNSIGNED || t == T_SHORT ? static_cast<std::uint8_t>(T_INT) : t;
             else if (t == T_INT && word != T_LONG)
@@ -121,9 +137,13 @@ Head ReadFunctionHead(Interpreter& in) {
             h.returnType = TypeCodeOf(t);
             NextToken(in);
             if (!IsName(in.ctx.Token)) RaiseError(49);
+            if (t != T_ENUM) h.returnTag = NamedTag(in);
         } else if (IsTypedefName(in)) {
-            h.returnType = in.ctx.Curvar->Type;
-            h.returnPtrLevel = static_cast<std::uint8_t>(h.returnPtrLevel + in.ctx.Curvar->PtrLevel);
+            const Variable& type = *in.ctx.Curvar;
+            h.returnType = type.Type;
+            h.returnPtrLevel = static_cast<std::uint8_t>(h.returnPtrLevel + type.PtrLevel);
+            h.returnUnsigned = type.Unsigned;
+            h.returnTag = type.Tag;
         } else {
             break;
         }
@@ -309,10 +329,11 @@ void LinkFunction(Interpreter& in, const Head& head) {
         if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "linker", __LINE__);
         const std::int16_t file = in.ctx.Curfile;
         const std::int16_t line = in.ctx.Curline;
-        const std::int16_t oldType = f->ReturnType;
-        const std::uint8_t oldPtrLevel = f->ReturnPtrLevel;
+        const FunctionRecord old = *f;
         const bool hadPrototype = f->Prototype != nullptr;
         f->ReturnType = head.returnType;
+        f->ReturnUnsigned = head.returnUnsigned;
+        f->ReturnTag = head.returnTag;
         NextToken(in);
         if (in.ctx.Token != T_LPAREN) RaiseError(36);
         in.ctx.Linkfunction = f;
@@ -348,7 +369,7 @@ void LinkFunction(Interpreter& in, const Head& head) {
         f->File = static_cast<std::uint8_t>(file);
         f->Line = line;
         if (hadPrototype) {
-            if (!SameTypes(scan.types, *f) || oldType != head.returnType || oldPtrLevel != ptrLevel) {
+            if (!SameTypes(scan.types, *f) || !head.SameResult(old, ptrLevel)) {
                 in.ctx.Curfile = file;
                 in.ctx.Curline = line;
                 RaiseError(46);

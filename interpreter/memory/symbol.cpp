@@ -247,7 +247,8 @@ bool IsPointerRecord(const Variable& v) { return v.PtrLevel != 0 && v.Dims[0] ==
 void ScalarInitializer(Interpreter& in, const Variable& v, ProgramPointer address) {
     InitialiserValue(in, v);
     const StackItem& top = in.Top();
-    if (top.PtrLevel != 0 && top.Type == kChar && !top.IsAddress) {
+    const bool toVoidPointer = v.Type == kVoid && v.PtrLevel == 1 && v.Dims[0] == 0;  // takes any object pointer
+    if (top.PtrLevel != 0 && top.Type == kChar && !top.IsAddress && !toVoidPointer) {
         if (v.Type != kChar || v.PtrLevel == 0) RaiseError(26);
         if (v.Dims[0] != 0 && !IsArrayOfPointers(v)) {
             const auto capacity = static_cast<std::size_t>(std::max<std::int16_t>(v.Dims[0], 0));
