@@ -191,6 +191,18 @@ def main():
             check(samples == 3, "three samples per pixel")
             check(gone("TWAIN Error")(), "no error box after a scan")
 
+        # A second acquisition replaces the file (with the Source chosen before).
+        if os.path.exists(scan_file):
+            before = os.stat(scan_file).st_ino
+            menu("Down", "Enter")
+            if wait_for(shows("[ Scan ]"), "the Source's dialog for a second scan"):
+                keys("Enter")
+                wait_for(lambda: os.path.exists(scan_file) and os.stat(scan_file).st_ino != before,
+                         "the file to be replaced")
+                wait_for(gone("[ Scan ]"), "the Source to close after the second scan")
+                size, _, _ = tiff_facts(scan_file)
+                check(size is not None, "the replaced file is a TIFF tiffinfo reads")
+
         # Cancel in the Source's dialog: no file, no error.
         os.remove(scan_file) if os.path.exists(scan_file) else None
         menu("Down", "Enter")
