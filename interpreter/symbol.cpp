@@ -330,7 +330,7 @@ public:
 private:
     // One element or member inside a list.
     void Sub(const Variable& v, ProgramPointer at, bool constant) {
-        if (IsArray(v) && IsCharArray(v) && in_.ctx.Token == T_STRCONST) {
+        if (IsCharArray(v) && in_.ctx.Token == T_STRCONST) {
             String(v, at, constant);
         } else if (IsArray(v) || IsStructObject(v)) {
             if (in_.ctx.Token == T_LBRACE)
