@@ -1,0 +1,721 @@
+// Compiling expression lists into evaluator steps and replaying them. The compiler walks
+// the tokens with the same reader and in the same shape as the evaluator, so each step
+// list calls the evaluator's operations in the order the walk would, and the reading
+// position after a replay is the one the walk would leave.
+#include "expression_cache.h"
+
+#include <utility>
+
+#include "arithmetic.h"
+#include "declaration.h"
+#include "errors.h"
+#include "expression.h"
+#include "primary.h"
+#include "scanner.h"
+#include "stack.h"
+#include "symbol.h"
+#include "token_position.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+namespace {
+
+using Op = CompiledOpCode;
+
+// Thrown inside the compiler when the list takes a form it does not record.
+struct NotCompiled {};
+
+class Compiler {
+public:
+    Compiler(Interpreter& in, CompiledExpression& out)
+        : in_(in), out_(out), file_(in.ctx.Curfile), line_(in.ctx.Curline) {}
+
+    void List(std::int16_t& items) {
+        for (;;) {
+            Conditional();
+            ++items;
+            if (Token() != T_COMMA) return;
+            Next();
+            if (Token() == T_SEMICOLON) Refuse();
+        }
+    }
+
+    bool readValue = false;
+    bool readVar = false;
+
+private:
+    // Deep nesting is left to the token walk and its own limit.
+    static constexpr int kMaxDepth = 48;
+
+    class Depth {
+    public:
+        explicit Depth(Compiler& c) : c_(c) {
+            if (++c_.depth_ > kMaxDepth) Refuse();
+        }
+        ~Depth() { --c_.depth_; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+
+    private:
+        Compiler& c_;
+    };
+
+    // The AddressOperand flag as the walk would have it at this point of the list.
+    class AddressScope {
+    public:
+        AddressScope(Compiler& c, std::uint8_t value) : c_(c), saved_(c.address_) { c_.SetAddress(value); }
+        ~AddressScope() { c_.SetAddress(saved_); }
+        AddressScope(const AddressScope&) = delete;
+        AddressScope& operator=(const AddressScope&) = delete;
+
+    private:
+        Compiler& c_;
+        std::uint8_t saved_;
+    };
+
+    [[noreturn]] static void Refuse() { throw NotCompiled{}; }
+
+    std::uint8_t Token() const { return in_.ctx.Token; }
+
+    // Reads the next token. A line or file marker on the way becomes a step where the walk
+    // would read it, so that a replay raises its errors on the walk's lines.
+    void Next() {
+        NextToken(in_);
+        FollowLine();
+        switch (Token()) {
+            case T_VARIABLE: readVar = true; break;
+            case T_IDENTIFIER: readVar = readValue = true; break;
+            case T_CHRCONST: case T_INTCONST: case T_UINTCONST: case T_LNGCONST: case T_ULNGCONST: case T_FLTCONST:
+            case T_STRCONST:
+                readValue = true;
+                break;
+            case T_FUNCTREF: case T_FUNCTION: readValue = true; break;
+            case T_EOF: Refuse();
+            default: break;
+        }
+    }
+
+    void FollowLine() {
+        if (in_.ctx.Curfile == file_ && in_.ctx.Curline == line_) return;
+        file_ = in_.ctx.Curfile;
+        line_ = in_.ctx.Curline;
+        EmitLine();
+    }
+    void EmitLine() {
+        const std::int32_t at = Emit(Op::Line, 0, line_);
+        out_.ops[static_cast<std::size_t>(at)].target = file_;
+        out_.setsLine = true;
+    }
+
+    std::int32_t Emit(Op code, std::uint8_t op = 0, std::int16_t n = 0, std::uint8_t flag = 0) {
+        CompiledOp o;
+        o.code = code;
+        o.op = op;
+        o.n = n;
+        o.flag = flag;
+        out_.ops.push_back(o);
+        return static_cast<std::int32_t>(out_.ops.size() - 1);
+    }
+    // The jump at `at` lands here. When lines changed on the way, the landing sets the line
+    // the walk has here, which passed over the same tokens whichever way it went.
+    void PatchHere(std::int32_t at) {
+        bool lines = false;
+        for (std::size_t k = static_cast<std::size_t>(at) + 1; k < out_.ops.size(); ++k)
+            lines = lines || out_.ops[k].code == Op::Line;
+        out_.ops[static_cast<std::size_t>(at)].target = static_cast<std::int32_t>(out_.ops.size());
+        if (lines) EmitLine();
+    }
+
+    void SetAddress(std::uint8_t value) {
+        if (value == address_) return;
+        address_ = value;
+        Emit(Op::AddressOperand, 0, 0, value);
+    }
+
+    void Conditional() {
+        const Depth depth(*this);
+        Assignment();
+        if (Token() != T_QUERY) return;
+        const std::int32_t test = Emit(Op::JumpIfFalse);
+        Next();
+        Conditional();
+        if (Token() != T_COLON) Refuse();
+        Next();
+        const std::int32_t skip = Emit(Op::Jump);
+        PatchHere(test);
+        Conditional();
+        PatchHere(skip);
+    }
+
+    void Assignment() {
+        Logical(T_LOR);
+        const std::uint8_t t = Token();
+        if (t == T_ASSIGN) {
+            Next();
+            Conditional();
+            Emit(Op::Assign);
+        } else if (IsCompoundAssignment(t)) {
+            Emit(Op::CompoundBegin);
+            Next();
+            Conditional();
+            Emit(Op::CompoundEnd, static_cast<std::uint8_t>(t & ~kAssignFlag));
+        }
+    }
+
+    // || over && over the binary levels.
+    void Logical(std::uint8_t op) {
+        const auto operand = [&] {
+            if (op == T_LOR)
+                Logical(T_LAND);
+            else
+                Binary(1);
+        };
+        operand();
+        while (Token() == op) {
+            const std::int32_t test = Emit(Op::LogicalTest, op);
+            Next();
+            operand();
+            Emit(Op::LogicalResult);
+            PatchHere(test);
+        }
+    }
+
+    // A named scalar that is read at once is pushed as its value.
+    void LoadOperand() {
+        if (!out_.ops.empty()) {
+            CompiledOp& last = out_.ops.back();
+            const StackItem& t = last.item;
+            const bool loads = IsPointer(t) || (t.Type != kStruct && t.Type != kUnion);
+            if (last.code == Op::PushVariable && loads && t.IsAddress && ValueSize(t) >= 0 && ValueSize(t) <= 8) {
+                last.code = Op::PushValue;
+                return;
+            }
+        }
+        Emit(Op::LoadOperand);
+    }
+
+    void Binary(int minPrecedence) {
+        Postfix();
+        for (;;) {
+            const int precedence = BinaryPrecedence(Token());
+            if (precedence < minPrecedence || precedence == 0) return;
+            const std::uint8_t op = Token();
+            LoadOperand();
+            Next();
+            const std::size_t before = out_.ops.size();
+            Binary(precedence + 1);
+            CompiledOp& last = out_.ops.back();
+            if (out_.ops.size() == before + 1 && last.code == Op::PushConstant && last.op != kDouble && !last.flag) {
+                last.code = Op::BinaryConstant;
+                last.n = op;
+            } else {
+                Emit(Op::Binary, op);
+            }
+        }
+    }
+
+    const Variable* Postfix() {
+        const Variable* named = Primary();
+        for (;;) {
+            switch (Token()) {
+                case T_LBRACKET: Subscripts(); break;
+                case T_DOT: case T_ARROW: Member(); named = nullptr; break;
+                case T_INCR: case T_DECR:
+                    Emit(Op::IncDec, Token(), 0, 1);
+                    Next();
+                    break;
+                case T_LPAREN: CallArguments(); named = nullptr; break;
+                default: return named;
+            }
+        }
+    }
+
+    void Subscripts() {
+        for (int count = 0; Token() == T_LBRACKET; ++count) {
+            if (count == kMaxDims) Refuse();
+            Next();
+            std::int16_t items = 0;
+            const std::size_t before = out_.ops.size();
+            const bool outerValue = address_ == 0;
+            {
+                const AddressScope value(*this, 0);
+                List(items);
+                Emit(Op::CheckFloating);
+            }
+            if (Token() != T_RBRACKET) Refuse();
+            Next();
+            // A lone name or constant as the index is read by the subscript step itself.
+            if (outerValue && items == 1 && out_.ops.size() == before + 2 && FuseIndex(out_.ops[before], count == 0))
+                out_.ops.pop_back();
+            else
+                Emit(Op::Subscript, 0, items, count == 0 ? 1 : 0);
+        }
+    }
+
+    // The call reads its own arguments when it runs: the step keeps where they start.
+    // The call ends back on the line of its "(" and reads the token after the ")".
+    void CallArguments() {
+        out_.calls.push_back(SavePosition(in_));
+        Emit(Op::Call, 0, static_cast<std::int16_t>(out_.calls.size() - 1));
+        for (int depth = 1; depth > 0;) {
+            NextToken(in_);
+            if (Token() == T_EOF) Refuse();
+            if (Token() == T_LPAREN) ++depth;
+            if (Token() == T_RPAREN) --depth;
+        }
+        in_.ctx.Curfile = file_;
+        in_.ctx.Curline = line_;
+        Next();
+        readValue = readVar = true;
+    }
+
+    static bool FuseIndex(CompiledOp& o, bool first) {
+        if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item))
+            o.code = Op::IndexVariable;
+        else if (o.code == Op::PushConstant && o.op != kDouble)
+            o.code = Op::IndexConstant;
+        else
+            return false;
+        o.target = first ? 1 : 0;
+        return true;
+    }
+
+    void Member() {
+        const bool arrow = Token() == T_ARROW;
+        const std::int16_t file = file_, line = line_;
+        Next();
+        if (file_ != file || line_ != line) Refuse();  // a name on a line of its own
+        std::int16_t id;
+        if (Token() == T_VARIABLE && in_.ctx.Curvar != nullptr)
+            id = in_.ctx.Curvar->Id;
+        else if (Token() == T_IDENTIFIER)
+            id = in_.ctx.TokenValue.Int16();
+        else
+            Refuse();
+        Emit(Op::Member, 0, id, arrow ? 1 : 0);
+        Next();
+    }
+
+    const Variable* Primary() {
+        const Depth depth(*this);
+        const Ctx& c = in_.ctx;
+        switch (c.Token) {
+            case T_CHRCONST:
+                Constant(kInt, Value8::FromInt16(static_cast<std::int8_t>(c.TokenValue.bytes[0])), false);
+                return nullptr;
+            case T_INTCONST: Constant(kInt, c.TokenValue, false); return nullptr;
+            case T_UINTCONST: Constant(kInt, c.TokenValue, true); return nullptr;
+            case T_LNGCONST: Constant(kLong, c.TokenValue, false); return nullptr;
+            case T_ULNGCONST: Constant(kLong, c.TokenValue, true); return nullptr;
+            case T_FLTCONST: Constant(kDouble, c.TokenValue, false); return nullptr;
+            case T_STRCONST: {
+                const std::int32_t at = Emit(Op::PushString);
+                out_.ops[static_cast<std::size_t>(at)].value = c.TokenValue;
+                Next();
+                return nullptr;
+            }
+            case T_VARIABLE: {
+                Variable* v = c.Curvar;
+                if (v == nullptr || (v->Flags & (kLabelFlag | kTypedefFlag | kMemberFlag))) Refuse();
+                if (v->Type == kEnumConstant)
+                    Constant(kInt, Value8::FromInt16(v->EnumValue), false);
+                else
+                    NamedObject(*v);
+                return v;
+            }
+            case T_LPAREN: Parenthesised(); return nullptr;
+            case T_SIZEOF: Sizeof(); return nullptr;
+            case T_FUNCTREF: case T_FUNCTION: {
+                if (c.Curfunction == nullptr) Refuse();
+                const std::int32_t at = Emit(Op::PushDesignator);
+                out_.ops[static_cast<std::size_t>(at)].function = c.Curfunction;
+                Next();
+                return nullptr;
+            }
+            case T_AMPER: {
+                Next();
+                const Variable* v;
+                {
+                    const AddressScope address(*this, 1);
+                    v = Postfix();
+                }
+                if (v != nullptr && (v->StorageBits & kRegisterBit)) Refuse();
+                Emit(Op::AddressOf);
+                return nullptr;
+            }
+            case T_NOT: case T_TILDE: case T_PLUS: case T_MINUS: case T_INCR: case T_DECR: case T_STAR: {
+                const std::uint8_t op = c.Token;
+                Next();
+                Postfix();
+                Emit(Op::Unary, op);
+                return nullptr;
+            }
+            default: Refuse();  // names found by scope, empty operands
+        }
+    }
+
+    // The item PushNamedObject would push, with the address left to the replay.
+    void NamedObject(Variable& v) {
+        const std::int32_t at = Emit(Op::PushVariable);
+        CompiledOp& o = out_.ops[static_cast<std::size_t>(at)];
+        o.var = &v;
+        const std::int32_t sp = in_.ctx.Stackptr;
+        if (sp >= in_.StackEnd()) Refuse();
+        PushNamedObject(in_, v);
+        o.item = in_.Top();
+        in_.ctx.Stackptr = sp;
+        if ((v.Scope == kLocalScope || v.Scope == kParameterScope) && !v.Static) {
+            o.flag = static_cast<std::uint8_t>(v.Scope == kParameterScope ? CompiledAddress::Parameter : CompiledAddress::Local);
+            o.n = v.Offset;
+        } else {
+            o.flag = static_cast<std::uint8_t>(CompiledAddress::Fixed);
+            o.value = Value8::FromPointer(o.item.Value.Pointer());
+        }
+        Next();
+    }
+
+    void Constant(std::uint8_t type, const Value8& value, bool isUnsigned) {
+        const std::int32_t at = Emit(Op::PushConstant, type, 0, isUnsigned ? 1 : 0);
+        out_.ops[static_cast<std::size_t>(at)].value = value;
+        Next();
+    }
+
+    void Parenthesised() {
+        Next();
+        if (!IsTypeNameStart(in_)) {
+            std::int16_t items = 0;
+            List(items);
+            Emit(Op::CheckFloating);
+            if (items > 1) Emit(Op::Collapse, 0, items);
+            if (Token() != T_RPAREN) Refuse();
+            Next();
+            return;
+        }
+        CastType();
+        // The operand may hold casts of its own, whose types come after this one.
+        const auto type = static_cast<std::int16_t>(out_.types.size() - 1);
+        if (Token() != T_RPAREN) Refuse();
+        Next();
+        Postfix();
+        Emit(Op::Cast, 0, type);
+    }
+
+    // sizeof of a type name is a constant; sizeof of an object evaluates it, as an address.
+    void Sizeof() {
+        Next();
+        if (Token() == T_LPAREN) {
+            const TokenPosition at = SavePosition(in_);
+            NextToken(in_);
+            const bool typeName = IsTypeNameStart(in_);
+            RestorePosition(in_, at);
+            if (typeName) {
+                SizeofType();
+                return;
+            }
+        }
+        {
+            const AddressScope address(*this, 1);
+            Postfix();
+        }
+        Emit(Op::Sizeof);
+    }
+
+    void SizeofType() {
+        Next();
+        CastType();
+        if (Token() != T_RPAREN) Refuse();
+        const std::int16_t size = ObjectSize(out_.types.back());
+        out_.types.pop_back();
+        Constant(kInt, Value8::FromInt16(size), false);
+    }
+
+    // Type names of keywords, "*", qualifiers, typedef names and known struct tags; a type
+    // name that declares anything is left to the walk.
+    void CastType() {
+        const TokenPosition start = SavePosition(in_);
+        const std::int16_t file = in_.ctx.Curfile, line = in_.ctx.Curline;
+        std::uint8_t before = 0;
+        while (Token() != T_RPAREN) {
+            switch (Token()) {
+                case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_UNSIGNED: case T_SHORT:
+                case T_VOID: case T_CONST: case T_VOLATILE: case T_STAR: case T_STRUCT: case T_UNION:
+                    break;
+                case T_VARIABLE: {
+                    // A tag after struct or union, else a typedef name.
+                    const Variable* v = in_.ctx.Curvar;
+                    const bool tag = before == T_STRUCT || before == T_UNION;
+                    if (v == nullptr || (tag ? v->Tag != v : !(v->Flags & kTypedefFlag))) Refuse();
+                    break;
+                }
+                default: Refuse();
+            }
+            before = Token();
+            NextToken(in_);
+            if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
+        }
+        RestorePosition(in_, start);
+        const Variable* nextVar = in_.ctx.NextVar;
+        Variable type;
+        try {
+            type = TypeName(in_);
+        } catch (const InterpreterError&) {
+            Refuse();
+        }
+        if (in_.ctx.Curfile != file || in_.ctx.Curline != line || in_.ctx.NextVar != nextVar) Refuse();
+        readVar = readValue = true;
+        out_.types.push_back(type);
+    }
+
+    Interpreter& in_;
+    CompiledExpression& out_;
+    std::int16_t file_, line_;  // where the walk stands at this point of the list
+    int depth_ = 0;
+    std::uint8_t address_ = 0;
+};
+
+// The engine's AddressOperand as it was before a replay, however the replay ends.
+class AddressOperandRestore {
+public:
+    explicit AddressOperandRestore(EngineFlags& flags) : flags_(flags), saved_(flags.AddressOperand) {}
+    ~AddressOperandRestore() { flags_.AddressOperand = saved_; }
+    AddressOperandRestore(const AddressOperandRestore&) = delete;
+    AddressOperandRestore& operator=(const AddressOperandRestore&) = delete;
+
+private:
+    EngineFlags& flags_;
+    std::int16_t saved_;
+};
+
+void PushConstant(Interpreter& in, const CompiledOp& o) {
+    switch (o.op) {
+        case kInt: PushInt(in, o.value.Int16()); break;
+        case kLong: PushLong(in, o.value.Int32()); break;
+        default: PushDouble(in, o.value.Double()); return;
+    }
+    if (o.flag) in.Top().Unsigned = 1;
+}
+
+// The address of a named object in the running call, as VariableAddress finds it.
+ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
+    const auto where = static_cast<CompiledAddress>(o.flag);
+    if (where == CompiledAddress::Fixed) return o.value.Pointer();
+    const FunctionFrame* frame = in.ctx.Curfunc;
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
+    const auto offset = static_cast<std::uint16_t>(o.n);
+    if (where == CompiledAddress::Parameter) return AddOffset(frame->FrameBase, offset);
+    return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
+}
+
+StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
+    if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
+        RaiseError(kStackExhausted);
+    const ProgramPointer address = ObjectAddress(in, o);
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = o.item;
+    t.Value = Value8::FromPointer(address);
+    return t;
+}
+
+// "." or "->" and a member name: the member is looked up once per struct type that meets
+// the step, and its item kept with the step.
+void ReplayMember(Interpreter& in, CompiledOp& o) {
+    const VariableList members = MemberList(in, o.flag != 0);
+    if (members.first != o.key.first || members.last != o.key.last || o.var == nullptr) {
+        o.var = SelectMember(in, members, o.n);
+        o.key = members;
+        o.item = in.Top();
+        return;
+    }
+    StackItem& s = in.Top();
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the member's item would go
+    if (!s.IsAddress) RaiseError(kNeedLvalue);
+    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(o.var->Offset));
+    s = o.item;
+    s.Value = Value8::FromPointer(address);
+}
+
+std::int64_t ConstantInteger(const CompiledOp& o) {
+    if (o.op == kLong) return o.flag ? static_cast<std::int64_t>(o.value.Uint32()) : o.value.Int32();
+    return o.flag ? static_cast<std::int64_t>(static_cast<std::uint16_t>(o.value.Int16())) : o.value.Int16();
+}
+
+// op with a constant right operand: computed in place when the left operand is a signed
+// integer, else pushed and applied as the general step would.
+void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
+    const auto op = static_cast<std::uint8_t>(o.n);
+    const StackItem& l = in.Top();
+    std::int64_t a;
+    StackItem result;
+    if (in.ctx.Stackptr + 1 < in.StackEnd() && !l.Unsigned && PlainIntegerValue(in, l, a) &&
+        SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, result)) {
+        in.Top() = result;
+        return;
+    }
+    PushConstant(in, o);
+    ApplyBinary(in, op);
+}
+
+// A subscript whose index is a lone name or constant: its value read directly.
+void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
+    if (in.flags.FloatingUsed) CheckFloatingFault(in);
+    ApplyIndex(in, in.ctx.Stackptr, o.target != 0, i);
+}
+
+void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the index would go
+    StackItem index = o.item;
+    index.Value = Value8::FromPointer(ObjectAddress(in, o));
+    std::int64_t i = 0;
+    PlainIntegerValue(in, index, i);
+    IndexWith(in, o, i);
+}
+
+void Replay(Interpreter& in, CompiledExpression& e) {
+    const NestingGuard nesting(in);
+    const AddressOperandRestore address(in.flags);
+    CompiledOp* ops = e.ops.data();
+    const std::size_t n = e.ops.size();
+    for (std::size_t pc = 0; pc < n; ++pc) {
+        CompiledOp& o = ops[pc];
+        switch (o.code) {
+            case Op::PushVariable: PushCompiledObject(in, o); break;
+            case Op::PushValue: {
+                StackItem& t = PushCompiledObject(in, o);
+                if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
+                Value8 v;
+                in.memory.Read(t.Value.Pointer(), std::span(v.bytes).first(static_cast<std::size_t>(ValueSize(t))));
+                t.Value = v;
+                t.IsAddress = 0;
+                break;
+            }
+            case Op::PushConstant: PushConstant(in, o); break;
+            case Op::PushDesignator:
+                // Reading the name would have made it the current function.
+                in.ctx.Curfunction = o.function;
+                PushDesignator(in, *o.function);
+                break;
+            case Op::Call: {
+                // The designator's place takes the call's one result item.
+                const std::int32_t result = in.ctx.Stackptr;
+                RestorePosition(in, e.calls[static_cast<std::size_t>(o.n)]);
+                ApplyCall(in);
+                if (in.ctx.Stackptr != result) RaiseError(kExpressionError);
+                break;
+            }
+            case Op::PushString:
+                PushPointer(in, o.value.Pointer(), kChar);
+                in.Top().ConstBits = 1;
+                break;
+            case Op::LoadOperand: LoadOperand(in); break;
+            case Op::Binary: ApplyBinary(in, o.op); break;
+            case Op::BinaryConstant: BinaryWithConstant(in, o); break;
+            case Op::IndexVariable: IndexWithVariable(in, o); break;
+            case Op::IndexConstant:
+                if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
+                IndexWith(in, o, ConstantInteger(o));
+                break;
+            case Op::Assign: Assign(in); break;
+            case Op::CompoundBegin: BeginCompoundAssignment(in); break;
+            case Op::CompoundEnd: EndCompoundAssignment(in, o.op); break;
+            case Op::Unary: ApplyUnary(in, o.op); break;
+            case Op::AddressOf: ApplyAddressOf(in); break;
+            case Op::IncDec: IncDec(in, o.flag != 0, o.op); break;
+            case Op::Subscript: ApplySubscript(in, in.ctx.Stackptr - o.n, o.flag != 0); break;
+            case Op::Member: ReplayMember(in, o); break;
+            case Op::Cast: ApplyCast(in, e.types[static_cast<std::size_t>(o.n)]); break;
+            case Op::Sizeof: ApplySizeof(in); break;
+            case Op::Collapse: {
+                const StackItem last = in.Top();
+                in.ctx.Stackptr -= o.n - 1;
+                in.Top() = last;
+                break;
+            }
+            case Op::CheckFloating: CheckFloatingFault(in); break;
+            case Op::LogicalTest: {
+                const bool left = PopCondition(in, 1);
+                const bool decided = o.op == T_LOR ? left : !left;
+                if (decided) {
+                    PushInt(in, o.op == T_LOR ? 1 : 0);
+                    pc = static_cast<std::size_t>(o.target) - 1;
+                }
+                break;
+            }
+            case Op::LogicalResult: PushInt(in, PopCondition(in, 1) ? 1 : 0); break;
+            case Op::JumpIfFalse:
+                if (!PopCondition(in, 1)) pc = static_cast<std::size_t>(o.target) - 1;
+                break;
+            case Op::Jump: pc = static_cast<std::size_t>(o.target) - 1; break;
+            case Op::AddressOperand: in.flags.AddressOperand = o.flag; break;
+            case Op::Line:
+                in.ctx.Curline = o.n;
+                in.ctx.Curfile = static_cast<std::int16_t>(o.target);
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+bool CompileExpression(Interpreter& in, CompiledExpression& out) {
+    // The walk below reads tokens and may look names up; nothing of it stays.
+    const Ctx savedContext = in.ctx;
+    const EngineFlags savedFlags = in.flags;
+    const TokenPosition start = SavePosition(in);
+    out = CompiledExpression{};
+    Compiler compiler(in, out);
+    bool compiled = false;
+    try {
+        compiler.List(out.items);
+        compiled = true;
+    } catch (const NotCompiled&) {
+    } catch (const InterpreterError&) {
+    }
+    if (compiled) {
+        out.endProgptr = in.ctx.Progptr;
+        out.endToken = in.ctx.Token;
+        out.setsValue = compiler.readValue;
+        out.endValue = in.ctx.TokenValue;
+        out.setsVar = compiler.readVar;
+        out.endVar = in.ctx.Curvar;
+        out.endTagExpected = in.flags.TagExpected;
+        out.endFile = in.ctx.Curfile;
+        out.endLine = in.ctx.Curline;
+    }
+    RestorePosition(in, start);
+    in.ctx = savedContext;
+    in.flags = savedFlags;
+    return compiled;
+}
+
+bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
+    const EngineFlags& f = in.flags;
+    if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
+    CompiledExpressions& table = in.areas.compiled;
+    CompiledExpression** slot = table.Slot(in.ctx.Progptr);
+    if (slot == nullptr || *slot == CompiledExpressions::Refused()) return false;
+    if (*slot == nullptr) {
+        CompiledExpression e;
+        if (!CompileExpression(in, e)) {
+            *slot = CompiledExpressions::Refused();
+            return false;
+        }
+        *slot = table.Add(std::move(e));
+    }
+    CompiledExpression& e = **slot;
+    Replay(in, e);
+    Ctx& c = in.ctx;
+    c.Progptr = e.endProgptr;
+    c.Token = e.endToken;
+    if (e.setsValue) c.TokenValue = e.endValue;
+    if (e.setsVar) c.Curvar = e.endVar;
+    in.flags.TagExpected = e.endTagExpected;
+    if (e.setsLine) {
+        c.Curfile = e.endFile;
+        c.Curline = e.endLine;
+    }
+    count = e.items;
+    return true;
+}
+
+}  // namespace veskor::interp

@@ -1,0 +1,46 @@
+// The bottom of the expression evaluator: constants, names, string literals, function
+// designators, parentheses, casts, sizeof, the unary operators, and the postfix forms
+// (calls, subscripts, members, ++ and --).
+#pragma once
+
+#include <cstdint>
+
+#include "records.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+// Evaluates a postfix expression, leaving one item (none while skipping, or for an empty
+// operand before ")" ";" or the end). Returns the variable named last, or nullptr.
+Variable* PostfixExpression(Interpreter& in);
+// One primary or unary expression.
+Variable* PrimaryExpression(Interpreter& in);
+
+// ++ (T_INCR) or -- (T_DECR) applied to the lvalue on top of the stack.
+void IncDec(Interpreter& in, bool postfix, std::uint8_t op);
+
+// The operations of the forms above on the items their operands left; the token walk and
+// the compiled expressions share them.
+// Pushes a named object (an enumeration constant as its value); 25 for a member.
+void PushNamedObject(Interpreter& in, const Variable& v);
+// ! ~ + - * on the top item; & on it.
+void ApplyUnary(Interpreter& in, std::uint8_t op);
+void ApplyAddressOf(Interpreter& in);
+// The pointer or array at base indexed by the top item (the index list's last item); the
+// first subscript of a row is checked against an array object's bounds.
+void ApplySubscript(Interpreter& in, std::int32_t base, bool first);
+// The same with the index's value i already read.
+void ApplyIndex(Interpreter& in, std::int32_t base, bool first, std::int64_t i);
+// The members of the struct item on top, after "->" dereferenced it; the member with
+// identifier id then replaces the item (25 when there is none).
+VariableList MemberList(Interpreter& in, bool arrow);
+Variable* SelectMember(Interpreter& in, const VariableList& members, std::int16_t id);
+// sizeof of the item on top (the operand it names was evaluated under AddressOperand).
+void ApplySizeof(Interpreter& in);
+// A function designator's item; the call of the designator on top, with Token on the "("
+// of its arguments (the call reads them and leaves Token after the ")").
+void PushDesignator(Interpreter& in, const FunctionRecord& f);
+void ApplyCall(Interpreter& in);
+
+}  // namespace veskor::interp

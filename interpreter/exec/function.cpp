@@ -1,0 +1,464 @@
+// CallFunction and the built-ins of the call mechanism. A call's FunctionFrame lives in
+// this C++ frame; its parameters and locals live in a region of their own from FrameBase,
+// counted against the data space, and NextData goes back when the call ends.
+#include "function.h"
+
+#include <pthread.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "arithmetic.h"
+#include "declaration.h"
+#include "errors.h"
+#include "expression.h"
+#include "interpreter.h"
+#include "item_shape.h"
+#include "library_functions.h"
+#include "scanner.h"
+#include "stack.h"
+#include "statement.h"
+#include "symbol.h"
+#include "sys.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+namespace {
+
+constexpr std::uint8_t kEndMark = 0xFF;
+constexpr std::uint8_t kEllipsisMark = 0x73;
+constexpr std::uint8_t kEmptyList[] = {kVoid, 0, kEndMark};
+
+// The host stack below this address is kept for the engine's own error paths. Taken once
+// per thread from the thread's stack bounds.
+std::uintptr_t FindStackFloor() {
+    pthread_attr_t attr;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        pthread_attr_getstack(&attr, &base, &size);
+        pthread_attr_destroy(&attr);
+    }
+    const auto low = reinterpret_cast<std::uintptr_t>(base);
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (low == 0 || here <= low) return here > (std::uintptr_t{1} << 20) ? here - (std::uintptr_t{1} << 20) : 0;
+    return low + (here - low) / 4;
+}
+
+// Constant-initialised, so that reading it needs no initialisation check per call.
+thread_local std::uintptr_t stackFloor = 0;
+thread_local bool stackFloorKnown = false;
+
+std::uintptr_t StackFloor() {
+    if (!stackFloorKnown) [[unlikely]] {
+        stackFloor = FindStackFloor();
+        stackFloorKnown = true;
+    }
+    return stackFloor;
+}
+
+const Variable* TagAt(const Interpreter& in, const std::uint8_t* p) {
+    const std::uint32_t ref = GetU32(p);
+    if (ref >= in.areas.variableCount) return nullptr;
+    return const_cast<Interpreter&>(in).VariableTable() + ref;
+}
+
+// Any object pointer goes to a void * parameter, and a void * to any pointer parameter.
+bool VoidPointerConversion(const StackItem& arg, std::uint8_t type, std::uint8_t level) {
+    if (type == kVoid && level == 1) return IsPointer(arg) && !(arg.Flags & kDesignatorFlag);
+    return level != 0 && IsVoidPointer(arg);
+}
+
+// Each argument item against the function's parameter-type string; 44 on a mismatch.
+void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
+    const std::uint8_t* p = f.Prototype != nullptr ? f.Prototype : kEmptyList;
+    const bool voidList = p[0] == kVoid && p[1] == 0;
+    if (count == 0 && p[0] != kEndMark && !voidList) RaiseError(kArgumentMismatch);
+    std::int16_t i = 0;
+    for (; p[0] != kEndMark && p[0] != kEllipsisMark && i < count; ++i) {
+        const StackItem& arg = in.ItemAt(first + i);
+        const std::uint8_t type = p[0];
+        ++p;
+        bool matches = true;
+        if (type == kVoid) {
+            matches = p[0] != 0;
+        } else if (type >= kChar && type <= kDouble) {
+            matches = arg.Type <= kDouble;
+        } else if (type == kStruct || type == kUnion) {
+            const Variable* tag = TagAt(in, p);
+            if (tag == nullptr) VESKOR_ASSERT_FAILED("svar != NULL", "func");
+            matches = arg.Type == type && arg.Tag == tag;
+            p += 4;
+        } else {
+            RaiseError(kArgumentMismatch);
+        }
+        const std::uint8_t level = p[0];
+        ++p;
+        if ((!matches || level != arg.PtrLevel) && !VoidPointerConversion(arg, type, level)) RaiseError(kArgumentMismatch);
+    }
+    if (p[0] == kEllipsisMark || (p[0] == kVoid && p[1] == 0)) return;
+    if (i < count || p[0] != kEndMark) RaiseError(kArgumentMismatch);
+}
+
+// The first parameter record of a function's locals (labels come first).
+const Variable* FirstParameter(const FunctionRecord& f) {
+    const Variable* v = f.Locals.first;
+    while (v != nullptr && (v->Flags & kLabelFlag)) v = v->Next;
+    return v != nullptr && v->Scope == kParameterScope ? v : nullptr;
+}
+
+const Variable* NextParameter(const Variable* v) {
+    v = v->Next;
+    return v != nullptr && v->Scope == kParameterScope && !(v->Flags & (kLabelFlag | kTypedefFlag)) ? v : nullptr;
+}
+
+bool IsAggregate(const StackItem& item) {
+    return !IsPointer(item) && (item.Type == kStruct || item.Type == kUnion);
+}
+
+// The result as the function declares it: numbers converted to the declared arithmetic
+// type and signedness; a pointer, or an integer returned for one, takes the declared
+// pointer type (a void * result becomes the caller's char * or struct pointer).
+void ConvertResult(Interpreter& in, const FunctionRecord& f) {
+    StackItem& top = in.Top();
+    if (top.Flags & kDesignatorFlag) return;
+    if (f.ReturnPtrLevel == 0 && f.ReturnType >= kChar && f.ReturnType <= kDouble) {
+        if (IsPointer(top) || !IsNumeric(top)) return;
+        const std::uint8_t resultUnsigned = f.ReturnType != kDouble && f.ReturnUnsigned ? 1 : 0;
+        if (top.Type == f.ReturnType && top.Unsigned == resultUnsigned) return;
+        const auto src = ValueBytes(in, top);
+        const std::int16_t size = TypeSize(f.ReturnType);
+        Value8 v;
+        CopyConverted(std::span(v.bytes).first(static_cast<std::size_t>(size)), src, top.Unsigned != 0);
+        PopItem(in);
+        PushItem(in, 0, resultUnsigned, 0, 0, size, static_cast<std::uint8_t>(f.ReturnType), nullptr, v, 0);
+    } else if (f.ReturnPtrLevel > 0) {
+        const bool structResult = f.ReturnType == kStruct || f.ReturnType == kUnion;
+        if (IsPointer(top)) {
+            if (top.Type == f.ReturnType && top.PtrLevel == f.ReturnPtrLevel && top.Dims[0] == 0 &&
+                top.Unsigned == f.ReturnUnsigned && (!structResult || top.Tag == f.ReturnTag))
+                return;
+            if (structResult && f.ReturnTag == nullptr) return;  // a tag the head could not name
+        } else if (!IsNumeric(top) || top.Type == kDouble || IsAggregate(top)) {
+            return;
+        }
+        Variable type;
+        type.Type = f.ReturnType;
+        type.PtrLevel = f.ReturnPtrLevel;
+        type.Unsigned = f.ReturnUnsigned;
+        type.Size = TypeSize(f.ReturnType);
+        if (structResult && f.ReturnTag != nullptr) {
+            type.Tag = f.ReturnTag;
+            type.Size = f.ReturnTag->Size;
+        }
+        ApplyCast(in, type);
+    }
+}
+
+// A string of the run in a read-only region of its own, made once per file number.
+ProgramPointer FileNamePointer(Interpreter& in, Execution& ex, std::int16_t file) {
+    auto found = ex.fileNames.find(file);
+    if (found == ex.fileNames.end()) {
+        std::string name = in.SourceFileName(file);
+        if (name.size() >= kMaxRegionSize) name.resize(kMaxRegionSize - 1);
+        const std::uint16_t s = in.GetMemory(RegionKind::LibraryStatic, name.size() + 1);
+        auto bytes = in.memory.Bytes(s);
+        std::memcpy(bytes.data(), name.data(), name.size());
+        found = ex.fileNames.emplace(file, s).first;
+    }
+    return MakePointer(found->second, 0);
+}
+
+// The program's errno: an int of its own, kept equal to the C library's errno around
+// every library call.
+void SyncErrnoIn(Interpreter& in, const Execution& ex) {
+    if (ex.errnoSelector != 0) errno = in.memory.LoadS16(MakePointer(ex.errnoSelector, 0));
+}
+void SyncErrnoOut(Interpreter& in, const Execution& ex) {
+    if (ex.errnoSelector != 0)
+        in.memory.Store16(MakePointer(ex.errnoSelector, 0), static_cast<std::uint16_t>(errno));
+}
+
+void Setjmp(Interpreter& in, Execution& ex) {
+    const ProgramPointer buffer = PopPointer(in);
+    if (in.flags.LongjmpPending) {
+        const std::int16_t v = in.flags.LongjmpValue;
+        in.flags.LongjmpPending = 0;
+        in.flags.LongjmpValue = 0;
+        PushInt(in, v);
+        return;
+    }
+    // A program that names no setjmp runs its statements without recovery points.
+    if (!ex.keepContexts && in.ctx.Curfunc != nullptr) VESKOR_ASSERT_FAILED("guard.saved != NULL", "func");
+    if (ex.guards.empty() || ex.blocks.empty()) RaiseError(kLongjmpWithoutSetjmp);
+    const StatementGuard& guard = *ex.guards.back();
+    if (!guard.saved) VESKOR_ASSERT_FAILED("guard.saved != NULL", "func");
+    std::uint8_t bytes[kJmpBufSize] = {};
+    PutU16(bytes, kJmpBufMagic);
+    PutU32(bytes + 2, guard.serial);
+    in.memory.Write(buffer, bytes);
+    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), *guard.saved, guard.blockDepth, guard.gotoLevel};
+    PushInt(in, 0);
+}
+
+[[noreturn]] void Longjmp(Interpreter& in, Execution& ex) {
+    std::int16_t value = PopInt(in);
+    const ProgramPointer buffer = PopPointer(in);
+    std::uint8_t bytes[kJmpBufSize];
+    in.memory.Read(buffer, bytes);
+    if (GetU16(bytes) != kJmpBufMagic) RaiseError(kLongjmpWithoutSetjmp);
+    const std::uint32_t serial = GetU32(bytes + 2);
+    const auto point = ex.jumpPoints.find(buffer);
+    if (point == ex.jumpPoints.end() || point->second.guard != serial) RaiseError(kLongjmpWithoutSetjmp);
+    if (value == 0) value = 1;
+    // Back to the statement that called setjmp while it runs; after it ended, to the
+    // statement loop of its block, which runs it again; a finished block is refused.
+    for (const StatementGuard* g : ex.guards)
+        if (g->serial == serial) throw LongjmpUnwind{serial, value, false, buffer};
+    for (const std::uint32_t b : ex.blocks)
+        if (b == point->second.block) throw LongjmpUnwind{b, value, true, buffer};
+    RaiseError(kLongjmpWithoutSetjmp);
+}
+
+void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
+    switch (f.LibraryCode) {
+        case 0:
+            RaiseError(f.IsMain ? kNoMain : kUnknownFunction);
+        case kSetjmpCode:
+            if (count != 1) RaiseError(kArgumentMismatch);
+            Setjmp(in, ex);
+            return;
+        case kLongjmpCode:
+            if (count != 2) RaiseError(kArgumentMismatch);
+            Longjmp(in, ex);
+        case kLinenoCode:
+            PopItems(in, count);
+            PushInt(in, in.ctx.Curline);
+            return;
+        case kFilenameCode:
+            PopItems(in, count);
+            PushPointer(in, FileNamePointer(in, ex, in.ctx.Curfile), kChar);
+            return;
+        case kErrnoCode:
+            PopItems(in, count);
+            if (ex.errnoSelector == 0) {
+                ex.errnoSelector = in.GetMemory(RegionKind::LibraryStatic, 2);
+                SyncErrnoOut(in, ex);
+            }
+            PushPointer(in, MakePointer(ex.errnoSelector, 0), kInt);
+            return;
+        default:
+            break;
+    }
+    const LibraryFunction* row = LibraryFunctionOf(f.LibraryCode);
+    FrameRegion region(in);
+    if (row != nullptr && row->Formatted()) CopyArguments(in, count, first, region);
+    PushInt(in, f.LibraryCode);
+    SyncErrnoIn(in, ex);
+    in.flags.FloatingUsed = true;  // library code may compute with doubles
+    CallLibraryFunction(in);
+    if (row == nullptr || !row->keepsErrno) SyncErrnoOut(in, ex);
+}
+
+// Restores the caller's statement counters however the call is left.
+class CallerState {
+public:
+    explicit CallerState(Interpreter& in)
+        : in_(in), looping_(in.ctx.Looping), switching_(in.ctx.Switching), gotoLevel_(in.flags.GotoLevel) {
+        in.ctx.Looping = in.ctx.Switching = 0;
+        in.flags.GotoLevel = 0;
+    }
+    ~CallerState() {
+        in_.ctx.Looping = looping_;
+        in_.ctx.Switching = switching_;
+        in_.flags.GotoLevel = gotoLevel_;
+    }
+    CallerState(const CallerState&) = delete;
+    CallerState& operator=(const CallerState&) = delete;
+
+private:
+    Interpreter& in_;
+    std::int16_t looping_, switching_, gotoLevel_;
+};
+
+}  // namespace
+
+void CheckHostStack() {
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(kStackExhausted);
+}
+
+namespace {
+
+// A call stops with room to spare below it, so that runaway recursion ends at the call
+// itself, on its line, rather than somewhere in the statements of the body it enters.
+constexpr std::uintptr_t kCallStackMargin = std::uintptr_t{64} << 10;
+
+void CheckHostStackForCall() {
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor() + kCallStackMargin)
+        RaiseError(kStackExhausted);
+}
+
+}  // namespace
+
+void CheckReturnValue(Interpreter& in) {
+    const FunctionFrame* frame = in.ctx.Curfunc;
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
+    const FunctionRecord* f = frame->Function;
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(kMissingReturnValue);
+}
+
+FrameRegion::~FrameRegion() {
+    if (selector_ != 0 && in_.memory.IsLive(selector_)) in_.memory.Release(selector_);
+}
+
+namespace {
+
+// Bytes of an argument's slot: its parameter's size, else its value's; chars take two.
+std::int32_t SlotSize(const Variable* p, const StackItem& arg) {
+    std::int32_t slot = p != nullptr ? static_cast<std::uint16_t>(p->TotalSize) : ValueSize(arg);
+    if (slot < 0) slot = 0;
+    return slot == 1 ? 2 : slot;
+}
+
+// Converts the argument into its slot at `at`.
+void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std::int32_t slot, ProgramPointer at) {
+    const std::int16_t size = ValueSize(arg);
+    // A value that fills its slot exactly as an int, long, pointer or double converts to
+    // its own bytes.
+    if (!arg.IsAddress && size == slot && (size == 2 || size == 4 || size == 8) && (p == nullptr || p->TotalSize != 1)) {
+        in.memory.Write(at, std::span(arg.Value.bytes.data(), static_cast<std::size_t>(size)));
+        return;
+    }
+    if (slot <= 8 && size >= 0 && size <= 8) {
+        std::uint8_t src[8] = {};
+        if (arg.IsAddress)
+            in.memory.Read(arg.Value.Pointer(), std::span(src, static_cast<std::size_t>(size)));
+        else
+            std::memcpy(src, arg.Value.bytes.data(), static_cast<std::size_t>(size));
+        std::uint8_t dst[8] = {};
+        const std::size_t width = p != nullptr && p->TotalSize == 1 ? 1 : static_cast<std::size_t>(slot);
+        CopyConverted(std::span(dst, width), std::span(src, static_cast<std::size_t>(size)), arg.Unsigned != 0);
+        in.memory.Write(at, std::span(dst, static_cast<std::size_t>(slot)));
+        return;
+    }
+    const auto src = ValueBytes(in, arg);
+    std::vector<std::uint8_t> dst(static_cast<std::size_t>(slot), 0);
+    if (dst.size() == src.size())
+        CopyConverted(dst, src, arg.Unsigned != 0);
+    else
+        std::memcpy(dst.data(), src.data(), std::min(dst.size(), src.size()));
+    in.memory.Write(at, dst);
+}
+
+}  // namespace
+
+ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region) {
+    const FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    FunctionFrame* frame = in.ctx.Curfunc;
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
+    std::int32_t total = 0;
+    const Variable* p = FirstParameter(*f);
+    for (std::int16_t i = 0; i < count; ++i) {
+        const StackItem& arg = in.ItemAt(first + i);
+        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(kConstToNonConst);
+        total += SlotSize(p, arg);
+        if (p != nullptr) p = NextParameter(p);
+    }
+    const std::int32_t paramSize = total;
+    total += static_cast<std::uint16_t>(f->FrameSize);
+    // The data space counts the frame (57 when it does not fit); the bytes themselves live
+    // in a region of the frame's size, so that a store past the frame's objects fails.
+    frame->FrameBase = in.ctx.NextData;
+    if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
+    AllocateData(in, static_cast<std::uint16_t>(total), false);
+    if (total > 0) {
+        region.selector_ = in.GetMemory(RegionKind::DataSpace, static_cast<std::size_t>(total));
+        frame->FrameBase = MakePointer(region.selector_, 0);
+    }
+    frame->ParamSize = static_cast<std::int16_t>(paramSize);
+    ProgramPointer at = frame->FrameBase;
+    p = FirstParameter(*f);
+    for (std::int16_t i = 0; i < count; ++i) {
+        const StackItem& arg = in.ItemAt(first + i);
+        const std::int32_t slot = SlotSize(p, arg);
+        StoreArgument(in, p, arg, slot, at);
+        at = AddOffset(at, slot);
+        if (p != nullptr) p = NextParameter(p);
+    }
+    return AddOffset(frame->FrameBase, paramSize);
+}
+
+void CallFunction(Interpreter& in, Execution& ex) {
+    CheckHostStackForCall();
+    FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    const std::int32_t first = in.ctx.Stackptr + 1;
+    const std::int16_t callFile = in.ctx.Curfile;
+    const std::int16_t callLine = in.ctx.Curline;
+    ReadToken(in, ex);
+    std::int16_t count = 0;
+    if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
+    if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
+    in.ctx.Curfunction = f;
+    const ProgramPointer after = in.ctx.Progptr;
+    // A library function without a prototype takes no arguments, so that the dispatch
+    // never takes more or fewer items than were pushed.
+    if (!f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArguments(in, *f, count, first);
+
+    const ProgramPointer dataMark = in.ctx.NextData;
+    FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
+    FrameRegion region(in);
+    in.ctx.Curfunc = &frame;
+    in.flags.Returning = 0;
+    {
+        CallerState caller(in);
+        if (f->Body != 0) {
+            CopyArguments(in, count, first, region);
+            in.ctx.Curfile = static_cast<std::int16_t>(f->File);
+            in.ctx.Curline = f->Line;
+            StatementHook(in);
+            in.ctx.Progptr = f->Body;
+            ReadToken(in, ex);
+            if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
+            in.ctx.Stackptr = first - 1;
+            in.ctx.SavedProgptr = in.ctx.Progptr;
+            Statement(in, ex);
+        } else {
+            CallLibrary(in, ex, *f, count, first);
+            in.flags.Returning = 1;
+        }
+        if (in.flags.Returning) {
+            StackItem& top = in.Top();
+            if (top.IsAddress && !IsAggregate(top)) LoadLvalue(in, top);
+            in.flags.Returning = 0;
+            if (f->Body != 0) ConvertResult(in, *f);
+        } else {
+            PushInt(in, 0);
+            CheckReturnValue(in);
+        }
+        in.flags.Breaking = in.flags.Continuing = 0;
+    }
+    // A struct or union result is copied to the caller's side of the data space, where it
+    // lives until the caller's statement ends.
+    StackItem& top = in.Top();
+    if (top.IsAddress && IsAggregate(top)) {
+        const auto bytes = ItemBytes(in, top, static_cast<std::size_t>(static_cast<std::uint16_t>(top.Size)));
+        in.ctx.NextData = dataMark;
+        const std::uint16_t at = AllocateData(in, static_cast<std::uint16_t>(bytes.size()), false);
+        const ProgramPointer copy = MakePointer(in.areas.dataSelector, at);
+        in.memory.Write(copy, bytes);
+        top.Value = Value8::FromPointer(copy);
+    } else {
+        in.ctx.NextData = dataMark;
+    }
+    in.ctx.Progptr = after;
+    in.ctx.Curfile = callFile;
+    in.ctx.Curline = callLine;
+    in.ctx.Curfunc = frame.Prev;
+    in.ctx.Curfunction = f;
+    ReadToken(in, ex);
+}
+
+}  // namespace veskor::interp

@@ -1,0 +1,50 @@
+// Calls of the interpreted program: argument checking against the parameter-type string,
+// frames in the data space, the function body, results converted to the declared type,
+// and the built-ins of the call mechanism (setjmp, longjmp, _lineno, _filename, _Errno).
+#pragma once
+
+#include <cstdint>
+
+#include "execution.h"
+#include "memory.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+// Calls Ctx.Curfunction with Token on the "(" of its arguments; leaves the result on the
+// value stack and Token on the token after the ")".
+void CallFunction(Interpreter& in, Execution& ex);
+
+// The region that holds one call's parameters and locals; released when the call ends,
+// however it ends.
+class FrameRegion {
+public:
+    explicit FrameRegion(Interpreter& in) : in_(in) {}
+    ~FrameRegion();
+    FrameRegion(const FrameRegion&) = delete;
+    FrameRegion& operator=(const FrameRegion&) = delete;
+
+private:
+    friend ProgramPointer CopyArguments(Interpreter&, std::int16_t, std::int32_t, FrameRegion&);
+    Interpreter& in_;
+    std::uint16_t selector_ = 0;
+};
+
+// Lays out `count` argument items from stack index `first` in a new frame of Ctx.Curfunc
+// (counted against the data space, 57 when it does not fit) followed by the function's
+// locals; returns the address of the locals.
+ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region);
+
+// 45 when the running function is not main and its result is not plain void.
+void CheckReturnValue(Interpreter& in);
+
+// 15 when the engine's own stack is nearly used up (deep recursion, deeply nested
+// statements), before the host could overflow it.
+void CheckHostStack();
+
+// Bytes of the program's jmp_buf and the mark at its start.
+inline constexpr std::size_t kJmpBufSize = 92;
+inline constexpr std::uint16_t kJmpBufMagic = 0x0A0A;
+
+}  // namespace veskor::interp

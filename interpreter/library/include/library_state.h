@@ -1,0 +1,47 @@
+// The state of the interpreted program's library calls within one interpreter: registries,
+// devices, directory searches and the library's static results. The interpreter's run
+// state holds it; the end of each run closes and frees what the run left behind.
+#pragma once
+
+#include <cstdint>
+
+#include "dos_find.h"
+#include "files.h"
+
+namespace veskor::interp {
+
+class Interpreter;
+
+struct ProgramLibrary {
+    FileRegistry files;
+    BlockRegistry blocks;
+    StandardDevices devices;
+    FindSearches finds;
+    // Library statics of the run (struct tm, asctime's text, tmpnam's name), made on first use.
+    std::uint16_t tmSelector = 0;
+    std::uint16_t ascSelector = 0;
+    std::uint16_t tmpnamSelector = 0;
+    std::uint32_t tmpnamCounter = 0;
+
+    // Everything a run leaves: files and devices closed, blocks and statics released.
+    void EndRun(Memory& memory);
+};
+
+// The end of a run for the library: its state ended, the host's streams flushed.
+void EndLibraryRun(Interpreter& in);
+
+// The registry operations on the interpreter's library state.
+// Turns a FILE value into its host stream: the standard streams for 0 to 4 (with the console
+// decision and BeginConsoleIo), a registered stream otherwise; 99 for a FILE value that is
+// not open (closed before, or never opened).
+StreamMapping StandardStream(Interpreter& in, ProgramPointer value);
+// A new FILE value for the stream; NULL (the stream closed) when 15 are open.
+ProgramPointer RegisterFile(Interpreter& in, FileHandle stream);
+// The stream of a registered FILE value, out of the registry; empty when not registered.
+FileHandle UnregisterFile(Interpreter& in, ProgramPointer value);
+void CloseAllFiles(Interpreter& in);
+// The interpreted free: NULL does nothing; anything but a live registered block raises 99.
+void FreeBlock(Interpreter& in, ProgramPointer block);
+void FreeAllBlocks(Interpreter& in);
+
+}  // namespace veskor::interp

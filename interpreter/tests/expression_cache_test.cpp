@@ -1,0 +1,252 @@
+// Compiled expression lists against the token walk: the same expressions, run the same
+// number of times from the same state, must leave the same item, error and memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expression_cache.h"
+#include "exprs_test_support.h"
+
+namespace veskor::interp::testing {
+namespace {
+
+constexpr std::string_view kPrelude =
+    "int i = 5; int neg = -7; unsigned u = 65535; long l = 70000; char c = -1; unsigned char uc = 200;\n"
+    "double d = 2.5; int a[4] = {1, 2, 3, 4}; int m[2][3]; char *str = \"hello\"; int *ip = &a[1];\n"
+    "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
+    "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n";
+
+struct Runs {
+    Outcome last;
+    std::vector<std::uint8_t> data;  // the data space afterwards
+    std::uint8_t endToken = 0;
+    bool compiled = false;
+    std::ptrdiff_t members = -1;  // where the item's member list lies in the variable table
+};
+
+// Binds the names of a token region to their records, as the link pass binds the program's
+// (member names after "." and "->" stay names, as they may).
+void BindNames(Interpreter& in, std::uint16_t region) {
+    in.ctx.Progptr = MakePointer(region, 0);
+    std::uint8_t before = 0;
+    for (NextToken(in); in.ctx.Token != T_EOF && in.ctx.Token != T_RBRACE; NextToken(in)) {
+        if (in.ctx.Token == T_IDENTIFIER && in.ctx.Curvar != nullptr && before != T_DOT && before != T_ARROW) {
+            auto bytes = in.memory.Bytes(region);
+            const std::size_t o = OffsetOf(in.ctx.Progptr) - 3u;
+            const auto index = static_cast<std::uint16_t>(in.ctx.Curvar - in.VariableTable());
+            bytes[o] = T_VARIABLE;
+            PutU16(bytes.data() + o + 1, index);
+        }
+        before = in.ctx.Token;
+    }
+}
+
+// Runs "{ expression }" `times` times from its own token region, through the compiled form
+// when `compiled` is set (the region is then the one the table covers).
+Runs RunTimes(std::string_view expression, int times, bool compiled) {
+    Program p;
+    EXPECT_EQ(p.Link(kPrelude), 0);
+    Interpreter& in = p.in;
+    Runs run;
+    const std::string text = "{" + std::string(expression) + "}";
+    const std::size_t capacity = 4 * text.size() + 16;
+    const std::uint16_t region = TokenizeToRegion(in, text, capacity);
+    BindNames(in, region);
+    if (compiled) in.areas.compiled.Enable(region, capacity);
+    for (int k = 0; k < times; ++k) {
+        Outcome& out = run.last;
+        out = Outcome{};
+        try {
+            in.ctx.Progptr = MakePointer(region, 0);
+            in.ctx.Stackptr = 0;
+            NextToken(in);
+            NextToken(in);
+            if (compiled && k == 0) {
+                CompiledExpression e;
+                run.compiled = CompileExpression(in, e);
+            }
+            const std::int16_t n = Expression(in);
+            run.endToken = in.ctx.Token;
+            if (n != 1) continue;
+            out.item = in.Top();
+            StackItem loaded = in.Top();
+            LoadLvalue(in, loaded);
+            out.type = TypeName(loaded);
+            if (loaded.PtrLevel != 0)
+                out.value = loaded.Value.Pointer();
+            else if (IsNumeric(loaded)) {
+                const Number v = NumberOf(in, loaded);
+                out.value = v.kind == NumberKind::Double ? v.d : static_cast<double>(v.i);
+            }
+        } catch (const InterpreterError& e) {
+            out.error = e.number;
+            break;
+        }
+    }
+    if (const VariableList* list = run.last.item.Members)
+        run.members = reinterpret_cast<const char*>(list) - reinterpret_cast<const char*>(in.VariableTable());
+    const auto bytes = in.memory.Bytes(in.areas.dataSelector);
+    run.data.assign(bytes.begin(), bytes.end());
+    return run;
+}
+
+struct Case {
+    const char* text;
+    bool compiles;  // whether the list has a compiled form
+};
+
+const Case kCases[] = {
+    // arithmetic of every width and sign, shifts, comparisons
+    {"i * 7 - neg / 2 + (i << 3) - (neg >> 1)", true},
+    {"neg % 3 + neg / 3 * 3", true},
+    {"l * 3 + i - c", true},
+    {"-2000000000L / 7 + l % 9", true},
+    {"u + 1", true},
+    {"uc + c + (u > i) + (neg < l) + (c == -1)", true},
+    {"d * i - 0.5", true},
+    {"~neg ^ i | 8 & l", true},
+    {"!i + !neg + -l", true},
+    // assignments, compound forms, increments
+    {"i++ + ++i", true},
+    {"a[i % 4] += 3", true},
+    {"a[1] = c", true},
+    {"l = i", true},
+    {"c = 300", true},
+    {"uc = neg", true},
+    {"d = l", true},
+    {"i /= 2", true},
+    {"l %= 7", true},
+    {"i <<= 2", true},
+    {"c ^= 0x55", true},
+    {"neg |= 8", true},
+    {"u &= 0xF0", true},
+    {"l -= 100000L", true},
+    {"d *= 1.5", true},
+    {"m[1][2] = 7", true},
+    {"m[i % 2][i % 3]++", true},
+    {"*ip++ = 9", true},
+    {"--*ip", true},
+    // && || ?: and comma lists skip what they must
+    {"i > 3 && neg++ < 0", true},
+    {"i < 3 || a[0]++", true},
+    {"i < 3 && a[0]++", true},
+    {"i > 3 ? l++ : c--", true},
+    {"i < 3 ? l++ : c--", true},
+    {"(i, l, c)", true},
+    {"i++, l++, c++", true},
+    // casts, members, pointers, literals
+    {"(long) i * 70000", true},
+    {"(char) 200 + (unsigned char) c", true},
+    {"(struct s *) 0", true},
+    {"sp->x = i", true},
+    {"sp->y += l", true},
+    {"st.next = sp", true},
+    {"sp->next = sp, sp->next->tag = 'q'", true},
+    {"tp->tag = 'z', tp->x = sp->x + 1", true},
+    {"*str + str[1]", true},
+    {"\"abc\"[i % 3]", true},
+    {"&a[2]", true},
+    {"&a[4]", true},
+    {"ip = &a[4], ip - a", true},
+    {"&m[1][2] - &m[0][0]", true},
+    {"*&a[3]", true},
+    {"ip - a", true},
+    // errors raised inside the list
+    {"a[5]", true},
+    {"a[4]", true},
+    {"a[i - 6]", true},
+    {"a[i] = 1", true},
+    {"i / (neg + 7)", true},
+    {"l % 0L", true},
+    {"st.z", true},
+    {"*(int *) 0", true},
+    // forms the walk keeps
+    {"sizeof i + sizeof a + sizeof m[1] + sizeof st + sizeof(a[0]) + sizeof str", true},
+    {"sizeof a[i++] + i", true},
+    {"sizeof \"abc\" + sizeof a[4]", true},
+    {"sizeof(struct s) * 2 + sizeof(char *) + sizeof(long)", true},
+    {"undefined + 1", false},
+    {"i = ", false},
+};
+
+TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
+    for (const Case& c : kCases) {
+        const Runs walked = RunTimes(c.text, 3, false);
+        const Runs replayed = RunTimes(c.text, 3, true);
+        EXPECT_EQ(replayed.compiled, c.compiles) << c.text;
+        EXPECT_EQ(replayed.last.error, walked.last.error) << c.text;
+        EXPECT_EQ(replayed.last.type, walked.last.type) << c.text;
+        EXPECT_DOUBLE_EQ(replayed.last.value, walked.last.value) << c.text;
+        EXPECT_EQ(replayed.last.item.IsAddress, walked.last.item.IsAddress) << c.text;
+        EXPECT_EQ(replayed.last.item.Size, walked.last.item.Size) << c.text;
+        EXPECT_EQ(replayed.members, walked.members) << c.text;
+        EXPECT_EQ(replayed.endToken, walked.endToken) << c.text;
+        EXPECT_EQ(replayed.data, walked.data) << c.text;
+    }
+}
+
+// Every cast form, a cast of a cast among them, must give C's type and value both in the
+// walk and in the replayed list (each operand cast keeps its own type).
+struct CastCase {
+    const char* text;
+    const char* type;
+    double value;
+    bool checkValue = true;  // pointers into the data space are only compared between the runs
+};
+
+const CastCase kCastCases[] = {
+    {"(long) i", "long", 5},
+    {"(long) (int) l", "long", 4464},
+    {"(long) (int) i * 7000", "long", 35000},
+    {"(double) (int) i / 2", "double", 2.5},
+    {"(long) (int) -1", "long", -1},
+    {"(unsigned char) (char) 200", "unsigned char", 200},
+    {"(char) (unsigned char) neg", "char", -7},
+    {"(int) (char) (long) l", "int", 112},
+    {"(unsigned) (char) c", "unsigned", 65535},
+    {"(unsigned long) (unsigned) neg", "unsigned long", 65529},
+    {"(long) (unsigned) neg", "long", 65529},
+    {"(int) (long) (unsigned char) c", "int", 255},
+    {"(int) (double) (long) d", "int", 2},
+    {"(double) (unsigned long) (long) neg", "double", 4294967289.0},
+    {"(long) (char *) 0", "long", 0},
+    {"(char *) (void *) (long) 0", "pointer", 0},
+    {"(struct s *) (char *) sp", "pointer", 0, false},
+    {"*(char *) (long *) &l", "char", 0x70},
+    {"(long) (int) l == 4464", "int", 1},
+    {"(long) (int) l > 0 ? (long) (int) u : (long) (char) c", "long", -1},
+    {"l = (long) (int) i * 7000", "long", 35000},
+    {"d = 0, d += (double) (int) i / 2", "double", 2.5},
+    {"i = 5, i *= (int) (char) 300", "int", 220},
+    {"a[(int) (char) 257] + (int) (long) a[(long) (int) 2]", "int", 5},
+    {"(long) sizeof(char) + (int) (long) sizeof a", "long", 9},
+    {"(long) (int) (long) (int) (long) 70000", "long", 4464},
+    {"(byte) (int) neg", "unsigned char", 249},
+    {"(unsigned) (byte) -1", "unsigned", 255},
+    {"(const char *) (void *) str", "pointer", 0, false},
+    {"*(const char *) (void *) str", "char", 'h'},
+    {"((struct t *) (void *) sp)->tag = 'w', st.x", "int", 0x77},
+};
+
+TEST(CompiledExpressions, CastsAgreeWithTheTokenWalk) {
+    for (const CastCase& c : kCastCases) {
+        for (const bool compiled : {false, true}) {
+            const Runs run = RunTimes(c.text, compiled ? 3 : 1, compiled);
+            const char* how = compiled ? " (replayed)" : " (walked)";
+            EXPECT_EQ(run.compiled, compiled) << c.text << how;
+            EXPECT_EQ(run.last.error, 0) << c.text << how;
+            EXPECT_EQ(run.last.type, c.type) << c.text << how;
+            if (c.checkValue) {
+                EXPECT_DOUBLE_EQ(run.last.value, c.value) << c.text << how;
+            }
+        }
+        const Runs walked = RunTimes(c.text, 3, false);
+        const Runs replayed = RunTimes(c.text, 3, true);
+        EXPECT_DOUBLE_EQ(replayed.last.value, walked.last.value) << c.text;
+        EXPECT_EQ(replayed.data, walked.data) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace veskor::interp::testing
