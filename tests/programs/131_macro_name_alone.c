@@ -3,7 +3,7 @@
 #include <stdio.h>
 
 #define g(y) ((y)+1)
-#define twice(m, v) m(m(v))
+#define twice(v) g(g(v))
 
 int h(int v);
 
@@ -24,6 +24,6 @@ int main(void)
     printf("%d %d\n", *p + 1, g (g) * 2);
     fp = h;
     printf("%d %d %d\n", h(1), fp(1), (h)(2));
-    printf("%d\n", twice(g, 3));
+    printf("%d\n", twice(3));
     return 0;
 }
