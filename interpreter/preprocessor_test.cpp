@@ -128,7 +128,7 @@ const OutputCase kOutputCases[] = {
     {"FunctionLike", "#define SQ(x) x*x\ny = SQ(3);\n", {}, "\n/*0:2*/y=3*3;\n/*0:3*/"},
     {"FunctionLikeAfterBlanks", "#define SQ(x) x*x\ny = SQ\t (3);\n", {}, "\n/*0:2*/y=3*3;\n/*0:3*/"},
     {"FunctionLikeNameAloneStays", "#define g(y) ((y)+1)\nint g = 5; f(g, g(g), &g);\ng\n", {},
-     "\n/*0:2*/int g=5; f(g,((g)+1),&g);\n/*0:3*/g\n/*0:4*/"},
+     "\n/*0:2*/int g=5;f(g,((g)+1),&g);\n/*0:3*/g\n/*0:4*/"},
     {"FunctionLikeNameEndingAnExpansion", "#define F(x) [x]\n#define G F\nG(1) G;\n", {},
      "\n/*0:3*/[1] F;\n/*0:4*/"},
     {"FunctionLikeArgumentsRescanned", "#define F(x) (x)\n#define G(a,b) F(a)+F( b )\nG(1, F(2));\n",
