@@ -311,7 +311,9 @@ private:
             return;
         }
         const std::int16_t id = in_.identifiers.Add(name);
-        if (Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_) {
+        // Outside any function a name before ":" is no label (a bit-field, say): the
+        // declaration that holds it is refused when it is read.
+        if (Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_ && braceDepth_ > 0 && in_.ctx.Curfunction != nullptr) {
             Label(id);
             ++at_;
             return;

@@ -125,7 +125,24 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
     ProgramCase{"ContinueInSwitchWithoutLoop", "int main(void) { switch (1) {\ncase 1: continue; }\nreturn 0; }", 0, 30, 2},
     ProgramCase{"BreakInFunctionCalledFromLoop",
         "void f(void) {\nbreak;\n}\nint main(void) { int i; for (i = 0; i < 2; i++) f(); return 0; }", 0, 29, 2},
-    ProgramCase{"MissingSemicolon", "int main(void) { int a;\na = 1\n}", 0, 23, 3}));
+    ProgramCase{"MissingSemicolon", "int main(void) { int a;\na = 1\n}", 0, 23, 3},
+    // Faults of the program that reached internal checks: each gives the dialect's error
+    // on the program's line.
+    ProgramCase{"CallThroughNullPointer",
+        "int main(void) { int (*f)(int);\nf = 0;\nreturn f(1); }", 0, 99, 3},
+    ProgramCase{"CallThroughNullPointerInALoop",
+        "int one(int v) { return v; }\nint main(void) { int (*f)(int) = one; int i, s = 0;\n"
+        "for (i = 0; i < 3; i++) {\nif (i == 2) f = 0;\ns += (*f)(i); }\nreturn s; }", 0, 99, 5},
+    ProgramCase{"ArraySizedByParameter",
+        "void f(int n)\n{ char t[n];\nt[0] = 0; }\nint main(void) { f(3); return 0; }", 0, 76, 2},
+    ProgramCase{"ArraySizedByLocal",
+        "void f(void)\n{ int k = 2;\nchar t[k + 1]; }\nint main(void) { f(); return 0; }", 0, 76, 3},
+    ProgramCase{"StaticInitialisedFromParameter",
+        "int f(int n)\n{\nstatic int *p = &n;\nreturn 0; }\nint main(void) { return f(3); }", 0, 76, 3},
+    ProgramCase{"ArraySizedBySizeofOfParameter",
+        "int f(long n)\n{ char t[sizeof n];\nstatic int k = sizeof t; return k; }\nint main(void) { return f(3); }", 4},
+    ProgramCase{"BitFieldAtFileLevel", "int a;\nstruct s { int a:3; };\nint main(void) { return 0; }", 0, 23, 2},
+    ProgramCase{"BitFieldAfterAFunction", "int main(void) { return 0; }\nint x:3;\n", 0, 23, 2}));
 
 // Going in to a statement at a label, by goto or by a switch's case or default label inside
 // an inner statement: each function t() returns a value only C's path gives (found with
