@@ -79,7 +79,12 @@ private:
         tagState_ = 0;
         if (c == '\n' || IsBlank(c)) tagState_ = tag;
         switch (c) {
-            case '\n': LineMarker(); return;
+            case '\n':
+                // Only the preprocessor's own line ends carry a marker: 0x8A in the text
+                // is no line end.
+                if (Raw(at_) != '\n') RaiseError(10);
+                LineMarker();
+                return;
             case '"': StringLiteral(); return;
             case '\'': CharConstant(); return;
             case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '|':

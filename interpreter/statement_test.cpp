@@ -142,7 +142,11 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
     ProgramCase{"ArraySizedBySizeofOfParameter",
         "int f(long n)\n{ char t[sizeof n];\nstatic int k = sizeof t; return k; }\nint main(void) { return f(3); }", 4},
     ProgramCase{"BitFieldAtFileLevel", "int a;\nstruct s { int a:3; };\nint main(void) { return 0; }", 0, 23, 2},
-    ProgramCase{"BitFieldAfterAFunction", "int main(void) { return 0; }\nint x:3;\n", 0, 23, 2}));
+    ProgramCase{"BitFieldAfterAFunction", "int main(void) { return 0; }\nint x:3;\n", 0, 23, 2},
+    ProgramCase{"ImplicitIntFunctionWithBlankBeforeItsList",
+        "#define NONE (void)\nmain NONE { return 2; }", 2},
+    ProgramCase{"ImplicitIntNameBeforeExpandedParentheses", "#define N (0)\nint x;\na N;\n", 0, 16, 3},
+    ProgramCase{"ByteThatReadsAsALineEnd", "int main(void) {\nreturn 0; \x8a }\n", 0, 10, 2}));
 
 // Going in to a statement at a label, by goto or by a switch's case or default label inside
 // an inner statement: each function t() returns a value only C's path gives (found with

@@ -1,6 +1,7 @@
 // Fuzz entry: any text run as a whole program through the complete engine, with a budget of
 // statements so that a loop of the program ends. Only interpreter errors may come out, and
-// a run leaves nothing allocated. Texts that could name a library call with effects outside
+// a run leaves nothing allocated; an internal check (error 98) that a program reaches is
+// reported. Texts that could name a library call with effects outside
 // the run (files, commands, console input) are passed over.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "engine.h"
+#include "errors.h"
 #include "interpreter.h"
 #include "run.h"
 
@@ -55,5 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.runActive = true;
     RunInterpreter(in, text, {"fuzz.c"});
     if (in.AreasAllocated() || in.memory.LiveCount() != 0) __builtin_trap();
+    // A program meets the dialect's errors, never an internal check.
+    if (in.errorNumber == kAssertionError) {
+        std::fprintf(stderr, "error 98: %s\n", in.errorMessage.c_str());
+        if (std::FILE* dump = std::fopen("/tmp/hf/crash.c", "wb")) { std::fwrite(data, 1, size, dump); std::fclose(dump); }
+        __builtin_trap();
+    }
     return 0;
 }
