@@ -156,7 +156,10 @@ void SkipDeclarations(Interpreter& in) {
 void GoToEntryStatement(Interpreter& in, Execution& ex) {
     const std::uint16_t target = OffsetOf(ex.entryTarget);
     while (in.ctx.Progptr != ex.entryTarget) {
-        if (in.ctx.Token == T_RBRACE || in.ctx.Token == T_EOF) AssertFailed("entry target in block", "stmt", __LINE__);
+        if (in.ctx.Token == T_RBRACE || in.ctx.Token == T_EOF) {
+            ex.entryTarget = 0;  // the label stands outside the function's body
+            RaiseError(77);
+        }
         const TokenPosition start = SavePosition(in);
         SkipRemembered(in, ex);
         if (OffsetOf(in.ctx.Progptr) > target) {
@@ -758,7 +761,12 @@ void EnterStatement(Interpreter& in, Execution& ex) {
         case T_DO: Do(in, ex, true); return;
         case T_FOR: For(in, ex, true); return;
         case T_SWITCH: Switch(in, ex, true); return;
-        default: AssertFailed("entry target in statement", "stmt", __LINE__);
+        default:
+            // Only a statement that lacks its ";" holds a label inside: it runs, and
+            // fails, as it would without the goto.
+            ex.entryTarget = 0;
+            Statement(in, ex);
+            return;
     }
 }
 
