@@ -6,6 +6,8 @@
 namespace veskor::interp {
 namespace {
 
+constexpr std::int16_t kSizeError = 28;
+
 bool IsFloatConversion(char c) {
     return c == 'f' || c == 'e' || c == 'E' || c == 'g' || c == 'G';
 }
@@ -14,7 +16,7 @@ bool IsFloatConversion(char c) {
 class Converted {
 public:
     void Put(char c) {
-        if (text_.size() >= kConvertedFormatSize) AssertFailed("f1 < ConvertedFormat+200", "sys", 102);
+        if (text_.size() >= kConvertedFormatSize) RaiseError(kSizeError);
         text_ += c;
     }
     // The NUL counts against the limit like any other byte.
