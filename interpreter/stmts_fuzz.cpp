@@ -1,8 +1,8 @@
 // Fuzz entry: any text run as a whole program through the complete engine, with a budget of
-// statements so that a loop of the program ends. Only interpreter errors may come out, and
-// a run leaves nothing allocated; an internal check (error 98) that a program reaches is
-// reported. Texts that could name a library call with effects outside
-// the run (files, commands, console input) are passed over.
+// statements so that a loop of the program ends. Only interpreter errors other than an
+// internal check (98) may come out, and a run leaves nothing allocated. Texts that could
+// name a library call with effects outside the run (files, commands, console input) are
+// passed over.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A program meets the dialect's errors, never an internal check.
     if (in.errorNumber == kAssertionError) {
         std::fprintf(stderr, "error 98: %s\n", in.errorMessage.c_str());
-        if (std::FILE* dump = std::fopen("/tmp/hf/crash.c", "wb")) { std::fwrite(data, 1, size, dump); std::fclose(dump); }
         __builtin_trap();
     }
     return 0;
