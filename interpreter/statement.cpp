@@ -879,6 +879,11 @@ void SkipStatement(Interpreter& in) {
 void Statement(Interpreter& in, Execution& ex) {
     CheckHostStack();
     if (ex.entryTarget != 0) [[unlikely]] {
+        if (OffsetOf(in.ctx.Progptr) > OffsetOf(ex.entryTarget)) {
+            // The label stood inside a condition or a head that was passed over.
+            ex.entryTarget = 0;
+            RaiseError(18);
+        }
         if (in.ctx.Progptr != ex.entryTarget) {
             EnterStatement(in, ex);
             return;

@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
         "int main(void) { int i = 0, n = 0;\ngoto in;\nwhile (i < 5) {\nn += 10\nin: i++;\n}\nreturn n; }", 0, 23, 5},
     ProgramCase{"GotoToLabelOutsideTheFunctionBody",
         "int main(void) {\ngoto x;\nreturn 0; }\nint t[2] = { x: 1, 2 };\n", 0, 77, 3},
+    ProgramCase{"GotoToLabelInsideACondition",
+        "int main(void) { int x = 1;\ngoto y;\nif (y:3) x = 2;\nreturn x; }", 0, 18, 3},
     ProgramCase{"ByteThatReadsAsALineEnd", "int main(void) {\nreturn 0; \x8a }\n", 0, 10, 2}));
 
 // Going in to a statement at a label, by goto or by a switch's case or default label inside
