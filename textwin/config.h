@@ -30,6 +30,19 @@ struct LibraryConfig {
     ColorTable colorTable{};
 };
 
+// The workbench's settings, stored in the configuration file behind the library's.
+struct WorkbenchOptions {
+    u16 ProgramSize = 16384;
+    u16 StackItems = 256;
+    u16 Variables = 1024;
+    u16 Functions = 200;
+    u16 DataSpace = 16384;
+    u16 SymbolTable = 1024;
+    u16 PrototypeSize = 2000;
+    u8 ScrollBars = 1;
+    std::array<u8, 12> reserved{};
+};
+
 extern const ColorTable ColorScheme;
 extern const ColorTable MonoScheme;
 extern const ColorTable ReverseScheme;

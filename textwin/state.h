@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "allocation.h"
 #include "config.h"
 #include "types.h"
 #include "window.h"
@@ -60,6 +62,8 @@ struct LibraryHooks {
     std::function<void()> freeDialogTexts;
     // Asks about a disk error; 1 = OK (retry), 2 = Cancel.
     std::function<s16(const char* text)> askDiskError;
+    // Places the cursor of a dialog control.
+    std::function<void(Window*)> placeControlCursor;
 };
 
 struct LibraryState {
@@ -69,8 +73,15 @@ struct LibraryState {
     // Every record CreateWindow made and NormalClose has not freed yet; the state owns them.
     std::vector<std::unique_ptr<Window>> liveWindows;
 
-    // Settings in force.
+    // Settings in force, and the configuration file they come from.
     LibraryConfig Config;
+    WorkbenchOptions Options;
+    bool ConfigFileFound = false;
+    std::string ProgramDirectory;   // where the program's files are; empty: the executable's
+
+    // Allocation: the report is shown once a run; tests set a budget or the allocation to fail.
+    s16 OutOfMemoryReported = FALSE;
+    AllocationLimits allocation;
 
     // Video output.
     s16 VideoMode = 3;
@@ -78,6 +89,12 @@ struct LibraryState {
     u16 VideoSegment = 0xB800;
     s16 SnowWait = FALSE;
     s16 OverlapTesting = 0;
+    // While a region is repainted from the window stack: every write is cut to RepaintArea
+    // and windows paint in stacking order, each over the ones below it.
+    bool Repainting = false;
+    Rect RepaintArea;
+    // The screen size the windows were last fitted to.
+    s16 KnownScreenWidth = 0, KnownScreenHeight = 0;
     s16 TextForeground = 7, TextBackground = 0;
 
     // Message system.
@@ -114,6 +131,10 @@ struct LibraryState {
 
     // Move and resize by outline (one at a time).
     s16 Moving = FALSE, Sizing = FALSE;
+    // A scroll-bar thumb dragged (one at a time, in any text box).
+    s16 VThumbDragging = FALSE, HThumbDragging = FALSE;
+    // The window row of the last list selection by mouse, -1 when the button is up.
+    s16 LastClickedRow = -1;
     Window* MoveSizeWindow = nullptr;  // the window whose outline is shown
     s16 GrabOffset = 0;
     s16 LastOutlineX = -1, LastOutlineY = -1;

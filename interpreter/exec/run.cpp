@@ -9,12 +9,9 @@
 
 #include "errors.h"
 #include "interpreter.h"
+#include "preprocessor.h"
 #include "scanner.h"
 #include "stack.h"
-
-#if VESKOR_HAVE_PREPROCESSOR
-#include "preprocessor.h"
-#endif
 
 namespace veskor::interp {
 namespace {
@@ -48,7 +45,6 @@ public:
     RunSources& operator=(const RunSources&) = delete;
 
     std::string Preprocess(std::string_view source) {
-#if VESKOR_HAVE_PREPROCESSOR
         PreprocessOptions options;
         std::error_code ec;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -65,23 +61,16 @@ public:
             if (e.number == 97) in_.errorText = pp_->DirectiveErrorText();
             throw;
         }
-#else
-        return MarkLines(source);
-#endif
     }
 
     void CleanUp() {
         in_.sourceFileName = nullptr;
-#if VESKOR_HAVE_PREPROCESSOR
         pp_.reset();
-#endif
     }
 
 private:
     Interpreter& in_;
-#if VESKOR_HAVE_PREPROCESSOR
     std::unique_ptr<Preprocessor> pp_;
-#endif
 };
 
 void ResetRunState(Interpreter& in) {

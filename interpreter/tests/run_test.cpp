@@ -206,7 +206,6 @@ TEST(MarkLines, EveryLineAfterItsMarkerThenTheClosingOne) {
     EXPECT_EQ(e.Tokens(MarkLines("x\ny")), Cat({Line(0, 1), Id(1), Line(0, 2), Id(2), Line(0, 3), End()}));
 }
 
-#if VESKOR_HAVE_PREPROCESSOR
 class IncludedFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -236,7 +235,6 @@ TEST(Run, ErrorDirectiveTextGoesInFrontOfTheMessage) {
     EXPECT_EQ(RunInterpreter(in, "#error  not yet  \nint main(){}\n", {"prog.c"}), 97);
     EXPECT_EQ(in.errorText, "not yet ");
 }
-#endif
 
 }  // namespace
 }  // namespace veskor::interp

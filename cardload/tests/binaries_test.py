@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""The card programs run as a user runs them, on real files, with the port chosen by its
+setting: downloads into the simulated card, the trace of a small file, refusals, a missing
+parallel port, and the line tester's keys from a pipe."""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TARNELO, VESMAR1, HERE = (os.path.abspath(a) for a in sys.argv[1:4])
+
+
+def words(output):
+    """The screen's text with every run of blanks and line ends as one blank."""
+    return " ".join(output.decode().split())
+
+
+def run(program, args, port, stdin=b"", extra=None):
+    env = dict(os.environ, CARDLOAD_PORT=port)
+    env.pop("CARDLOAD_CARD_SIZE", None)
+    env.update(extra or {})
+    return subprocess.run([program] + args, input=stdin, capture_output=True, env=env, timeout=120)
+
+
+class Download(unittest.TestCase):
+    def setUp(self):
+        # Short relative names, so that the screen line holds them whole.
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.addCleanup(os.chdir, os.getcwd())
+        os.chdir(self.dir.name)
+
+    def path(self, name):
+        return name
+
+    def test_the_card_holds_the_file_byte_for_byte(self):
+        rng = random.Random(7)
+        for size in (1, 64, 65, 32767, 32768, 65535):
+            with self.subTest(size=size):
+                data = bytes(rng.randrange(256) for _ in range(size))
+                source, image = self.path("in.bin"), self.path("card.img")
+                with open(source, "wb") as f:
+                    f.write(data)
+                result = run(TARNELO, [source], "sim:" + image)
+                self.assertEqual(result.returncode, 0, result)
+                with open(image, "rb") as f:
+                    self.assertEqual(f.read(), data)
+                # The last index shown: the count, or the index printed before the last byte.
+                shown = size if size % 65 else size - 1
+                self.assertIn("Downloading %d bytes. Address: %d -Done.-" % (size, shown), words(result.stdout))
+
+    def test_files_the_card_cannot_take_are_refused_before_the_port(self):
+        empty, big, missing = self.path("empty.bin"), self.path("big.bin"), self.path("none.bin")
+        open(empty, "wb").close()
+        with open(big, "wb") as f:
+            f.write(b"\x55" * 100000)
+        cases = [
+            (empty, 'Could not open file "%s" - 0 bytes downloaded.' % empty),
+            (missing, 'Could not open file "%s" - 0 bytes downloaded.' % missing),
+            (big, 'is too large for the card (100000 bytes, at most 65536) - 0 bytes downloaded.'),
+        ]
+        for name, text in cases:
+            with self.subTest(name=name):
+                image = self.path("card.img")
+                result = run(TARNELO, [name], "sim:" + image)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(text, words(result.stdout))
+                self.assertNotIn("-Done.-", result.stdout.decode())
+                self.assertFalse(os.path.exists(image))
+        self.assertFalse(os.path.exists(missing))
+
+    def test_the_trace_of_three_bytes_is_the_loading_protocol(self):
+        source, trace = self.path("three.bin"), self.path("port.trace")
+        with open(source, "wb") as f:
+            f.write(b"\x41\x00\xff")
+        result = run(TARNELO, [source], "trace:" + trace)
+        self.assertEqual(result.returncode, 0, result)
+        with open(trace) as got, open(os.path.join(HERE, "three_bytes.trace")) as want:
+            self.assertEqual(got.read(), want.read())
+
+    def test_the_tunes_tell_success_and_failure(self):
+        source, log = self.path("one.bin"), self.path("tunes.log")
+        with open(source, "wb") as f:
+            f.write(b"x")
+        run(TARNELO, [source], "sim:" + self.path("c.img"), extra={"CARDLOAD_TUNE_LOG": log})
+        run(TARNELO, [self.path("none.bin")], "sim:" + self.path("c.img"), extra={"CARDLOAD_TUNE_LOG": log})
+        with open(log) as f:
+            tones = [line.split()[1] for line in f if line.startswith("tone")]
+        self.assertEqual(tones, ["880", "659", "587", "523", "988", "880"])
+
+    def test_the_name_is_asked_for_without_a_command_tail(self):
+        source, image = self.path("asked.bin"), self.path("card.img")
+        with open(source, "wb") as f:
+            f.write(b"abc")
+        result = run(TARNELO, [], "sim:" + image, stdin=(source + "\n").encode())
+        self.assertEqual(result.returncode, 0, result)
+        with open(image, "rb") as f:
+            self.assertEqual(f.read(), b"abc")
+
+    def test_a_missing_parallel_port_is_reported(self):
+        source = self.path("p.bin")
+        with open(source, "wb") as f:
+            f.write(b"p")
+        result = run(TARNELO, [source], "ppdev:" + self.path("parport9"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("Printer port: cannot open", words(result.stdout))
+        self.assertNotIn("Downloading", result.stdout.decode())
+        result = run(VESMAR1, [], "ppdev:" + self.path("parport9"), stdin=b"q")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"vesmar1: Printer port: cannot open", result.stderr)
+
+    def test_an_unknown_port_setting_is_reported(self):
+        result = run(VESMAR1, [], "serial:/dev/null", stdin=b"q")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"Unknown printer port kind", result.stderr)
+
+
+class LineTester(unittest.TestCase):
+    def test_keys_from_a_pipe_set_the_lines(self):
+        with tempfile.TemporaryDirectory() as d:
+            trace = os.path.join(d, "t")
+            result = run(VESMAR1, [], "trace:" + trace, stdin=b"Ra7\x1bxq")
+            self.assertEqual(result.returncode, 0, result)
+            with open(trace) as f:
+                writes = f.read().split("\n")[:-1]
+            self.assertEqual(writes, ["control 04", "data 00", "control 01", "data 00",
+                                      "control 01", "data 80", "control 01", "data 80",
+                                      "control 01", "data 80"])
+            screen = result.stdout.decode().split("\n")
+            self.assertEqual(screen[1].strip(), "** Printer port line tester **")
+            self.assertEqual(screen[22].rstrip(),
+                             "      Current control port value : 1 .  Current data port value : 80")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

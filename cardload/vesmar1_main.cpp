@@ -1,0 +1,40 @@
+// vesmar1: the printer-port line tester.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+#include "line_test.h"
+
+int main() {
+    using namespace cardload;
+    std::unique_ptr<PrinterPort> port;
+    try {
+        port = OpenPort(PortSettingFromEnvironment());
+    } catch (const PortError& error) {
+        std::fprintf(stderr, "vesmar1: %s\n", error.what());
+        return 1;
+    }
+    const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+    std::unique_ptr<ConsoleDevice> device;
+    std::unique_ptr<Keyboard> keyboard;
+    if (terminal) {
+        device = std::make_unique<TerminalDevice>(STDIN_FILENO, STDOUT_FILENO);
+        keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO);
+    } else {
+        device = std::make_unique<StreamDevice>(std::cin, std::cout);
+        keyboard = std::make_unique<StreamKeyboard>(std::cin);
+    }
+    Console console(*device);
+    int status = 0;
+    try {
+        status = PortTestMain(console, *keyboard, *port);
+    } catch (const PortError& error) {
+        console.Finish();
+        keyboard.reset();
+        std::fprintf(stderr, "vesmar1: %s\n", error.what());
+        return 1;
+    }
+    std::cout.flush();
+    return std::cout ? status : 1;
+}

@@ -1,0 +1,32 @@
+// The allocation of the window library and the workbench: blocks that are always had, or the
+// out-of-memory report (a framed box, a key) and the return to the message system's recovery
+// point. A budget and a "fail the Nth allocation" switch let tests run out of memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "types.h"
+
+namespace textwin {
+
+struct AllocationLimits {
+    std::size_t budget = SIZE_MAX;   // bytes that may be held at once
+    long failAt = 0;                 // the allocation (counted from 1) that fails; 0: none
+    long count = 0;                  // allocations asked for so far
+    std::size_t held = 0;            // bytes held now
+    long blocks = 0;                 // blocks held now
+};
+
+// A zero-filled block of count x size bytes; when it cannot be had (and the size is not 0),
+// the report. NULL when no recovery took place (before StartMessaging, or after the report).
+void* AllocateZeroed(u16 count, u16 size);
+void* AllocateBlock(u16 size);
+// The block grown or shrunk, its contents kept up to the smaller size; NULL block: new.
+void* ReallocateBlock(void* block, u16 size);
+void FreeBlock(void* block);
+
+// Shows " Out of Memory! " once, after closing the application window, waits for a key and
+// returns to the recovery point (throws OutOfMemoryRecovery) when it is set.
+void ReportOutOfMemory();
+
+}  // namespace textwin
