@@ -202,7 +202,9 @@ void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump
 
 // A block; entering, its initialisers do not run and it goes on at the statement that
 // holds the entry target.
-void Block(Interpreter& in, Execution& ex, bool entering) {
+template <bool Entering>
+void Block(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     in.ctx.SavedProgptr = in.ctx.Progptr;
     ReadToken(in, ex);
     FunctionFrame& frame = RunningFrame(in);
@@ -279,7 +281,9 @@ void EnterIf(Interpreter& in, Execution& ex) {
     GuardedStatement(in, ex);
 }
 
-void If(Interpreter& in, Execution& ex, bool entering) {
+template <bool Entering>
+void If(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     ReadToken(in, ex);
     if (entering) {
         EnterIf(in, ex);
@@ -302,7 +306,9 @@ void If(Interpreter& in, Execution& ex, bool entering) {
 }
 
 // Loops: entering, the first round goes straight in to the body.
-void While(Interpreter& in, Execution& ex, bool entering) {
+template <bool Entering>
+void While(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     NestCount looping(in.ctx.Looping);
     ReadToken(in, ex);
     const TokenPosition top = SavePosition(in);
@@ -339,7 +345,9 @@ void SkipDoTail(Interpreter& in) {
     RequireSemicolon(in);
 }
 
-void Do(Interpreter& in, Execution& ex, bool entering) {
+template <bool Entering>
+void Do(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     NestCount looping(in.ctx.Looping);
     ReadToken(in, ex);
     const TokenPosition top = SavePosition(in);
@@ -403,7 +411,9 @@ void SkipForExpression(Interpreter& in) {
     }
 }
 
-void For(Interpreter& in, Execution& ex, bool entering) {
+template <bool Entering>
+void For(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     ReadToken(in, ex);
     Require(in, ex, T_LPAREN, 36);
     if (entering) {
@@ -591,7 +601,9 @@ bool ScanSimpleBody(Interpreter& in, Execution& ex, std::int64_t value) {
 // A switch goes to its chosen label wherever it stands in the body, inside inner
 // statements too (entering them as a goto does). Entering the switch itself, its value is
 // not read and the body is entered towards the entry target.
-void Switch(Interpreter& in, Execution& ex, bool entering) {
+template <bool Entering>
+void Switch(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     ReadToken(in, ex);
     std::int64_t value = 0;
     if (entering) {
@@ -748,19 +760,19 @@ bool PassesLineMarker(const Interpreter& in, ProgramPointer from, std::uint16_t 
 
 // Goes in to the statement at the current token towards the entry target, which lies
 // inside it: nothing before the target runs.
-void EnterStatement(Interpreter& in, Execution& ex) {
+[[gnu::noinline, gnu::cold]] void EnterStatement(Interpreter& in, Execution& ex) {
     switch (in.ctx.Token) {
         case T_CASE:
         case T_DEFAULT:
             PassLabel(in);
             Statement(in, ex);
             return;
-        case T_LBRACE: Block(in, ex, true); return;
-        case T_IF: If(in, ex, true); return;
-        case T_WHILE: While(in, ex, true); return;
-        case T_DO: Do(in, ex, true); return;
-        case T_FOR: For(in, ex, true); return;
-        case T_SWITCH: Switch(in, ex, true); return;
+        case T_LBRACE: Block<true>(in, ex); return;
+        case T_IF: If<true>(in, ex); return;
+        case T_WHILE: While<true>(in, ex); return;
+        case T_DO: Do<true>(in, ex); return;
+        case T_FOR: For<true>(in, ex); return;
+        case T_SWITCH: Switch<true>(in, ex); return;
         default:
             // Only a statement that lacks its ";" holds a label inside: it runs, and
             // fails, as it would without the goto.
@@ -895,13 +907,13 @@ void Statement(Interpreter& in, Execution& ex) {
     if (t == T_TYPEDEF || StartsDeclaration(in)) RaiseError(40);
     switch (t) {
         case T_SEMICOLON: RequireSemicolon(in, ex); return;
-        case T_LBRACE: Block(in, ex, false); return;
+        case T_LBRACE: Block<false>(in, ex); return;
         case T_RBRACE: EnteredBlockEnd(in); return;
-        case T_IF: If(in, ex, false); return;
-        case T_WHILE: While(in, ex, false); return;
-        case T_DO: Do(in, ex, false); return;
-        case T_FOR: For(in, ex, false); return;
-        case T_SWITCH: Switch(in, ex, false); return;
+        case T_IF: If<false>(in, ex); return;
+        case T_WHILE: While<false>(in, ex); return;
+        case T_DO: Do<false>(in, ex); return;
+        case T_FOR: For<false>(in, ex); return;
+        case T_SWITCH: Switch<false>(in, ex); return;
         case T_BREAK: Break(in, ex); return;
         case T_CONTINUE: Continue(in, ex); return;
         case T_RETURN: Return(in, ex); return;
