@@ -6,8 +6,6 @@
 namespace veskor::interp {
 namespace {
 
-constexpr std::int16_t kSizeError = 28;
-
 bool IsFloatConversion(char c) {
     return c == 'f' || c == 'e' || c == 'E' || c == 'g' || c == 'G';
 }

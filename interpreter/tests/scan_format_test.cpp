@@ -27,7 +27,7 @@ TEST(ConvertScanFormat, TheResultWithItsNulMustFit200Bytes) {
             ConvertScanFormat(format);
             ADD_FAILURE() << format.size();
         } catch (const InterpreterError& e) {
-            EXPECT_EQ(e.number, 28);  // size error, the program's own error
+            EXPECT_EQ(e.number, kSizeError);  // the program's own error
         }
     }
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -13,7 +12,6 @@
 
 #include "context.h"
 #include "records.h"
-#include "token_position.h"
 
 namespace veskor::interp {
 
@@ -177,9 +175,6 @@ struct Execution {
     // over what comes before it without running anything.
     ProgramPointer entryTarget = 0;
     std::unordered_map<ProgramPointer, SwitchShape> switches;  // by the position of the body
-
-    // The library dispatch: pops the code and the arguments, pushes one result.
-    std::function<void(Interpreter&)> callLibrary;
 
     void Reset() {
         nextSerial = 0;
