@@ -833,7 +833,7 @@ void BlockDeclarations(Interpreter& in) {
             if (runs) {
                 StatementHook(in);
                 NextToken(in);
-                Initializer(in, *v, VariableAddress(in, *v), 0);
+                Initializer(in, *v, VariableAddress(in, *v));
             } else {
                 NextToken(in);
                 SkipInitialiser(in);
