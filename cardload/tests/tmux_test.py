@@ -17,20 +17,27 @@ def read(path):
         return f.read()
 
 
+# A server of our own (no user configuration), so that other tests' servers are not touched.
+SOCKET = "cardload%d" % os.getpid()
+SESSIONS = iter(range(1000))
+
+
+def tmux(*args, check=True):
+    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null", *args], capture_output=True, check=check)
+
+
 class Tmux:
     def __init__(self, workdir, env):
-        self.name = "cardload%d" % os.getpid()
+        self.name = "s%d" % next(SESSIONS)
         exports = " ".join("%s=%s" % kv for kv in env.items())
         shell = "env -i PATH=/usr/bin:/bin TERM=xterm PS1='$ ' %s bash --norc --noprofile" % exports
-        subprocess.run(["tmux", "kill-session", "-t", self.name], capture_output=True)
-        subprocess.run(["tmux", "new-session", "-d", "-s", self.name, "-x", "80", "-y", "25",
-                        "-c", workdir, shell], check=True)
+        tmux("new-session", "-d", "-s", self.name, "-x", "80", "-y", "25", "-c", workdir, shell)
 
     def keys(self, *keys):
-        subprocess.run(["tmux", "send-keys", "-t", self.name] + list(keys), check=True)
+        tmux("send-keys", "-t", self.name, *keys)
 
     def screen(self):
-        out = subprocess.run(["tmux", "capture-pane", "-p", "-t", self.name], capture_output=True, check=True)
+        out = tmux("capture-pane", "-p", "-t", self.name)
         lines = out.stdout.decode().split("\n")[:25]
         return lines + [""] * (25 - len(lines))
 
@@ -44,7 +51,7 @@ class Tmux:
         raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, "\n".join(self.screen())))
 
     def close(self):
-        subprocess.run(["tmux", "kill-session", "-t", self.name], capture_output=True)
+        tmux("kill-session", "-t", self.name, check=False)
 
 
 class InTmux(unittest.TestCase):
@@ -125,4 +132,7 @@ class InTmux(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    try:
+        unittest.main(argv=sys.argv[:1], verbosity=2)
+    finally:
+        tmux("kill-server", check=False)
