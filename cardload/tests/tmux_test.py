@@ -30,7 +30,9 @@ class Tmux:
     def __init__(self, workdir, env):
         self.name = "s%d" % next(SESSIONS)
         exports = " ".join("%s=%s" % kv for kv in env.items())
-        shell = "env -i PATH=/usr/bin:/bin TERM=xterm PS1='$ ' %s bash --norc --noprofile" % exports
+        # The programs' folder on PATH: the typed commands stay short, whatever the build's path.
+        path = "%s:/usr/bin:/bin" % os.path.dirname(TARNELO)
+        shell = "env -i PATH=%s TERM=xterm PS1='$ ' %s bash --norc --noprofile" % (path, exports)
         tmux("new-session", "-d", "-s", self.name, "-x", "80", "-y", "25", "-c", workdir, shell)
 
     def keys(self, *keys):
@@ -70,11 +72,11 @@ class InTmux(unittest.TestCase):
         with open(os.path.join(self.dir, "three.bin"), "wb") as f:
             f.write(b"abc")
         tmux = self.start("sim:" + os.path.join(self.dir, "card.img"))
-        tmux.keys("%s three.bin" % TARNELO, "Enter")
+        tmux.keys("tarnelo three.bin", "Enter")
         screen = tmux.wait_for(lambda s: any("-Done.-" in line for line in s), "the download")
         self.assertEqual(screen[1].rstrip(), "three.bin Downloading  3  bytes. Address:  3 -Done.-")
         self.assertEqual(tmux.wait_for(lambda s: s[2].startswith("$"), "the next prompt")[0],
-                         "$ %s three.bin" % TARNELO)
+                         "$ tarnelo three.bin")
         with open(os.path.join(self.dir, "card.img"), "rb") as f:
             self.assertEqual(f.read(), b"abc")
 
@@ -82,7 +84,7 @@ class InTmux(unittest.TestCase):
         with open(os.path.join(self.dir, "x.bin"), "wb") as f:
             f.write(b"x")
         tmux = self.start("sim:" + os.path.join(self.dir, "card.img"))
-        tmux.keys(TARNELO, "Enter")
+        tmux.keys("tarnelo", "Enter")
         tmux.wait_for(lambda s: "Enter filename to download ?" in s[1], "the question")
         tmux.keys("x.bin", "Enter")
         screen = tmux.wait_for(lambda s: "-Done.-" in s[1], "the download")
@@ -90,7 +92,7 @@ class InTmux(unittest.TestCase):
 
     def test_vesmar1_screen_and_keys(self):
         tmux = self.start("trace:" + self.trace)
-        tmux.keys(VESMAR1, "Enter")
+        tmux.keys("vesmar1", "Enter")
         screen = tmux.wait_for(lambda s: "line tester" in s[1], "the menu")
         menu = {2: "** Printer port line tester **", 5: "R   To raise addr reset line",
                 6: "A   To clock address counter", 7: "W   To pulse write line",
