@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "application.h"
+#include "bios.h"
 #include "classes.h"
 #include "config_file.h"
 #include "dos_shell.h"
@@ -411,6 +412,94 @@ TEST_F(MenuTest, TheDosShellHandsTheTerminalOverAndRedrawsTheScreen) {
         << Row(24, 0, 79);
     EXPECT_EQ(Lib().FocusWindow, doc_);
     if (saved) setenv("COMSPEC", keep.c_str(), 1); else unsetenv("COMSPEC");
+}
+
+}  // namespace
+}  // namespace textwin::testing
+
+namespace textwin::testing {
+namespace {
+
+TEST_F(MenuTest, AltPressedAndReleasedAloneOpensTheBar) {
+    SendMessage(app_, SHIFT_STATE, SHIFT_ALT, 0);
+    SendMessage(app_, SHIFT_STATE, 0, 0);
+    Drain();
+    EXPECT_EQ(Lib().FocusWindow, app_->menuBarWindow);
+    EXPECT_EQ(menu_.activeSelection, 0);
+    Key(KEY_ESC);
+    EXPECT_EQ(Lib().FocusWindow, doc_);
+    SendMessage(app_, SHIFT_STATE, SHIFT_ALT, 0);
+    Lib().AltAlone = FALSE;  // a key or a click came in between
+    SendMessage(app_, SHIFT_STATE, 0, 0);
+    Drain();
+    EXPECT_EQ(Lib().FocusWindow, doc_);
+}
+
+TEST_F(MenuTest, TitleLettersOnlyWhileTheBarHasTheFocus) {
+    Key('e');
+    EXPECT_EQ(PopDown(), nullptr) << "a plain letter in a document window";
+    Key(KEY_F10);
+    Key('e');
+    ASSERT_NE(PopDown(), nullptr);
+    EXPECT_EQ(PopDown()->popDownDef, &menu_.popDowns[1]);
+    Key(KEY_ESC);
+    std::vector<std::string> topics;
+    Lib().hooks.showHelpTopic = [&](Window*, const char* t) -> s16 {
+        topics.push_back(t);
+        return TRUE;
+    };
+    Key(KEY_F10);
+    Key(KEY_F1);
+    EXPECT_EQ(topics, std::vector<std::string>{"~File"}) << "help on the active title";
+    Key(KEY_ENTER);
+    Key(KEY_DOWN);
+    Key(KEY_F1);
+    EXPECT_EQ(topics.back(), "ID_SAVE") << "in a pop-down, help on its item";
+    Key(KEY_ESC);
+}
+
+TEST_F(MenuTest, TitlesThatDoNotFitAreNotShownButTheirAcceleratorsWork) {
+    SendMessage(app_, CLOSE, 0, 0);
+    Drain();
+    Restart();
+    menu_ = TestMenu();
+    menu_.popDowns.insert(menu_.popDowns.begin() + 2,
+                          PopDownDef{"~A very long title that will not fit on the bar at all, not even nearly",
+                                     nullptr, nullptr, -1, 0, {{"~Search", ID_SEARCH, KEY_F5, 0, "ID_SEARCH"}}});
+    app_ = CreateWindow(APPLICATION, "App", 0, 0, -1, -1, &menu_, nullptr, RecordingHandler, WITH_STATUS_BAR);
+    Drain();
+    EXPECT_EQ(Lib().menus.MenuTitleCount, 2);
+    EXPECT_EQ(Row(1, 0, 20), "   File  Edit        ");
+    SendMessage(app_, FOCUS, TRUE, 0);
+    TheRecorder().log.clear();
+    Key(KEY_F5);
+    EXPECT_EQ(CommandsTo(app_), std::vector<Param>{ID_SEARCH});
+}
+
+TEST_F(MenuTest, ResizingTheApplicationRebuildsItsBars) {
+    SendMessage(app_, RESIZE, 10, 20);
+    Drain();
+    EXPECT_EQ(app_->rect, (Rect{0, 0, 30, 20})) << "never narrower than 31 columns";
+    ASSERT_NE(app_->menuBarWindow, nullptr);
+    EXPECT_EQ(app_->menuBarWindow->rect, (Rect{0, 1, 30, 1}));
+    ASSERT_NE(app_->statusBarWindow, nullptr);
+    EXPECT_EQ(app_->statusBarWindow->rect, (Rect{0, 20, 30, 20}));
+    EXPECT_EQ(Lib().ClockWindow, app_->statusBarWindow);
+    menu_.popDowns[1].items[2].title = "~Paste special";
+    Key(KEY_ALT_E);
+    ASSERT_NE(PopDown(), nullptr);
+    EXPECT_EQ(PopDown()->rect.right, 30) << "a pop-down that would pass the bar's edge ends at it";
+    EXPECT_EQ(PopDown()->rect.left, 2);
+}
+
+TEST_F(MenuTest, TheCheckMarkOfATallerScreen) {
+    backend_.Resize({80, 50});
+    Drain();
+    SetScreenLines(43);
+    ASSERT_EQ(bios::ScreenHeight(), 43);
+    Key(KEY_ALT_E);
+    ASSERT_NE(PopDown(), nullptr);
+    EXPECT_EQ(Char(10, 4), 0x04);
 }
 
 }  // namespace
