@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "cell_buffer.h"
@@ -18,6 +19,10 @@ struct Size {
     int height = 0;
     bool operator==(const Size&) const = default;
 };
+
+// The smallest screen the programs are made for; a smaller terminal shows a notice instead.
+inline constexpr int kSmallestColumns = 80;
+inline constexpr int kSmallestRows = 25;
 
 // The BIOS cursor: position and shape word (start scan line * 256 + end scan line).
 // Bit 5 of the start line hides the cursor.
@@ -51,12 +56,20 @@ public:
     virtual void ReadInput(std::vector<InputEvent>& out) = 0;
     // Blocks until input arrives, the display is resized, a signal comes or timeout passes.
     virtual void WaitForInput(std::chrono::nanoseconds timeout) = 0;
+    // TRUE once the terminal has hung up or reached end of file.
+    virtual bool HungUp() = 0;
     // Monotonic time since the backend started.
     virtual std::chrono::nanoseconds Now() = 0;
 
     // The terminal in its normal mode while a child program runs, and taken back after.
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
+};
+
+// Thrown by the machine's input poll once the terminal has hung up or reads end of file:
+// nobody can see or answer the program any more, so it unwinds and ends.
+struct TerminalHungUp : std::runtime_error {
+    TerminalHungUp() : std::runtime_error("the terminal hung up") {}
 };
 
 enum class BackendKind { Terminal, Headless };

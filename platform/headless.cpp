@@ -53,7 +53,7 @@ void HeadlessBackend::ReadInput(std::vector<InputEvent>& out) {
 }
 
 void HeadlessBackend::WaitForInput(std::chrono::nanoseconds timeout) {
-    if (!queued_.empty() || resized_) return;
+    if (!queued_.empty() || resized_ || hungUp_) return;
     if (++idleTicks_ > kStarvationTicks) throw HeadlessStarved();
     now_ += timeout;
 }

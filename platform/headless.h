@@ -36,6 +36,7 @@ public:
     void AdvanceTime(std::chrono::nanoseconds t);
     void Resize(Size size);
     void SetMouse(bool hasMouse) { hasMouse_ = hasMouse; }
+    void HangUp() { hungUp_ = true; }
 
     // ---- what came out
     const CellBuffer& Presented() const { return presented_; }
@@ -53,6 +54,7 @@ public:
     bool HasMouse() override { return hasMouse_; }
     void ReadInput(std::vector<InputEvent>& out) override;
     void WaitForInput(std::chrono::nanoseconds timeout) override;
+    bool HungUp() override { return hungUp_; }
     std::chrono::nanoseconds Now() override { return now_; }
     void Suspend() override { suspended_ = true; }
     void Resume() override { suspended_ = false; }
@@ -70,6 +72,7 @@ private:
     int presentCount_ = 0;
     int beeps_ = 0;
     bool suspended_ = false;
+    bool hungUp_ = false;
 };
 
 }  // namespace veskor::platform

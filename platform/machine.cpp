@@ -12,8 +12,8 @@
 namespace veskor::platform {
 
 namespace {
-constexpr int kMinColumns = 80;
-constexpr int kMinRows = 25;
+constexpr int kMinColumns = kSmallestColumns;
+constexpr int kMinRows = kSmallestRows;
 constexpr std::size_t kTypeAhead = 4096;  // far more than the BIOS's 15: pasted text survives
 }  // namespace
 
@@ -150,6 +150,7 @@ void Machine::Poll() {
     if (backend_.TakeResize()) FitVideoToDisplay();
     std::vector<InputEvent> input;
     backend_.ReadInput(input);
+    if (backend_.HungUp()) throw TerminalHungUp();
     const bool hadKeys = !keys_.empty();
     for (const InputEvent& event : input) {
         if (const auto* key = std::get_if<KeyEvent>(&event)) {

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,8 +42,51 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l"
 
 std::atomic<bool> windowChanged{false};
 std::atomic<bool> terminalOpen{false};
+std::atomic<bool> stopRequested{false};
+std::atomic<bool> continued{false};
+std::atomic<bool> hangUpSignalled{false};
 
-void OnWindowChange(int) { windowChanged = true; }
+// The self-pipe: a handler writes a byte so that the idle wait wakes at once.
+int wakeRead = -1, wakeWrite = -1;
+
+void Wake() {
+    const int savedErrno = errno;
+    if (wakeWrite >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+void OnWindowChange(int) {
+    windowChanged = true;
+    Wake();
+}
+void OnStop(int) {
+    stopRequested = true;
+    Wake();
+}
+void OnContinue(int) {
+    continued = true;
+    Wake();
+}
+void OnHangUp(int) {
+    hangUpSignalled = true;
+    Wake();
+}
+
+// The signals the backend turns into events of its own, with what was there before.
+struct SignalSlot {
+    int signal;
+    void (*handler)(int);
+    bool onlyOverDefault;  // leave it alone when someone else handles or ignores it
+};
+constexpr SignalSlot kSignalSlots[] = {
+    {SIGWINCH, OnWindowChange, false},
+    {SIGTSTP, OnStop, true},
+    {SIGCONT, OnContinue, false},
+    {SIGHUP, OnHangUp, true},
+};
 
 // A terminfo string without its padding marks, or empty.
 std::string CapabilityString(const char* name) {
@@ -58,10 +104,29 @@ std::string CapabilityString(const char* name) {
     return out;
 }
 
+bool IsDefaultAction(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_DFL;
+}
+
 void EnsureUtf8Locale() {
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
+
+}  // namespace
+
+std::chrono::milliseconds EscapeDelay(const char* escdelay) {
+    if (escdelay == nullptr || *escdelay == '\0') return kDefaultEscapeDelay;
+    long ms = 0;
+    for (const char* p = escdelay; *p; ++p) {
+        if (*p < '0' || *p > '9') return kDefaultEscapeDelay;
+        ms = ms * 10 + (*p - '0');
+        if (ms > 60'000) return std::chrono::milliseconds(60'000);
+    }
+    return std::chrono::milliseconds(ms);
+}
+
+namespace {
 
 class TerminalBackend : public Backend {
 public:
@@ -76,6 +141,7 @@ public:
     bool HasMouse() override { return hasMouse_; }
     void ReadInput(std::vector<InputEvent>& out) override;
     void WaitForInput(std::chrono::nanoseconds timeout) override;
+    bool HungUp() override { return hungUp_; }
     std::chrono::nanoseconds Now() override { return std::chrono::steady_clock::now() - start_; }
     void Suspend() override;
     void Resume() override;
@@ -83,6 +149,14 @@ public:
 private:
     void EnterProgramModes();
     void LeaveProgramModes();
+    // Acts on what the signal handlers recorded: a stop, a continue, a hang-up.
+    void ServiceSignals();
+    // Gives the terminal back, stops the process, and takes the terminal again once continued.
+    void StopForShell();
+    void InstallSignalHandlers();
+    void RestoreSignalHandlers();
+    bool TooSmall() const { return COLS < kSmallestColumns || LINES < kSmallestRows; }
+    void PresentSizeNotice();
     // Our own mode sequences go straight to the terminal, after what curses has flushed.
     void Emit(const std::string& bytes);
     // Shows, hides and places the cursor; answers its style (0 hidden, 1 underline, 2 block).
@@ -99,7 +173,12 @@ private:
     bool hasMouse_ = false;
     bool hungUp_ = false;
     bool suspended_ = false;
-    struct sigaction previousWinch_ {};
+    bool clearOnExit_ = false;  // no alternate screen: the program's screen is cleared on exit
+    std::string clear_;
+    struct sigaction previous_[std::size(kSignalSlots)] {};
+    bool installed_[std::size(kSignalSlots)] {};
+    Size noticeShown_{};  // the size the notice was last drawn for; 0 x 0 = not shown
+    std::chrono::milliseconds escapeDelay_ = EscapeDelay(std::getenv("ESCDELAY"));
 
     std::optional<CellBuffer> shadow_;  // what the terminal shows; none = redraw everything
     int cursorVisibility_ = -1;
@@ -128,6 +207,24 @@ TerminalBackend::TerminalBackend() {
         terminalOpen = false;
         throw std::runtime_error("unknown terminal type (TERM)");
     }
+    auto refuse = [&](const std::string& why) {
+        del_curterm(cur_term);
+        ::close(fd_);
+        terminalOpen = false;
+        throw std::runtime_error(why);
+    };
+    const char* term = std::getenv("TERM");
+    if (CapabilityString("cup").empty())
+        refuse(std::string("the terminal (TERM=") + (term ? term : "") +
+               ") cannot place the cursor: a terminal with cursor addressing is needed");
+    winsize ws{};
+    if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+        (ws.ws_col < kSmallestColumns || ws.ws_row < kSmallestRows) && !::isatty(STDIN_FILENO))
+        refuse("the terminal is " + std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
+               ": at least " + std::to_string(kSmallestColumns) + " x " + std::to_string(kSmallestRows) +
+               " is needed");
+    clearOnExit_ = CapabilityString("smcup").empty();
+    if (clearOnExit_) clear_ = CapabilityString("clear");
     const std::string ss = CapabilityString("Ss");
     if (!ss.empty()) {
         cursorBlock_ = tiparm(ss.c_str(), 2);
@@ -136,8 +233,22 @@ TerminalBackend::TerminalBackend() {
     }
     hasMouse_ = !CapabilityString("kmous").empty();
     reset_ = std::string(kMouseOff) + CapabilityString("Se") + CapabilityString("sgr0") +
-             CapabilityString("cnorm") + CapabilityString("rmcup");
+             CapabilityString("cnorm") + CapabilityString("rmcup") + clear_;
     del_curterm(cur_term);
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(fd_);
+        terminalOpen = false;
+        throw std::runtime_error("the terminal cannot be initialised (no pipe)");
+    }
+    wakeRead = pipeEnds[0];
+    wakeWrite = pipeEnds[1];
+    stopRequested = false;
+    continued = false;
+    hangUpSignalled = false;
+    // Before curses starts, so that it finds these signals taken and installs no handler
+    // of its own for them.
+    InstallSignalHandlers();
     ArmTerminalGuard(fd_, saved_, reset_);
 
     out_ = ::fdopen(::dup(fd_), "w");
@@ -145,6 +256,7 @@ TerminalBackend::TerminalBackend() {
     if (out_) screen_ = newterm(nullptr, out_, in_);
     if (!screen_) {
         RestoreTerminalNow();
+        RestoreSignalHandlers();
         if (out_) std::fclose(out_);
         if (in_) std::fclose(in_);
         ::close(fd_);
@@ -169,24 +281,47 @@ TerminalBackend::TerminalBackend() {
             }
         }
     }
-    struct sigaction winch {};
-    winch.sa_handler = OnWindowChange;
-    sigemptyset(&winch.sa_mask);
-    ::sigaction(SIGWINCH, &winch, &previousWinch_);
     EnterProgramModes();
+}
+
+void TerminalBackend::InstallSignalHandlers() {
+    for (std::size_t i = 0; i < std::size(kSignalSlots); ++i) {
+        const SignalSlot& slot = kSignalSlots[i];
+        struct sigaction current {};
+        ::sigaction(slot.signal, nullptr, &current);
+        if (slot.onlyOverDefault && !IsDefaultAction(current)) continue;
+        struct sigaction mine {};
+        mine.sa_handler = slot.handler;
+        sigemptyset(&mine.sa_mask);
+        mine.sa_flags = SA_RESTART;
+        ::sigaction(slot.signal, &mine, &previous_[i]);
+        installed_[i] = true;
+    }
+}
+
+void TerminalBackend::RestoreSignalHandlers() {
+    for (std::size_t i = 0; i < std::size(kSignalSlots); ++i) {
+        if (installed_[i]) ::sigaction(kSignalSlots[i].signal, &previous_[i], nullptr);
+        installed_[i] = false;
+    }
+    for (int* end : {&wakeRead, &wakeWrite}) {
+        if (*end >= 0) ::close(*end);
+        *end = -1;
+    }
 }
 
 TerminalBackend::~TerminalBackend() {
     if (!suspended_) {
         LeaveProgramModes();
         endwin();
+        if (clearOnExit_) Emit(clear_);
     }
     delscreen(screen_);
     std::fclose(out_);
     std::fclose(in_);
     ::tcsetattr(fd_, TCSAFLUSH, &saved_);
     DisarmTerminalGuard();
-    ::sigaction(SIGWINCH, &previousWinch_, nullptr);
+    RestoreSignalHandlers();
     ::close(fd_);
     terminalOpen = false;
 }
@@ -216,7 +351,54 @@ void TerminalBackend::LeaveProgramModes() {
     doupdate();
 }
 
+void TerminalBackend::ServiceSignals() {
+    char drain[64];
+    while (wakeRead >= 0 && ::read(wakeRead, drain, sizeof drain) > 0) {
+    }
+    if (hangUpSignalled) hungUp_ = true;
+    if (hungUp_) return;
+    if (stopRequested.exchange(false)) StopForShell();
+    if (continued.exchange(false) && !suspended_) {
+        // Stopped by someone else (SIGSTOP): the modes are ours still, but the screen may
+        // have been drawn over meanwhile.
+        EnterProgramModes();
+        windowChanged = true;
+    }
+}
+
+void TerminalBackend::StopForShell() {
+    if (!suspended_) {
+        LeaveProgramModes();
+        endwin();
+        if (clearOnExit_) Emit(clear_);
+        ::tcsetattr(fd_, TCSADRAIN, &saved_);
+        DisarmTerminalGuard();
+    }
+    // Stop as the default action would, then carry on here once continued.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    struct sigaction mine {};
+    ::sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigset_t before;
+    ::sigprocmask(SIG_UNBLOCK, &tstp, &before);
+    ::raise(SIGTSTP);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGTSTP, &mine, nullptr);
+    continued = false;
+    if (!suspended_) {
+        ArmTerminalGuard(fd_, saved_, reset_);
+        reset_prog_mode();
+        EnterProgramModes();
+    }
+    windowChanged = true;  // the terminal may have changed size while we were stopped
+}
+
 bool TerminalBackend::TakeResize() {
+    ServiceSignals();
     if (!windowChanged.exchange(false)) return false;
     winsize ws{};
     if (::ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
@@ -226,8 +408,35 @@ bool TerminalBackend::TakeResize() {
     return true;
 }
 
+void TerminalBackend::PresentSizeNotice() {
+    const Size now{COLS, LINES};
+    if (noticeShown_ == now) return;
+    noticeShown_ = now;
+    shadow_.reset();
+    const std::string notice[] = {
+        "The terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+        "Please make it at least " + std::to_string(kSmallestColumns) + " x " + std::to_string(kSmallestRows) + ".",
+    };
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    const int top = std::max(0, LINES / 2 - 1);
+    for (int i = 0; i < 2; ++i) {
+        const int length = static_cast<int>(notice[i].size());
+        mvwaddnstr(stdscr, top + i, std::max(0, (COLS - length) / 2), notice[i].c_str(), COLS);
+    }
+    if (cursorVisibility_ != 0) curs_set(0);
+    cursorVisibility_ = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
 void TerminalBackend::Present(const CellBuffer& cells, const CursorState& cursor) {
-    if (suspended_) return;
+    if (suspended_ || hungUp_) return;
+    if (TooSmall()) {
+        PresentSizeNotice();
+        return;
+    }
+    noticeShown_ = {};
     const int width = std::min(cells.Width(), COLS);
     const int height = std::min(cells.Height(), LINES);
     const bool full = !shadow_ || shadow_->Width() != cells.Width() || shadow_->Height() != cells.Height();
@@ -285,7 +494,9 @@ void TerminalBackend::Beep() {
 }
 
 void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
-    if (suspended_) return;
+    ServiceSignals();
+    if (suspended_ || hungUp_) return;
+    const std::size_t before = out.size();
     char buffer[4096];
     for (;;) {
         pollfd p{fd_, POLLIN, 0};
@@ -295,34 +506,35 @@ void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
             break;
         }
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        if (n <= 0) {
-            if (n == 0) hungUp_ = true;
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            hungUp_ = true;  // end of file, or the terminal is gone (EIO)
             break;
         }
+        if (n < 0) break;
         decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), out);
     }
     if (!decoder_.Pending()) {
         pendingSince_.reset();
     } else if (!pendingSince_) {
         pendingSince_ = Now();
-    } else if (Now() - *pendingSince_ >= kEscapeTimeout) {
+    } else if (Now() - *pendingSince_ >= escapeDelay_) {
         decoder_.Flush(out);
         pendingSince_.reset();
     }
+    // Nothing typed or clicked while the notice hides the screen reaches the program.
+    if (TooSmall()) out.resize(before);
 }
 
 void TerminalBackend::WaitForInput(std::chrono::nanoseconds timeout) {
-    if (windowChanged) return;
-    if (pendingSince_) timeout = std::min(timeout, *pendingSince_ + kEscapeTimeout - Now());
+    if (windowChanged || stopRequested || continued || hangUpSignalled || hungUp_) return;
+    if (pendingSince_) timeout = std::min<std::chrono::nanoseconds>(timeout, *pendingSince_ + escapeDelay_ - Now());
     if (timeout.count() < 0) timeout = std::chrono::nanoseconds(0);
     timespec ts{static_cast<time_t>(timeout.count() / 1'000'000'000),
                 static_cast<long>(timeout.count() % 1'000'000'000)};
-    if (hungUp_ || suspended_) {
-        ::nanosleep(&ts, nullptr);
-        return;
-    }
-    pollfd p{fd_, POLLIN, 0};
-    ::ppoll(&p, 1, &ts, nullptr);
+    // The terminal (not while a child has it) and the self-pipe, which a signal handler
+    // writes to: a signal after the checks above still ends the wait at once.
+    pollfd p[2] = {{wakeRead, POLLIN, 0}, {suspended_ ? -1 : fd_, POLLIN, 0}};
+    ::ppoll(p, 2, &ts, nullptr);
 }
 
 void TerminalBackend::Suspend() {

@@ -1,5 +1,5 @@
-// The terminal guard's exit and signal handlers. Their restore data is fixed static storage,
-// written before the guard is armed and only read by the handlers: a signal finds it complete.
+// The terminal guard's exit and signal handlers. Their restore data is written while the
+// guard is disarmed and only read by the handlers once it is armed: a signal finds it complete.
 #include "terminal_guard.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace veskor::platform {
@@ -24,8 +25,8 @@ bool IsCrashSignal(int sig) {
 std::atomic<bool> armed{false};
 int guardFd = -1;
 termios savedMode{};
-char resetBytes[512];
-std::size_t resetLength = 0;
+// Any length: the reset holds the terminal's own sequences. Only replaced while disarmed.
+std::string resetBytes;
 
 struct sigaction previous[kMaxSignal];
 bool installed[kMaxSignal];
@@ -34,8 +35,10 @@ bool atexitRegistered = false;
 void RestoreAsyncSafe() {
     if (!armed.exchange(false)) return;
     std::size_t done = 0;
-    while (done < resetLength) {
-        const ssize_t n = ::write(guardFd, resetBytes + done, resetLength - done);
+    const char* bytes = resetBytes.data();
+    const std::size_t length = resetBytes.size();
+    while (done < length) {
+        const ssize_t n = ::write(guardFd, bytes + done, length - done);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
@@ -80,8 +83,7 @@ void ArmTerminalGuard(int fd, const termios& saved, std::string_view reset) {
     armed = false;
     guardFd = fd;
     savedMode = saved;
-    resetLength = std::min(reset.size(), sizeof resetBytes);
-    std::memcpy(resetBytes, reset.data(), resetLength);
+    resetBytes.assign(reset.data(), reset.size());
     InstallHandlers();
     if (!atexitRegistered) {
         std::atexit(OnExit);

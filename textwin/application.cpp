@@ -55,6 +55,8 @@ void Created(Window* w) {
     s.MainWindow = w;
     s.StartScreenLines = bios::ScreenHeight();
     s.StartDirectory = CurrentDirectory();
+    // Screen lines are a choice of the settings file; without one the screen keeps its height.
+    if (!s.ConfigFileFound) s.Config.screenLines = s.StartScreenLines;
     if (bios::ScreenHeight() != s.Config.screenLines) {
         SetScreenLines(s.Config.screenLines);
         const s16 h = bios::ScreenHeight();

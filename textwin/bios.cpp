@@ -40,6 +40,7 @@ void ScrollRect(Rect r, bool up, u8 attribute) {
 }
 
 void SetScreenLines(int lines) { M().SetScreenLines(lines); }
+bool TakeScreenResize() { return M().TakeResize(); }
 
 void SetCursorPosition(s16 x, s16 y) { M().SetCursorPosition(x, y); }
 void GetCursorPosition(s16* x, s16* y) {

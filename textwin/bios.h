@@ -15,6 +15,8 @@ void WriteCell(s16 x, s16 y, u16 cell);
 void WriteRun(s16 x, s16 y, const u16* cells, int count);
 void ScrollRect(Rect r, bool up, u8 attribute);
 void SetScreenLines(int lines);
+// TRUE once after the screen changed size under the program (the terminal was resized).
+bool TakeScreenResize();
 
 void SetCursorPosition(s16 x, s16 y);
 void GetCursorPosition(s16* x, s16* y);

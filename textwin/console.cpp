@@ -2,6 +2,7 @@
 #include "console.h"
 
 #include "bios.h"
+#include "screen_size.h"
 #include "state.h"
 #include "video.h"
 
@@ -100,9 +101,19 @@ void ClearScreen() {
 s16 HasVGA() { return TRUE; }
 s16 HasEGA() { return FALSE; }
 
-void SetScreen25Lines() { bios::SetScreenLines(25); }
-void SetScreen43Lines() { bios::SetScreenLines(43); }
-void SetScreen50Lines() { bios::SetScreenLines(HasVGA() ? 50 : 43); }
+// The library fits its windows to the lines it chose itself.
+void SetScreen25Lines() {
+    bios::SetScreenLines(25);
+    NoteScreenSize();
+}
+void SetScreen43Lines() {
+    bios::SetScreenLines(43);
+    NoteScreenSize();
+}
+void SetScreen50Lines() {
+    bios::SetScreenLines(HasVGA() ? 50 : 43);
+    NoteScreenSize();
+}
 
 void SoundBeep() { bios::Beep(); }
 

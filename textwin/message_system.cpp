@@ -12,6 +12,7 @@
 #include "mouse.h"
 #include "normal.h"
 #include "rect.h"
+#include "screen_size.h"
 #include "state.h"
 
 namespace textwin {
@@ -237,6 +238,7 @@ void CollectEvents() {
     // mouse report before this pass saw the first.
     if (!s.polledByIdle) bios::Poll();
     s.polledByIdle = false;
+    if (bios::TakeScreenResize()) FollowScreenSize();
     AdvanceTimer();
 
     if (s.ClockCountdown == 0) {
@@ -436,6 +438,7 @@ s16 StartMessaging() {
         s.lastTick = bios::Ticks();
     }
     s.Started = true;
+    NoteScreenSize();
     PostMessage(nullptr, STARTUP, 0, 0);
     s.RepeatDelay = 7;
     return TRUE;

@@ -9,6 +9,7 @@
 #include "message_system.h"
 #include "messages.h"
 #include "rect.h"
+#include "repaint.h"
 #include "state.h"
 #include "video.h"
 
@@ -69,6 +70,10 @@ void RestoreScreenUnder(Window* w) {
     w->savedScreen.clear();
     w->savedScreen.shrink_to_fit();
     w->hasSavedScreen = false;
+    // The saved cells are what lay under the window when it was shown; windows raised, moved
+    // or resized since then are drawn again over them, so that the area shows the stack as
+    // it is now. Cells that no window covers keep the saved ones.
+    if (CellCount(r) > 0) RepaintRegion(r);
 }
 
 // ---- the outline shown while a window moves or resizes
@@ -325,16 +330,26 @@ void NormalHide(Window* w) {
     if (w->attributes & SAVES_UNDER) RestoreScreenUnder(w);
 }
 
+// A window without a saved screen leaves its image when hidden; one that moves or changes
+// size has the place it left drawn again from the windows under it.
+void RepaintPlaceLeft(const Window* w, const std::optional<Rect>& left) {
+    if (left && !(w->attributes & SAVES_UNDER)) RepaintRegion(*left);
+}
+
 void NormalMoveTo(Window* w, s16 left, s16 top) {
     if (w->rect.left == left && w->rect.top == top) return;
     const bool wasVisible = IsWindowVisible(w);
+    const std::optional<Rect> before = StackExtent(w);
     if (wasVisible) SendMessage(w, HIDE, 0, 0);
     const s16 dx = left - w->rect.left, dy = top - w->rect.top;
     w->rect = Rect{left, top, static_cast<s16>(left + w->width - 1), static_cast<s16>(top + w->height - 1)};
     if (w->sizeState == STATE_RESTORED) w->restoredRect = w->rect;
     for (Window* c = w->firstChild; c != nullptr; c = c->nextSibling)
         SendMessage(c, MOVE_TO, c->rect.left + dx, c->rect.top + dy);
-    if (wasVisible) SendMessage(w, SHOW, 0, 0);
+    if (wasVisible) {
+        RepaintPlaceLeft(w, before);
+        SendMessage(w, SHOW, 0, 0);
+    }
 }
 
 void NormalResize(Window* w, s16 right, s16 bottom) {
@@ -343,13 +358,17 @@ void NormalResize(Window* w, s16 right, s16 bottom) {
     // its top-left cell; a window of no cells is refused.
     if (right < w->rect.left || bottom < w->rect.top) return;
     const bool wasVisible = IsWindowVisible(w);
+    const std::optional<Rect> before = StackExtent(w);
     if (wasVisible) SendMessage(w, HIDE, 0, 0);
     w->rect.right = right;
     w->rect.bottom = bottom;
     w->height = bottom - w->rect.top + 1;
     w->width = right - w->rect.left + 1;
     if (w->sizeState == STATE_RESTORED) w->restoredRect = w->rect;
-    if (wasVisible) SendMessage(w, SHOW, 0, 0);
+    if (wasVisible) {
+        RepaintPlaceLeft(w, before);
+        SendMessage(w, SHOW, 0, 0);
+    }
 }
 
 s16 NormalHitTest(const Window* w, s16 x, s16 y) {
@@ -425,6 +444,21 @@ void ChangeFocus(Window* w, s16 take) {
         }
     }
 
+    // The highest window on the chain that a later sibling overlaps: raising it uncovers it,
+    // so it must be drawn again even when it saves the screen under it.
+    Window* covered = nullptr;
+    for (Window* c = w; c->parent != nullptr; c = c->parent) {
+        const std::optional<Rect> extent = StackExtent(c);
+        if (!extent) continue;
+        for (const Window* above = c->nextSibling; above != nullptr; above = above->nextSibling) {
+            const std::optional<Rect> other = StackExtent(above);
+            if (other && RectsShareCell(*extent, *other)) {
+                covered = c;
+                break;
+            }
+        }
+    }
+
     if (f != nullptr) SendMessage(f, FOCUS, FALSE, 0);
     s.FocusWindow = w;
 
@@ -438,8 +472,10 @@ void ChangeFocus(Window* w, s16 take) {
 
     RaiseWindowChain(w);
 
-    if (a != nullptr && (!IsWindowVisible(a) || !(a->attributes & SAVES_UNDER)))
-        SendMessage(a, SHOW, 0, 0);
+    Window* shown = (a != nullptr && (!IsWindowVisible(a) || !(a->attributes & SAVES_UNDER))) ? a : nullptr;
+    if (covered != nullptr && (shown == nullptr || HasAncestor(shown, covered))) shown = covered;
+    if (shown != nullptr)
+        SendMessage(shown, SHOW, 0, 0);
     else
         SendMessage(w, PAINT_FRAME, 0, 0);
 }

@@ -1,7 +1,7 @@
 // PopDownMenuHandler: a pop-down holds the mouse and keyboard while it is open, rebuilds its
 // lines from the definition on every paint, keeps the definition's selection equal to its
-// own, and posts the chosen item's command to its parent. The list behaviour it needs (lines,
-// selection bar, arrows skipping separators) is kept here.
+// own, and posts the chosen item's command to its parent. The list box keeps the lines and
+// moves the selection by key; the lines are drawn here, as their markup takes no columns.
 #include "popdown_menu.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "normal.h"
 #include "rect.h"
 #include "state.h"
+#include "textbox.h"
 #include "video.h"
 
 namespace textwin {
@@ -63,39 +64,19 @@ int ItemCount(const PopDownDef* def) { return def ? textwin::ItemCount(*def) : 0
 
 s16 ClientRows(const Window* w) { return static_cast<s16>(w->height - TopInset(w) - BottomInset(w)); }
 
-// ---- the lines of the list, one per item, separated by NULs in textBuffer
-
-std::string LineText(const Window* w, s16 line) {
-    if (line < 0 || line >= w->lineCount) return {};
-    return std::string(w->textBuffer.data() + w->lineOffsets[line]);
-}
-
 bool IsSeparatorLine(const Window* w, s16 line) {
-    const std::string text = LineText(w, line);
-    return !text.empty() && text[0] == SEPARATOR;
-}
-
-void ClearLines(Window* w) {
-    w->textBuffer.clear();
-    w->lineOffsets.clear();
-    w->lineCount = 0;
-}
-
-void AppendLine(Window* w, const char* text, std::size_t length) {
-    w->lineOffsets.push_back(static_cast<u16>(w->textBuffer.size()));
-    w->textBuffer.insert(w->textBuffer.end(), text, text + length);
-    w->textBuffer.push_back(0);
-    ++w->lineCount;
+    const std::string_view text = TextLine(w, line);
+    return !text.empty() && text.front() == SEPARATOR;
 }
 
 bool AllVisible(const Window* w) { return ClientRows(w) == w->lineCount; }
 
-// Draws one line at its client row; the selection bar turns every colour run's background
-// into the selected background.
+// Draws one line in its client row. The lines carry colour markup, which takes no columns;
+// the selection bar turns every colour run's background into the selected background.
 void DrawLine(Window* w, s16 line, bool bar) {
     if (!IsWindowVisible(w) || line < w->topLine || line >= w->topLine + ClientRows(w) || line >= w->lineCount)
         return;
-    std::string text = LineText(w, line);
+    std::string text(TextLine(w, line));
     if (bar) {
         const u8 selected = w->colors[SELECTED_COLOR].bg;
         for (std::size_t i = 0; i + 2 < text.size(); ++i)
@@ -104,9 +85,22 @@ void DrawLine(Window* w, s16 line, bool bar) {
     } else {
         UseStandardColors(w);
     }
-    const s16 width = ClientWidth(w);
-    for (s16 n = VisibleLength(text.c_str()); n < width; ++n) text.push_back(' ');
+    for (s16 n = VisibleLength(text.c_str()); n < ClientWidth(w); ++n) text.push_back(' ');
     WriteClientLine(w, text.c_str(), SideInset(w), static_cast<s16>(TopInset(w) + line - w->topLine), FALSE);
+}
+
+void PaintLines(Window* w) {
+    if (!IsWindowVisible(w)) return;
+    const bool focused = w == Lib().FocusWindow;
+    for (s16 row = 0; row < ClientRows(w); ++row) {
+        const s16 line = static_cast<s16>(w->topLine + row);
+        if (line < w->lineCount) {
+            DrawLine(w, line, focused && line == w->selectedLine);
+        } else {
+            UseStandardColors(w);
+            WriteClientLine(w, "", SideInset(w), static_cast<s16>(TopInset(w) + row), TRUE);
+        }
+    }
 }
 
 void MoveSelection(Window* w, s16 line) {
@@ -152,33 +146,21 @@ void BuildLine(const Window* w, const MenuItemDef& item, int longest, char* out)
     out[n] = 0;
 }
 
-// Rebuilds the lines from the definition; false when the work buffer could not be had.
+// Rebuilds the lines from the definition, keeping the selection on the definition's; false
+// when the work buffer could not be had.
 bool RebuildLines(Window* w) {
     const PopDownDef* def = w->popDownDef;
     Block buffer(static_cast<char*>(AllocateZeroed(LINE_BYTES, 1)));
     if (!buffer) return false;
-    ClearLines(w);
+    SendMessage(w, CLEAR_LINES, 0, 0);
+    w->selectedLine = def->selection;
     const int longest = LongestTitle(def->items);
     for (const MenuItemDef& item : def->items) {
         if (item.title == nullptr) break;
         BuildLine(w, item, longest, buffer.get());
-        AppendLine(w, buffer.get(), std::strlen(buffer.get()));
+        SendMessage(w, APPEND_LINE, ToParam(buffer.get()), 0);
     }
     return true;
-}
-
-void PaintList(Window* w) {
-    if (!IsWindowVisible(w)) return;
-    for (s16 row = 0; row < ClientRows(w); ++row) {
-        const s16 line = static_cast<s16>(w->topLine + row);
-        if (line < w->lineCount) {
-            DrawLine(w, line, line == w->selectedLine && w == Lib().FocusWindow);
-        } else {
-            UseStandardColors(w);
-            WriteClientLine(w, std::string(std::max<s16>(ClientWidth(w), 0), ' ').c_str(), SideInset(w),
-                            static_cast<s16>(TopInset(w) + row), FALSE);
-        }
-    }
 }
 
 s16 PaintFrame(Window* w, Param p1, Param p2) {
@@ -208,42 +190,6 @@ void Created(Window* w) {
     if (w->rect.right > columns - 1) dx = static_cast<s16>(columns - 1 - w->rect.right);
     w->rect.left += dx, w->rect.right += dx, w->rect.top += dy, w->rect.bottom += dy;
     w->restoredRect = w->rect;
-}
-
-void ListKey(Window* w, u16 key) {
-    const s16 sel = w->selectedLine, last = static_cast<s16>(w->lineCount - 1);
-    switch (key) {
-    case KEY_UP: {
-        if (sel <= 0) return;
-        s16 target = static_cast<s16>(sel - 1);
-        if (AllVisible(w))
-            while (target > 0 && IsSeparatorLine(w, target)) --target;
-        PostMessage(w, SELECT_ITEM, target, 0);
-        return;
-    }
-    case KEY_DOWN: {
-        if (sel >= last) return;
-        s16 target = static_cast<s16>(sel + 1);
-        if (AllVisible(w))
-            while (target < last && IsSeparatorLine(w, target)) ++target;
-        PostMessage(w, SELECT_ITEM, target, 0);
-        return;
-    }
-    case KEY_HOME:
-        PostMessage(w, SELECT_ITEM, w->topLine, 0);
-        return;
-    case KEY_END:
-        PostMessage(w, SELECT_ITEM, std::min<s16>(last, static_cast<s16>(w->topLine + ClientRows(w) - 1)), 0);
-        return;
-    case KEY_ENTER:
-        if (sel >= 0) {
-            SendMessage(w, SELECT_ITEM, sel, 1);
-            SendMessage(w, CHOOSE_ITEM, sel, 0);
-        }
-        return;
-    default:
-        return;
-    }
 }
 
 void KeyPress(Window* w, u16 key, Param shift) {
@@ -276,13 +222,13 @@ void KeyPress(Window* w, u16 key, Param shift) {
         if (w->selectedLine == 0 && AllVisible(w))
             PostMessage(w, SELECT_ITEM, last, 0);
         else
-            ListKey(w, key);
+            CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
         return;
     case KEY_DOWN:
         if (w->selectedLine == last && AllVisible(w))
             PostMessage(w, SELECT_ITEM, 0, 0);
         else
-            ListKey(w, key);
+            CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
         return;
     case KEY_LEFT:
     case KEY_RIGHT:
@@ -291,7 +237,7 @@ void KeyPress(Window* w, u16 key, Param shift) {
     case KEY_ENTER:
     case KEY_HOME:
     case KEY_END:
-        ListKey(w, key);
+        CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
         return;
     default:
         return;  // swallowed: while a pop-down is open no other accelerator works
@@ -415,9 +361,13 @@ s16 PopDownMenuHandler(Window* w, u16 message, Param p1, Param p2) {
         w->selectedLine = w->popDownDef ? w->popDownDef->selection : -1;
         return CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
     case PAINT_CLIENT:
-        if (w->popDownDef == nullptr) return TRUE;
-        if (RebuildLines(w)) PaintList(w);
+        if (w->popDownDef != nullptr && RebuildLines(w)) PaintLines(w);
         return TRUE;
+    case FOCUS: {
+        const s16 result = CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
+        DrawLine(w, w->selectedLine, p1 != 0);
+        return result;
+    }
     case PAINT_FRAME:
         return PaintFrame(w, p1, p2);
     case KEY_PRESS:
@@ -441,8 +391,6 @@ s16 PopDownMenuHandler(Window* w, u16 message, Param p1, Param p2) {
     case CHOOSE_ITEM:
         Choose(w, static_cast<s16>(p1));
         return TRUE;
-    case QUERY_SELECTION:
-        return w->selectedLine;
     case CLOSE:
         return Close(w, p1, p2);
     default:

@@ -66,6 +66,8 @@ struct LibraryHooks {
     std::function<void()> freeDialogTexts;
     // Asks about a disk error; 1 = OK (retry), 2 = Cancel.
     std::function<s16(const char* text)> askDiskError;
+    // Places the cursor of a dialog control.
+    std::function<void(Window*)> placeControlCursor;
 };
 
 // The menu bar's state (one bar is active at a time), the pop-downs' and the system menu's.
@@ -111,6 +113,12 @@ struct LibraryState {
     u16 VideoSegment = 0xB800;
     s16 SnowWait = FALSE;
     s16 OverlapTesting = 0;
+    // While a region is repainted from the window stack: every write is cut to RepaintArea
+    // and windows paint in stacking order, each over the ones below it.
+    bool Repainting = false;
+    Rect RepaintArea;
+    // The screen size the windows were last fitted to.
+    s16 KnownScreenWidth = 0, KnownScreenHeight = 0;
     s16 TextForeground = 7, TextBackground = 0;
 
     // Message system.
@@ -147,6 +155,10 @@ struct LibraryState {
 
     // Move and resize by outline (one at a time).
     s16 Moving = FALSE, Sizing = FALSE;
+    // A scroll-bar thumb dragged (one at a time, in any text box).
+    s16 VThumbDragging = FALSE, HThumbDragging = FALSE;
+    // The window row of the last list selection by mouse, -1 when the button is up.
+    s16 LastClickedRow = -1;
     Window* MoveSizeWindow = nullptr;  // the window whose outline is shown
     s16 GrabOffset = 0;
     s16 LastOutlineX = -1, LastOutlineY = -1;

@@ -10,6 +10,7 @@
 #include "message_system.h"
 #include "normal.h"
 #include "state.h"
+#include "textbox.h"
 
 namespace textwin {
 
@@ -35,23 +36,11 @@ void Paint(Window* w) {
     char* text = line.get();
     std::memset(text, ' ', static_cast<std::size_t>(width));
     std::memcpy(text + 1, HELP_HINT, std::min<std::size_t>(std::strlen(HELP_HINT), static_cast<std::size_t>(width - 1)));
-    if (w->hasText && !w->textBuffer.empty()) {
-        const s16 length = static_cast<s16>(std::strlen(w->textBuffer.data()));
-        const s16 n = std::min<s16>(length, static_cast<s16>(width - TEXT_MARGIN));
-        if (n > 0) std::memcpy(text + (width - n) / 2, w->textBuffer.data(), static_cast<std::size_t>(n));
-    }
+    const s16 n = std::min<s16>(static_cast<s16>(TextLength(w)), static_cast<s16>(width - TEXT_MARGIN));
+    if (n > 0) std::memcpy(text + (width - n) / 2, TextOf(w), static_cast<std::size_t>(n));
     if (w->clockShown && width >= CLOCK_WIDTH) text[width - CLOCK_WIDTH] = 0;
     UseStandardColors(w);
     PutClientLine(w, text, 0, 0);
-}
-
-void SetText(Window* w, const char* text) {
-    w->textBuffer.clear();
-    w->hasText = text != nullptr;
-    if (text != nullptr) {
-        w->textBuffer.assign(text, text + std::strlen(text));
-        w->textBuffer.push_back(0);
-    }
 }
 
 }  // namespace
@@ -80,13 +69,6 @@ s16 StatusBarHandler(Window* w, u16 message, Param p1, Param p2) {
     case KEY_PRESS:
         if (p1 == KEY_CTRL_F4) return TRUE;
         return CallBaseHandler(STATUSBAR, w, message, p1, p2);
-    // The status text is the window's text.
-    case REPLACE_TEXT:
-        SetText(w, FromParam<const char>(p1));
-        return TRUE;
-    case CLEAR_LINES:
-        SetText(w, nullptr);
-        return TRUE;
     default:
         return CallBaseHandler(STATUSBAR, w, message, p1, p2);
     }

@@ -1,5 +1,6 @@
 // Screen output into the cell buffer. Outside overlap-testing mode a window writes anywhere
 // its ancestors show it; in overlap-testing mode every cell is tested against later siblings.
+// While a region is repainted from the window stack, every write is cut to that region.
 #include "video.h"
 
 #include <algorithm>
@@ -59,6 +60,13 @@ s16 IsCellVisible(const Window* w, s16 x, s16 y) {
     if (!(w->attributes & UNCLIPPED))
         for (const Window* a = w->parent; a != nullptr; a = a->parent)
             if (!(a->attributes & VISIBLE) || !InsideRect(sx, sy, GetClientRect(a))) return FALSE;
+    const LibraryState& state = Lib();
+    if (state.Repainting) {
+        // Windows above paint later in the same pass: only the area being repainted counts.
+        return (InsideRect(sx, sy, state.RepaintArea) && sx < bios::ScreenWidth() && sy < bios::ScreenHeight())
+                   ? TRUE
+                   : FALSE;
+    }
     for (const Window* s = w->nextSibling; s != nullptr; s = s->nextSibling) {
         if (!(s->attributes & VISIBLE)) continue;
         Rect r = s->rect;
@@ -88,10 +96,9 @@ void WindowPutString(Window* w, const char* text, s16 x, s16 y) {
 
     const s16 fg0 = s.TextForeground, bg0 = s.TextBackground;
     s16 fg = fg0, bg = bg0;
-    u16 run[RUN_CELLS];
-    int n = 0;
+    std::vector<u16> run;
     s16 column = x;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && n < RUN_CELLS; ++p) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         if (*p == MARKUP_COLOR) {
             // A marker cut short by the string's end changes nothing.
             if (p[1] == 0 || p[2] == 0) break;
@@ -109,13 +116,13 @@ void WindowPutString(Window* w, const char* text, s16 x, s16 y) {
         u16 cell = static_cast<u16>(MakeAttribute(fg, bg) << 8 | ch);
         if (s.OverlapTesting && !IsCellVisible(w, column, y))
             cell = bios::ReadCell(w->rect.left + column, sy);
-        run[n++] = cell;
+        run.push_back(cell);
         ++column;
     }
     s.TextForeground = fg0;
     s.TextBackground = bg0;
 
-    int first = 0, last = n - 1;  // run indexes, screen column sx + i
+    int first = 0, last = static_cast<int>(run.size()) - 1;  // run indexes, screen column sx + i
     if (sx + last >= screenW) last = screenW - 1 - sx;
     if (!s.OverlapTesting && !(w->attributes & UNCLIPPED)) {
         Rect clip = w->rect;
@@ -130,10 +137,16 @@ void WindowPutString(Window* w, const char* text, s16 x, s16 y) {
         first = std::max(first, clip.left - sx);
         last = std::min(last, clip.right - sx);
     }
+    if (s.Repainting) {
+        const Rect& area = s.RepaintArea;
+        if (sy < area.top || sy > area.bottom) return;
+        first = std::max(first, area.left - sx);
+        last = std::min(last, area.right - sx);
+    }
     first = std::max(first, -static_cast<int>(sx));
     if (first > last) return;
     HideMousePointer();
-    bios::WriteRun(static_cast<s16>(sx + first), sy, run + first, last - first + 1);
+    bios::WriteRun(static_cast<s16>(sx + first), sy, run.data() + first, last - first + 1);
     ShowMousePointer();
 }
 

@@ -13,7 +13,6 @@ constexpr unsigned char MARKUP_COLOR = 0xAE;  // then fg | 0x80, bg | 0x80
 constexpr unsigned char MARKUP_RESET = 0xAF;
 constexpr unsigned char TAB_BYTE = 0x8C;
 constexpr unsigned char TAB_FILL = 0x89;
-constexpr int RUN_CELLS = 200;
 
 void ReadVideoState();
 void ReadScreenRect(Rect r, u16* cells);

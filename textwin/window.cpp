@@ -16,8 +16,6 @@
 namespace textwin {
 
 namespace {
-constexpr int LINE_BUFFER = 300;
-constexpr int CLIENT_LINE = 200;
 constexpr u8 SHADOW_FG = 8, SHADOW_BG = 0;
 
 ColorPair TableColor(s16 classId, int index) {
@@ -130,7 +128,7 @@ void WriteClientLine(Window* w, const char* text, s16 x, s16 y, s16 pad) {
     int visible = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     // Keep whole markup sequences and at most client-width characters.
-    while (*p && line.size() < CLIENT_LINE - 1) {
+    while (*p) {
         if (*p == MARKUP_COLOR) {
             int len = 1;
             while (len < 3 && p[len]) ++len;
@@ -147,11 +145,10 @@ void WriteClientLine(Window* w, const char* text, s16 x, s16 y, s16 pad) {
         ++visible;
     }
     if (pad)
-        while (visible < clientW - x && line.size() < CLIENT_LINE - 1) {
+        while (visible < clientW - x) {
             line.push_back(' ');
             ++visible;
         }
-    if (line.size() > CLIENT_LINE - 1) line.resize(CLIENT_LINE - 1);
     WindowPutString(w, line.c_str(), x, y);
 }
 
@@ -177,7 +174,7 @@ s16 FillClientArea(Window* w, const Rect* rect, char c) {
     r.right = std::min<s16>(r.right, w->width - 1 - b);
     if (r.right < r.left) return TRUE;
     UseStandardColors(w);
-    const std::string row(std::min(r.right - r.left + 1, LINE_BUFFER), c);
+    const std::string row(static_cast<std::size_t>(r.right - r.left + 1), c);
     const s16 first = std::max<s16>(r.top, TopInset(w));
     const s16 last = std::min<s16>(r.bottom, w->height - 1 - BottomInset(w));
     for (s16 y = first; y <= last; ++y) WindowPutString(w, row.c_str(), r.left, y);

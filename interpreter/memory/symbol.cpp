@@ -13,13 +13,13 @@ namespace veskor::interp {
 
 Variable* AllocateVariable(Interpreter& in) {
     Variable* table = in.VariableTable();
-    if (table == nullptr || in.ctx.NextVar == nullptr) AssertFailed("Ctx.NextVar != NULL", "symbol", __LINE__);
-    if (in.ctx.NextVar >= table + in.areas.variableCount) RaiseError(55);
+    if (table == nullptr || in.ctx.NextVar == nullptr) VESKOR_ASSERT_FAILED("Ctx.NextVar != NULL", "symbol");
+    if (in.ctx.NextVar >= table + in.areas.variableCount) RaiseError(kVariableSpaceExhausted);
     return in.ctx.NextVar++;
 }
 
 FunctionRecord* InstallFunction(Interpreter& in, const FunctionRecord& record) {
-    if (in.areas.nextFunction >= in.areas.functionCount) RaiseError(56);
+    if (in.areas.nextFunction >= in.areas.functionCount) RaiseError(kFunctionSpaceExhausted);
     FunctionRecord* f = in.FunctionTable() + in.areas.nextFunction++;
     *f = record;
     return f;
@@ -42,7 +42,7 @@ std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f) {
 std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero) {
     const std::size_t size = in.memory.SizeOf(in.areas.dataSelector);
     const std::size_t next = OffsetOf(in.ctx.NextData);
-    if (next >= size || size - next < n) RaiseError(57);
+    if (next >= size || size - next < n) RaiseError(kDataSpaceExhausted);
     if (zero && n != 0) {
         auto bytes = in.memory.Bytes(in.areas.dataSelector);
         std::memset(bytes.data() + next, 0, n);
@@ -53,7 +53,7 @@ std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero) {
 
 std::uint8_t* AllocatePrototype(Interpreter& in, std::size_t n) {
     auto& area = in.areas.prototypes;
-    if (area.size() - in.areas.prototypeNext < n) RaiseError(34);
+    if (area.size() - in.areas.prototypeNext < n) RaiseError(kOutOfMemory);
     std::uint8_t* p = area.data() + in.areas.prototypeNext;
     in.areas.prototypeNext += n;
     return p;
@@ -102,7 +102,7 @@ std::int16_t SlotOffset(const VariableList& list, const Variable* target) {
     std::int32_t sum = 0;
     const Variable* v = list.first;
     for (; v != target; v = v->Next) {
-        if (v == nullptr) AssertFailed("Thisvar != NULL", "symbol", __LINE__);
+        if (v == nullptr) VESKOR_ASSERT_FAILED("Thisvar != NULL", "symbol");
         if (TakesFrameSlot(*v, target->Scope)) sum += SlotSize(*v);
     }
     return static_cast<std::int16_t>(sum);
@@ -112,8 +112,8 @@ std::int16_t SlotOffset(const VariableList& list, const Variable* target) {
 
 Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* list, bool allocate,
                           bool isParameter, std::int16_t level, bool wantMembers) {
-    if (tmpl == nullptr) AssertFailed("pvar != NULL", "symbol", __LINE__);
-    if (list == nullptr) AssertFailed("pvartab != NULL", "symbol", __LINE__);
+    if (tmpl == nullptr) VESKOR_ASSERT_FAILED("pvar != NULL", "symbol");
+    if (list == nullptr) VESKOR_ASSERT_FAILED("pvartab != NULL", "symbol");
     Variable* v = AllocateVariable(in);
     *v = *tmpl;
     v->Prev = v->Next = nullptr;
@@ -136,7 +136,7 @@ Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* l
                     return earlier;
                 }
             }
-            RaiseError(13);
+            RaiseError(kAlreadyDeclared);
         }
     }
     if (allocate) v->Offset = static_cast<std::int16_t>(AllocateData(in, static_cast<std::uint16_t>(v->TotalSize), true));
@@ -178,7 +178,7 @@ namespace {
 
 // Sizes are 16-bit and read as unsigned; an object beyond 64 KB can never be given storage.
 std::int16_t CheckedSize(std::int64_t bytes) {
-    if (bytes > 0xFFFF) RaiseError(57);
+    if (bytes > 0xFFFF) RaiseError(kDataSpaceExhausted);
     return static_cast<std::int16_t>(bytes);
 }
 
@@ -213,12 +213,12 @@ void LayoutMembers(Variable& tag, bool isUnion) {
 ProgramPointer VariableAddress(Interpreter& in, const Variable& v) {
     const auto offset = static_cast<std::uint16_t>(v.Offset);
     if (v.Flags & kMemberFlag) {
-        if (in.ctx.Stackptr <= 0) RaiseError(14);
+        if (in.ctx.Stackptr <= 0) RaiseError(kStackUnderflow);
         return AddOffset(in.Top().Value.Pointer(), offset);
     }
     if ((v.Scope == kLocalScope || v.Scope == kParameterScope) && !v.Static) {
         const FunctionFrame* frame = in.ctx.Curfunc;
-        if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "symbol", __LINE__);
+        if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
         if (v.Scope == kParameterScope) return AddOffset(frame->FrameBase, offset);
         return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
     }
@@ -247,12 +247,13 @@ bool IsPointerRecord(const Variable& v) { return v.PtrLevel != 0 && v.Dims[0] ==
 void ScalarInitializer(Interpreter& in, const Variable& v, ProgramPointer address) {
     InitialiserValue(in, v);
     const StackItem& top = in.Top();
-    if (top.PtrLevel != 0 && top.Type == kChar && !top.IsAddress) {
-        if (v.Type != kChar || v.PtrLevel == 0) RaiseError(26);
+    const bool toVoidPointer = v.Type == kVoid && v.PtrLevel == 1 && v.Dims[0] == 0;  // takes any object pointer
+    if (top.PtrLevel != 0 && top.Type == kChar && !top.IsAddress && !toVoidPointer) {
+        if (v.Type != kChar || v.PtrLevel == 0) RaiseError(kInitializationError);
         if (v.Dims[0] != 0 && !IsArrayOfPointers(v)) {
             const auto capacity = static_cast<std::size_t>(std::max<std::int16_t>(v.Dims[0], 0));
             const std::string text = in.memory.ReadString(top.Value.Pointer(), capacity + 1);
-            if (text.size() > capacity) RaiseError(26);
+            if (text.size() > capacity) RaiseError(kInitializationError);
             std::vector<std::uint8_t> bytes(text.begin(), text.end());
             if (text.size() < capacity) bytes.push_back(0);
             in.memory.Write(address, bytes);
@@ -264,7 +265,7 @@ void ScalarInitializer(Interpreter& in, const Variable& v, ProgramPointer addres
         in.memory.Store32(address, PopPointer(in));
         return;
     }
-    if (top.PtrLevel != 0) RaiseError(26);
+    if (top.PtrLevel != 0) RaiseError(kInitializationError);
     switch (v.Type) {
         case kChar: in.memory.Store8(address, static_cast<std::uint8_t>(PopInt(in))); break;
         case kInt: in.memory.Store16(address, static_cast<std::uint16_t>(PopInt(in))); break;
@@ -290,15 +291,15 @@ void StructInitializer(Interpreter& in, const Variable& v, ProgramPointer addres
             m = m->Next;
             while (m != nullptr && !TakesInitialiser(*m)) m = m->Next;
             if (in.ctx.Token != T_COMMA) break;
-            if (m == nullptr) RaiseError(93);
+            if (m == nullptr) RaiseError(kTooManyInitializers);
             NextToken(in);
         }
-        if (in.ctx.Token != T_RBRACE) RaiseError(6);
+        if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
         NextToken(in);
         return;
     }
     InitialiserValue(in, v);
-    if (in.Top().Tag != v.Tag) RaiseError(26);
+    if (in.Top().Tag != v.Tag) RaiseError(kInitializationError);
     const StackItem value = in.Top();
     StackItem& target = in.Top();
     target = StackItem{};
@@ -334,13 +335,13 @@ void ArrayInitializer(Interpreter& in, const Variable& v, ProgramPointer address
             row.Dims[kMaxDims - 1] = 0;
             Initializer(in, row, at, 0);
             i += r - 1;
-            if (in.ctx.Token != T_RBRACE) RaiseError(6);
+            if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
             NextToken(in);
         } else {
             Initializer(in, v, at, level + 1);
         }
         if (in.ctx.Token != T_COMMA) break;
-        if (i >= n - 1) RaiseError(93);
+        if (i >= n - 1) RaiseError(kTooManyInitializers);
         NextToken(in);
     }
 }
@@ -354,7 +355,7 @@ void InitialiserValue(Interpreter& in, const Variable& v) {
         ConstModeGuard guard(in, constant);
         if (in.hooks.conditionalExpr) in.hooks.conditionalExpr(in);
     }
-    if (in.ctx.Stackptr <= before) RaiseError(26);
+    if (in.ctx.Stackptr <= before) RaiseError(kInitializationError);
 }
 
 void Initializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {

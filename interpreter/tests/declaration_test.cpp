@@ -61,6 +61,8 @@ const ShapeCase kShapes[] = {
     {"typedef char line[8]; line lines[2];", "lines", 16, kChar, 2, {2, 8, 0, 0}, 0},
     {"enum color { RED, GREEN = 5, BLUE, } e;", "e", 2, kInt, 0, {}, 0},
     {"enum shade s; ", "s", 2, kInt, 0, {}, 0},
+    {"char u8[1000u];", "u8", 1000, kChar, 1, {1000, 0, 0, 0}, 0},
+    {"int l8[10L][2u];", "l8", 40, kInt, 2, {10, 2, 0, 0}, 0},
 };
 
 TEST(DeclarationShapes, SizesLevelsAndDimensions) {
@@ -204,6 +206,14 @@ TEST(DeclarationErrors, RaiseTheirNumbers) {
         {"struct ;", 9},
         {"int a[1][1][1][1][1];", 20},
         {"int a[-1];", 35},
+        {"int a[-1L];", 35},
+        {"static char big[40000u];", 57},
+        {"char big[0x8000];", 57},
+        {"int a[70000L];", 57},
+        {"char a[65536L];", 57},
+        {"char m[2][40000u];", 57},
+        {"int f(char a[40000u]) { return a[0]; }", 0},
+        {"int f(char a[2][40000u]) { return a[0][0]; }", 57},
         {"int a[2;", 16},
         {"int a[2] = {1, 2, 3};", 93},
         {"int a[2] = {1, 2,};", 93},

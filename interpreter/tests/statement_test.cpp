@@ -183,6 +183,24 @@ INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::Values(
     ProgramCase{"ResultConvertedToDeclaredType",
         "char c(void) { return 300; }\nlong l(void) { return 40000.0; }\nint i(void) { return 2.75; }\n"
         "int main(void) { return (c() == 44) + (l() == 40000L) * 10 + (i() == 2) * 100; }", 111},
+    ProgramCase{"ResultTakesDeclaredSignedness",
+        "unsigned char f(int v) { return v; }\nunsigned g(int v) { return v; }\n"
+        "unsigned long h(int v) { return v; }\nint k(void) { unsigned u = 65535u; return u; }\n"
+        "typedef unsigned char byte;\nbyte b(long v) { return v; }\n"
+        "int main(void) { return (f(-1) == 255) + (g(-1) > 0) * 10 + (h(-1) > 0) * 100 + (k() == -1) * 1000\n"
+        "+ (b(-2L) == 254) * 10000; }", 11111},
+    ProgramCase{"PointerResultTakesDeclaredType",
+        "struct n { int v; };\nstruct n *as(void *p) { return p; }\nchar *cs(void *p) { return p; }\n"
+        "typedef struct n *np;\nnp tn(char *p) { return (void *) p; }\n"
+        "int main(void) { struct n x; char s[2]; x.v = 5; s[1] = 3;\n"
+        "return as(&x)->v * 100 + cs(s)[1] * 10 + tn((char *) &x)->v; }", 535},
+    ProgramCase{"VoidPointerParametersTakeAnyObjectPointer",
+        "struct n { int v; };\nint f(void *p) { return p != 0; }\nint g(char **q) { return q[0][0]; }\n"
+        "int h(struct n *p) { return p->v; }\n"
+        "int main(void) { char *t[1]; struct n x; int a[2]; void *v; t[0] = \"x\"; v = t; x.v = 7;\n"
+        "return f(t) + f(&v) + f(a) + f(&x) + g(v) + (v = &x, h(v)); }", 131},
+    ProgramCase{"IntForVoidPointer",
+        "int f(void *p) { return 0; }\nint main(void) { int n = 1;\nreturn f(n);\n}", 0, 44, 3},
     ProgramCase{"FunctionPointers",
         "int twice(int x) { return 2 * x; }\nint add1(int x) { return x + 1; }\n"
         "int apply(int (*f)(int), int v) { return f(v); }\n"

@@ -203,6 +203,15 @@ TEST_F(MachineTest, BeepsAreCountedAndSuspendReachesTheBackend) {
     EXPECT_FALSE(backend.Suspended());
 }
 
+TEST_F(MachineTest, AHungUpTerminalEndsEveryWaitForInput) {
+    backend.PushKey('a');
+    machine.Poll();
+    backend.HangUp();
+    EXPECT_THROW(machine.Poll(), TerminalHungUp);
+    machine.FlushKeys();
+    EXPECT_THROW(machine.ReadKey(), TerminalHungUp) << "a wait for a key ends instead of idling forever";
+}
+
 TEST(MachineInstall, GuardInstallsAndPutsBackThePrevious) {
     EXPECT_FALSE(HasMachine());
     EXPECT_THROW(CurrentMachine(), std::logic_error);

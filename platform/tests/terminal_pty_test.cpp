@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "machine.h"
 #include "pty_child.h"
@@ -163,6 +165,52 @@ TEST(TerminalOpen, NoUsableTerminalIsAClearError) {
         return std::string("opened");
     });
     EXPECT_EQ(run.report, "unknown terminal type (TERM)");
+}
+
+TEST(TerminalOpen, TerminalsThatCannotPlaceTheCursorAreRefused) {
+    const auto run = RunInPty("dumb", [] {
+        try {
+            OpenTerminalBackend();
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("opened");
+    });
+    EXPECT_EQ(run.report, "the terminal (TERM=dumb) cannot place the cursor: a terminal with cursor addressing is needed");
+    EXPECT_EQ(run.terminalOutput.find("\x1b["), std::string::npos) << "nothing is drawn";
+}
+
+TEST(TerminalWait, ASignalEndsTheWaitAtOnce) {
+    const auto run = RunInPty("xterm-256color", [] {
+        auto backend = OpenTerminalBackend();
+        // The signal comes while the wait blocks, on another thread: only the wake-up pipe
+        // can end the wait then.
+        std::thread signaller([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::raise(SIGWINCH);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        backend->WaitForInput(std::chrono::seconds(20));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        signaller.join();
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count());
+    });
+    const long waited = std::stol(run.report);
+    EXPECT_GE(waited, 150);
+    EXPECT_LT(waited, 10'000) << "the wait ran to its timeout";
+}
+
+TEST(TerminalInput, EscapeDelayComesFromEscdelay) {
+    const struct {
+        const char* value;
+        long ms;
+    } cases[] = {
+        {nullptr, 100}, {"", 100}, {"250", 250}, {"0", 0}, {"25ms", 100}, {"-5", 100}, {"99999999999", 60'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        EXPECT_EQ(EscapeDelay(c.value).count(), c.ms);
+    }
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 // moved (F7, or drag the title row), resized (F8, or drag the bottom-right corner) and closed
 // (Ctrl+F4). The File menu runs the command interpreter, opens a cascade of tab widths and
 // ends the program; the Options menu holds a checked toggle, an inactive item and the
-// display scheme. The settings are read from and written to the configuration file.
+// display scheme.
 //
-// Options: --config-dir DIR (where the configuration file is; default beside the program),
-// --out-of-memory-in-menu (the Options menu exhausts the allocation budget as it opens).
+// Options: --config-dir DIR (the settings are read from and written to the configuration
+// file there), --out-of-memory-in-menu (the Options menu exhausts the allocation budget as
+// it opens).
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -41,6 +42,7 @@ const char* const PanelLines[] = {
 
 const char SeparatorTitle[] = {SEPARATOR, 0};
 bool ExhaustMemoryInMenu = false;
+bool KeepSettings = false;
 
 // The tab-width cascade shows the width in force.
 void PrepareTabs(Window*, PopDownDef* p) {
@@ -137,7 +139,7 @@ int Run() {
     veskor::platform::Machine machine(*backend);
     veskor::platform::MachineInstallation installed(machine);
 
-    if (!ReadConfigFile()) Lib().Config.screenLines = bios::ScreenHeight();
+    if (KeepSettings) ReadConfigFile();
     Lib().hooks.runDisplayDialog = NextDisplayScheme;
     MenuBarDef menu = DemoMenu();
     StartMessaging();
@@ -164,7 +166,7 @@ int Run() {
         std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", Lib().allocation.blocks);
         return 1;
     }
-    if (!WriteConfigFile()) {
+    if (KeepSettings && !WriteConfigFile()) {
         std::fprintf(stderr, "textwin_demo: cannot write %s\n", ConfigFilePath().c_str());
         return 1;
     }
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--config-dir") == 0 && i + 1 < argc) {
             Lib().ProgramDirectory = argv[++i];
+            KeepSettings = true;
         } else if (std::strcmp(argv[i], "--out-of-memory-in-menu") == 0) {
             ExhaustMemoryInMenu = true;
         } else {

@@ -148,6 +148,10 @@ def main():
         check(None not in (one, two, three), f"three titled windows: {one} {two} {three}")
         if None in (one, two, three):
             return
+        check(s[ROWS - 2][COLS - 1] == DESKTOP and s[ROWS // 2][COLS - 1] == DESKTOP,
+              f"the desktop reaches the last column: {s[ROWS - 2][COLS - 1]}")
+        check(text(s, ROWS - 1).startswith(" F1=Help"), "the status bar on the bottom row")
+        check(s[0][COLS - 1][1:] == s[0][0][1:], "the title row spans the screen")
         l, t, r, b = one
         check(s[t][l][0] == "╔" and s[t][r][0] == "╗" and s[b][l][0] == "╚" and s[b][r][0] == "╝",
               "the focused window has a double frame")

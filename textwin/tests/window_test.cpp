@@ -335,5 +335,27 @@ TEST_F(WindowTest, ClientRelativeRectOfTheWholeWindow) {
     EXPECT_EQ(ClientRelativeRect(framed, inner), (Rect{4, 1, 9, 3}));
 }
 
+TEST_F(WindowTest, AScreenWiderThanTwoHundredColumnsIsDrawnToItsLastColumn) {
+    backend_.Resize({250, 30});
+    machine_.Poll();
+    ASSERT_EQ(machine_.Video().Width(), 250);
+    Window* app = CreateWindow(APPLICATION, "Wide", 0, 0, -1, -1, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(app->width, 250);
+    for (int y : {1, 15, 29}) EXPECT_EQ(Char(249, y), 0xB0) << "desktop row " << y;
+    EXPECT_EQ(Attr(249, 0), Attr(0, 0)) << "the title row spans the screen";
+    Window* w = MakeWindow(0, 2, 5, 250, app, 0, "Framed");
+    EXPECT_EQ(Char(249, 2), 0xBF);
+    EXPECT_EQ(Char(249, 6), 0xD9);
+    EXPECT_EQ(Char(240, 6), 0xC4);
+    std::string text;
+    for (int i = 0; i < 248; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    UseStandardColors(w);
+    WriteClientLine(w, text.c_str(), 1, 1, FALSE);
+    EXPECT_EQ(Row(3, 1, 248), text);
+    FillClientArea(w, nullptr, 'z');
+    EXPECT_EQ(Row(4, 1, 248), std::string(248, 'z'));
+    EXPECT_EQ(Char(249, 4), 0xB3);
+}
+
 }  // namespace
 }  // namespace textwin::testing

@@ -116,6 +116,8 @@ struct FunctionRecord {
     ProgramPointer Body = 0;                  // the body's "{" in the token stream; 0 = none
     std::int16_t ReturnType = 0;
     std::uint8_t ReturnPtrLevel = 0;
+    std::uint8_t ReturnUnsigned = 0;
+    Variable* ReturnTag = nullptr;  // the struct or union tag of the result, when known
     std::uint8_t File = 0;
     std::int16_t Line = 0;
     std::int16_t FrameSize = 0;

@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Drives textwin_demo in tmux through the terminal's life: resizes (larger, smaller, below
+80 x 25 and back), a start on a terminal that is too small, TERM=dumb and TERM=vt100, a split
+escape sequence with ESCDELAY, SIGTSTP and SIGCONT from a shell with job control, and a hang-up
+while SIGHUP is ignored. Usage: demo_terminal_test.py <textwin_demo> [step...]"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+DEMO = os.path.abspath(sys.argv[1])
+SOCKET = f"textwin-life-{os.getpid()}-{uuid.uuid4().hex[:8]}"
+WORK = tempfile.mkdtemp(prefix="textwin-life-")
+CONF = os.path.join(WORK, "tmux.conf")
+ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+TITLE = "Window Library Demo"
+NOTICE = "Please make it at least 80 x 25."
+failures = []
+
+
+def tmux(*args, check=True):
+    return subprocess.run(["tmux", "-u", "-L", SOCKET, "-f", CONF, *args], check=check,
+                          capture_output=True, text=True, env=ENV).stdout
+
+
+def screen(target="t"):
+    return tmux("capture-pane", "-p", "-t", target, check=False).split("\n")
+
+
+def shows(text, target="t"):
+    return any(text in line for line in screen(target))
+
+
+def wait_for(predicate, what, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.05)
+    failures.append(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()))
+    return False
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def flags():
+    return tmux("display-message", "-p", "-t", "t",
+                "#{mouse_any_flag} #{mouse_sgr_flag} #{alternate_on} #{cursor_flag}").strip()
+
+
+def run(command):
+    tmux("send-keys", "-t", "t", "clear; " + command, "Enter")
+
+
+def resize(cols, rows):
+    tmux("resize-window", "-t", "t", "-x", str(cols), "-y", str(rows))
+
+
+def status_line(tag):
+    for line in screen():
+        if line.startswith(tag + "="):
+            return line.strip()
+    return None
+
+
+def ended(tag):
+    return lambda: status_line(tag) is not None
+
+
+def demo_pid():
+    shell = tmux("display-message", "-p", "-t", "t", "#{pane_pid}").strip()
+    out = subprocess.run(["pgrep", "-P", shell, "-f", "textwin_demo"], capture_output=True, text=True).stdout
+    return int(out.split()[0]) if out.split() else None
+
+
+def frame_corners():
+    return sum(line.count("╔") + line.count("┌") for line in screen())
+
+
+def focused_title():
+    for line in screen():
+        for name in ("One", "Two", "Three"):
+            at = line.find(f" {name} ")
+            if at >= 0 and "╔" in line[:at] and "╗" in line[at:]:
+                left = line.rfind("╔", 0, at)
+                if "┌" not in line[left:at] and "┐" not in line[left:at]:
+                    return name
+    return None
+
+
+def quit_demo(tag, expect="0"):
+    tmux("send-keys", "-t", "t", "M-x")
+    if wait_for(ended(tag), f"{tag}: the demo to end"):
+        check(status_line(tag) == f"{tag}={expect}", f"{tag}: exit status {status_line(tag)}")
+
+
+def process_gone(pid):
+    def gone():
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+        except FileNotFoundError:
+            return True
+    return gone
+
+
+def resizes():
+    run(f'"{DEMO}"; echo resize=$?')
+    if not wait_for(lambda: shows(TITLE), "the demo to start"):
+        return
+    resize(120, 40)
+    wait_for(lambda: len(screen()[38]) >= 120 and screen()[38][119] == "░" and screen()[39].startswith(" F1=Help"),
+             "the desktop to fill 120 x 40 above the status bar")
+    wait_for(lambda: frame_corners() == 3, "three frames after growing")
+    check(TITLE in screen()[0] and screen()[0].index(TITLE) > 40, "the title is centred on the wider screen")
+    resize(90, 28)
+    wait_for(lambda: len(screen()[26]) >= 90 and screen()[26][89] == "░" and screen()[27].startswith(" F1=Help"),
+             "the desktop to fill 90 x 28 above the status bar")
+    wait_for(lambda: frame_corners() == 3, "three frames after shrinking")
+    resize(120, 40)
+    wait_for(lambda: len(screen()[38]) >= 120 and screen()[38][119] == "░", "the desktop to fill 120 x 40 again")
+    time.sleep(0.5)
+    check(frame_corners() == 3, f"no ghost frames after shrinking and growing: {frame_corners()}")
+    before = focused_title()
+    resize(60, 20)
+    wait_for(lambda: shows(NOTICE), "the notice on a 60 x 20 terminal")
+    check(shows("The terminal is 60 x 20."), "the notice names the size")
+    tmux("send-keys", "-t", "t", "Tab")  # unseen: not for the program
+    time.sleep(1.0)
+    resize(80, 25)
+    wait_for(lambda: shows(TITLE), "the program again at 80 x 25")
+    time.sleep(0.3)
+    check(not shows(NOTICE), "the notice is gone")
+    check(focused_title() == before, f"keys typed under the notice do not reach the program: {before} {focused_title()}")
+    check(frame_corners() == 3, f"three frames at 80 x 25: {frame_corners()}")
+    quit_demo("resize")
+
+
+def small_start():
+    resize(70, 20)
+    time.sleep(0.3)
+    run(f'"{DEMO}" < /dev/null; echo small=$?')
+    if wait_for(ended("small"), "the demo to refuse a small terminal without a keyboard"):
+        check(status_line("small") == "small=1", f"exit status {status_line('small')}")
+        check(shows("textwin_demo: the terminal is 70 x 20: at least 80 x 25 is needed"), "the message")
+    run(f'"{DEMO}"; echo waited=$?')
+    wait_for(lambda: shows(NOTICE), "the notice at start")
+    check(not shows(TITLE), "the program is not shown on a small terminal")
+    resize(80, 25)
+    wait_for(lambda: shows(TITLE), "the program once the terminal is large enough")
+    quit_demo("waited")
+
+
+def terminal_types():
+    run(f'TERM=dumb "{DEMO}"; echo dumb=$?')
+    if wait_for(ended("dumb"), "the demo to refuse TERM=dumb"):
+        check(status_line("dumb") == "dumb=1", f"TERM=dumb exit status {status_line('dumb')}")
+        check(shows("cursor addressing"), "the message says why")
+    run(f'TERM=vt100 "{DEMO}"; echo vt100=$?')
+    if not wait_for(lambda: shows(TITLE), "the demo on vt100"):
+        return
+    quit_demo("vt100")
+    time.sleep(0.2)
+    check(not shows(TITLE) and not any(c in "".join(screen()) for c in "░═║"),
+          "vt100 (no alternate screen): the program's screen is cleared on exit")
+
+
+def escape_delay():
+    run(f'ESCDELAY=3000 "{DEMO}"; echo esc=$?')
+    if not wait_for(lambda: shows(TITLE), "the demo with ESCDELAY"):
+        return
+    tmux("send-keys", "-t", "t", "Escape")
+    time.sleep(0.5)
+    tmux("send-keys", "-t", "t", "-l", "[21~")  # the rest of F10, half a second late
+    time.sleep(4.0)
+    check(shows(TITLE) and shows("Command interpreter, tab stops, quit"),
+          "a split escape sequence is one key (F10 opens the menu bar), not Esc")
+    quit_demo("esc")
+
+
+def stop_and_continue():
+    run(f'"{DEMO}"')
+    if not wait_for(lambda: shows(TITLE), "the demo before SIGTSTP"):
+        return
+    check(flags().split()[:3] == ["1", "1", "1"], f"modes while running: {flags()}")
+    pid = demo_pid()
+    check(pid is not None, "the demo's process")
+    if pid is None:
+        return
+    os.kill(pid, signal.SIGTSTP)
+    wait_for(lambda: shows("Stopped"), "the shell to report the stop")
+    check(flags() == "0 0 0 1", f"mouse, alternate screen and cursor given back while stopped: {flags()}")
+    tmux("send-keys", "-t", "t", "fg", "Enter")
+    wait_for(lambda: shows(TITLE), "the screen drawn again after SIGCONT")
+    time.sleep(0.3)
+    check(flags().split()[:3] == ["1", "1", "1"], f"modes taken again: {flags()}")
+    wait_for(lambda: frame_corners() == 3, "the windows back")
+    tmux("send-keys", "-t", "t", "M-x")
+    wait_for(process_gone(pid), "the demo to end after it was continued")
+
+
+def hang_up():
+    tmux("new-session", "-d", "-s", "hup", "-x", "80", "-y", "25", f"sh -c 'trap \"\" HUP; exec \"{DEMO}\"'")
+    if not wait_for(lambda: shows(TITLE, "hup"), "the demo in its own session"):
+        return
+    pid = int(tmux("display-message", "-p", "-t", "hup", "#{pane_pid}").strip())
+    tmux("kill-session", "-t", "hup")
+    if not wait_for(process_gone(pid), "the demo to end after its terminal hung up"):
+        os.kill(pid, signal.SIGKILL)
+
+
+def main():
+    with open(CONF, "w") as f:
+        f.write('set -g default-terminal "tmux-256color"\n')
+    tmux("new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "env PS1='$ ' bash --norc --noprofile -i")
+    wait_for(lambda: any(line.strip() for line in screen()), "the shell prompt")
+    steps = (resizes, small_start, terminal_types, escape_delay, stop_and_continue, hang_up)
+    for step in [s for s in steps if len(sys.argv) < 3 or s.__name__ in sys.argv[2:]]:
+        before = len(failures)
+        step()
+        if len(failures) > before:
+            print(f"{step.__name__}: failed")
+        resize(80, 25)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except subprocess.CalledProcessError as e:
+        failures.append(f"tmux failed: {e} {e.stderr}")
+    except Exception as e:  # a step that cannot go on ends the test
+        failures.append(f"stopped: {e!r}")
+    finally:
+        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+    for f in failures:
+        print("FAIL:", f)
+    print("terminal life test:", "failed" if failures else "passed")
+    sys.exit(1 if failures else 0)
