@@ -4,12 +4,15 @@
 #include <algorithm>
 
 #include "classes.h"
+#include "system_menu.h"
 
 namespace textwin {
 
 LibraryState::LibraryState() {
     DummyWindow.classId = DUMMY;
     DummyWindow.handler = NormalHandler;
+    hooks.openSystemMenu = OpenSystemMenu;
+    menus.SystemMenu = MakeSystemMenu();
 }
 
 namespace {
