@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "classes.h"
+#include "clipboard.h"
 
 namespace textwin {
 
 LibraryState::LibraryState() {
     DummyWindow.classId = DUMMY;
     DummyWindow.handler = NormalHandler;
+    hooks.freeClipboard = FreeClipboard;
 }
 
 namespace {
