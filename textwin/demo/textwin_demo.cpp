@@ -1,11 +1,14 @@
 // A demonstration of the window library core: a full-screen application window holding three
 // framed, titled, shadowed windows that can be focused (Tab), moved (F7, or drag the title row),
 // resized (F8, or drag the bottom-right corner) and closed (Ctrl+F4). Esc ends the program.
+// With --edit or a file name it shows an editor (the file loaded, never written) and a list box.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "backend.h"
+#include "demo/edit_windows.h"
 #include "keys.h"
 #include "machine.h"
 #include "message_system.h"
@@ -59,7 +62,7 @@ s16 DemoHandler(Window* w, u16 message, Param p1, Param p2) {
     return CallClassHandler(w, message, p1, p2);
 }
 
-int Run() {
+int Run(int argc, char** argv) {
     auto backend = veskor::platform::CreateBackend(veskor::platform::BackendKind::Terminal);
     veskor::platform::Machine machine(*backend);
     veskor::platform::MachineInstallation installed(machine);
@@ -67,6 +70,13 @@ int Run() {
     StartMessaging();
     Window* app = CreateWindow(APPLICATION, "Window Library Demo", 0, 0, -1, -1, nullptr, nullptr, DemoHandler, 0);
     const s16 w = app->width, h = app->height;
+    if (argc > 1) {
+        const std::string first = argv[1];
+        demo::CreateEditWindows(app, first == "--edit" ? (argc > 2 ? argv[2] : nullptr) : argv[1]);
+        while (DispatchEvents()) {
+        }
+        return 0;
+    }
     const u16 panel = WITH_BORDER | SHADOWED | SAVES_UNDER | DRAGGABLE | RESIZABLE | WITH_CONTROL_BOX | VISIBLE;
     Window* one = CreateWindow(NORMAL, "One", 3, 3, 9, 28, nullptr, nullptr, PanelHandler, panel);
     CreateWindow(NORMAL, "Two", static_cast<s16>(w / 2), 4, 9, 28, nullptr, nullptr, PanelHandler, panel);
@@ -80,9 +90,9 @@ int Run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     try {
-        return Run();
+        return Run(argc, argv);
     } catch (const OutOfMemoryRecovery&) {
         return 0;
     } catch (const std::exception& e) {

@@ -160,5 +160,32 @@ TEST_F(EditorTest, FileBytesSurviveLoadingEditingAndSaving) {
     }
 }
 
+
+TEST_F(EditorTest, ShiftRightMarksARunWhole) {
+    Lib().Config.tabWidth = 4;
+    Window* w = MakeEditor();
+    Load(w, "{\n\treturn\n");
+    Cursor(w, 1, 0);
+    Key(w, KEY_RIGHT, SHIFT_LEFT);
+    SendMessage(w, SHIFT_STATE, 0, 0);
+    EXPECT_EQ(w->cursorColumn, 4);
+    EXPECT_TRUE(w->markBeginLine == 1 && w->markBeginColumn == 0 && w->markEndLine == 1 && w->markEndColumn == 4)
+        << w->markBeginLine << "," << w->markBeginColumn << " " << w->markEndLine << "," << w->markEndColumn;
+}
+// Through the event loop, with Shift released between the keys as a terminal does.
+TEST_F(EditorTest, ShiftRightThroughTheEventLoop) {
+    Lib().Config.tabWidth = 4;
+    Window* w = MakeEditor();
+    Load(w, "{\n\treturn\n");
+    Cursor(w, 1, 0);
+    backend_.PushKey(KEY_RIGHT, SHIFT_LEFT);
+    Drain();
+    backend_.PushKey(KEY_RIGHT, SHIFT_LEFT);
+    Drain();
+    EXPECT_EQ(w->cursorColumn, 5);
+    EXPECT_TRUE(w->markBeginLine == 1 && w->markBeginColumn == 0 && w->markEndLine == 1 && w->markEndColumn == 5)
+        << w->markBeginLine << "," << w->markBeginColumn << " " << w->markEndLine << "," << w->markEndColumn;
+}
+
 }  // namespace
 }  // namespace textwin::testing
