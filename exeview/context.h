@@ -1,5 +1,6 @@
 // State of one run of the viewer: the option flags, the output streams, the count of
-// executables shown and whether any file could not be read. Passed to every module.
+// executables shown, the file being examined and whether any file could not be read.
+// Passed to every module.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ struct Context {
     std::uint16_t filecount = 0;
     // Set when a file could not be opened or its headers and tables could not be read.
     bool failed = false;
+    // The file being examined, named in every failure line; empty outside a file.
+    std::string file;
+    // Where the failure lines of a table entry are collected while its output is held back.
+    std::string* failure_record = nullptr;
 };
 
 }  // namespace pelmont

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "report.h"
+
 namespace pelmont {
 
 namespace {
@@ -119,7 +121,7 @@ void PrintNames(const char* heading, const char* columns, const BoundedList<LxNa
     if (columns != nullptr) std::fputs(columns, o);
     for (std::size_t i = 0; i < names.size() && i < limit; ++i) {
         if (with_ordinal) std::fprintf(o, "\t%u", unsigned{names[i].ordinal});
-        std::fprintf(o, "\t%s\n", names[i].name.c_str());
+        std::fprintf(o, "\t%s\n", Printable(names[i].name).c_str());
     }
 }
 
@@ -149,7 +151,8 @@ void PrintFixups(const LxImage& img, std::FILE* o) {
                 std::fputs("Import by ordinal", o);
                 if (fx.object_or_module >= 1 && fx.object_or_module <= img.imp_modules.size()) {
                     std::fprintf(o, "\t%u.%x\t%s.%u", page, unsigned{fx.sc},
-                                 img.imp_modules[fx.object_or_module - 1u].name.c_str(), unsigned{fx.ordinal});
+                                 Printable(img.imp_modules[fx.object_or_module - 1u].name).c_str(),
+                                 unsigned{fx.ordinal});
                     if (fx.additive != 0) std::fprintf(o, " Additive = %lu", static_cast<unsigned long>(fx.additive));
                 }
                 break;
@@ -176,7 +179,8 @@ void PrintFixups(const LxImage& img, std::FILE* o) {
 void DumpLXExeHdr(const LxImage& img, Context& ctx) {
     std::FILE* o = ctx.out;
     const LxHeader& h = img.lx;
-    std::fprintf(o, "%40.40s - %c%c (0x%x)\n", "magic", img.magic & 0xFF, img.magic >> 8, unsigned{img.magic});
+    const char magic[2] = {static_cast<char>(img.magic & 0xFF), static_cast<char>(img.magic >> 8)};
+    std::fprintf(o, "%40.40s - %s (0x%x)\n", "magic", Printable({magic, 2}).c_str(), unsigned{img.magic});
     std::fprintf(o, "%40.40s - %s %d (0x%x)\n", "Byte Order", (h.ByteOrder & 1) ? "BIG ENDIAN" : "LITTLE ENDIAN",
                  int{h.ByteOrder}, unsigned{h.ByteOrder});
     std::fprintf(o, "%40.40s - %s %d (0x%x)\n", "Word Order", (h.WordOrder & 1) ? "BIG ENDIAN" : "LITTLE ENDIAN",

@@ -1,6 +1,8 @@
 // LX loader: reads each table of a linear executable into the image's bounded lists.
 #include "lx_exe.h"
 
+#include "report.h"
+
 namespace pelmont {
 
 LxHeader ParseLxHeader(const std::uint8_t* body) {
@@ -36,16 +38,13 @@ public:
     }
 
 private:
-    void Fail(const char* text) {
-        std::fputs(text, ctx_.out);
-        ctx_.failed = true;
-    }
+    void Fail(const char* text) { ReportFailure(ctx_, "%s", text); }
     std::uint16_t Low16(LxWord w) const { return static_cast<std::uint16_t>(img_.W(w)); }
     std::uint64_t InHeader(LxWord w) const { return img_.header_pos + img_.W(w); }
 
     bool SeekTo(std::uint64_t pos, const char* table, const char* error_line) {
         if (file_.Seek(pos)) return true;
-        std::fprintf(ctx_.out, "Can't seek to %s 0x%llx\n", table, static_cast<unsigned long long>(pos));
+        ReportFailure(ctx_, "Can't seek to %s 0x%llx\n", table, static_cast<unsigned long long>(pos));
         Fail(error_line);
         return false;
     }
@@ -126,7 +125,7 @@ private:
             used += static_cast<std::uint32_t>(width);
             return true;
         }
-        std::fputs(message, ctx_.out);
+        Fail(message);
         Fail("LoadFixupRecordTable error!\n");
         return false;
     }
@@ -136,7 +135,7 @@ private:
         static const char* kError = "LoadFixupRecordTable error!\n";
         std::uint8_t head[2];
         if (!file_.Read(head, 2)) {
-            std::fputs("Error reading fixup source!\n", ctx_.out);
+            Fail("Error reading fixup source!\n");
             Fail(kError);
             return false;
         }
@@ -146,8 +145,7 @@ private:
         std::uint32_t v = 0;
         const int sc_width = (fx.source & kFixupHasList) ? 1 : 2;
         if (!file_.ReadUInt(v, sc_width)) {
-            std::fputs("Error reading fixup target!\n", ctx_.out);
-            ctx_.failed = true;
+            Fail("Error reading fixup target!\n");
             return false;
         }
         fx.sc = static_cast<std::uint16_t>(v);
@@ -198,7 +196,7 @@ private:
             for (unsigned k = 0; k < fx.sc; ++k) {
                 std::uint16_t ofs = 0;
                 if (!file_.ReadU16(ofs)) {
-                    std::fputs("Error reading fixup source list!\n", ctx_.out);
+                    Fail("Error reading fixup source list!\n");
                     Fail(kError);
                     return false;
                 }
@@ -230,7 +228,8 @@ private:
         for (unsigned i = 0; i < Low16(NumImpModEnt); ++i) {
             LxName entry;
             const NameRead r = ReadName(entry);
-            if (r == NameRead::kNoLength) continue;
+            // The file ends before the count of modules does.
+            if (r == NameRead::kNoLength) return Fail(kError);
             if (r == NameRead::kEnd) return;
             if (r == NameRead::kNoName) return Fail(kError);
             if (!img_.imp_modules.Add(entry, ctx_)) return Fail(kError);
@@ -261,7 +260,7 @@ private:
             const std::uint64_t pos = ShiftedPosition(pg.offset, shift) + base;
             std::vector<std::uint8_t> data;
             if (!file_.Seek(pos) || !file_.Read(data, pg.size)) {
-                std::fprintf(ctx_.out, "Couldn't read page[%d] at %lld, flags %x, size %d!!\n", static_cast<int>(i),
+                ReportFailure(ctx_, "Couldn't read page[%d] at %lld, flags %x, size %d!!\n", static_cast<int>(i),
                              static_cast<long long>(pos), unsigned{pg.flags}, int{pg.size});
                 return Fail("LoadPages error!\n");
             }
@@ -272,10 +271,15 @@ private:
     void LoadNonResidentNameTable() {
         static const char* kError = "LoadNonResidentNameTable error!\n";
         if (!SeekTo(img_.W(NResNameTblOfs), "Non-Resident Name Table", kError)) return;
+        const std::uint64_t end = std::uint64_t{img_.W(NResNameTblOfs)} + img_.W(NResNameTblLen);
         for (unsigned i = 0; i < Low16(NResNameTblLen); ++i) {
             LxName entry;
             const NameRead r = ReadName(entry);
-            if (r == NameRead::kNoLength) continue;
+            if (r == NameRead::kNoLength) {
+                // The file ends inside the table; behind its last byte the table is complete.
+                if (file_.Tell() < end) Fail(kError);
+                return;
+            }
             if (r == NameRead::kEnd) return;
             if (r == NameRead::kNoName || !file_.ReadU16(entry.ordinal)) return Fail(kError);
             if (!img_.nonres_names.Add(entry, ctx_)) return Fail(kError);
@@ -294,14 +298,12 @@ int Read_LXExe(ExeFile& file, const MzHeader& mz, LxImage& image, Context& ctx) 
     image.ObjPgCnt = 0;
     image.header_pos = mz.lfanew;
     if (!file.Seek(mz.lfanew)) {
-        std::fprintf(ctx.out, "Can't seek to %04xh\n", unsigned{static_cast<std::uint16_t>(mz.lfanew)});
-        ctx.failed = true;
+        ReportFailure(ctx, "Can't seek to %04xh\n", unsigned{static_cast<std::uint16_t>(mz.lfanew)});
         return 1;
     }
     std::uint8_t magic[2];
     if (!file.Read(magic, 2)) {
-        std::fprintf(ctx.out, "Can't read magic.\n");
-        ctx.failed = true;
+        ReportFailure(ctx, "Can't read magic.\n");
         return 1;
     }
     image.magic = GetU16(magic);
@@ -310,8 +312,7 @@ int Read_LXExe(ExeFile& file, const MzHeader& mz, LxImage& image, Context& ctx) 
     const std::size_t got = file.ReadSome(body, sizeof body);
     image.lx = ParseLxHeader(body);
     if (got != sizeof body) {
-        std::fprintf(ctx.out, "Can't read LX header.\n");
-        ctx.failed = true;
+        ReportFailure(ctx, "Can't read LX header.\n");
         return 1;
     }
     LxLoader(file, image, ctx).LoadAll();

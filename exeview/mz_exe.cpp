@@ -1,6 +1,8 @@
 // MZ header reader and listing.
 #include "mz_exe.h"
 
+#include "report.h"
+
 namespace pelmont {
 
 MzHeader ParseMzHeader(const std::uint8_t* b) {
@@ -35,8 +37,7 @@ int Read_MZExe(ExeFile& file, MzHeader& mz, Context& ctx) {
     mz = ParseMzHeader(bytes);
     if (mz.crlc == 0) return 0;
     if (!file.Seek(mz.lfarlc)) {
-        std::fprintf(ctx.out, "Can't seek to %04xh\n", unsigned{mz.lfarlc});
-        ctx.failed = true;
+        ReportFailure(ctx, "Can't seek to %04xh\n", unsigned{mz.lfarlc});
         return 5;
     }
     // The relocation entries (offset, segment) are vetted, not kept.
@@ -44,8 +45,7 @@ int Read_MZExe(ExeFile& file, MzHeader& mz, Context& ctx) {
         std::uint8_t rel[4];
         const std::uint64_t pos = file.Tell();
         if (!file.Read(rel, sizeof rel)) {
-            std::fprintf(ctx.out, "Can't read %d at 0x%lxL\n", 4, static_cast<unsigned long>(pos));
-            ctx.failed = true;
+            ReportFailure(ctx, "Can't read %d at 0x%lxL\n", 4, static_cast<unsigned long>(pos));
             return 5;
         }
     }

@@ -1,6 +1,7 @@
 // NE header and table listings, and the relocation-chain walk.
 #include "ne_dump.h"
 
+#include "report.h"
 #include "utils.h"
 
 namespace pelmont {
@@ -18,11 +19,12 @@ const char* TargetTypeName(std::uint8_t target) {
     }
 }
 
+// Names from the file come escaped, ready to be shown.
 std::string ModuleName(const NeImage& img, const NeRelocation& rel) {
     for (const NeModRef& ref : img.mod_refs) {
         if (ref.uModNum != rel.module_num) continue;
         for (const NeImpName& imp : img.imp_names)
-            if (imp.index == ref.index) return imp.name;
+            if (imp.index == ref.index) return Printable(imp.name);
         break;
     }
     return "UNKNOWN";
@@ -30,7 +32,7 @@ std::string ModuleName(const NeImage& img, const NeRelocation& rel) {
 
 std::string ProcedureName(const NeImage& img, const NeRelocation& rel) {
     for (const NeImpName& imp : img.imp_names)
-        if (imp.offset == rel.ordinal) return imp.name;
+        if (imp.offset == rel.ordinal) return Printable(imp.name);
     return "Unknown";
 }
 
@@ -107,8 +109,7 @@ void FollowChains(ExeFile& file, const NeImage& img, Context& ctx) {
         std::fprintf(o, "      Start Links   End              #\n");
         std::vector<std::uint8_t> data;
         if (!file.Seek(ShiftedPosition(s.ns_sector, img.ne.align)) || !file.Read(data, s.ns_cbseg)) {
-            std::fprintf(o, "read failed\n");
-            ctx.failed = true;
+            ReportFailure(ctx, "read failed\n");
             continue;
         }
         for (const NeRelocation& r : img.relocations)
@@ -126,8 +127,7 @@ std::uint16_t FollowChainAt(const std::vector<std::uint8_t>& data, std::uint16_t
     unsigned count = 0;
     while (p + 2 <= data.size()) {
         if (visited[p]) {
-            std::fprintf(o, "FollowChainAt 0x%x %u LOOP ERROR\n", unsigned{offset}, unsigned{offset});
-            ctx.failed = true;
+            ReportFailure(ctx, "FollowChainAt 0x%x %u LOOP ERROR\n", unsigned{offset}, unsigned{offset});
             return offset;
         }
         visited[p] = true;
@@ -143,8 +143,7 @@ std::uint16_t FollowChainAt(const std::vector<std::uint8_t>& data, std::uint16_t
         p = w;
         ++count;
     }
-    std::fprintf(o, "FollowChainAt 0x%x %u OVERFLOW ERROR\n", unsigned{offset}, unsigned{offset});
-    ctx.failed = true;
+    ReportFailure(ctx, "FollowChainAt 0x%x %u OVERFLOW ERROR\n", unsigned{offset}, unsigned{offset});
     return offset;
 }
 
@@ -213,18 +212,20 @@ void DumpNETables(ExeFile& file, const NeImage& img, Context& ctx) {
 
     std::fprintf(o, "\nRESIDENT NAME LIST\n");
     std::fprintf(o, "Ordinal  Name\n");
-    for (const NeName& n : img.res_names) std::fprintf(o, "   %4.4u  %s\n", unsigned{n.ordinal}, n.name.c_str());
+    for (const NeName& n : img.res_names)
+        std::fprintf(o, "   %4.4u  %s\n", unsigned{n.ordinal}, Printable(n.name).c_str());
 
     std::fprintf(o, "\nNON-RESIDENT NAME LIST\n");
     std::fprintf(o, "Ordinal  Name\n");
     for (const NeName& n : img.nonres_names)
-        std::fprintf(o, "%4.4u      %s\n", unsigned{n.ordinal}, n.name.c_str());
+        std::fprintf(o, "%4.4u      %s\n", unsigned{n.ordinal}, Printable(n.name).c_str());
 
     PrintSegments(img, o);
 
     std::fprintf(o, "\nIMPORTED NAME LIST\n");
     std::fprintf(o, "Index  Name\n");
-    for (const NeImpName& n : img.imp_names) std::fprintf(o, "%4.4u   %s\n", unsigned{n.index}, n.name.c_str());
+    for (const NeImpName& n : img.imp_names)
+        std::fprintf(o, "%4.4u   %s\n", unsigned{n.index}, Printable(n.name).c_str());
 
     std::fprintf(o, "\nMODULE REFERENCE LIST\n");
     std::fprintf(o, "Module Number    Index\n");

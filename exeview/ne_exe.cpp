@@ -1,6 +1,8 @@
 // NE loader: reads each table of a segmented executable into the image's bounded lists.
 #include "ne_exe.h"
 
+#include "report.h"
+
 namespace pelmont {
 
 NeHeader ParseNeHeader(const std::uint8_t* body) {
@@ -56,11 +58,9 @@ public:
     }
 
 private:
-    void Say(const char* text) { std::fputs(text, ctx_.out); }
-    void Fail(const char* text) {
-        Say(text);
-        ctx_.failed = true;
-    }
+    // Every line about a damaged table is a failure line.
+    void Say(const char* text) { ReportFailure(ctx_, "%s", text); }
+    void Fail(const char* text) { ReportFailure(ctx_, "%s", text); }
 
     bool ReadSegmentEntry(std::uint16_t number, NeSegment& seg) {
         std::uint8_t b[8];
@@ -71,7 +71,9 @@ private:
     }
 
     void LoadSegmentTable() {
-        for (unsigned n = 1; n <= ne_.cseg; ++n) LoadSegmentDescription(static_cast<std::uint16_t>(n));
+        FailureRuns runs(ctx_, "segment");
+        for (unsigned n = 1; n <= ne_.cseg; ++n)
+            runs.Entry([&] { LoadSegmentDescription(static_cast<std::uint16_t>(n)); });
     }
 
     void LoadSegmentDescription(std::uint16_t number) {
@@ -87,10 +89,13 @@ private:
     }
 
     void LoadAllFixups() {
+        FailureRuns runs(ctx_, "segment");
         for (unsigned n = 1; n <= ne_.cseg; ++n) {
-            if (ctx_.verbose) std::fprintf(ctx_.out, "xxx   Reading segment %d\n", static_cast<int>(n));
-            if (!LoadFixupsForSegment(static_cast<std::uint16_t>(n)))
-                Fail("LoadFixupsForSegment error!\n");
+            runs.Entry([&] {
+                if (ctx_.verbose) std::fprintf(ctx_.out, "xxx   Reading segment %d\n", static_cast<int>(n));
+                if (!LoadFixupsForSegment(static_cast<std::uint16_t>(n)))
+                    Fail("LoadFixupsForSegment error!\n");
+            });
         }
     }
 
@@ -154,23 +159,28 @@ private:
             return;
         }
         // p counts in the header's frame and never wraps, so the walk ends at enttab.
-        for (std::uint32_t p = ne_.imptab + 1u; p < ne_.enttab;) {
-            std::uint8_t length = 0;
-            std::string name;
-            bool got_length = false;
-            if (!ReadName(length, name, got_length)) {
-                Say("Can't getc\n");
-                Fail("LoadImportedNameTable error!\n");
-                return;
-            }
-            if (length == 0) return;
-            const auto where = static_cast<std::uint16_t>(p - ne_.imptab);
-            // A full list is reported by the list; the names behind it are still read.
-            if (!img_.imp_names.Add(NeImpName{where, where, name}, ctx_)) {
-                Say("AddToImpTable ERROR");
-                ctx_.failed = true;
-            }
-            p += 1u + length;
+        FailureRuns runs(ctx_, "name");
+        bool more = true;
+        for (std::uint32_t p = ne_.imptab + 1u; more && p < ne_.enttab;) {
+            runs.Entry([&] {
+                std::uint8_t length = 0;
+                std::string name;
+                bool got_length = false;
+                if (!ReadName(length, name, got_length)) {
+                    Say("Can't getc\n");
+                    Fail("LoadImportedNameTable error!\n");
+                    more = false;
+                    return;
+                }
+                if (length == 0) {
+                    more = false;
+                    return;
+                }
+                const auto where = static_cast<std::uint16_t>(p - ne_.imptab);
+                // A full list is reported by the list; the names behind it are still read.
+                if (!img_.imp_names.Add(NeImpName{where, where, name}, ctx_)) Say("AddToImpTable ERROR");
+                p += 1u + length;
+            });
         }
     }
 
@@ -265,10 +275,7 @@ private:
                 const std::uint8_t* e = table.data() + pos;
                 NeEntry entry = moveable ? NeEntry{e[3], GetU16(e + 4), e[0], ordinal}
                                          : NeEntry{type, GetU16(e + 1), e[0], ordinal};
-                if (!img_.entries.Add(entry, ctx_)) {
-                    ctx_.failed = true;
-                    return;
-                }
+                if (!img_.entries.Add(entry, ctx_)) return;
                 pos += size;
             }
         }
@@ -286,8 +293,7 @@ int Read_NEExe(ExeFile& file, const MzHeader& mz, NeImage& image, Context& ctx) 
     if (ctx.verbose) std::fprintf(ctx.out, "xxx   Reading NE executable header.\n");
     image.header_pos = mz.lfanew;
     if (!file.Seek(mz.lfanew)) {
-        std::fprintf(ctx.out, "Can't seek to %04xh\n", unsigned{static_cast<std::uint16_t>(mz.lfanew)});
-        ctx.failed = true;
+        ReportFailure(ctx, "Can't seek to %04xh\n", unsigned{static_cast<std::uint16_t>(mz.lfanew)});
         return 2;
     }
     // A short header is kept as far as it was read, the rest zero.
@@ -296,8 +302,7 @@ int Read_NEExe(ExeFile& file, const MzHeader& mz, NeImage& image, Context& ctx) 
     image.magic = GetU16(bytes);
     image.ne = ParseNeHeader(bytes + 2);
     if (got != sizeof bytes) {
-        std::fprintf(ctx.out, "Can't read NE header.\n");
-        ctx.failed = true;
+        ReportFailure(ctx, "Can't read NE header.\n");
         return 2;
     }
     NeLoader(file, image, ctx).LoadAll();

@@ -11,6 +11,7 @@
 #include "lx_exe.h"
 #include "ne_dump.h"
 #include "ne_exe.h"
+#include "report.h"
 
 namespace pelmont {
 
@@ -32,9 +33,8 @@ std::string CurrentDirectory() {
 int GetNewExeType(ExeFile& file, const MzHeader& mz, const std::string& name, Context& ctx) {
     if (mz.lfanew == 0) return kTypeMZ;
     if (!file.Seek(mz.lfanew)) {
-        std::fprintf(ctx.out, "Can't seek to %04xh\n", unsigned{static_cast<std::uint16_t>(mz.lfanew)});
+        ReportFailure(ctx, "Can't seek to %04xh\n", unsigned{static_cast<std::uint16_t>(mz.lfanew)});
         std::fprintf(ctx.out, "New type ??");
-        ctx.failed = true;
         return kTypeOther;
     }
     std::uint8_t sig[2];
@@ -47,11 +47,17 @@ int GetNewExeType(ExeFile& file, const MzHeader& mz, const std::string& name, Co
     for (int i = 0; i < 6; ++i)
         if (sig[0] == kExeTypes[i][0] && sig[1] == kExeTypes[i][1]) return i;
     // No newline: the not-an-exe line continues it.
-    std::fprintf(ctx.out, "New type %c%c", sig[0], sig[1]);
+    std::fprintf(ctx.out, "New type %s", Printable({reinterpret_cast<const char*>(sig), 2}).c_str());
     return kTypeOther;
 }
 
 void ShowOpenFile(ExeFile& file, const std::string& name, Context& ctx) {
+    // Failure lines name the file while it is examined.
+    struct Examining {
+        Context& ctx;
+        Examining(Context& c, const std::string& name) : ctx(c) { ctx.file = name; }
+        ~Examining() { ctx.file.clear(); }
+    } examining(ctx, name);
     MzHeader mz;
     if (Read_MZExe(file, mz, ctx) != 0) return;
     const int type = GetNewExeType(file, mz, name, ctx);
@@ -132,7 +138,14 @@ int RunPelmont(const std::vector<std::string>& args, Context& ctx) {
     }
     FindAndShow(start, ctx);
     std::fprintf(ctx.out, "%d files found.\n", int{ctx.filecount});
-    std::fflush(ctx.out);
+    // A listing that did not reach its reader is a failure, whatever the files held.
+    errno = 0;
+    if (std::fflush(ctx.out) != 0 || std::ferror(ctx.out)) {
+        const int err = errno;
+        std::fprintf(ctx.err, "pelmont: cannot write the listing%s%s\n", err != 0 ? ": " : "",
+                     err != 0 ? std::strerror(err) : "");
+        return 1;
+    }
     return ctx.failed ? 1 : 0;
 }
 

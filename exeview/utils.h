@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "context.h"
+#include "report.h"
 
 namespace pelmont {
 
@@ -20,9 +21,8 @@ public:
     // Stores a copy; false (after the messages) when the list is full.
     bool Add(const T& item, Context& ctx) {
         if (items_.size() >= capacity_) {
-            std::fprintf(ctx.out, "loop = %u exceeded uMaxItems = %u\n", unsigned{capacity_},
-                         unsigned{capacity_});
-            std::fprintf(ctx.out, "AddStructToList  ERROR\n");
+            ReportFailure(ctx, "loop = %u exceeded uMaxItems = %u\n", unsigned{capacity_}, unsigned{capacity_});
+            ReportFailure(ctx, "AddStructToList  ERROR\n");
             return false;
         }
         items_.push_back(item);

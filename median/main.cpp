@@ -11,6 +11,7 @@
 
 #include "byte_stream.h"
 #include "quantize.h"
+#include "replacement_file.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ bool SameFile(const struct stat& input, const char* outputPath) {
     struct stat output {};
     if (::stat(outputPath, &output) != 0) return false;
     return output.st_dev == input.st_dev && output.st_ino == input.st_ino;
-}
-
-bool IsRegularFile(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string WithReason(const std::string& text, const char* path, int error) {
@@ -63,16 +59,15 @@ int Run(const char* inputPath, const char* outputPath) {
     if (SameFile(inputStat, outputPath))
         return Fail(std::string("ERROR: Input and output are the same file: ") + outputPath + "\n");
 
-    FileDescriptor output(::open(outputPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!output.IsOpen())
+    // The result goes to a new file beside the output, which it replaces only when it is
+    // complete: a failed run leaves an existing output as it was.
+    ReplacementFile output;
+    if (!output.Open(outputPath))
         return Fail(std::string("ERROR: Could not open output file: ") + outputPath);
 
     PutMessage("Median-Cut Color Quantization.\n");
     PutMessage(std::string(inputPath) + " -> " + outputPath + "\nPlease wait...\n");
 
-    // A run that fails after this point removes the half-written output, but only an
-    // ordinary file: a device or pipe named as output is left alone.
-    const bool regularOutput = IsRegularFile(output.Get());
     std::string failure;
     try {
         FileSink sink(output.Get());
@@ -80,7 +75,7 @@ int Run(const char* inputPath, const char* outputPath) {
             if (boxes % 10 == 0) PutMessage(".");
         });
         sink.Flush();
-        if (const int error = output.Close(); error != 0) throw IoError{error, true};
+        if (const int error = output.Commit(); error != 0) throw IoError{error, true};
         return 0;
     } catch (const InputError&) {
         failure = "ERROR: Unexpected EOF\n";
@@ -88,8 +83,6 @@ int Run(const char* inputPath, const char* outputPath) {
         failure = e.writing ? WithReason("ERROR: Could not write output file: ", outputPath, e.error)
                             : WithReason("ERROR: Could not read input file: ", inputPath, e.error);
     }
-    output.Close();
-    if (regularOutput) ::unlink(outputPath);
     return Fail(failure);
 }
 

@@ -10,13 +10,15 @@
 
 namespace kolvaris {
 
-// A text field of a fixed number of characters, padded with blanks. A character is one
-// UTF-8 character, so that names line up on a UTF-8 terminal; other bytes count singly.
+// A text field of a fixed number of columns, padded with blanks. UTF-8 characters take the
+// columns a terminal gives them (wide ones two, combining marks none), so that names line
+// up; bytes that are not UTF-8 take one column each.
 class TextField {
 public:
     explicit TextField(std::size_t width) : width_(width), text_(width, ' ') {}
 
-    // Takes `text` cut or padded with blanks to the field's width.
+    // Takes `text` cut or padded with blanks to the field's width; a wide character that
+    // would cross the last column is left out.
     void Assign(std::string_view text);
     const std::string& Text() const { return text_; }
     char FirstCharacter() const { return text_.empty() ? ' ' : text_.front(); }

@@ -83,6 +83,12 @@ TEST(PelmontTypes, NewHeaderSignatureDecidesTheType) {
         {"PE", fixtures::MakeMz(0x80, "PE"), "@/t.exe is not an exe!\n0 files found.\n", 0},
         {"?? without a notice", fixtures::MakeMz(0x80, "??"), "@/t.exe is not an exe!\n0 files found.\n", 0},
         {"foreign signature", fixtures::MakeMz(0x80, "XY"), "New type XY@/t.exe is not an exe!\n0 files found.\n", 0},
+        {"signature of control bytes", fixtures::MakeMz(0x80, "\x1b["),
+         "New type \\x1b[@/t.exe is not an exe!\n0 files found.\n", 0},
+        {"signature of NUL bytes", fixtures::MakeMz(0x80, std::string(2, '\0')),
+         "New type \\x00\\x00@/t.exe is not an exe!\n0 files found.\n", 0},
+        {"signature of high bytes", fixtures::MakeMz(0x80, "\x9b\xff"),
+         "New type \\x9b\\xff@/t.exe is not an exe!\n0 files found.\n", 0},
         {"new header behind the end", fixtures::MakeMz(0x1000),
          "@/t.exe is MZ type EXE\nNew type ??@/t.exe is not an exe!\n0 files found.\n", 1},
         {"new header on the last byte", Cut(fixtures::MakeMz(0x80, "NE"), 0x81),
@@ -91,7 +97,8 @@ TEST(PelmontTypes, NewHeaderSignatureDecidesTheType) {
         {"empty file", {}, "0 files found.\n", 0},
         {"not MZ", not_mz, "0 files found.\n", 0},
         {"complete relocation table", fixtures::MakeMz(0, "", 3, 3), "@/t.exe is type MZ!\n1 files found.\n", 0},
-        {"relocation table cut off", fixtures::MakeMz(0, "", 3, 1), "Can't read 4 at 0x44L\n0 files found.\n", 1},
+        {"relocation table cut off", fixtures::MakeMz(0, "", 3, 1), "@/t.exe: Can't read 4 at 0x44L\n0 files found.\n", 1},
+        {"relocation count 0xffff", fixtures::MakeMz(0, "", 0xFFFF, 0), "@/t.exe: Can't read 4 at 0x40L\n0 files found.\n", 1},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +141,18 @@ TEST(PelmontMz, HeaderSizeIsSixteenBitProduct) {
     dir.Put("t.exe", b);
     const auto r = RunPelmont(dir.path(), {"-f", "t.exe"});
     EXPECT_NE(r.out.find(Right40("Number of bytes in header") + ": 16\n"), std::string::npos) << r.out;
+}
+
+TEST(PelmontOutput, ListingThatCannotBeWrittenFails) {
+    ScratchDir dir;
+    for (const char* name : {"a.exe", "b.exe", "c.exe", "d.exe"}) dir.Put(name, fixtures::MakeNe());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-f", "*.exe"},  // more than a buffer
+                                                 std::vector<std::string>{"-f", "none"}}) {  // the count line only
+        SCOPED_TRACE(args[1]);
+        const auto r = RunPelmont(dir.path(), args, "/dev/full");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "pelmont: cannot write the listing: No space left on device\n");
+    }
 }
 
 TEST(PelmontOpen, UnopenableFileIsReportedAndFails) {

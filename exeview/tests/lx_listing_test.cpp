@@ -215,6 +215,81 @@ TEST(LxDamage, UnreadableTableFailsTheRun) {
     EXPECT_EQ(RunPelmont(dir.path(), {"-f", "demo.dll"}).status, 1);
 }
 
+void Patch(fixtures::Bytes& b, std::size_t at, const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) b.at(at + i) = static_cast<std::uint8_t>(bytes[i]);
+}
+
+void Patch32(fixtures::Bytes& b, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) b.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+TEST(LxNames, ControlBytesInNamesAreShownEscaped) {
+    fixtures::Bytes b = fixtures::MakeLx();
+    Patch(b, 0x18D, "LX\x1b\x07\x7f");                      // resident name, was LXMOD
+    Patch(b, 0x1F6, std::string("DOS\x1b[2J\0", 8));       // imported module, was DOSCALLS
+    Patch(b, 0x206, "Dos\x1bOpn");                           // imported procedure, was DosOpen
+    Patch(b, 0x291, "LX\xff\xfeSC");                         // non-resident name, was LXDESC
+    ScratchDir dir;
+    dir.Put("demo.dll", b);
+    const auto r = RunPelmont(dir.path(), {"-f", "demo.dll"});
+    for (const char c : r.out) {
+        const auto u = static_cast<unsigned char>(c);
+        ASSERT_TRUE(u == '\t' || u == '\n' || (u >= 0x20 && u <= 0x7E)) << int{u};
+    }
+    for (const char* line : {"\nResident Name Table\n\tOrdinal\tName\n\t0\tLX\\x1b\\x07\\x7f\n",
+                                    "\nNon Resident Name Table\n\tOrdinal\t\tName\n\t0\tLX\\xff\\xfeSC\n",
+                                    "\nImported Modules\n\tDOS\\x1b[2J\\x00\n\tMSGLIB\n",
+                                    "\nImported Procedures\n\tDos\\x1bOpn\n\tDosClose\n",
+                                    "\tDOS\\x1b[2J\\x00."}) {  // the fixup by ordinal into it
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.status, 0);
+}
+
+struct LxCut {
+    const char* name;
+    std::size_t length;               // the file is cut to this length
+    std::uint32_t nonres_length;      // NResNameTblLen, 10 in the fixture
+    bool modules_behind_the_end;      // the imported module table moved to the file's end
+    const char* error_line;           // the failure line, or null
+    const char* listed;               // text of the listing
+};
+
+TEST(LxDamage, TableThatCannotBeReadInFullFailsTheRun) {
+    // The fixture ends with the non-resident names: 0x290 to 0x299, the end byte included.
+    const LxCut cases[] = {
+        {"whole file", 0x29A, 10, false, nullptr, "\tOrdinal\t\tName\n\t0\tLXDESC\n"},
+        {"table behind the end", 0x290, 10, false, "LoadNonResidentNameTable error!\n", "Name Table\n\tEMPTY\n"},
+        {"table far behind the end", 0x288, 10, false, "LoadNonResidentNameTable error!\n", "Name Table\n\tEMPTY\n"},
+        {"name cut", 0x295, 10, false, "LoadNonResidentNameTable error!\n", "Name Table\n\tEMPTY\n"},
+        {"end byte missing", 0x299, 10, false, "LoadNonResidentNameTable error!\n", "\t0\tLXDESC\n"},
+        {"table complete without its end byte", 0x299, 9, false, nullptr, "\t0\tLXDESC\n"},
+        {"imported modules behind the end", 0x29A, 10, true, "LoadImportedModuleTable error!\n",
+         "\nImported Modules\n\tEMPTY\n"},
+    };
+    for (const LxCut& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::Bytes b = fixtures::MakeLx();
+        Patch32(b, 0x40 + 140, c.nonres_length);
+        if (c.modules_behind_the_end) {
+            Patch32(b, 0x40 + 108, 0x29A - 0x40);  // no fixup records: they end where the modules begin
+            Patch32(b, 0x40 + 112, 0x29A - 0x40);
+        }
+        b.resize(c.length);
+        ScratchDir dir;
+        dir.Put("demo.dll", b);
+        const auto r = RunPelmont(dir.path(), {"-f", "demo.dll"});
+        EXPECT_NE(r.out.find(c.listed), std::string::npos) << r.out;
+        if (c.error_line != nullptr) {
+            EXPECT_NE(r.out.find(dir.path() + "/demo.dll: " + c.error_line), std::string::npos) << r.out;
+            EXPECT_EQ(r.status, 1);
+        } else {
+            EXPECT_EQ(r.out.find("error!"), std::string::npos) << r.out;
+            EXPECT_EQ(r.status, 0);
+        }
+    }
+}
+
 TEST(LxFixups, RecordLimitHoldsTheFirst2000) {
     // 2100 internal fixups of 5 bytes each (source type 2, one-byte object).
     fixtures::Image img;
@@ -228,7 +303,9 @@ TEST(LxFixups, RecordLimitHoldsTheFirst2000) {
     ScratchDir dir;
     dir.Put("demo.dll", img.bytes());
     const auto r = RunPelmont(dir.path(), {"-f", "demo.dll"});
-    EXPECT_NE(r.out.find("loop = 2000 exceeded uMaxItems = 2000\nAddStructToList  ERROR\nLoadFixupRecordTable error!\n"),
+    const std::string file = dir.path() + "/demo.dll: ";
+    EXPECT_NE(r.out.find(file + "loop = 2000 exceeded uMaxItems = 2000\n" + file + "AddStructToList  ERROR\n" + file +
+                         "LoadFixupRecordTable error!\n"),
               std::string::npos);
     EXPECT_NE(r.out.find("Internal        \t1.07cf\t1\n"), std::string::npos);  // record 1999
     EXPECT_EQ(r.out.find("Internal        \t1.07d0\t1\n"), std::string::npos);  // record 2000 is not kept

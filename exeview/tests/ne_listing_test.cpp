@@ -2,6 +2,7 @@
 // written out by hand, and the relocation-chain walk on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -122,6 +123,7 @@ TEST_F(NeListing, Tables) {
 }
 
 TEST_F(NeListing, RelocationChains) {
+    const std::string file = dir_.path() + "/demo.exe: ";
     const std::string expected =
         "FOLLOWING RELOCATION CHAINS\n"
         "\tSegment 1\n"
@@ -130,8 +132,8 @@ TEST_F(NeListing, RelocationChains) {
         "      0x0010        0x0100 0256      003 -> THIS_EXE.2.0048\n"
         "      0x0050        0x0050 0080      001 -> KERNEL.0102\n"
         "              0x0070\n"
-        "FollowChainAt 0x60 96 LOOP ERROR\n"
-        "FollowChainAt 0x200 512 OVERFLOW ERROR\n"
+        + file + "FollowChainAt 0x60 96 LOOP ERROR\n"
+        + file + "FollowChainAt 0x200 512 OVERFLOW ERROR\n"
         "      0x0080        0x0080 0128      001 -> THIS_EXE.255.0008\n"
         "      2-byte relocation not supported\n"
         "      0x0090        0x0090 0144      001 -> UNKNOWN.0007\n"
@@ -194,6 +196,86 @@ TEST(NeDamage, DamagedTablesAreReportedAndTheRestListed) {
         EXPECT_NE(r.out.find("1 files found.\n"), std::string::npos);
         EXPECT_EQ(r.status, 1);
     }
+}
+
+void Patch(fixtures::Bytes& b, std::size_t at, const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) b.at(at + i) = static_cast<std::uint8_t>(bytes[i]);
+}
+
+void Patch16(fixtures::Bytes& b, std::size_t at, std::uint16_t value) {
+    b.at(at) = static_cast<std::uint8_t>(value);
+    b.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+// Only tabs, newlines and printable ASCII reach the terminal.
+std::string FirstControlByte(const std::string& out) {
+    for (const char c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b != '\t' && b != '\n' && (b < 0x20 || b > 0x7E)) return testing_support::Quote(std::string(1, c));
+    }
+    return "";
+}
+
+TEST(NeNames, ControlBytesInNamesAreShownEscaped) {
+    fixtures::Bytes b = fixtures::MakeNe();
+    Patch(b, 0x91, "\x1b]0;");                                  // resident name, was DEMO
+    Patch(b, 0xA6, "\x1b[31mK");                                // imported name, was KERNEL
+    Patch(b, 0xCD, std::string("DEMO\x07\x9b" "2J\0", 9));     // non-resident name, was DEMO TEST
+    ScratchDir dir;
+    dir.Put("demo.exe", b);
+    const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
+    EXPECT_EQ(FirstControlByte(r.out), "");
+    for (const char* line : {"RESIDENT NAME LIST\nOrdinal  Name\n   0000  \\x1b]0;\n",
+                                    "NON-RESIDENT NAME LIST\nOrdinal  Name\n0000      DEMO\\x07\\x9b2J\\x00\n",
+                                    "0001   \\x1b[31mK\n",            // imported names
+                                    "  \\x1b[31mK.0102\n",            // relocation list
+                                    "001 -> \\x1b[31mK.0102\n"}) {    // relocation chains
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.status, 1);  // the fixture's chains are damaged on purpose
+}
+
+TEST(NeDamage, RunOfOneFailureIsReportedOnceWithItsCount) {
+    fixtures::Bytes b = fixtures::MakeNe();
+    Patch16(b, 0x40 + 28, 0xFFFF);  // 65535 segments
+    Patch16(b, 0x40 + 34, 0xFFF0);  // in a table far behind the end
+    ScratchDir dir;
+    dir.Put("demo.exe", b);
+    const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
+    const std::string file = dir.path() + "/demo.exe: ";
+    const std::string expected = "xxx   Reading NE executable header.\n" +
+        file + "Can't seek\n" + file + "LoadSegmentDescription error!\n" +
+        file + "the same failure for 65534 more segments\n"
+        "xxx   Reading segment 1\n" +
+        file + "Can't seek\n" + file + "LoadFixupsForSegment error!\n" +
+        file + "the same failure for 65534 more segments\n"
+        "\n\nxxx   SEGMENTED EXE header \n";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_LT(std::count(r.out.begin(), r.out.end(), '\n'), 200);
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(NeDamage, ImportedNamesBehindAFullListAreCountedOnce) {
+    // 400 names of one letter at the end of the file, where the table does not end; the list
+    // takes 300.
+    fixtures::Image img;
+    const fixtures::Bytes base = fixtures::MakeNe();
+    for (std::size_t i = 0; i < base.size(); ++i) img.U8(i, base[i]);
+    const std::size_t table = base.size();
+    for (std::size_t i = 0; i < 400; ++i) img.Name(table + 1 + 2 * i, std::string(1, static_cast<char>('a' + i % 26)));
+    img.U16(0x40 + 42, table - 0x40);                  // imported names
+    img.U16(0x40 + 4, table - 0x40 + 1 + 800 + 8).U16(0x40 + 6, 0);  // the file ends before the entry table
+    ScratchDir dir;
+    dir.Put("demo.exe", img.bytes());
+    const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
+    const std::string file = dir.path() + "/demo.exe: ";
+    const std::string expected = file + "loop = 300 exceeded uMaxItems = 300\n" + file + "AddStructToList  ERROR\n" +
+        file + "AddToImpTable ERROR\n" + file + "the same failure for 99 more names\n" + file + "Can't getc\n" + file +
+        "LoadImportedNameTable error!\n\n\nxxx   SEGMENTED EXE header";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << r.out.substr(0, 3000);
+    const std::string names = Section(r.out, "IMPORTED NAME LIST", "MODULE REFERENCE LIST");
+    EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 2 + 300 + 1);
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(NeNames, LongestImportedNameIsListed) {

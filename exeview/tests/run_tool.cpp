@@ -27,17 +27,19 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args) {
+RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args,
+                     const std::string& stdout_path) {
     // Captures live apart from `dir`, which may be read-only or walked by the run itself.
     const ScratchDir capture;
-    const std::string out = capture.path() + "/out", err = capture.path() + "/err";
+    const std::string out = stdout_path.empty() ? capture.path() + "/out" : stdout_path;
+    const std::string err = capture.path() + "/err";
     std::string cmd = "cd " + Quote(dir) + " && timeout 20 " + Quote(PELMONT_BIN);
     for (const std::string& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(out) + " 2>" + Quote(err);
     const int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
+    if (stdout_path.empty()) r.out = Slurp(out);
     r.err = Slurp(err);
     return r;
 }

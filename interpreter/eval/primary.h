@@ -36,7 +36,6 @@ void ApplyIndex(Interpreter& in, std::int32_t base, bool first, std::int64_t i);
 // identifier id then replaces the item (25 when there is none).
 VariableList MemberList(Interpreter& in, bool arrow);
 Variable* SelectMember(Interpreter& in, const VariableList& members, std::int16_t id);
-void ApplyCast(Interpreter& in, const Variable& type);
 // sizeof of the item on top (the operand it names was evaluated under AddressOperand).
 void ApplySizeof(Interpreter& in);
 // A function designator's item; the call of the designator on top, with Token on the "("

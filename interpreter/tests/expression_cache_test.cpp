@@ -15,7 +15,7 @@ constexpr std::string_view kPrelude =
     "int i = 5; int neg = -7; unsigned u = 65535; long l = 70000; char c = -1; unsigned char uc = 200;\n"
     "double d = 2.5; int a[4] = {1, 2, 3, 4}; int m[2][3]; char *str = \"hello\"; int *ip = &a[1];\n"
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
-    "struct t { char tag; int x; } other, *tp = &other;\n";
+    "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n";
 
 struct Runs {
     Outcome last;
@@ -182,6 +182,68 @@ TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
         EXPECT_EQ(replayed.last.item.Size, walked.last.item.Size) << c.text;
         EXPECT_EQ(replayed.members, walked.members) << c.text;
         EXPECT_EQ(replayed.endToken, walked.endToken) << c.text;
+        EXPECT_EQ(replayed.data, walked.data) << c.text;
+    }
+}
+
+// Every cast form, a cast of a cast among them, must give C's type and value both in the
+// walk and in the replayed list (each operand cast keeps its own type).
+struct CastCase {
+    const char* text;
+    const char* type;
+    double value;
+    bool checkValue = true;  // pointers into the data space are only compared between the runs
+};
+
+const CastCase kCastCases[] = {
+    {"(long) i", "long", 5},
+    {"(long) (int) l", "long", 4464},
+    {"(long) (int) i * 7000", "long", 35000},
+    {"(double) (int) i / 2", "double", 2.5},
+    {"(long) (int) -1", "long", -1},
+    {"(unsigned char) (char) 200", "unsigned char", 200},
+    {"(char) (unsigned char) neg", "char", -7},
+    {"(int) (char) (long) l", "int", 112},
+    {"(unsigned) (char) c", "unsigned", 65535},
+    {"(unsigned long) (unsigned) neg", "unsigned long", 65529},
+    {"(long) (unsigned) neg", "long", 65529},
+    {"(int) (long) (unsigned char) c", "int", 255},
+    {"(int) (double) (long) d", "int", 2},
+    {"(double) (unsigned long) (long) neg", "double", 4294967289.0},
+    {"(long) (char *) 0", "long", 0},
+    {"(char *) (void *) (long) 0", "pointer", 0},
+    {"(struct s *) (char *) sp", "pointer", 0, false},
+    {"*(char *) (long *) &l", "char", 0x70},
+    {"(long) (int) l == 4464", "int", 1},
+    {"(long) (int) l > 0 ? (long) (int) u : (long) (char) c", "long", -1},
+    {"l = (long) (int) i * 7000", "long", 35000},
+    {"d = 0, d += (double) (int) i / 2", "double", 2.5},
+    {"i = 5, i *= (int) (char) 300", "int", 220},
+    {"a[(int) (char) 257] + (int) (long) a[(long) (int) 2]", "int", 5},
+    {"(long) sizeof(char) + (int) (long) sizeof a", "long", 9},
+    {"(long) (int) (long) (int) (long) 70000", "long", 4464},
+    {"(byte) (int) neg", "unsigned char", 249},
+    {"(unsigned) (byte) -1", "unsigned", 255},
+    {"(const char *) (void *) str", "pointer", 0, false},
+    {"*(const char *) (void *) str", "char", 'h'},
+    {"((struct t *) (void *) sp)->tag = 'w', st.x", "int", 0x77},
+};
+
+TEST(CompiledExpressions, CastsAgreeWithTheTokenWalk) {
+    for (const CastCase& c : kCastCases) {
+        for (const bool compiled : {false, true}) {
+            const Runs run = RunTimes(c.text, compiled ? 3 : 1, compiled);
+            const char* how = compiled ? " (replayed)" : " (walked)";
+            EXPECT_EQ(run.compiled, compiled) << c.text << how;
+            EXPECT_EQ(run.last.error, 0) << c.text << how;
+            EXPECT_EQ(run.last.type, c.type) << c.text << how;
+            if (c.checkValue) {
+                EXPECT_DOUBLE_EQ(run.last.value, c.value) << c.text << how;
+            }
+        }
+        const Runs walked = RunTimes(c.text, 3, false);
+        const Runs replayed = RunTimes(c.text, 3, true);
+        EXPECT_DOUBLE_EQ(replayed.last.value, walked.last.value) << c.text;
         EXPECT_EQ(replayed.data, walked.data) << c.text;
     }
 }

@@ -149,6 +149,8 @@ TEST(LinkProgram, PrototypesAndDefinitionsAgree) {
         {"char *f(void);\nchar *f(void) { return 0; }\n", 0},
         {"typedef int T;\nT f(T x);\nint f(int x) { return x; }\n", 0},
         {"int f (int a) { return a; }\nint main() { return f (1); }\n", 0},
+        {"unsigned char f(void);\nunsigned char f(void) { return 0; }\n", 0},
+        {"typedef unsigned long U;\nU f(void);\nunsigned long f(void) { return 0; }\n", 0},
     };
     for (const Case& c : cases) {
         Program p;
@@ -157,6 +159,39 @@ TEST(LinkProgram, PrototypesAndDefinitionsAgree) {
     Program p;
     ASSERT_EQ(p.Link("int f(int a);\nint f(long a, char *b);\nint f(long a, char *b) { return 0; }\n"), 0);
     EXPECT_EQ(ParameterTypes(*Function(p, "f")), (Bytes{3, 0, 1, 1, 0xFF}));
+}
+
+// A function's result type as its head declares it: sign and struct tag included.
+TEST(LinkProgram, ResultTypesKeepSignAndTag) {
+    Program p;
+    ASSERT_EQ(p.Link("struct node { int v; };\ntypedef struct node *link;\ntypedef unsigned char byte;\n"
+                     "unsigned char uc(void) { return 0; }\nunsigned long ul(void) { return 0; }\n"
+                     "struct node *make(void) { return 0; }\nlink next(void) { return 0; }\n"
+                     "byte b(void) { return 0; }\nchar c(void) { return 0; }\n"),
+              0);
+    const Variable* node = nullptr;
+    for (const Variable* v = p.in.globals.first; v != nullptr; v = v->Next)
+        if (v->Tag == v) node = v;
+    ASSERT_NE(node, nullptr);
+    struct Case {
+        const char* name;
+        std::int16_t type;
+        std::uint8_t ptrLevel;
+        std::uint8_t isUnsigned;
+        const Variable* tag;
+    };
+    const Case cases[] = {
+        {"uc", kChar, 0, 1, nullptr},   {"ul", kLong, 0, 1, nullptr}, {"make", kStruct, 1, 0, node},
+        {"next", kStruct, 1, 0, node}, {"b", kChar, 0, 1, nullptr},  {"c", kChar, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const FunctionRecord* f = Function(p, c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_EQ(f->ReturnType, c.type) << c.name;
+        EXPECT_EQ(f->ReturnPtrLevel, c.ptrLevel) << c.name;
+        EXPECT_EQ(f->ReturnUnsigned, c.isUnsigned) << c.name;
+        EXPECT_EQ(f->ReturnTag, c.tag) << c.name;
+    }
 }
 
 struct LinkErrorCase {
@@ -169,6 +204,7 @@ TEST(LinkErrors, RaisedAtTheirLine) {
     const LinkErrorCase cases[] = {
         {"int f(int a, char *b);\nint f(long a, char *b) { return 0; }\n", 46, 2},
         {"int f(void);\n\nlong f(void) { return 0; }\n", 46, 3},
+        {"unsigned f(void);\nint f(void) { return 0; }\n", 46, 2},
         {"int f() { return 0; }\nint f() { return 1; }\n", 13, 2},
         {"int g(void);\nint main() {\n    g();\n}\n", 92, 1},
         {"int main() {\n    int x;\n    h();\n}\n", 48, 3},

@@ -103,6 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
     ProgramCase{"BlockInitialiserRunsOnEachEntry",
         "int calls;\nint f(void) { return ++calls; }\n"
         "int main(void) { int k, s = 0; for (k = 0; k < 3; k++) { int i = f(); s += i; } return s * 10 + calls; }", 63},
+    ProgramCase{"BlockArrayInitialisersStoreTheirListsEachTime",
+        "typedef int trio[3]; struct p { int a; int b[2]; };\n"
+        "int main(void) { int k, s = 0; for (k = 0; k < 3; k++) {\n"
+        "int b[3] = {1, 2, 3}; trio t = {4, 5, 6}; char n[][4] = {\"ab\", \"cd\"}; struct p q[2] = {1, 2, 3, 4, 5, 6};\n"
+        "s += b[k] + t[k] + n[1][0] - 'c' + q[1].b[1]; b[(k + 1) % 3] = t[(k + 1) % 3] = n[1][0] = q[1].b[1] = 50; }\n"
+        "{ int once[2] = {7, 8}; s = s * 10 + once[1]; }\n"
+        "return s; }", 398},
     ProgramCase{"ReturnCommaListGivesLast",
         "int f(void) { int a = 1, b = 2; return a, b; }\nint main(void) { return f(); }", 2},
     ProgramCase{"ForWithParenthesesInThirdExpression",
@@ -183,6 +190,24 @@ INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::Values(
     ProgramCase{"ResultConvertedToDeclaredType",
         "char c(void) { return 300; }\nlong l(void) { return 40000.0; }\nint i(void) { return 2.75; }\n"
         "int main(void) { return (c() == 44) + (l() == 40000L) * 10 + (i() == 2) * 100; }", 111},
+    ProgramCase{"ResultTakesDeclaredSignedness",
+        "unsigned char f(int v) { return v; }\nunsigned g(int v) { return v; }\n"
+        "unsigned long h(int v) { return v; }\nint k(void) { unsigned u = 65535u; return u; }\n"
+        "typedef unsigned char byte;\nbyte b(long v) { return v; }\n"
+        "int main(void) { return (f(-1) == 255) + (g(-1) > 0) * 10 + (h(-1) > 0) * 100 + (k() == -1) * 1000\n"
+        "+ (b(-2L) == 254) * 10000; }", 11111},
+    ProgramCase{"PointerResultTakesDeclaredType",
+        "struct n { int v; };\nstruct n *as(void *p) { return p; }\nchar *cs(void *p) { return p; }\n"
+        "typedef struct n *np;\nnp tn(char *p) { return (void *) p; }\n"
+        "int main(void) { struct n x; char s[2]; x.v = 5; s[1] = 3;\n"
+        "return as(&x)->v * 100 + cs(s)[1] * 10 + tn((char *) &x)->v; }", 535},
+    ProgramCase{"VoidPointerParametersTakeAnyObjectPointer",
+        "struct n { int v; };\nint f(void *p) { return p != 0; }\nint g(char **q) { return q[0][0]; }\n"
+        "int h(struct n *p) { return p->v; }\n"
+        "int main(void) { char *t[1]; struct n x; int a[2]; void *v; t[0] = \"x\"; v = t; x.v = 7;\n"
+        "return f(t) + f(&v) + f(a) + f(&x) + g(v) + (v = &x, h(v)); }", 131},
+    ProgramCase{"IntForVoidPointer",
+        "int f(void *p) { return 0; }\nint main(void) { int n = 1;\nreturn f(n);\n}", 0, 44, 3},
     ProgramCase{"FunctionPointers",
         "int twice(int x) { return 2 * x; }\nint add1(int x) { return x + 1; }\n"
         "int apply(int (*f)(int), int v) { return f(v); }\n"

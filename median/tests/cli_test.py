@@ -1,5 +1,8 @@
 """The median program as a user runs it: messages, exit status, files left behind."""
 import os
+import resource
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -12,8 +15,13 @@ MEDIAN = None
 BANNER = "Median-Cut Color Quantization.\n{0} -> {1}\nPlease wait...\n"
 
 
-def run(*args):
-    p = subprocess.run([MEDIAN, *args], capture_output=True, timeout=30)
+def run(*args, file_size_limit=None):
+    def limit():
+        # As `ulimit -f`: a write past the limit fails with EFBIG instead of killing the run.
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+    p = subprocess.run([MEDIAN, *args], capture_output=True, timeout=30,
+                       preexec_fn=limit if file_size_limit is not None else None)
     return p.returncode, p.stdout.decode(), p.stderr.decode()
 
 
@@ -109,6 +117,44 @@ class MedianCli(unittest.TestCase):
         self.assertTrue(stderr.endswith(
             "ERROR: Could not write output file: /dev/full (No space left on device)\n"), stderr)
         self.assertTrue(os.path.exists("/dev/full"))
+
+    def test_failed_write_leaves_existing_output_as_it_was(self):
+        # The result is 18 + 768 + 4096 bytes; the limit stops it half-way.
+        src = self.write("in.tga", tga.true_colour(64, 64, [(x, 2 * x, 3) for x in range(64)] * 64))
+        old = b"the previous result " * 200
+        for name, before in (("old.tga", old), ("new.tga", None)):
+            if before is not None:
+                self.write(name, before)
+            code, _, stderr = run(src, self.path(name), file_size_limit=2500)
+            self.assertEqual(code, 255)
+            self.assertTrue(stderr.endswith(
+                "ERROR: Could not write output file: %s (File too large)\n" % self.path(name)), stderr)
+            if before is None:
+                self.assertFalse(os.path.exists(self.path(name)))
+            else:
+                self.assertEqual(self.read(name), before)
+        # Nothing half-written is left beside them.
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["in.tga", "old.tga"])
+
+    def test_replaces_output_keeping_its_permissions_and_links(self):
+        src = self.write("in.tga", tga.true_colour(4, 4, [(x * 60, 9, 9) for x in range(4)] * 4))
+        self.assertEqual(run(src, self.path("fresh.tga"))[0], 0)
+        expected = self.read("fresh.tga")
+        self.write("kept.tga", b"old")
+        os.chmod(self.path("kept.tga"), 0o640)
+        os.mkdir(self.path("sub"))
+        self.write("sub/target.tga", b"old")
+        os.symlink("sub/target.tga", self.path("link.tga"))
+        for name in ("kept.tga", "link.tga"):
+            self.assertEqual(run(src, self.path(name))[0], 0, name)
+            self.assertEqual(self.read(name), expected, name)
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("kept.tga")).st_mode), 0o640)
+        mask = os.umask(0)
+        os.umask(mask)
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("fresh.tga")).st_mode), 0o666 & ~mask)
+        self.assertTrue(os.path.islink(self.path("link.tga")))
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["fresh.tga", "in.tga", "kept.tga", "link.tga", "sub"])
+        self.assertEqual(os.listdir(self.path("sub")), ["target.tga"])
 
 
 if __name__ == "__main__":

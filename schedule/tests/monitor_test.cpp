@@ -8,7 +8,7 @@
 namespace kolvaris {
 namespace {
 
-TEST(TextField, CutsOrPadsToItsWidthInCharacters) {
+TEST(TextField, CutsOrPadsToItsWidthInColumns) {
     struct Case {
         const char* text;
         const char* expected;
@@ -23,6 +23,12 @@ TEST(TextField, CutsOrPadsToItsWidthInCharacters) {
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
         {"abcd\xE2\x82\xAC" "x", "abcd\xE2\x82\xAC"},                // never cut inside a character
         {"\xE9t\xE9", "\xE9t\xE9  "},                                 // lone Latin-1 bytes count singly
+        {"\xE6\x9D\xB1", "\xE6\x9D\xB1   "},                           // a CJK character takes two columns
+        {"\xE6\x9D\xB1\xE6\x9D\xB1\xE6\x9D\xB1", "\xE6\x9D\xB1\xE6\x9D\xB1 "},  // the third would cross column 5
+        {"ab\xF0\x9F\x98\x80" "cd", "ab\xF0\x9F\x98\x80" "c"},          // so does an emoji
+        {"e\xCC\x81" "tude", "e\xCC\x81" "tude"},                       // a combining accent takes none
+        {"abcde\xCC\x81" "f", "abcde\xCC\x81"},                         // and stays with its letter
+        {"\xE6\x9D", "\xE6\x9D   "},                                   // a cut-off sequence: bytes singly
     };
     for (const Case& c : cases) {
         TextField field(5);

@@ -60,6 +60,8 @@ inline bool StartsDeclaration(Interpreter& in) {
 // Type code of a keyword (any other token comes back unchanged) and size of a type code.
 std::int16_t TypeCodeOf(std::uint8_t keyword);
 std::int16_t TypeSize(std::int16_t code);
+// The struct or union tag an identifier names in the current scope; nullptr for none.
+Variable* FindTag(Interpreter& in, std::int16_t id);
 // The current token is a typedef name.
 bool IsTypedefName(Interpreter& in);
 

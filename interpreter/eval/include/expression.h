@@ -27,6 +27,9 @@ bool IsCompoundAssignment(std::uint8_t t);
 // Raises 89 when a double operation or library code since the last check left the
 // floating-point unit flagging an exception.
 void CheckFloatingFault(Interpreter& in);
+// The top item converted to `type` as a cast converts it (also the way a function's result
+// takes its declared type).
+void ApplyCast(Interpreter& in, const Variable& type);
 // The left operand of a binary operator is read before the right one is evaluated.
 void LoadOperand(Interpreter& in);
 // L op= R: the object on top is duplicated and read; once R stands above it, the two are
@@ -44,7 +47,7 @@ public:
         if (flags_.NestingDepth == 0)
             StartNesting(flags_, here);
         else if (here < flags_.NestingLimit || flags_.NestingDepth == INT16_MAX)
-            RaiseError(19);
+            RaiseError(kNestingTooDeep);
         ++flags_.NestingDepth;
     }
     ~NestingGuard() { --flags_.NestingDepth; }

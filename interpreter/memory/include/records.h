@@ -67,6 +67,7 @@ inline constexpr std::uint8_t kFunctionPointerFlag = 0x01;
 inline constexpr std::uint8_t kMemberFlag = 0x02;
 inline constexpr std::uint8_t kLabelFlag = 0x04;
 inline constexpr std::uint8_t kTypedefFlag = 0x08;
+inline constexpr std::uint8_t kTagFlag = 0x10;  // a struct or union tag, not an object
 // Variable.StorageBits
 inline constexpr std::uint8_t kAutoBit = 0x01;
 inline constexpr std::uint8_t kRegisterBit = 0x02;
@@ -116,6 +117,8 @@ struct FunctionRecord {
     ProgramPointer Body = 0;                  // the body's "{" in the token stream; 0 = none
     std::int16_t ReturnType = 0;
     std::uint8_t ReturnPtrLevel = 0;
+    std::uint8_t ReturnUnsigned = 0;
+    Variable* ReturnTag = nullptr;  // the struct or union tag of the result, when known
     std::uint8_t File = 0;
     std::int16_t Line = 0;
     std::int16_t FrameSize = 0;
