@@ -2,18 +2,14 @@
 // the editing keys, the text limit, block marking by Shift and the mouse, the block commands
 // (delete, clear, undelete) and paragraph reformatting. Shared by the clipboard and the editor.
 #pragma once
+#include "menus.h"
 #include "types.h"
 #include "window.h"
 
 namespace textwin {
 
-// Command identifiers an edit box answers.
-enum EditCommand : s16 {
-    ID_UNDELETE = 9,
-    ID_REFORMAT = 13,
-    ID_CLEARBLOCK = 14,
-    ID_DELETETEXT = 15,
-};
+// The command identifiers an edit box answers (ID_UNDELETE, ID_REFORMAT, ID_CLEARBLOCK,
+// ID_DELETETEXT) are the menus'.
 
 // An edit box's text limit at creation (its newlines included).
 inline constexpr u16 EDIT_TEXT_LIMIT = 65001;

@@ -224,10 +224,10 @@ def main():
         keys("Enter")
         check("Chosen: apricot" in text(2, 54, 78), f"Enter chooses it: {text(2, 54, 78)!r}")
 
-        keys("Escape")
+        raw(0x1B, ord("x"))   # Alt+X: File, Exit
         time.sleep(0.3)
         check(tmux("list-sessions", check=False).strip() == "" or "textwin_demo" not in tmux("list-panes", "-F", "#{pane_current_command}", check=False),
-              "Esc ends the demo")
+              "Alt+X ends the demo")
     finally:
         tmux("kill-server", check=False)
         with open(path, "rb") as f:
