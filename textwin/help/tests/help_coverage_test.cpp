@@ -1,6 +1,7 @@
-// The help file as built against the interpreter it documents: every keyword, directive and
-// library function of the dialect finds its own topic, every link and chain holds, every topic
-// is reached from the index, and every example prints under the interpreter what it shows.
+// The help file as built against the interpreter it documents: every keyword, directive,
+// library function and call-like header macro finds its own topic, every link and chain holds,
+// every topic is reached from the index, and every example prints under the interpreter what
+// it shows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -104,9 +105,32 @@ std::vector<std::string> DialectNames() {
     return names;
 }
 
-TEST_F(HelpCoverage, EveryKeywordDirectiveAndLibraryFunctionHasItsTopic) {
-    const auto names = DialectNames();
+// The macros of the interpreter's headers that are written like calls (isdigit, toupper):
+// F1 on them asks for their names as it does for a function's.
+std::vector<std::string> HeaderCallMacros() {
+    std::vector<std::string> names;
+    const fs::path dir = Env("VESKOR_INCLUDE_DIR");
+    if (!fs::is_directory(dir)) return names;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        if (file.path().extension() != ".h") continue;
+        std::ifstream in(file.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("#define ", 0) != 0) continue;
+            const std::size_t start = line.find_first_not_of(' ', 8);
+            const std::size_t end = line.find_first_of(" (", start);
+            if (end != std::string::npos && line[end] == '(') names.push_back(line.substr(start, end - start));
+        }
+    }
+    return names;
+}
+
+TEST_F(HelpCoverage, EveryKeywordDirectiveLibraryFunctionAndCallMacroHasItsTopic) {
+    auto names = DialectNames();
     ASSERT_EQ(names.size(), 31u + 10u + 77u);
+    const auto macros = HeaderCallMacros();
+    ASSERT_FALSE(macros.empty()) << "no headers at VESKOR_INCLUDE_DIR";
+    names.insert(names.end(), macros.begin(), macros.end());
     for (const auto& name : names) {
         const Topic* t = Find(name);
         if (t == nullptr) {
