@@ -10,6 +10,7 @@
 #include "expression.h"
 #include "function.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "scanner.h"
 #include "stack.h"
 #include "symbol.h"
@@ -60,38 +61,38 @@ void SkipRemembered(Interpreter& in, Execution& ex) {
 }
 
 // Reads past the expected token or raises n.
-void Require(Interpreter& in, std::uint8_t token, std::int16_t n) {
+void Require(Interpreter& in, std::uint8_t token, ErrorNumber n) {
     if (in.ctx.Token != token) RaiseError(n);
     NextToken(in);
 }
 
 void RequireSemicolon(Interpreter& in) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
-    Require(in, T_SEMICOLON, 23);
+    Require(in, T_SEMICOLON, kMissingSemicolon);
 }
 
-void Require(Interpreter& in, Execution& ex, std::uint8_t token, std::int16_t n) {
+void Require(Interpreter& in, Execution& ex, std::uint8_t token, ErrorNumber n) {
     if (in.ctx.Token != token) RaiseError(n);
     ReadToken(in, ex);
 }
 
 void RequireSemicolon(Interpreter& in, Execution& ex) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
-    Require(in, ex, T_SEMICOLON, 23);
+    Require(in, ex, T_SEMICOLON, kMissingSemicolon);
 }
 
 // "(" condition ")" as a whole-value truth.
 bool Condition(Interpreter& in, Execution& ex) {
-    Require(in, ex, T_LPAREN, 36);
+    Require(in, ex, T_LPAREN, kMissingOpenParen);
     const std::int16_t n = ExpressionItems(in);
-    Require(in, ex, T_RPAREN, 16);
-    if (n == 0) RaiseError(17);
+    Require(in, ex, T_RPAREN, kMissingCloseParen);
+    if (n == 0) RaiseError(kExpressionError);
     return PopCondition(in, n);
 }
 
 // A switch value or case label as a whole integer.
 std::int64_t PopIntegral(Interpreter& in, std::int16_t n) {
-    if (n == 0) RaiseError(17);
+    if (n == 0) RaiseError(kExpressionError);
     StackItem& top = in.Top();
     if (top.IsAddress) LoadLvalue(in, top);
     CheckIntegral(top);
@@ -101,7 +102,7 @@ std::int64_t PopIntegral(Interpreter& in, std::int16_t n) {
 }
 
 FunctionFrame& RunningFrame(Interpreter& in) {
-    if (in.ctx.Curfunc == nullptr) AssertFailed("Ctx.Curfunc != NULL", "stmt", __LINE__);
+    if (in.ctx.Curfunc == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "stmt");
     return *in.ctx.Curfunc;
 }
 
@@ -125,7 +126,7 @@ void ReleaseTemporaries(Interpreter& in, ProgramPointer mark) { in.ctx.NextData 
 // Takes a longjmp whose setjmp statement has ended: the statement runs again from here.
 void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump) {
     const auto found = ex.jumpPoints.find(jump.buffer);
-    if (found == ex.jumpPoints.end()) AssertFailed("jump point != NULL", "stmt", __LINE__);
+    if (found == ex.jumpPoints.end()) VESKOR_ASSERT_FAILED("jump point != NULL", "stmt");
     const JumpPoint& point = found->second;
     in.ctx = point.saved;
     if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = point.blockDepth;
@@ -157,7 +158,7 @@ void Block(Interpreter& in, Execution& ex) {
     bool resumed = false;
     const ProgramPointer temporaries = in.ctx.NextData;
     while (!Interrupted(in) && (in.flags.GotoLevel != 0 || in.ctx.Token != T_RBRACE)) {
-        if (in.ctx.Token == T_EOF) RaiseError(6);
+        if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
         ReleaseTemporaries(in, temporaries);
         try {
             GuardedStatement(in, ex, true);
@@ -172,7 +173,7 @@ void Block(Interpreter& in, Execution& ex) {
     // The closing brace of a function body stays the current token, so that a missing
     // return is reported on its line.
     if (!Interrupted(in)) {
-        if (in.ctx.Token != T_RBRACE) RaiseError(6);
+        if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
         if (frame.BlockDepth > 1) ReadToken(in, ex);
     }
     --frame.BlockDepth;
@@ -212,7 +213,7 @@ void While(Interpreter& in, Execution& ex) {
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
         ReleaseTemporaries(in, temporaries);
-        if (in.ctx.Token != T_LPAREN) RaiseError(36);
+        if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
         StatementHook(in);
         if (!Condition(in, ex)) break;
         const TokenPosition body = SavePosition(in);
@@ -231,8 +232,8 @@ void While(Interpreter& in, Execution& ex) {
 
 // Passes over "while (condition);" after a do statement's body.
 void SkipDoTail(Interpreter& in) {
-    Require(in, T_WHILE, 39);
-    if (in.ctx.Token != T_LPAREN) RaiseError(36);
+    Require(in, T_WHILE, kMissingWhile);
+    if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
     SkipPair(in, T_LPAREN, T_RPAREN);
     RequireSemicolon(in);
 }
@@ -260,7 +261,7 @@ void Do(Interpreter& in, Execution& ex) {
             RestorePosition(in, top);
             SkipRemembered(in, ex);
         }
-        Require(in, ex, T_WHILE, 39);
+        Require(in, ex, T_WHILE, kMissingWhile);
         const bool again = Condition(in, ex);
         RequireSemicolon(in, ex);
         if (!again) return;
@@ -275,7 +276,7 @@ void SkipToForClose(Interpreter& in) {
     while (depth > 0 || in.ctx.Token != T_RPAREN) {
         if (in.ctx.Token == T_EOF) {
             RestorePosition(in, third);
-            RaiseError(16);
+            RaiseError(kMissingCloseParen);
         }
         if (in.ctx.Token == T_LPAREN) ++depth;
         if (in.ctx.Token == T_RPAREN) --depth;
@@ -291,10 +292,10 @@ void DropExpression(Interpreter& in) {
 
 void For(Interpreter& in, Execution& ex) {
     ReadToken(in, ex);
-    Require(in, ex, T_LPAREN, 36);
+    Require(in, ex, T_LPAREN, kMissingOpenParen);
     StatementHook(in);
     if (in.ctx.Token != T_SEMICOLON) DropExpression(in);
-    Require(in, ex, T_SEMICOLON, 23);
+    Require(in, ex, T_SEMICOLON, kMissingSemicolon);
     NestCount looping(in.ctx.Looping);
     const TokenPosition condition = SavePosition(in);
     const ProgramPointer temporaries = in.ctx.NextData;
@@ -308,14 +309,14 @@ void For(Interpreter& in, Execution& ex) {
         std::int16_t n = 0;
         if (in.ctx.Token != T_SEMICOLON) n = ExpressionItems(in);
         if (!headRead) {
-            Require(in, ex, T_SEMICOLON, 23);
+            Require(in, ex, T_SEMICOLON, kMissingSemicolon);
             third = SavePosition(in);
             SkipToForClose(in);
             body = SavePosition(in);
             headRead = true;
         } else {
             // The token after ";" was read on the first pass; the body's position replaces it.
-            if (in.ctx.Token != T_SEMICOLON) RaiseError(23);
+            if (in.ctx.Token != T_SEMICOLON) RaiseError(kMissingSemicolon);
             RestorePosition(in, body);
         }
         if (n > 0 && !PopCondition(in, n)) break;
@@ -340,7 +341,7 @@ bool IsCaseLabel(std::uint8_t t) { return t == T_CASE || t == T_DEFAULT; }
 // body is a block of its own: a goto to a label inside it lands here.
 void RunSwitchStatements(Interpreter& in, Execution& ex, bool braced) {
     while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
-        if (in.ctx.Token == T_EOF) RaiseError(6);
+        if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
         GuardedStatement(in, ex, braced);
     }
 }
@@ -349,9 +350,9 @@ void RunSwitchStatements(Interpreter& in, Execution& ex, bool braced) {
 // default label wherever it stands.
 void Switch(Interpreter& in, Execution& ex) {
     ReadToken(in, ex);
-    Require(in, ex, T_LPAREN, 36);
+    Require(in, ex, T_LPAREN, kMissingOpenParen);
     const std::int16_t n = ExpressionItems(in);
-    Require(in, ex, T_RPAREN, 16);
+    Require(in, ex, T_RPAREN, kMissingCloseParen);
     const std::int64_t value = PopIntegral(in, n);
     const TokenPosition body = SavePosition(in);
     // The body's braces count as a block, as the labels inside it were numbered.
@@ -363,11 +364,11 @@ void Switch(Interpreter& in, Execution& ex) {
     bool haveDefault = false;
     TokenPosition defaultAt{};
     while (!matched && in.ctx.Token != T_RBRACE) {
-        if (in.ctx.Token == T_EOF) RaiseError(6);
+        if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
         if (in.ctx.Token == T_CASE) {
             ReadToken(in, ex);
             const std::int16_t k = ExpressionItems(in);
-            Require(in, ex, T_COLON, 38);
+            Require(in, ex, T_COLON, kMissingColon);
             if (PopIntegral(in, k) == value) {
                 matched = true;
             } else if (!IsCaseLabel(in.ctx.Token)) {
@@ -375,7 +376,7 @@ void Switch(Interpreter& in, Execution& ex) {
             }
         } else if (in.ctx.Token == T_DEFAULT) {
             ReadToken(in, ex);
-            Require(in, ex, T_COLON, 38);
+            Require(in, ex, T_COLON, kMissingColon);
             if (!haveDefault) defaultAt = SavePosition(in);
             haveDefault = true;
             if (!IsCaseLabel(in.ctx.Token)) SkipRemembered(in, ex);
@@ -396,14 +397,14 @@ void Switch(Interpreter& in, Execution& ex) {
 }
 
 void Break(Interpreter& in, Execution& ex) {
-    if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(29);
+    if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(kBreakOutsideLoop);
     ReadToken(in, ex);
     RequireSemicolon(in, ex);
     in.flags.Breaking = 1;
 }
 
 void Continue(Interpreter& in, Execution& ex) {
-    if (in.ctx.Looping == 0) RaiseError(30);
+    if (in.ctx.Looping == 0) RaiseError(kContinueOutsideLoop);
     ReadToken(in, ex);
     RequireSemicolon(in, ex);
     in.flags.Continuing = 1;
@@ -417,9 +418,9 @@ void Return(Interpreter& in, Execution& ex) {
     } else {
         if (const FunctionFrame* frame = in.ctx.Curfunc) {
             const FunctionRecord* f = frame->Function;
-            if (f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0) RaiseError(43);
+            if (f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0) RaiseError(kVoidReturnsValue);
         }
-        if (Expression(in) == 0) RaiseError(17);
+        if (Expression(in) == 0) RaiseError(kExpressionError);
         StackItem& top = in.Top();
         // The value is taken now: the callee's frame is about to go.
         if (top.IsAddress && (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion))) LoadLvalue(in, top);
@@ -431,7 +432,7 @@ void Return(Interpreter& in, Execution& ex) {
 void Goto(Interpreter& in) {
     NextToken(in);
     const Variable* label = in.ctx.Curvar;
-    if (in.ctx.Token != T_VARIABLE || label == nullptr || !(label->Flags & kLabelFlag)) RaiseError(77);
+    if (in.ctx.Token != T_VARIABLE || label == nullptr || !(label->Flags & kLabelFlag)) RaiseError(kUnknownLabel);
     NextToken(in);
     RequireSemicolon(in);
     FunctionFrame& frame = RunningFrame(in);
@@ -447,7 +448,7 @@ void Goto(Interpreter& in) {
 
 void ExpressionStatement(Interpreter& in, Execution& ex) {
     if (Expression(in) > 0) PopItem(in);
-    if (in.ctx.Token == T_RPAREN || in.ctx.Token == T_RBRACKET) RaiseError(37);
+    if (in.ctx.Token == T_RPAREN || in.ctx.Token == T_RBRACKET) RaiseError(kUnexpectedParen);
     RequireSemicolon(in, ex);
 }
 
@@ -556,7 +557,7 @@ void BlockDeclarations(Interpreter& in) {
             if (runs) {
                 StatementHook(in);
                 NextToken(in);
-                Initializer(in, *v, VariableAddress(in, *v), 0);
+                Initializer(in, *v, VariableAddress(in, *v));
             } else {
                 NextToken(in);
                 SkipInitialiser(in);
@@ -578,7 +579,7 @@ void SkipStatement(Interpreter& in) {
         case T_CASE:
         case T_DEFAULT:
             while (in.ctx.Token != T_COLON) {
-                if (in.ctx.Token == T_EOF) RaiseError(6);
+                if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
                 NextToken(in);
             }
             NextToken(in);
@@ -587,13 +588,13 @@ void SkipStatement(Interpreter& in) {
         case T_SWITCH:
         case T_WHILE:
             NextToken(in);
-            if (in.ctx.Token != T_LPAREN) RaiseError(36);
+            if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
             SkipPair(in, T_LPAREN, T_RPAREN);
             SkipStatement(in);
             return;
         case T_IF:
             NextToken(in);
-            if (in.ctx.Token != T_LPAREN) RaiseError(36);
+            if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
             SkipPair(in, T_LPAREN, T_RPAREN);
             SkipStatement(in);
             if (in.ctx.Token == T_ELSE) {
@@ -607,7 +608,7 @@ void SkipStatement(Interpreter& in) {
         default:
             for (;;) {
                 const std::uint8_t t = in.ctx.Token;
-                if (t == T_EOF) RaiseError(6);
+                if (t == T_EOF) RaiseError(kMissingCloseBrace);
                 if (t == T_RBRACE) return;
                 NextToken(in);
                 if (t == T_SEMICOLON) return;
@@ -619,7 +620,7 @@ void Statement(Interpreter& in, Execution& ex) {
     CheckHostStack();
     const std::uint8_t t = in.ctx.Token;
     if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
-    if (t == T_TYPEDEF || StartsDeclaration(in)) RaiseError(40);
+    if (t == T_TYPEDEF || StartsDeclaration(in)) RaiseError(kMisplacedDeclaration);
     switch (t) {
         case T_SEMICOLON: RequireSemicolon(in, ex); return;
         case T_LBRACE: Block(in, ex); return;
@@ -730,9 +731,9 @@ void RunStartupStatement(Interpreter& in, Execution& ex) {
     try {
         Statement(in, ex);
     } catch (const GotoUnwind&) {
-        RaiseError(77);
+        RaiseError(kUnknownLabel);
     } catch (const LongjmpUnwind&) {
-        RaiseError(58);
+        RaiseError(kLongjmpWithoutSetjmp);
     }
 }
 

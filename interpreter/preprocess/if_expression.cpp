@@ -13,11 +13,6 @@ using pp::IsBlank;
 using pp::IsDigit;
 using pp::IsWordChar;
 
-constexpr std::int16_t kDivideByZero = 27;
-constexpr std::int16_t kOutOfMemory = 34;
-constexpr std::int16_t kLineTooLong = 60;
-constexpr std::int16_t kIfError = 70;
-
 constexpr int kEnd = -1;
 
 std::int16_t Wrap(std::int32_t v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }

@@ -15,15 +15,6 @@ using pp::IsBlank;
 using pp::IsQuote;
 using pp::IsWordChar;
 
-constexpr std::int16_t kSyntaxError = 18;
-constexpr std::int16_t kNestedTooDeeply = 32;
-constexpr std::int16_t kDefineError = 33;
-constexpr std::int16_t kOutOfMemory = 34;
-constexpr std::int16_t kLineTooLong = 60;
-constexpr std::int16_t kRedefinition = 62;
-constexpr std::int16_t kMismatchedArguments = 71;
-constexpr std::int16_t kMisplacedHash = 86;
-
 bool IsWhite(unsigned char c) {
     return IsBlank(c) || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -294,7 +285,7 @@ private:
 
     void Call(const MacroDef& m) {
         if (++steps_ > kMaxExpansionSteps || frames_.size() >= kMaxExpansionNesting)
-            RaiseError(kNestedTooDeeply);
+            RaiseError(kDefinesTooDeep);
         if (!m.hasParams) {
             frames_.push_back(Frame{m.body, 0, &m});
             return;
@@ -309,7 +300,7 @@ private:
         Advance();  // the "("
         std::vector<std::string> args;
         for (int c = Peek(); c != ')' && c != kEnd; c = Peek()) {
-            if (args.size() == m.paramCount) RaiseError(kMismatchedArguments);
+            if (args.size() == m.paramCount) RaiseError(kMismatchedMacroArguments);
             while (Peek() != kEnd && IsBlank(static_cast<unsigned char>(Peek()))) Advance();
             std::string arg;
             int depth = 0;
@@ -343,7 +334,7 @@ private:
             args.emplace_back(TrimWhite(arg));
             if (Peek() == ',') Advance();
         }
-        if (args.size() != m.paramCount) RaiseError(kMismatchedArguments);
+        if (args.size() != m.paramCount) RaiseError(kMismatchedMacroArguments);
         if (Peek() != ')') RaiseError(kSyntaxError);
         Advance();
         return args;
@@ -391,7 +382,7 @@ private:
 
 void MacroTable::Define(std::string_view name, std::optional<std::string_view> paramText,
                         std::string_view body) {
-    if (Find(name)) RaiseError(kRedefinition);
+    if (Find(name)) RaiseError(kMacroRedefinition);
     if (body == name) return;  // a macro cannot stand for itself
     MacroDef m;
     m.name = std::string(name);

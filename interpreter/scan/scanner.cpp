@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "names.h"
 #include "symbol.h"
 #include "tokens.h"
@@ -46,7 +47,7 @@ private:
     unsigned char Lo(std::size_t i) const { return Raw(i) & 0x7F; }
 
     void Emit(std::uint8_t b) {
-        if (pos_ >= out_.size()) RaiseError(34);
+        if (pos_ >= out_.size()) RaiseError(kOutOfMemory);
         out_[pos_++] = b;
     }
     void Emit16(std::uint16_t v) {
@@ -127,7 +128,7 @@ private:
         } else if (IsLetter(c) || c == '_') {
             Name();
         } else {
-            RaiseError(10);
+            RaiseError(kLexicalError);
         }
     }
 
@@ -140,13 +141,13 @@ private:
             while (IsDigit(Raw(i))) v = ((v * 10) + (Raw(i++) - '0')) & 0xFFFFFFu;
             return v;
         };
-        if (Raw(i) != '/' || Raw(i + 1) != '*') AssertFailed("srcbuf != NULL", "scanner", __LINE__);
+        if (Raw(i) != '/' || Raw(i + 1) != '*') VESKOR_ASSERT_FAILED("srcbuf != NULL", "scanner");
         i += 2;
         const std::uint32_t file = number();
-        if (Raw(i) != ':') AssertFailed("srcbuf != NULL", "scanner", __LINE__);
+        if (Raw(i) != ':') VESKOR_ASSERT_FAILED("srcbuf != NULL", "scanner");
         ++i;
         const std::uint32_t line = number();
-        if (Raw(i) != '*' || Raw(i + 1) != '/') AssertFailed("srcbuf != NULL", "scanner", __LINE__);
+        if (Raw(i) != '*' || Raw(i + 1) != '/') VESKOR_ASSERT_FAILED("srcbuf != NULL", "scanner");
         at_ = i + 2;
         Emit(T_LINENO);
         Emit(static_cast<std::uint8_t>(file));
@@ -197,7 +198,7 @@ private:
         ++at_;
         while (at_ < text_.size() && Raw(at_) != '"') {
             const std::uint8_t b = Escaped();
-            if (pos_ - (start + 2) >= kMaxLiteralText) RaiseError(10);
+            if (pos_ - (start + 2) >= kMaxLiteralText) RaiseError(kLexicalError);
             Emit(b);
         }
         Emit(0);
@@ -280,7 +281,7 @@ private:
             } else {
                 break;
             }
-            if (at_ - start > kMaxFloatText) RaiseError(10);
+            if (at_ - start > kMaxFloatText) RaiseError(kLexicalError);
         }
         std::string text;
         for (std::size_t i = start; i < at_; ++i) text.push_back(static_cast<char>(Lo(i)));
@@ -303,7 +304,7 @@ private:
         std::string name;
         while (IsWordChar(Lo(at_))) {
             name.push_back(static_cast<char>(Lo(at_++)));
-            if (name.size() > kMaxNameLength) RaiseError(10);
+            if (name.size() > kMaxNameLength) RaiseError(kLexicalError);
         }
         if (const std::int16_t keyword = FindKeyword(name)) {
             Emit(static_cast<std::uint8_t>(keyword));
@@ -340,7 +341,7 @@ private:
     // A label emits nothing: it becomes a record in the locals of the function being read.
     void Label(std::int16_t id) {
         FunctionRecord* f = in_.ctx.Curfunction;
-        if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);
+        if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "scanner");
         Variable* v = AllocateVariable(in_);
         *v = Variable{};
         v->Id = id;
@@ -452,7 +453,7 @@ constexpr std::array<bool, 256> kPlainTokens = [] {
             break;
         case T_FUNCTION: {
             const std::uint16_t index = stream.U16(offset, 1);
-            if (index >= in.areas.nextFunction) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);
+            if (index >= in.areas.nextFunction) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "scanner");
             ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(index));
             ctx.Curfunction = in.FunctionTable() + index;
             length = 3;
@@ -478,7 +479,7 @@ constexpr std::array<bool, 256> kPlainTokens = [] {
             break;
         case T_STRCONST: {
             const std::uint8_t size = stream.U8(offset, 1);
-            if (size < 2) AssertFailed("Ctx.Token == T_STRCONST", "scanner", __LINE__);
+            if (size < 2) VESKOR_ASSERT_FAILED("Ctx.Token == T_STRCONST", "scanner");
             ctx.TokenValue = Value8::FromPointer(MakePointer(selector, static_cast<std::uint16_t>(offset + 2)));
             length = static_cast<std::uint16_t>(1 + size);
             break;
@@ -531,7 +532,7 @@ std::int16_t NextToken(Interpreter& in) {
         }
         if (code == T_VARIABLE) {
             const std::uint16_t index = stream.U16(offset, 1);
-            if (index >= in.areas.variableCount) AssertFailed("Ctx.Curvar != NULL", "scanner", __LINE__);
+            if (index >= in.areas.variableCount) VESKOR_ASSERT_FAILED("Ctx.Curvar != NULL", "scanner");
             ctx.Curvar = in.VariableTable() + index;
             in.flags.TagExpected = false;
             ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + 3));
@@ -550,7 +551,7 @@ void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close) {
         NextToken(in);
         if (in.ctx.Token == T_EOF) {
             in.ctx.Progptr = start;
-            RaiseError(6);
+            RaiseError(kMissingCloseBrace);
         }
         if (in.ctx.Token == open) ++depth;
         if (in.ctx.Token == close) --depth;

@@ -28,7 +28,7 @@ TEST(ConvertScanFormat, TheResultWithItsNulMustFit200Bytes) {
             ADD_FAILURE() << format.size();
         } catch (const InterpreterError& e) {
             EXPECT_EQ(e.number, kAssertionError);
-            EXPECT_EQ(e.text, "Assert(f1 < ConvertedFormat+200) sys, Line 102");
+            EXPECT_EQ(e.text.rfind("Assert(f1 < ConvertedFormat+200) sys, Line ", 0), 0u) << e.text;
         }
     }
 }

@@ -103,6 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
     ProgramCase{"BlockInitialiserRunsOnEachEntry",
         "int calls;\nint f(void) { return ++calls; }\n"
         "int main(void) { int k, s = 0; for (k = 0; k < 3; k++) { int i = f(); s += i; } return s * 10 + calls; }", 63},
+    ProgramCase{"BlockArrayInitialisersStoreTheirListsEachTime",
+        "typedef int trio[3]; struct p { int a; int b[2]; };\n"
+        "int main(void) { int k, s = 0; for (k = 0; k < 3; k++) {\n"
+        "int b[3] = {1, 2, 3}; trio t = {4, 5, 6}; char n[][4] = {\"ab\", \"cd\"}; struct p q[2] = {1, 2, 3, 4, 5, 6};\n"
+        "s += b[k] + t[k] + n[1][0] - 'c' + q[1].b[1]; b[(k + 1) % 3] = t[(k + 1) % 3] = n[1][0] = q[1].b[1] = 50; }\n"
+        "{ int once[2] = {7, 8}; s = s * 10 + once[1]; }\n"
+        "return s; }", 398},
     ProgramCase{"ReturnCommaListGivesLast",
         "int f(void) { int a = 1, b = 2; return a, b; }\nint main(void) { return f(); }", 2},
     ProgramCase{"ForWithParenthesesInThirdExpression",

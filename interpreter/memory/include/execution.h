@@ -5,14 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "context.h"
 #include "records.h"
-#include "token_position.h"
 
 namespace veskor::interp {
 
@@ -155,9 +153,6 @@ struct Execution {
     std::uint16_t errnoSelector = 0;                  // _Errno's int, 0 until asked for
     SkipMemo skips;
     TokenReadMemo reads;
-
-    // The library dispatch: pops the code and the arguments, pushes one result.
-    std::function<void(Interpreter&)> callLibrary;
 
     void Reset() {
         nextSerial = 0;
