@@ -17,6 +17,7 @@
 
 #include "decomp.h"
 #include "help_source.h"
+#include "library_functions.h"
 #include "names.h"
 
 namespace textwin {
@@ -101,7 +102,7 @@ std::vector<std::string> DialectNames() {
     std::vector<std::string> names;
     for (const auto& row : veskor::interp::KeywordTable()) names.emplace_back(row.name);
     for (const auto& row : veskor::interp::DirectiveTable()) names.push_back("#" + std::string(row.name));
-    for (const auto& row : veskor::interp::LibraryNames()) names.emplace_back(row.name);
+    for (const auto& row : veskor::interp::LibraryFunctions()) names.emplace_back(row.name);
     return names;
 }
 
