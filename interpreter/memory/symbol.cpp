@@ -479,6 +479,10 @@ private:
 void InitialiserValue(Interpreter& in, const Variable& v) { EvaluateInitialiser(in, NeedsConstant(v)); }
 
 void Initializer(Interpreter& in, const Variable& v, ProgramPointer address) {
+    // As in C, what a list leaves out of an array or struct is zero; static storage is zero
+    // already, a call frame is not.
+    if (!v.Static && v.Scope != kFileScope && (IsArray(v) || IsStructObject(v)))
+        in.memory.Write(address, std::vector<std::uint8_t>(static_cast<std::size_t>(std::max<std::int16_t>(ObjectSize(v), 0)), 0));
     InitialiserWalk(in, NeedsConstant(v), true).Object(v, address);
 }
 
