@@ -91,10 +91,9 @@ void Resize(Window* w, Param right, Param bottom) {
 
 void ShiftState(Window* w, Param shift) {
     LibraryState& s = Lib();
-    if (shift & SHIFT_ALT) {
-        s.AltAlone = TRUE;
-        return;
-    }
+    // The poll marks Alt alone when Alt goes down and clears it at any key with it; the key may
+    // come in the same pass as the shift change, so marking it again here would undo that.
+    if (shift & SHIFT_ALT) return;
     if (!s.AltAlone) return;
     s.AltAlone = FALSE;
     if (w->menuBarWindow == nullptr) return;

@@ -5,6 +5,7 @@
 
 #include "classes.h"
 #include "system_menu.h"
+#include "clipboard.h"
 
 namespace textwin {
 
@@ -13,6 +14,7 @@ LibraryState::LibraryState() {
     DummyWindow.handler = NormalHandler;
     hooks.openSystemMenu = OpenSystemMenu;
     menus.SystemMenu = MakeSystemMenu();
+    hooks.freeClipboard = FreeClipboard;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "allocation.h"
 #include "config.h"
 #include "menus.h"
+#include "edit_state.h"
 #include "types.h"
 #include "window.h"
 
@@ -166,6 +167,10 @@ struct LibraryState {
     Window DummyWindow;
     std::vector<u16> outlineSave;
     bool outlineSaved = false;
+
+    // Block marking in edit boxes and the clipboard.
+    EditMarking marking;
+    ClipboardState clipboard;
 
     LibraryHooks hooks;
     MenuState menus;

@@ -7,7 +7,8 @@
 //
 // Options: --config-dir DIR (the settings are read from and written to the configuration
 // file there), --out-of-memory-in-menu (the Options menu exhausts the allocation budget as
-// it opens).
+// it opens), --edit [FILE] or FILE (an editor holding the file, never written, and a list box
+// in place of the three windows).
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "backend.h"
 #include "bios.h"
 #include "config_file.h"
+#include "demo/edit_windows.h"
 #include "keys.h"
 #include "machine.h"
 #include "menus.h"
@@ -43,6 +45,8 @@ const char* const PanelLines[] = {
 const char SeparatorTitle[] = {SEPARATOR, 0};
 bool ExhaustMemoryInMenu = false;
 bool KeepSettings = false;
+bool EditMode = false;
+const char* EditFile = nullptr;
 
 // The tab-width cascade shows the width in force.
 void PrepareTabs(Window*, PopDownDef* p) {
@@ -147,11 +151,15 @@ int Run() {
         Window* app = CreateWindow(APPLICATION, "Window Library Demo", 0, 0, -1, -1, &menu, nullptr, DemoHandler,
                                    WITH_STATUS_BAR);
         const s16 w = app->width, h = app->height;
-        const u16 panel = WITH_BORDER | SHADOWED | SAVES_UNDER | DRAGGABLE | RESIZABLE | WITH_CONTROL_BOX | VISIBLE;
-        Window* one = CreateWindow(NORMAL, "One", 3, 3, 9, 28, nullptr, nullptr, PanelHandler, panel);
-        CreateWindow(NORMAL, "Two", static_cast<s16>(w / 2), 4, 9, 28, nullptr, nullptr, PanelHandler, panel);
-        CreateWindow(NORMAL, "Three", 10, static_cast<s16>(h / 2 + 2), 8, 34, nullptr, nullptr, PanelHandler, panel);
-        SendMessage(one, FOCUS, TRUE, 0);
+        if (EditMode) {
+            demo::CreateEditWindows(app, EditFile);
+        } else {
+            const u16 panel = WITH_BORDER | SHADOWED | SAVES_UNDER | DRAGGABLE | RESIZABLE | WITH_CONTROL_BOX | VISIBLE;
+            Window* one = CreateWindow(NORMAL, "One", 3, 3, 9, 28, nullptr, nullptr, PanelHandler, panel);
+            CreateWindow(NORMAL, "Two", static_cast<s16>(w / 2), 4, 9, 28, nullptr, nullptr, PanelHandler, panel);
+            CreateWindow(NORMAL, "Three", 10, static_cast<s16>(h / 2 + 2), 8, 34, nullptr, nullptr, PanelHandler, panel);
+            SendMessage(one, FOCUS, TRUE, 0);
+        }
 
         while (DispatchEvents()) {
         }
@@ -182,8 +190,13 @@ int main(int argc, char** argv) {
             KeepSettings = true;
         } else if (std::strcmp(argv[i], "--out-of-memory-in-menu") == 0) {
             ExhaustMemoryInMenu = true;
+        } else if (std::strcmp(argv[i], "--edit") == 0) {
+            EditMode = true;
+        } else if (argv[i][0] != '-' && EditFile == nullptr) {
+            EditMode = true;
+            EditFile = argv[i];
         } else {
-            std::fprintf(stderr, "usage: textwin_demo [--config-dir DIR] [--out-of-memory-in-menu]\n");
+            std::fprintf(stderr, "usage: textwin_demo [--config-dir DIR] [--out-of-memory-in-menu] [--edit] [FILE]\n");
             return 2;
         }
     }

@@ -444,6 +444,7 @@ namespace {
 
 TEST_F(MenuTest, AltPressedAndReleasedAloneOpensTheBar) {
     SendMessage(app_, SHIFT_STATE, SHIFT_ALT, 0);
+    Lib().AltAlone = TRUE;  // as the poll marks it when Alt goes down
     SendMessage(app_, SHIFT_STATE, 0, 0);
     Drain();
     EXPECT_EQ(Lib().FocusWindow, app_->menuBarWindow);
