@@ -71,6 +71,7 @@ void Created(Window* w) {
 
 void Closed() {
     LibraryState& s = Lib();
+    if (s.hooks.freeHelpIndex) s.hooks.freeHelpIndex();
     if (bios::ScreenHeight() != s.StartScreenLines) SetScreenLines(s.StartScreenLines);
     s.MainWindow = nullptr;
     if (!s.StartDirectory.empty() && chdir(s.StartDirectory.c_str()) != 0) {
@@ -267,7 +268,10 @@ void RunDosShell(Window* w) {
     SendMessage(w, SHOW, 0, 0);
     if (s.SavedFocus != nullptr) SendMessage(s.SavedFocus, FOCUS, TRUE, 0);
     SendMessage(nullptr, SHOW_POINTER, 0, 0);
-    if (!run.started) SetStatusText(w, ("Cannot run the command interpreter " + run.error).c_str());
+    if (!run.started)
+        SetStatusText(w, ("Cannot run the command interpreter " + run.error).c_str());
+    else if (!run.error.empty())
+        SetStatusText(w, ("The command interpreter " + run.error).c_str());
 }
 
 s16 ApplicationHandler(Window* w, u16 message, Param p1, Param p2) {

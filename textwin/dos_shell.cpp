@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern char** environ;
 
@@ -78,8 +79,11 @@ ShellRun RunCommandInterpreter() {
     const int error = posix_spawnp(&child, path.c_str(), nullptr, attributes.get(), argv, environ);
     if (error != 0) return ShellRun{false, path + ": " + std::strerror(error)};
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited = 0;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (waited == child && WIFSIGNALED(status))
+        return ShellRun{true, path + " ended by signal " + std::to_string(WTERMSIG(status))};
     return ShellRun{true, {}};
 }
 

@@ -9,7 +9,7 @@ std::string CommandInterpreter();
 
 struct ShellRun {
     bool started = false;
-    std::string error;  // why it could not be started
+    std::string error;  // why it could not be started, or how it ended abnormally; empty: fine
 };
 // Runs the interpreter on the terminal as it is; the caller hands the terminal over first.
 ShellRun RunCommandInterpreter();

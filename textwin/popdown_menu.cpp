@@ -32,10 +32,7 @@ constexpr char CASCADE_ARROW = 0x10;
 constexpr char FRAME_TEE_LEFT = static_cast<char>(0xC3);
 constexpr char FRAME_TEE_RIGHT = static_cast<char>(0xB4);
 
-struct BlockFree {
-    void operator()(void* p) const { FreeBlock(p); }
-};
-using Block = std::unique_ptr<char, BlockFree>;
+using Block = std::unique_ptr<char, BlockDeleter>;
 
 int TitleLength(const char* title) { return title ? static_cast<int>(std::strlen(title)) : 0; }
 
@@ -171,7 +168,6 @@ s16 PaintFrame(Window* w, Param p1, Param p2) {
     const s16 result = CallBaseHandler(POPDOWNMENU, w, PAINT_FRAME, p1, p2);
     s.FocusWindow = focus;
     if (!IsWindowVisible(w)) return result;
-    UseStandardColors(w);
     Lib().TextForeground = w->colors[FRAME_COLOR].fg;
     Lib().TextBackground = w->colors[FRAME_COLOR].bg;
     for (s16 row = 0; row < ClientRows(w); ++row)
@@ -215,7 +211,8 @@ void KeyPress(Window* w, u16 key, Param shift) {
         SendMessage(w, CLOSE, 0, 0);
         return;
     case KEY_F1:
-        if (def != nullptr && w->selectedLine >= 0 && w->selectedLine < ItemCount(def) && Lib().hooks.showHelpTopic)
+        if (def != nullptr && w->selectedLine >= 0 && w->selectedLine < ItemCount(def) &&
+            def->items[w->selectedLine].helpName != nullptr && Lib().hooks.showHelpTopic)
             Lib().hooks.showHelpTopic(w, def->items[w->selectedLine].helpName);
         return;
     case KEY_UP:

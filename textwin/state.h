@@ -63,6 +63,7 @@ struct LibraryHooks {
     // Runs the Display dialog over the settings in Config and Options; TRUE on OK.
     std::function<s16(Window*)> runDisplayDialog;
     std::function<s16(Window*, const char*)> showHelpTopic;
+    std::function<void()> freeHelpIndex;
     std::function<void()> freeClipboard;
     std::function<void()> freeDialogTexts;
     // Asks about a disk error; 1 = OK (retry), 2 = Cancel.

@@ -20,10 +20,6 @@ constexpr const char* HELP_HINT = "F1=Help";
 constexpr s16 CLOCK_WIDTH = 8;
 constexpr s16 TEXT_MARGIN = 17;
 
-struct BlockFree {
-    void operator()(void* p) const { FreeBlock(p); }
-};
-
 void GrabClock(Window* w) {
     if (Lib().ClockWindow != w) SendMessage(w, GRAB_CLOCK, 0, 0);
 }
@@ -31,7 +27,7 @@ void GrabClock(Window* w) {
 void Paint(Window* w) {
     const s16 width = w->width;
     if (width <= 0) return;
-    std::unique_ptr<char, BlockFree> line(static_cast<char*>(AllocateZeroed(static_cast<u16>(width + 1), 1)));
+    std::unique_ptr<char, BlockDeleter> line(static_cast<char*>(AllocateZeroed(static_cast<u16>(width + 1), 1)));
     if (!line) return;
     char* text = line.get();
     std::memset(text, ' ', static_cast<std::size_t>(width));

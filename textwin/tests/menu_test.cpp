@@ -1,6 +1,9 @@
 // Menus: command state in the definitions, the menu bar's layout, keys, accelerators and
 // mouse, pop-downs with separators, check marks and cascades, the system menu, the status
 // bar, the application's commands and the DOS shell.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "application.h"
@@ -406,11 +409,30 @@ TEST_F(MenuTest, TheDosShellHandsTheTerminalOverAndRedrawsTheScreen) {
     EXPECT_TRUE(machine_.Video() == before) << "the screen comes back cell for cell";
     EXPECT_EQ(Lib().FocusWindow, doc_);
 
-    setenv("COMSPEC", "/nonexistent/shell", 1);
-    SendMessage(app_, COMMAND, ID_DOS, 0);
-    EXPECT_NE(Row(24, 0, 79).find("Cannot run the command interpreter /nonexistent/shell"), std::string::npos)
-        << Row(24, 0, 79);
-    EXPECT_EQ(Lib().FocusWindow, doc_);
+    const std::string dir = ::testing::TempDir();
+    const std::string plain = dir + "/menu_test_not_a_program", killed = dir + "/menu_test_killed";
+    { std::FILE* f = std::fopen(plain.c_str(), "w"); std::fputs("text\n", f); std::fclose(f); }
+    { std::FILE* f = std::fopen(killed.c_str(), "w"); std::fputs("#!/bin/sh\nkill -9 $$\n", f); std::fclose(f); }
+    chmod(plain.c_str(), 0644);
+    chmod(killed.c_str(), 0755);
+    const struct {
+        std::string comspec, report;
+    } cases[] = {
+        {"/nonexistent/shell", "Cannot run the command interpreter /nonexistent/shell: No such file"},
+        {plain, "Cannot run the command interpreter " + plain + ": Permission denied"},
+        {killed, "The command interpreter " + killed + " ended by signal 9"},
+    };
+    for (const auto& c : cases) {
+        setenv("COMSPEC", c.comspec.c_str(), 1);
+        SendMessage(app_, COMMAND, ID_DOS, 0);
+        const std::string status = Row(24, 0, 79);
+        const std::string shown = c.report.substr(0, 80 - 17);
+        EXPECT_NE(status.find(shown), std::string::npos) << status;
+        EXPECT_FALSE(backend_.Suspended());
+        EXPECT_EQ(Lib().FocusWindow, doc_);
+    }
+    std::remove(plain.c_str());
+    std::remove(killed.c_str());
     if (saved) setenv("COMSPEC", keep.c_str(), 1); else unsetenv("COMSPEC");
 }
 
