@@ -66,6 +66,24 @@ struct LibraryHooks {
     std::function<void(Window*)> placeControlCursor;
 };
 
+struct DialogTemplate;
+
+// Dialogs: the templates run so far, the radio-group switch, the open cancel box, the input
+// box's caller buffer and the progress box's figures.
+struct DialogState {
+    std::vector<DialogTemplate*> UsedTemplates;
+    s16 DialogMenuOpen = FALSE;
+    s16 RadioCommits = TRUE;
+    Window* CancelBox = nullptr;
+    char* inputBuffer = nullptr;
+    s16 inputLength = 0;
+    s16 BarLength = 0, Percent = 0, Continue = FALSE;
+    WindowHandler barPreviousHandler = nullptr;
+    // Per-use copies of templates whose dialogs outlive the call that opened them
+    // (modeless boxes); each goes when its dialog closes.
+    std::vector<std::shared_ptr<DialogTemplate>> ownedTemplates;
+};
+
 struct LibraryState {
     // Window tree and focus.
     Window* FocusWindow = nullptr;
@@ -143,6 +161,7 @@ struct LibraryState {
     bool outlineSaved = false;
 
     LibraryHooks hooks;
+    DialogState dialogs;
 
     // The current time of day for the clock text; replaceable by tests.
     std::function<void(int& hour, int& minute)> timeOfDay;
