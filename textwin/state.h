@@ -82,6 +82,8 @@ struct DialogState {
     // Per-use copies of templates whose dialogs outlive the call that opened them
     // (modeless boxes); each goes when its dialog closes.
     std::vector<std::shared_ptr<DialogTemplate>> ownedTemplates;
+    // The library's templates that keep their settings from run to run.
+    std::shared_ptr<DialogTemplate> displayTemplate;
 };
 
 struct LibraryState {

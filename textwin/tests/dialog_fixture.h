@@ -38,7 +38,9 @@ struct Key {
     u16 code;
     u8 shift = 0;
 };
-inline Key Alt(char letter) { return Key{AltKeys[letter - 'a'], SHIFT_ALT}; }
+inline Key Alt(char c) {
+    return Key{c >= '0' && c <= '9' ? AltKeys[26 + (c - '0')] : AltKeys[c - 'a'], SHIFT_ALT};
+}
 
 class DialogTest : public ::testing::Test {
 protected:
