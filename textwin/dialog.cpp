@@ -619,9 +619,14 @@ void GetControlText(Window* dialog, s16 id, char* buffer, s16 length) {
         const char* text = TextOf(c) ? TextOf(c) : "";
         switch (cls) {
         case EDITBOX:
-        case COMBOBOX:
+        case COMBOBOX: {
+            // The first line, as the field's FETCH_TEXT gives it.
+            const std::size_t n = std::min<std::size_t>(std::strcspn(text, "\n"), static_cast<std::size_t>(length));
+            std::memcpy(buffer, text, n);
+            buffer[n] = '\0';
             SendMessage(c, FETCH_TEXT, ToParam(buffer), length);
             break;
+        }
         case TEXTBOX: {
             const std::size_t n = std::min<std::size_t>(std::strlen(text) + 1, static_cast<std::size_t>(length));
             std::memcpy(buffer, text, n);

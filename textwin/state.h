@@ -84,6 +84,9 @@ struct DialogState {
     std::vector<std::shared_ptr<DialogTemplate>> ownedTemplates;
     // The library's templates that keep their settings from run to run.
     std::shared_ptr<DialogTemplate> displayTemplate;
+    // The file dialogs: the text the name field shows after a refill, the file list's
+    // pattern and the name chosen.
+    std::string FileNameText, SearchSpec, ChosenName;
 };
 
 struct LibraryState {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,10 +24,17 @@ class ScriptedBackend : public veskor::platform::HeadlessBackend {
 public:
     ScriptedBackend() : HeadlessBackend({80, 25}, true) {}
     std::deque<veskor::platform::InputEvent> script;
+    // Run in place of a scripted key MARKER, when the program waits for it.
+    std::function<void()> marker;
+    static constexpr std::uint16_t MARKER = 0xFFFF;
     void WaitForInput(std::chrono::nanoseconds timeout) override {
         if (script.empty()) return HeadlessBackend::WaitForInput(timeout);
         const auto event = script.front();
         script.pop_front();
+        if (const auto* key = std::get_if<veskor::platform::KeyEvent>(&event); key && key->code == MARKER) {
+            if (marker) marker();
+            return;
+        }
         if (const auto* key = std::get_if<veskor::platform::KeyEvent>(&event))
             PushKey(key->code, key->shift);
         else
