@@ -87,6 +87,9 @@ struct DialogState {
     // The file dialogs: the text the name field shows after a refill, the file list's
     // pattern and the name chosen.
     std::string FileNameText, SearchSpec, ChosenName;
+    // Search and replace: their templates, the match-case and replace flags, the skip length.
+    std::shared_ptr<DialogTemplate> searchTemplate, replaceTemplate;
+    s16 matchCase = FALSE, replacing = FALSE, skipLength = 0;
 };
 
 struct LibraryState {
