@@ -67,6 +67,7 @@ struct LibraryHooks {
 };
 
 struct DialogTemplate;
+struct ControlSlot;
 
 // Dialogs: the templates run so far, the radio-group switch, the open cancel box, the input
 // box's caller buffer and the progress box's figures.
@@ -90,6 +91,8 @@ struct DialogState {
     // Search and replace: their templates, the match-case and replace flags, the skip length.
     std::shared_ptr<DialogTemplate> searchTemplate, replaceTemplate;
     s16 matchCase = FALSE, replacing = FALSE, skipLength = 0;
+    // The private slots of the combo boxes' drop-down lists.
+    std::vector<std::unique_ptr<ControlSlot>> comboSlots;
 };
 
 struct LibraryState {
