@@ -151,10 +151,11 @@ s16 DialogKey(Window* w, Param p1, Param p2) {
         HotKey(w, key);
         break;
     }
-    // A modeless dialog hands every key on to its parent as well; it may be gone by now.
+    // A modeless dialog hands every key on to its parent as well, unless it holds the
+    // keyboard (the keys are its own then); it may be gone by now.
     if (!IsLiveWindow(w)) return TRUE;
     const s16 modal = w->isModal;
-    if (!modal) CallBaseHandler(DIALOG, w, KEY_PRESS, p1, p2);
+    if (!modal && s.KeyboardCaptureWindow != w) CallBaseHandler(DIALOG, w, KEY_PRESS, p1, p2);
     return modal;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "backend.h"
+#include "dialog_demo.h"
 #include "keys.h"
 #include "machine.h"
 #include "message_system.h"
@@ -24,6 +25,7 @@ const char* const PanelLines[] = {
     "F7       move",
     "F8       size",
     "Ctrl+F4  close",
+    "F2..F5   dialogs",
     "Esc      quit",
 };
 
@@ -53,6 +55,7 @@ s16 DemoHandler(Window* w, u16 message, Param p1, Param p2) {
             PostMessage(w, CLOSE, 0, 0);
             return TRUE;
         default:
+            if (DialogDemoKey(w, static_cast<u16>(p1))) return TRUE;
             break;
         }
     }

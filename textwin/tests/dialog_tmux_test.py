@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Drives the demonstration's dialogs in a real terminal under tmux: a yes/no box answered
+with Y and with N, and the progress box counting, asking "Terminate process?" on Esc, going
+on after No and stopping after Yes. Usage: dialog_tmux_test.py <textwin_demo>."""
+import os
+import re
+import subprocess
+import sys
+import time
+
+DEMO = sys.argv[1]
+SOCKET = f"textwin-dialogs-{os.getpid()}"
+FAILURES = []
+
+
+def tmux(*args, check=True):
+    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
+
+
+def check(ok, what):
+    if not ok:
+        FAILURES.append(what)
+        print("FAIL:", what)
+
+
+def screen():
+    return tmux("capture-pane", "-p")
+
+
+def wait_for(needle, timeout=10.0, present=True):
+    end = time.time() + timeout
+    while time.time() < end:
+        if (needle in screen()) == present:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def key(name):
+    tmux("send-keys", name)
+    time.sleep(0.6 if name == "Escape" else 0.15)
+
+
+def percent():
+    m = re.search(r"(\d+)%", screen())
+    return int(m.group(1)) if m else -1
+
+
+def main():
+    tmux("new-session", "-d", "-x", "80", "-y", "25", DEMO)
+    try:
+        check(wait_for("Window Library Demo"), "the demo starts")
+
+        for answer, told in (("y", "You answered Yes"), ("N", "You answered No")):
+            key("F2")
+            check(wait_for("Do you like dialog boxes?"), "the question is shown")
+            shown = screen()
+            check("Yes" in shown and "No" in shown, "the question has Yes and No buttons")
+            key(answer)
+            check(wait_for(told), f"{answer!r} answers: {told}")
+            key("Enter")
+            check(wait_for(told, present=False), "the notice closes")
+
+        key("F3")
+        check(wait_for("Counting to one hundred"), "the progress box opens")
+        check(wait_for("1%"), "the bar counts")
+        first = percent()
+        time.sleep(1.0)
+        check(percent() > first, "the bar goes on counting")
+        key("Escape")
+        check(wait_for("Terminate process?"), "Esc asks to terminate")
+        held = percent()
+        key("n")
+        check(wait_for("Terminate process?", present=False), "No closes the question")
+        time.sleep(1.0)
+        check(percent() > held, "after No the work goes on")
+        key("Escape")
+        check(wait_for("Terminate process?"), "Esc asks again")
+        key("y")
+        check(wait_for("Stopped at"), "after Yes the work stops")
+        check("Counting to one hundred" not in screen(), "the progress box is closed")
+        key("Enter")
+        check(wait_for("Stopped at", present=False), "the notice closes")
+
+        key("Escape")
+        end = time.time() + 5
+        while time.time() < end and tmux("list-sessions", check=False).strip():
+            time.sleep(0.1)
+        check(not tmux("list-sessions", check=False).strip(), "Esc ends the demo")
+    finally:
+        tmux("kill-server", check=False)
+    if FAILURES:
+        print(f"{len(FAILURES)} failure(s)")
+        sys.exit(1)
+    print("ok")
+
+
+main()
