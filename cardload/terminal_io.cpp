@@ -67,7 +67,7 @@ TerminalDevice::TerminalDevice(int inFd, int outFd) : inFd_(inFd), outFd_(outFd)
 }
 
 // Asks the terminal where its cursor is ("ESC [ 6 n", answered "ESC [ row ; column R"). A
-// terminal that does not answer within half a second leaves the bottom line assumed.
+// terminal that does not answer within 1.5 seconds leaves the bottom line assumed.
 void TerminalDevice::AskCursor() {
     termios saved{};
     if (::tcgetattr(inFd_, &saved) != 0) return;
@@ -76,7 +76,7 @@ void TerminalDevice::AskCursor() {
     ::tcsetattr(inFd_, TCSANOW, &raw);
     Send("\x1b[6n");
     std::string reply;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (reply.empty() || reply.back() != 'R') {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;

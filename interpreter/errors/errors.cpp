@@ -120,7 +120,7 @@ std::string_view ErrorMessage(std::int16_t n) {
     return {};
 }
 
-void RaiseError(std::int16_t n) {
+void RaiseError(ErrorNumber n) {
     throw InterpreterError{n, std::string(ErrorMessage(n))};
 }
 

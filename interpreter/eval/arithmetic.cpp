@@ -70,10 +70,10 @@ std::int32_t Scale(const Number& n, std::int16_t elementSize) {
 
 void Additive(Interpreter& in, std::uint8_t op, const StackItem& l, const StackItem& r) {
     const bool lp = IsPointer(l), rp = IsPointer(r);
-    if ((lp && IsVoidPointer(l)) || (rp && IsVoidPointer(r))) RaiseError(50);
+    if ((lp && IsVoidPointer(l)) || (rp && IsVoidPointer(r))) RaiseError(kImproperVoidPointer);
     if (lp && rp) {
-        if (op == T_PLUS) RaiseError(21);
-        if (l.PtrLevel != r.PtrLevel || l.Type != r.Type || ElementSize(l) != ElementSize(r)) RaiseError(21);
+        if (op == T_PLUS) RaiseError(kIllegalPointerArithmetic);
+        if (l.PtrLevel != r.PtrLevel || l.Type != r.Type || ElementSize(l) != ElementSize(r)) RaiseError(kIllegalPointerArithmetic);
         const std::int32_t diff = static_cast<std::int32_t>(OffsetOf(PointerOf(in, l))) -
                                   static_cast<std::int32_t>(OffsetOf(PointerOf(in, r)));
         const std::int32_t size = std::max<std::int16_t>(ElementSize(l), 1);
@@ -88,7 +88,7 @@ void Additive(Interpreter& in, std::uint8_t op, const StackItem& l, const StackI
         return;
     }
     if (rp) {
-        if (op == T_MINUS) RaiseError(21);
+        if (op == T_MINUS) RaiseError(kIllegalPointerArithmetic);
         CheckIntegral(l);
         const Number n = NumberOf(in, l);
         PushPointerLike(in, r, AddOffset(PointerOf(in, r), Scale(n, ElementSize(r))));
@@ -104,13 +104,13 @@ void Additive(Interpreter& in, std::uint8_t op, const StackItem& l, const StackI
 }
 
 void Multiplicative(Interpreter& in, std::uint8_t op, const StackItem& l, const StackItem& r) {
-    if (IsPointer(l) || IsPointer(r)) RaiseError(21);
+    if (IsPointer(l) || IsPointer(r)) RaiseError(kIllegalPointerArithmetic);
     const Number a = NumberOf(in, l), b = NumberOf(in, r);
     if (op == T_MOD && (IsDouble(a) || IsDouble(b))) {
         // Doubles take part as their values truncated to long.
         const auto x = static_cast<std::int32_t>(TruncateToLong(IsDouble(a) ? a.d : static_cast<double>(a.i)));
         const auto y = static_cast<std::int32_t>(TruncateToLong(IsDouble(b) ? b.d : static_cast<double>(b.i)));
-        if (y == 0) RaiseError(27);
+        if (y == 0) RaiseError(kDivideByZero);
         PushNumber(in, Floating(static_cast<double>(static_cast<std::int64_t>(x) % y)));
         return;
     }
@@ -121,7 +121,7 @@ void Multiplicative(Interpreter& in, std::uint8_t op, const StackItem& l, const 
             PushNumber(in, Floating(x.d * y.d));
             return;
         }
-        if (y.d == 0.0) RaiseError(27);
+        if (y.d == 0.0) RaiseError(kDivideByZero);
         PushNumber(in, Floating(x.d / y.d));
         return;
     }
@@ -129,7 +129,7 @@ void Multiplicative(Interpreter& in, std::uint8_t op, const StackItem& l, const 
         PushNumber(in, Integer(x.i * y.i, k));
         return;
     }
-    if (y.i == 0) RaiseError(27);
+    if (y.i == 0) RaiseError(kDivideByZero);
     PushNumber(in, Integer(op == T_DIV ? x.i / y.i : x.i % y.i, k));
 }
 
@@ -174,7 +174,7 @@ bool Holds(std::uint8_t op, int sign) {
 
 void Comparison(Interpreter& in, std::uint8_t op, const StackItem& l, const StackItem& r) {
     const bool relational = op != T_EQ && op != T_NE;
-    if (relational && l.PtrLevel != r.PtrLevel) RaiseError(87);
+    if (relational && l.PtrLevel != r.PtrLevel) RaiseError(kInvalidPointerComparison);
     Number a = Operand(in, l), b = Operand(in, r);
     if (IsPointer(l) && IsPointer(r)) {
         a.kind = b.kind = NumberKind::UnsignedLong;
@@ -193,7 +193,7 @@ Number NumberOf(Interpreter& in, const StackItem& item) {
         // The value's own bytes, or its object's, read in place.
         const std::uint8_t* b;
         if (item.IsAddress) {
-            if (in.flags.ConstExprMode) RaiseError(76);
+            if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
             b = in.memory.View(item.Value.Pointer(), static_cast<std::size_t>(size)).data();
         } else {
             b = item.Value.bytes.data();
@@ -215,7 +215,7 @@ Number NumberOf(Interpreter& in, const StackItem& item) {
         case 2: return Integer(GetU16(b.data()), u ? NumberKind::Unsigned : NumberKind::Int);
         case 4: return Integer(GetU32(b.data()), u ? NumberKind::UnsignedLong : NumberKind::Long);
         case 8: return Floating(GetDouble(b.data()));
-        default: RaiseError(51);
+        default: RaiseError(kNotNumeric);
     }
 }
 
@@ -255,8 +255,8 @@ void PushNumber(Interpreter& in, const Number& n) {
 }
 
 void CheckIntegral(const StackItem& item) {
-    if (item.Flags & kDesignatorFlag) RaiseError(88);
-    if (item.Type != kChar && item.Type != kInt && item.Type != kLong && item.Type != kEnumConstant) RaiseError(88);
+    if (item.Flags & kDesignatorFlag) RaiseError(kIntegerRequired);
+    if (item.Type != kChar && item.Type != kInt && item.Type != kLong && item.Type != kEnumConstant) RaiseError(kIntegerRequired);
 }
 
 namespace {
@@ -294,7 +294,7 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
         case T_MINUS: r = a - b; break;
         case T_STAR: r = a * b; break;
         case T_DIV: case T_MOD:
-            if (b == 0) RaiseError(27);
+            if (b == 0) RaiseError(kDivideByZero);
             r = op == T_DIV ? a / b : a % b;
             break;
         case T_SHL: r = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << (b & 31)); break;
@@ -324,7 +324,7 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
 }
 
 void ApplyBinary(Interpreter& in, std::uint8_t op) {
-    if (in.ctx.Stackptr < 2) RaiseError(14);
+    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
     if (ApplySignedIntegers(in, op)) return;
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
@@ -333,7 +333,7 @@ void ApplyBinary(Interpreter& in, std::uint8_t op) {
         case T_STAR: case T_DIV: case T_MOD: Multiplicative(in, op, l, r); break;
         case T_AMPER: case T_BAR: case T_XOR: case T_SHL: case T_SHR: Bitwise(in, op, l, r); break;
         case T_EQ: case T_NE: case T_LT: case T_GT: case T_LE: case T_GE: Comparison(in, op, l, r); break;
-        default: RaiseError(17);
+        default: RaiseError(kExpressionError);
     }
     // The result was pushed above the operands; move it down over them.
     const StackItem result = in.Top();

@@ -49,27 +49,27 @@ void StorageClass(Interpreter& in, Words& w) {
     for (;;) {
         switch (in.ctx.Token) {
             case T_STATIC:
-                if (w.storageBits & (kAutoBit | kRegisterBit | kExternBit)) RaiseError(85);
+                if (w.storageBits & (kAutoBit | kRegisterBit | kExternBit)) RaiseError(kDeclarationError);
                 w.isStatic = 1;
                 break;
             case T_AUTO:
-                if (w.isStatic || (w.storageBits & (kRegisterBit | kExternBit))) RaiseError(85);
+                if (w.isStatic || (w.storageBits & (kRegisterBit | kExternBit))) RaiseError(kDeclarationError);
                 w.storageBits |= kAutoBit;
                 break;
             case T_EXTERN:
-                if (w.isStatic || (w.storageBits & (kAutoBit | kRegisterBit))) RaiseError(85);
+                if (w.isStatic || (w.storageBits & (kAutoBit | kRegisterBit))) RaiseError(kDeclarationError);
                 w.storageBits |= kExternBit;
                 break;
             case T_REGISTER:
-                if (w.isStatic || (w.storageBits & (kAutoBit | kExternBit))) RaiseError(85);
+                if (w.isStatic || (w.storageBits & (kAutoBit | kExternBit))) RaiseError(kDeclarationError);
                 w.storageBits |= kRegisterBit;
                 break;
             case T_VOLATILE:
-                if (w.constBits) RaiseError(85);
+                if (w.constBits) RaiseError(kDeclarationError);
                 w.storageBits |= kVolatileBit;
                 break;
             case T_CONST:
-                if (w.storageBits & kVolatileBit) RaiseError(85);
+                if (w.storageBits & kVolatileBit) RaiseError(kDeclarationError);
                 w.constBits = 1;
                 break;
             default:
@@ -113,6 +113,7 @@ struct Context {
     Interpreter& in;
     const DeclarationSite& site;
     Variable* typeOut;
+    bool openDimension = false;  // the declarator's first dimension is counted from its initialiser
 };
 
 // What a declarator list is built from: a base keyword, or a template record (a typedef
@@ -125,43 +126,19 @@ struct Base {
 };
 
 // The first dimension of a "[] =" array, counted from its initialiser, which is read
-// ahead and left in place. rowSize is the element count of one row of a multi-dimensional
-// array: a flat list fills rows one after another.
-std::int16_t CountInitialiserElements(Interpreter& in, const Variable& r, std::int32_t rowSize) {
+// ahead and left in place.
+std::int16_t CountInitialiserElements(Interpreter& in, const Variable& r) {
     const TokenPosition start = SavePosition(in);
     NextToken(in);  // past "="
-    std::int32_t count = 0;
-    if (in.ctx.Token == T_STRCONST && r.Type == kChar && r.PtrLevel == 1) {
-        count = in.memory.LoadU8(AddOffset(in.ctx.TokenValue.Pointer(), -1)) - 1;
-    } else if (in.ctx.Token == T_LBRACE) {
-        std::int32_t entries = 0;
-        bool rows = false;     // some entry is a row of its own (braced, or a string for chars)
-        bool pending = false;  // an entry has begun since the last comma
-        int depth = 0;
-        NextToken(in);
-        for (;;) {
-            const std::uint8_t t = in.ctx.Token;
-            if (t == T_EOF) RaiseError(26);
-            if (depth == 0 && (t == T_RBRACE || t == T_SEMICOLON)) break;
-            if (depth == 0 && !pending && (t == T_LBRACE || (t == T_STRCONST && r.Type == kChar))) rows = true;
-            if (t == T_LBRACE || t == T_LPAREN || t == T_LBRACKET) ++depth;
-            if (t == T_RBRACE || t == T_RPAREN || t == T_RBRACKET) --depth;
-            if (t == T_COMMA && depth == 0) {
-                if (pending) ++entries;
-                pending = false;
-            } else {
-                pending = true;
-            }
-            NextToken(in);
-        }
-        if (in.ctx.Token != T_RBRACE) RaiseError(6);
-        if (pending) ++entries;
-        count = rows || rowSize <= 1 ? entries : (entries + rowSize - 1) / rowSize;
-    } else if (r.Type == kStruct || r.Type == kUnion) {
-        RaiseError(9);
-    }
+    std::int16_t count = 0;
+    if (in.ctx.Token == T_STRCONST && r.Type == kChar && r.PtrLevel == 1)
+        count = static_cast<std::int16_t>(in.memory.LoadU8(AddOffset(in.ctx.TokenValue.Pointer(), -1)) - 1);
+    else if (in.ctx.Token == T_LBRACE)
+        count = CountListElements(in, r);
+    else
+        RaiseError(kMissingOpenBrace);  // an array initialiser is a braced list
     RestorePosition(in, start);
-    return static_cast<std::int16_t>(count);
+    return count;
 }
 
 // Restores the constant-expression mode however the evaluation ends.
@@ -184,16 +161,16 @@ std::int32_t Dimension(Interpreter& in) {
     {
         ConstantMode constant(in);
         n = ExpressionItems(in);
-        if (n != 0 && in.Top().IsAddress) RaiseError(76);  // an object read in a constant
+        if (n != 0 && in.Top().IsAddress) RaiseError(kConstantRequired);  // an object read in a constant
     }
-    if (in.ctx.Token != T_RBRACKET) RaiseError(16);
+    if (in.ctx.Token != T_RBRACKET) RaiseError(kMissingCloseParen);
     NextToken(in);
-    if (n == 0) RaiseError(17);
-    if (IsPointer(in.Top())) RaiseError(76);
+    if (n == 0) RaiseError(kExpressionError);
+    if (IsPointer(in.Top())) RaiseError(kConstantRequired);
     const Number value = NumberOf(in, in.Top());
     const std::int64_t d = value.kind == NumberKind::Double ? PopInt(in) : value.i;
     in.ctx.Stackptr = base;
-    if (d < 0) RaiseError(35);
+    if (d < 0) RaiseError(kNegativeDimension);
     return static_cast<std::int32_t>(std::min<std::int64_t>(d, INT32_MAX));
 }
 
@@ -218,7 +195,7 @@ Variable* NamedDeclarator(Context& c, std::uint8_t keyword, const Variable* tmpl
     while (inherited < kMaxDims && scratch.Dims[static_cast<std::size_t>(inherited)] != 0) ++inherited;
     while (in.ctx.Token == T_LBRACKET) {
         if (dims.size() + static_cast<std::size_t>(inherited) >= kMaxDims || scratch.PtrLevel + dims.size() >= 255)
-            RaiseError(20);
+            RaiseError(kTooManyDimensions);
         NextToken(in);
         if (in.ctx.Token == T_RBRACKET) {
             NextToken(in);
@@ -227,7 +204,7 @@ Variable* NamedDeclarator(Context& c, std::uint8_t keyword, const Variable* tmpl
             const std::int32_t d = Dimension(in);
             // The first dimension of an array parameter is dropped; any other beyond an
             // int's range is more than a data space can hold.
-            if (d > INT16_MAX && !(site.isParameter && dims.empty())) RaiseError(57);
+            if (d > INT16_MAX && !(site.isParameter && dims.empty())) RaiseError(kDataSpaceExhausted);
             dims.push_back(static_cast<std::int16_t>(std::min<std::int32_t>(d, INT16_MAX)));
         }
     }
@@ -239,19 +216,15 @@ Variable* NamedDeclarator(Context& c, std::uint8_t keyword, const Variable* tmpl
         for (int i = 0; i < inherited; ++i) all[k++] = scratch.Dims[static_cast<std::size_t>(i)];
         scratch.Dims = all;
         scratch.PtrLevel = static_cast<std::uint8_t>(scratch.PtrLevel + dims.size());
-        if (site.list != nullptr && !site.isParameter && dims[0] == 0 && in.ctx.Token == T_ASSIGN) {
-            std::int32_t row = 1;
-            for (std::size_t i = 1; i < kMaxDims; ++i)
-                if (all[i] != 0) row *= all[i];
-            scratch.Dims[0] = CountInitialiserElements(in, scratch, row);
-        }
+        // Counted once the declarator is whole: its stars and a struct's members decide.
+        c.openDimension = site.list != nullptr && !site.isParameter && dims[0] == 0 && in.ctx.Token == T_ASSIGN;
     }
     named = true;
     if (site.list != nullptr || !site.isParameter) return &scratch;
     // An old-style parameter declaration gives the named parameter its type.
     const FunctionRecord* f = in.ctx.Linkfunction;
     Variable* p = f != nullptr ? FindInList(id, f->Locals, 1, nullptr, false) : nullptr;
-    if (p == nullptr || p->Scope != kParameterScope) RaiseError(7);
+    if (p == nullptr || p->Scope != kParameterScope) RaiseError(kUnknownIdentifier);
     p->PtrLevel = scratch.PtrLevel;
     p->Type = scratch.Type;
     p->Size = scratch.Size;
@@ -268,7 +241,7 @@ Variable* Declarator(Context& c, std::uint8_t keyword, const Variable* tmpl, Var
         NextToken(in);
         Variable* r = Declarator(c, keyword, tmpl, scratch, named);
         if (r == nullptr) return nullptr;
-        if (in.ctx.Token != T_RPAREN) RaiseError(16);
+        if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
         NextToken(in);
         if (in.ctx.Token == T_LPAREN) {
             r->Flags |= kFunctionPointerFlag;
@@ -285,7 +258,7 @@ Variable* Declarator(Context& c, std::uint8_t keyword, const Variable* tmpl, Var
         }
         Variable* r = Declarator(c, keyword, tmpl, scratch, named);
         if (r == nullptr) return nullptr;
-        if (r->PtrLevel == 255) RaiseError(20);
+        if (r->PtrLevel == 255) RaiseError(kTooManyDimensions);
         if (constPointer) r->ConstBits |= 1;
         r->PtrLevel = static_cast<std::uint8_t>(r->PtrLevel + 1);
         return r;
@@ -311,7 +284,7 @@ void SkipAutomaticInitialiser(Interpreter& in) {
     int depth = 0;
     for (;;) {
         const std::uint8_t t = in.ctx.Token;
-        if (t == T_EOF) RaiseError(26);
+        if (t == T_EOF) RaiseError(kInitializationError);
         if (depth == 0 && (t == T_COMMA || t == T_SEMICOLON)) return;
         if (t == T_LPAREN || t == T_LBRACKET) ++depth;
         if ((t == T_RPAREN || t == T_RBRACKET) && depth > 0) --depth;
@@ -324,7 +297,7 @@ void Initialise(Context& c, Variable* r, bool gotStorage, const Words& w) {
     const DeclarationSite& site = c.site;
     if (r->Initialised || ((w.storageBits & kExternBit) && site.list != &in.globals) || site.isParameter ||
         (r->Flags & kTypedefFlag))
-        RaiseError(26);
+        RaiseError(kInitializationError);
     r->Initialised = 1;
     r->StorageBits = static_cast<std::uint8_t>(r->StorageBits & ~kExternBit);
     NextToken(in);
@@ -332,14 +305,7 @@ void Initialise(Context& c, Variable* r, bool gotStorage, const Words& w) {
         SkipAutomaticInitialiser(in);
         return;
     }
-    const bool isArray = r->Dims[0] != 0;
-    const bool stringForChars = isArray && r->Type == kChar && in.ctx.Token == T_STRCONST;
-    if (isArray && !stringForChars && in.ctx.Token != T_LBRACE) RaiseError(9);
-    Initializer(in, *r, VariableAddress(in, *r), 0);
-    if (isArray && !stringForChars) {
-        if (in.ctx.Token != T_RBRACE) RaiseError(6);
-        NextToken(in);
-    }
+    Initializer(in, *r, VariableAddress(in, *r));
 }
 
 // A function named inside a block ("char *f();") declares nothing here: its record exists.
@@ -378,6 +344,10 @@ Variable* DeclaratorList(Context& c, const Base& base) {
                 r->ConstBits |= tag->ConstBits;
                 r->Tag = tag->Tag;
                 r->StorageBits |= tag->StorageBits;
+            }
+            if (c.openDimension) {
+                c.openDimension = false;
+                r->Dims[0] = CountInitialiserElements(in, *r);
             }
             if (c.typeOut != nullptr) *c.typeOut = *r;
             if (named && site.list == nullptr && site.isParameter) {
@@ -421,7 +391,7 @@ void StructBody(Interpreter& in, Variable* tag, bool isUnion, const OpenTag* ope
         Parse(in, members, nullptr, &self);
         ExpectSemicolon(in);
     }
-    if (in.ctx.Token != T_RBRACE) RaiseError(6);
+    if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
     NextToken(in);
     LayoutMembers(*tag, isUnion);
     // Members that point to the struct being defined learn its members and size now.
@@ -478,7 +448,7 @@ Variable* StructDeclaration(Context& c, const Words& w, const OpenTag* open) {
                 tmpl.ConstBits = in.ctx.Token == T_CONST ? 1 : 0;
                 NextToken(in);
             }
-            if (in.ctx.Token == T_LBRACE) RaiseError(13);
+            if (in.ctx.Token == T_LBRACE) RaiseError(kAlreadyDeclared);
             tmpl.Size = found->Size;
             tmpl.Type = found->Type;
             tmpl.Members = found->Members;
@@ -493,18 +463,19 @@ Variable* StructDeclaration(Context& c, const Words& w, const OpenTag* open) {
             base.tagSource = &tmpl;
             return DeclaratorList(c, base);
         }
-        if (found != nullptr) RaiseError(24);  // a tag whose body never came
-        if (site.list == nullptr) RaiseError(7);
-        if (in.ctx.Token != T_LBRACE) RaiseError(24);
+        if (found != nullptr) RaiseError(kNotAStructOrUnion);  // a tag whose body never came
+        if (site.list == nullptr) RaiseError(kUnknownIdentifier);
+        if (in.ctx.Token != T_LBRACE) RaiseError(kNotAStructOrUnion);
         tmpl.Id = id;
         Variable* tag = InstallVariable(in, &tmpl, site.list, false, site.isParameter, site.level, true);
         tag->Tag = tag;
+        tag->Flags |= kTagFlag;
         StructBody(in, tag, isUnion, open);
         base.tagSource = tag;
         return DeclaratorList(c, base);
     }
     if (in.ctx.Token == T_LBRACE) {
-        if (site.isParameter) RaiseError(18);
+        if (site.isParameter) RaiseError(kSyntaxError);
         tmpl.BlockLevel = site.level;
         StructBody(in, &tmpl, isUnion, open);
         base.tagSource = &tmpl;
@@ -512,13 +483,13 @@ Variable* StructDeclaration(Context& c, const Words& w, const OpenTag* open) {
         if (r != nullptr) r->Tag = r;
         return r;
     }
-    RaiseError(9);
+    RaiseError(kMissingOpenBrace);
 }
 
 Variable* EnumList(Context& c) {
     Interpreter& in = c.in;
     const DeclarationSite& site = c.site;
-    if (in.ctx.Token != T_LBRACE) RaiseError(42);
+    if (in.ctx.Token != T_LBRACE) RaiseError(kEnumError);
     NextToken(in);
     Variable* last = nullptr;
     std::int16_t running = 0;
@@ -531,7 +502,7 @@ Variable* EnumList(Context& c) {
         NextToken(in);
         if (in.ctx.Token == T_ASSIGN) {
             NextToken(in);
-            if (in.ctx.Token != T_INTCONST) RaiseError(42);
+            if (in.ctx.Token != T_INTCONST) RaiseError(kEnumError);
             running = in.ctx.TokenValue.Int16();
             NextToken(in);
         }
@@ -541,7 +512,7 @@ Variable* EnumList(Context& c) {
         if (in.ctx.Token != T_COMMA) break;
         NextToken(in);
     }
-    if (in.ctx.Token != T_RBRACE) RaiseError(42);
+    if (in.ctx.Token != T_RBRACE) RaiseError(kEnumError);
     NextToken(in);
     return last;
 }
@@ -550,7 +521,7 @@ Variable* EnumList(Context& c) {
 Variable* EnumDeclaration(Context& c, const Words& w) {
     Interpreter& in = c.in;
     NextToken(in);
-    if (!IsName(in.ctx.Token)) RaiseError(42);
+    if (!IsName(in.ctx.Token)) RaiseError(kEnumError);
     NextToken(in);
     Variable* last = nullptr;
     const bool typeName = c.site.list == nullptr && !c.site.isParameter;
@@ -567,7 +538,7 @@ Variable* EnumDeclaration(Context& c, const Words& w) {
 Variable* TypedefNameDeclaration(Context& c, const Words& w) {
     Interpreter& in = c.in;
     const Variable* def = in.ctx.Curvar;
-    if (def == nullptr || !(def->Flags & kTypedefFlag)) RaiseError(85);
+    if (def == nullptr || !(def->Flags & kTypedefFlag)) RaiseError(kDeclarationError);
     Variable copy = *def;
     copy.Id = 0;
     copy.Flags = static_cast<std::uint8_t>(copy.Flags & ~kTypedefFlag);
@@ -590,7 +561,7 @@ Variable* TypedefNameDeclaration(Context& c, const Words& w) {
 Variable* BasicDeclaration(Context& c, Words w) {
     Interpreter& in = c.in;
     const std::uint8_t keyword = in.ctx.Token;
-    if (!IsBaseKeyword(keyword)) RaiseError(85);
+    if (!IsBaseKeyword(keyword)) RaiseError(kDeclarationError);
     NextToken(in);
     StorageClass(in, w);
     Base base;
@@ -604,7 +575,7 @@ Variable* Parse(Interpreter& in, const DeclarationSite& site, Variable* typeOut,
     Context c{in, site, typeOut};
     Words w;
     if (in.ctx.Token == T_TYPEDEF) {
-        if (site.isParameter) RaiseError(84);
+        if (site.isParameter) RaiseError(kInvalidTypedef);
         w.isTypedef = true;
         NextToken(in);
     }
@@ -677,7 +648,7 @@ std::int16_t TypeSize(std::int16_t code) {
 }
 
 void ExpectSemicolon(Interpreter& in) {
-    if (in.ctx.Token != T_SEMICOLON) RaiseError(23);
+    if (in.ctx.Token != T_SEMICOLON) RaiseError(kMissingSemicolon);
     NextToken(in);
 }
 

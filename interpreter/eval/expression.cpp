@@ -50,7 +50,7 @@ bool Skipping(const Interpreter& in) { return in.flags.SkipDepth != 0; }
 
 // Raises 17 unless the operand just parsed left exactly the items expected.
 void RequireItems(const Interpreter& in, std::int32_t expected) {
-    if (!Skipping(in) && in.ctx.Stackptr != expected) RaiseError(17);
+    if (!Skipping(in) && in.ctx.Stackptr != expected) RaiseError(kExpressionError);
 }
 
 void LoadTop(Interpreter& in) { LoadOperand(in); }
@@ -126,7 +126,7 @@ void LogicalLevel(Interpreter& in, Level next) {
 void LogicalAnd(Interpreter& in) { LogicalLevel<T_LAND>(in, BitOr); }
 void LogicalOr(Interpreter& in) { LogicalLevel<T_LOR>(in, LogicalAnd); }
 
-void Expect(Interpreter& in, std::uint8_t token, std::int16_t error) {
+void Expect(Interpreter& in, std::uint8_t token, ErrorNumber error) {
     if (in.ctx.Token != token) RaiseError(error);
     NextToken(in);
 }
@@ -166,7 +166,7 @@ void LoadOperand(Interpreter& in) {
 
 void BeginCompoundAssignment(Interpreter& in) {
     const StackItem& target = in.Top();
-    if (!target.IsAddress) RaiseError(12);
+    if (!target.IsAddress) RaiseError(kNeedLvalue);
     PushItem(in, target.Flags, target.Unsigned, target.PtrLevel, target.IsAddress, target.Size, target.Type,
              target.Members, target.Value, target.ConstBits);
     StackItem& copy = in.Top();
@@ -205,7 +205,7 @@ void ConditionalExpr(Interpreter& in) {
     if (Skipping(in)) {
         NextToken(in);
         ConditionalExpr(in);
-        Expect(in, T_COLON, 38);
+        Expect(in, T_COLON, kMissingColon);
         ConditionalExpr(in);
         return;
     }
@@ -214,7 +214,7 @@ void ConditionalExpr(Interpreter& in) {
     NextToken(in);
     if (condition) {
         ConditionalExpr(in);
-        Expect(in, T_COLON, 38);
+        Expect(in, T_COLON, kMissingColon);
         SkipGuard skip(in);
         ConditionalExpr(in);
     } else {
@@ -222,7 +222,7 @@ void ConditionalExpr(Interpreter& in) {
             SkipGuard skip(in);
             ConditionalExpr(in);
         }
-        Expect(in, T_COLON, 38);
+        Expect(in, T_COLON, kMissingColon);
         ConditionalExpr(in);
     }
     RequireItems(in, base + 1);
@@ -237,9 +237,9 @@ std::int16_t ExpressionItems(Interpreter& in) {
             ConditionalExpr(in);
             if (in.ctx.Stackptr > before) ++count;
             if (in.ctx.Token != T_COMMA) break;
-            if (in.ctx.Stackptr == before && !Skipping(in)) RaiseError(41);
+            if (in.ctx.Stackptr == before && !Skipping(in)) RaiseError(kMisplacedComma);
             NextToken(in);
-            if (in.ctx.Token == T_SEMICOLON) RaiseError(41);
+            if (in.ctx.Token == T_SEMICOLON) RaiseError(kMisplacedComma);
         }
     }
     CheckFloatingFault(in);
@@ -252,7 +252,7 @@ void CheckFloatingFault(Interpreter& in) {
     in.flags.FloatingUsed = false;
     if (std::fetestexcept(kFloatingFaults)) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        RaiseError(89);
+        RaiseError(kMathException);
     }
 }
 

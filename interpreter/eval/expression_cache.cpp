@@ -500,7 +500,7 @@ ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
     const auto where = static_cast<CompiledAddress>(o.flag);
     if (where == CompiledAddress::Fixed) return o.value.Pointer();
     const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "symbol", __LINE__);
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
     const auto offset = static_cast<std::uint16_t>(o.n);
     if (where == CompiledAddress::Parameter) return AddOffset(frame->FrameBase, offset);
     return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
@@ -508,7 +508,7 @@ ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
 
 StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
-        RaiseError(15);
+        RaiseError(kStackExhausted);
     const ProgramPointer address = ObjectAddress(in, o);
     ++in.ctx.Stackptr;
     StackItem& t = in.Top();
@@ -528,8 +528,8 @@ void ReplayMember(Interpreter& in, CompiledOp& o) {
         return;
     }
     StackItem& s = in.Top();
-    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);  // where the member's item would go
-    if (!s.IsAddress) RaiseError(12);
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the member's item would go
+    if (!s.IsAddress) RaiseError(kNeedLvalue);
     const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(o.var->Offset));
     s = o.item;
     s.Value = Value8::FromPointer(address);
@@ -563,7 +563,7 @@ void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
 }
 
 void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
-    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);  // where the index would go
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the index would go
     StackItem index = o.item;
     index.Value = Value8::FromPointer(ObjectAddress(in, o));
     std::int64_t i = 0;
@@ -582,7 +582,7 @@ void Replay(Interpreter& in, CompiledExpression& e) {
             case Op::PushVariable: PushCompiledObject(in, o); break;
             case Op::PushValue: {
                 StackItem& t = PushCompiledObject(in, o);
-                if (in.flags.ConstExprMode) RaiseError(76);
+                if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
                 Value8 v;
                 in.memory.Read(t.Value.Pointer(), std::span(v.bytes).first(static_cast<std::size_t>(ValueSize(t))));
                 t.Value = v;
@@ -600,7 +600,7 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 const std::int32_t result = in.ctx.Stackptr;
                 RestorePosition(in, e.calls[static_cast<std::size_t>(o.n)]);
                 ApplyCall(in);
-                if (in.ctx.Stackptr != result) RaiseError(17);
+                if (in.ctx.Stackptr != result) RaiseError(kExpressionError);
                 break;
             }
             case Op::PushString:
@@ -612,7 +612,7 @@ void Replay(Interpreter& in, CompiledExpression& e) {
             case Op::BinaryConstant: BinaryWithConstant(in, o); break;
             case Op::IndexVariable: IndexWithVariable(in, o); break;
             case Op::IndexConstant:
-                if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(15);
+                if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
                 IndexWith(in, o, ConstantInteger(o));
                 break;
             case Op::Assign: Assign(in); break;

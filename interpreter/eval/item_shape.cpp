@@ -23,7 +23,7 @@ void DropOuterDimension(StackItem& item) {
 
 void AddOuterPointerSlot(StackItem& item) {
     if (ItemDimensions(item) == 0) return;
-    if (item.Dims[kMaxDims - 1] != 0) RaiseError(20);
+    if (item.Dims[kMaxDims - 1] != 0) RaiseError(kTooManyDimensions);
     for (int i = kMaxDims - 1; i > 0; --i) item.Dims[static_cast<std::size_t>(i)] = item.Dims[static_cast<std::size_t>(i - 1)];
     item.Dims[0] = 0;
 }
@@ -53,7 +53,7 @@ FunctionRecord* DesignatedFunction(Interpreter& in, ProgramPointer p) {
     const std::uint16_t s = SelectorOf(p);
     if (s != in.flags.DesignatorSelector || !in.memory.IsLive(s) ||
         in.memory.KindOf(s) != RegionKind::FunctionDesignator || OffsetOf(p) >= in.areas.nextFunction)
-        RaiseError(22);
+        RaiseError(kInvalidFunctionCall);
     return in.FunctionTable() + OffsetOf(p);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 bool Skipping(const Interpreter& in) { return in.flags.SkipDepth != 0; }
 
-void Expect(Interpreter& in, std::uint8_t token, std::int16_t error) {
+void Expect(Interpreter& in, std::uint8_t token, ErrorNumber error) {
     if (in.ctx.Token != token) RaiseError(error);
     NextToken(in);
 }
@@ -38,7 +38,7 @@ private:
 
 // Exactly one item must stand above base after an operand.
 void RequireOperand(const Interpreter& in, std::int32_t base) {
-    if (in.ctx.Stackptr != base + 1) RaiseError(17);
+    if (in.ctx.Stackptr != base + 1) RaiseError(kExpressionError);
 }
 
 bool IsAssignableObject(const StackItem& t) {
@@ -48,7 +48,7 @@ bool IsAssignableObject(const StackItem& t) {
 
 ProgramPointer PointerValue(Interpreter& in, const StackItem& t) {
     if (!t.IsAddress) return t.Value.Pointer();
-    if (in.flags.ConstExprMode) RaiseError(76);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
     return in.memory.LoadU32(t.Value.Pointer());
 }
 
@@ -81,8 +81,8 @@ void PushObject(Interpreter& in, const Variable& v, ProgramPointer address) {
 
 Variable* NamePrimary(Interpreter& in) {
     Variable* v = in.ctx.Curvar;
-    if (v == nullptr || (v->Flags & kLabelFlag)) RaiseError(7);
-    if (v->Flags & kTypedefFlag) RaiseError(17);
+    if (v == nullptr || (v->Flags & kLabelFlag)) RaiseError(kUnknownIdentifier);
+    if (v->Flags & kTypedefFlag) RaiseError(kExpressionError);
     if (!Skipping(in)) PushNamedObject(in, *v);
     NextToken(in);
     return v;
@@ -90,7 +90,7 @@ Variable* NamePrimary(Interpreter& in) {
 
 void DesignatorPrimary(Interpreter& in) {
     const FunctionRecord* f = in.ctx.Curfunction;
-    if (f == nullptr) RaiseError(7);
+    if (f == nullptr) RaiseError(kUnknownIdentifier);
     if (!Skipping(in)) PushDesignator(in, *f);
     NextToken(in);
 }
@@ -107,7 +107,15 @@ void PushNamedObject(Interpreter& in, const Variable& v) {
         PushInt(in, v.EnumValue);
         return;
     }
-    if (v.Flags & kMemberFlag) RaiseError(25);  // a member outside "." and "->"
+    if (v.Flags & kMemberFlag) RaiseError(kNotAMember);  // a member outside "." and "->"
+    // A constant expression read before any call runs (a dimension, a static initialiser)
+    // has no frame for an automatic object: only sizeof may name one.
+    if (in.ctx.Curfunc == nullptr && in.flags.ConstExprMode && !v.Static &&
+        (v.Scope == kLocalScope || v.Scope == kParameterScope)) {
+        if (in.flags.SizeofOperand == 0) RaiseError(kConstantRequired);
+        PushObject(in, v, 0);
+        return;
+    }
     PushObject(in, v, VariableAddress(in, v));
 }
 
@@ -123,7 +131,7 @@ void ApplyCast(Interpreter& in, const Variable& type) {
     }
     const bool toPointer = type.PtrLevel != 0;
     if (!toPointer && (type.Type == kStruct || type.Type == kUnion)) {
-        if (IsPointer(t) || t.Tag != type.Tag) RaiseError(52);
+        if (IsPointer(t) || t.Tag != type.Tag) RaiseError(kIncompatibleTypes);
         return;
     }
     const Number n = NumberOf(in, t);
@@ -161,11 +169,11 @@ void ParenPrimary(Interpreter& in) {
     NextToken(in);
     if (!IsTypeNameStart(in)) {
         Expression(in);
-        Expect(in, T_RPAREN, 16);
+        Expect(in, T_RPAREN, kMissingCloseParen);
         return;
     }
     const Variable type = TypeName(in);
-    Expect(in, T_RPAREN, 16);
+    Expect(in, T_RPAREN, kMissingCloseParen);
     const std::int32_t before = in.ctx.Stackptr;
     PostfixExpression(in);
     if (Skipping(in)) return;
@@ -201,7 +209,7 @@ void SizeofPrimary(Interpreter& in) {
         NextToken(in);
         if (IsTypeNameStart(in)) {
             const Variable type = TypeName(in);
-            Expect(in, T_RPAREN, 16);
+            Expect(in, T_RPAREN, kMissingCloseParen);
             if (!Skipping(in)) PushInt(in, ObjectSize(type));
             return;
         }
@@ -210,6 +218,7 @@ void SizeofPrimary(Interpreter& in) {
     const std::int32_t before = in.ctx.Stackptr;
     {
         FlagScope address(in.flags.AddressOperand, 1);
+        FlagScope sizeofOperand(in.flags.SizeofOperand, 1);
         PostfixExpression(in);
     }
     if (Skipping(in)) return;
@@ -250,7 +259,7 @@ void UnaryPrimary(Interpreter& in, std::uint8_t op) {
             FlagScope address(in.flags.AddressOperand, 1);
             v = PostfixExpression(in);
         }
-        if (v != nullptr && (v->StorageBits & kRegisterBit)) RaiseError(90);
+        if (v != nullptr && (v->StorageBits & kRegisterBit)) RaiseError(kRegisterAddress);
         if (Skipping(in)) return;
         RequireOperand(in, before);
         ApplyAddressOf(in);
@@ -266,7 +275,7 @@ void UnaryPrimary(Interpreter& in, std::uint8_t op) {
 void ApplyAddressOf(Interpreter& in) {
     StackItem& t = in.Top();
     if (t.Flags & kDesignatorFlag) return;
-    if (!t.IsAddress && t.PtrLevel == 0 && !(t.Members != nullptr && t.Members->first != nullptr)) RaiseError(12);
+    if (!t.IsAddress && t.PtrLevel == 0 && !(t.Members != nullptr && t.Members->first != nullptr)) RaiseError(kNeedLvalue);
     AddOuterPointerSlot(t);
     t.IsAddress = 0;
     t.PtrLevel = static_cast<std::uint8_t>(t.PtrLevel + 1);
@@ -285,7 +294,7 @@ void ApplyUnary(Interpreter& in, std::uint8_t op) {
         }
         case T_PLUS: LoadTopValue(in); return;
         case T_MINUS: {
-            if (IsPointer(in.Top())) RaiseError(21);
+            if (IsPointer(in.Top())) RaiseError(kIllegalPointerArithmetic);
             const Number n = NumberOf(in, in.Top());
             PopItem(in);
             Number r = n;
@@ -298,15 +307,15 @@ void ApplyUnary(Interpreter& in, std::uint8_t op) {
         }
         case T_INCR: case T_DECR: IncDec(in, false, op); return;
         case T_STAR: {
-            if (in.flags.ConstExprMode) RaiseError(76);
+            if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
             const StackItem& t = in.Top();
-            if (!IsPointer(t)) RaiseError(2);
+            if (!IsPointer(t)) RaiseError(kNotAPointer);
             if (t.Flags & kDesignatorFlag) return;
-            if (IsVoidPointer(t)) RaiseError(50);
+            if (IsVoidPointer(t)) RaiseError(kImproperVoidPointer);
             Dereference(in, 0);
             return;
         }
-        default: RaiseError(17);
+        default: RaiseError(kExpressionError);
     }
 }
 
@@ -317,7 +326,7 @@ namespace {
 // own, so an array may still be walked flat through its first row.
 void CheckArrayIndex(const Interpreter& in, const StackItem& t, std::int64_t i) {
     const std::int64_t n = t.Dims[0];
-    if (i < 0 || i > n || (i == n && !in.flags.AddressOperand)) RaiseError(99);
+    if (i < 0 || i > n || (i == n && !in.flags.AddressOperand)) RaiseError(kInvalidMemoryAccess);
 }
 
 void Subscript(Interpreter& in, bool first) {
@@ -328,8 +337,8 @@ void Subscript(Interpreter& in, bool first) {
         FlagScope value(in.flags.AddressOperand, 0);
         n = ExpressionItems(in);
     }
-    Expect(in, T_RBRACKET, 16);
-    if (n == 0) RaiseError(17);
+    Expect(in, T_RBRACKET, kMissingCloseParen);
+    if (n == 0) RaiseError(kExpressionError);
     ApplySubscript(in, base, first);
 }
 
@@ -340,7 +349,7 @@ void ApplySubscript(Interpreter& in, std::int32_t base, bool first) {
     if (!PlainIntegerValue(in, in.Top(), i)) {
         const StackItem index = in.Top();
         CheckNumeric(index);
-        if (IsPointer(index)) RaiseError(21);
+        if (IsPointer(index)) RaiseError(kIllegalPointerArithmetic);
         i = ConvertNumber(NumberOf(in, index), NumberKind::Long).i;
     }
     ApplyIndex(in, base, first, i);
@@ -349,8 +358,8 @@ void ApplySubscript(Interpreter& in, std::int32_t base, bool first) {
 void ApplyIndex(Interpreter& in, std::int32_t base, bool first, std::int64_t i) {
     in.ctx.Stackptr = base;
     const StackItem& t = in.Top();
-    if (!IsPointer(t)) RaiseError(4);
-    if (IsVoidPointer(t)) RaiseError(50);
+    if (!IsPointer(t)) RaiseError(kNotAPointerOrArray);
+    if (IsVoidPointer(t)) RaiseError(kImproperVoidPointer);
     if (first && IsArrayItem(t) && !t.IsAddress) CheckArrayIndex(in, t, i);
     Dereference(in, static_cast<std::int32_t>(i * ElementSize(t)));
 }
@@ -363,7 +372,7 @@ void Subscripts(Interpreter& in) {
         return;
     }
     for (int count = 0; in.ctx.Token == T_LBRACKET; ++count) {
-        if (count == kMaxDims) RaiseError(20);
+        if (count == kMaxDims) RaiseError(kTooManyDimensions);
         Subscript(in, count == 0);
     }
 }
@@ -372,23 +381,23 @@ void Subscripts(Interpreter& in) {
 
 VariableList MemberList(Interpreter& in, bool arrow) {
     if (arrow) {
-        if (in.flags.ConstExprMode) RaiseError(76);
-        if (!IsPointer(in.Top())) RaiseError(5);
+        if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
+        if (!IsPointer(in.Top())) RaiseError(kNotAStructPointer);
         Dereference(in, 0);
     } else if (IsPointer(in.Top())) {
-        RaiseError(21);
+        RaiseError(kIllegalPointerArithmetic);
     }
     const StackItem& s = in.Top();
-    if (s.Members == nullptr || s.Members->first == nullptr) RaiseError(24);
+    if (s.Members == nullptr || s.Members->first == nullptr) RaiseError(kNotAStructOrUnion);
     return *s.Members;
 }
 
 Variable* SelectMember(Interpreter& in, const VariableList& members, std::int16_t id) {
     Variable* m = members.first;
     while (m != nullptr && !(m->Id == id && (m->Flags & kMemberFlag))) m = m == members.last ? nullptr : m->Next;
-    if (m == nullptr) RaiseError(25);
+    if (m == nullptr) RaiseError(kNotAMember);
     const StackItem& s = in.Top();
-    if (!s.IsAddress) RaiseError(12);
+    if (!s.IsAddress) RaiseError(kNeedLvalue);
     const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(m->Offset));
     PushObject(in, *m, address);
     const StackItem item = in.Top();
@@ -423,7 +432,7 @@ Variable* Member(Interpreter& in) {
     else if (in.ctx.Token == T_IDENTIFIER)
         id = in.ctx.TokenValue.Int16();
     else
-        RaiseError(25);
+        RaiseError(kNotAMember);
     Variable* m = SelectMember(in, members, id);
     NextToken(in);
     return m;
@@ -441,28 +450,28 @@ void Call(Interpreter& in) {
 
 void ApplyCall(Interpreter& in) {
     const StackItem& t = in.Top();
-    if (!(t.Flags & kDesignatorFlag)) RaiseError(22);
-    if (in.flags.ConstExprMode) RaiseError(76);
+    if (!(t.Flags & kDesignatorFlag)) RaiseError(kInvalidFunctionCall);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
     const ProgramPointer p = PointerValue(in, t);
     PopItem(in);
     FunctionRecord* f = DesignatedFunction(in, p);
-    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "primary", __LINE__);
+    if (f == nullptr) RaiseError(kInvalidMemoryAccess);  // a call through a null pointer
     in.ctx.Curfunction = f;
-    if (!in.hooks.callFunction) RaiseError(22);
+    if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
     FlagScope value(in.flags.AddressOperand, 0);
     in.hooks.callFunction(in);
 }
 
 void IncDec(Interpreter& in, bool postfix, std::uint8_t op) {
-    if (in.flags.ConstExprMode) RaiseError(76);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
     StackItem& t = in.Top();
-    if (!IsAssignableObject(t)) RaiseError(12);
+    if (!IsAssignableObject(t)) RaiseError(kNeedLvalue);
     const ProgramPointer at = t.Value.Pointer();
     const int step = op == T_INCR ? 1 : -1;
     Value8 old;
     Memory& mem = in.memory;
     if (IsPointer(t)) {
-        if (IsVoidPointer(t)) RaiseError(50);
+        if (IsVoidPointer(t)) RaiseError(kImproperVoidPointer);
         const ProgramPointer p = mem.LoadU32(at);
         old = Value8::FromPointer(p);
         mem.Store32(at, AddOffset(p, step * ElementSize(t)));
@@ -493,7 +502,7 @@ void IncDec(Interpreter& in, bool postfix, std::uint8_t op) {
                 mem.StoreDouble(at, v + step);
                 break;
             }
-            default: RaiseError(12);
+            default: RaiseError(kNeedLvalue);
         }
     }
     if (postfix) {
@@ -556,7 +565,7 @@ Variable* PrimaryExpression(Interpreter& in) {
         case T_RPAREN: case T_SEMICOLON: case T_COMMA: case T_EOF:
             return nullptr;  // an empty operand
         default:
-            RaiseError(17);
+            RaiseError(kExpressionError);
     }
 }
 
@@ -566,7 +575,7 @@ Variable* PostfixExpression(Interpreter& in) {
     for (;;) {
         const std::uint8_t t = in.ctx.Token;
         if (t != T_LPAREN && t != T_LBRACKET && t != T_DOT && t != T_ARROW && t != T_INCR && t != T_DECR) break;
-        if (!Skipping(in) && in.ctx.Stackptr != before + 1) RaiseError(17);
+        if (!Skipping(in) && in.ctx.Stackptr != before + 1) RaiseError(kExpressionError);
         switch (t) {
             case T_LPAREN: Call(in); named = nullptr; break;
             case T_LBRACKET: Subscripts(in); break;

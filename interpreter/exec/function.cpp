@@ -14,10 +14,12 @@
 #include "expression.h"
 #include "interpreter.h"
 #include "item_shape.h"
+#include "library_functions.h"
 #include "scanner.h"
 #include "stack.h"
 #include "statement.h"
 #include "symbol.h"
+#include "sys.h"
 #include "tokens.h"
 
 namespace veskor::interp {
@@ -71,7 +73,7 @@ bool VoidPointerConversion(const StackItem& arg, std::uint8_t type, std::uint8_t
 void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
     const std::uint8_t* p = f.Prototype != nullptr ? f.Prototype : kEmptyList;
     const bool voidList = p[0] == kVoid && p[1] == 0;
-    if (count == 0 && p[0] != kEndMark && !voidList) RaiseError(44);
+    if (count == 0 && p[0] != kEndMark && !voidList) RaiseError(kArgumentMismatch);
     std::int16_t i = 0;
     for (; p[0] != kEndMark && p[0] != kEllipsisMark && i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
@@ -84,18 +86,18 @@ void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count
             matches = arg.Type <= kDouble;
         } else if (type == kStruct || type == kUnion) {
             const Variable* tag = TagAt(in, p);
-            if (tag == nullptr) AssertFailed("svar != NULL", "func", __LINE__);
+            if (tag == nullptr) VESKOR_ASSERT_FAILED("svar != NULL", "func");
             matches = arg.Type == type && arg.Tag == tag;
             p += 4;
         } else {
-            RaiseError(44);
+            RaiseError(kArgumentMismatch);
         }
         const std::uint8_t level = p[0];
         ++p;
-        if ((!matches || level != arg.PtrLevel) && !VoidPointerConversion(arg, type, level)) RaiseError(44);
+        if ((!matches || level != arg.PtrLevel) && !VoidPointerConversion(arg, type, level)) RaiseError(kArgumentMismatch);
     }
     if (p[0] == kEllipsisMark || (p[0] == kVoid && p[1] == 0)) return;
-    if (i < count || p[0] != kEndMark) RaiseError(44);
+    if (i < count || p[0] != kEndMark) RaiseError(kArgumentMismatch);
 }
 
 // The first parameter record of a function's locals (labels come first).
@@ -172,15 +174,6 @@ ProgramPointer FileNamePointer(Interpreter& in, Execution& ex, std::int16_t file
 void SyncErrnoIn(Interpreter& in, const Execution& ex) {
     if (ex.errnoSelector != 0) errno = in.memory.LoadS16(MakePointer(ex.errnoSelector, 0));
 }
-// Output to the console cannot fail as the program sees it: what the host's terminal
-// probing leaves in errno is not the program's.
-bool KeepsErrno(std::int16_t code) {
-    switch (code) {
-        case 11: case 13: case 15: case 17: case 18: case 19: case 20: return true;
-        default: return false;
-    }
-}
-
 void SyncErrnoOut(Interpreter& in, const Execution& ex) {
     if (ex.errnoSelector != 0)
         in.memory.Store16(MakePointer(ex.errnoSelector, 0), static_cast<std::uint16_t>(errno));
@@ -196,10 +189,10 @@ void Setjmp(Interpreter& in, Execution& ex) {
         return;
     }
     // A program that names no setjmp runs its statements without recovery points.
-    if (!ex.keepContexts && in.ctx.Curfunc != nullptr) AssertFailed("guard.saved != NULL", "func", __LINE__);
-    if (ex.guards.empty() || ex.blocks.empty()) RaiseError(58);
+    if (!ex.keepContexts && in.ctx.Curfunc != nullptr) VESKOR_ASSERT_FAILED("guard.saved != NULL", "func");
+    if (ex.guards.empty() || ex.blocks.empty()) RaiseError(kLongjmpWithoutSetjmp);
     const StatementGuard& guard = *ex.guards.back();
-    if (!guard.saved) AssertFailed("guard.saved != NULL", "func", __LINE__);
+    if (!guard.saved) VESKOR_ASSERT_FAILED("guard.saved != NULL", "func");
     std::uint8_t bytes[kJmpBufSize] = {};
     PutU16(bytes, kJmpBufMagic);
     PutU32(bytes + 2, guard.serial);
@@ -213,10 +206,10 @@ void Setjmp(Interpreter& in, Execution& ex) {
     const ProgramPointer buffer = PopPointer(in);
     std::uint8_t bytes[kJmpBufSize];
     in.memory.Read(buffer, bytes);
-    if (GetU16(bytes) != kJmpBufMagic) RaiseError(58);
+    if (GetU16(bytes) != kJmpBufMagic) RaiseError(kLongjmpWithoutSetjmp);
     const std::uint32_t serial = GetU32(bytes + 2);
     const auto point = ex.jumpPoints.find(buffer);
-    if (point == ex.jumpPoints.end() || point->second.guard != serial) RaiseError(58);
+    if (point == ex.jumpPoints.end() || point->second.guard != serial) RaiseError(kLongjmpWithoutSetjmp);
     if (value == 0) value = 1;
     // Back to the statement that called setjmp while it runs; after it ended, to the
     // statement loop of its block, which runs it again; a finished block is refused.
@@ -224,19 +217,19 @@ void Setjmp(Interpreter& in, Execution& ex) {
         if (g->serial == serial) throw LongjmpUnwind{serial, value, false, buffer};
     for (const std::uint32_t b : ex.blocks)
         if (b == point->second.block) throw LongjmpUnwind{b, value, true, buffer};
-    RaiseError(58);
+    RaiseError(kLongjmpWithoutSetjmp);
 }
 
 void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
     switch (f.LibraryCode) {
         case 0:
-            RaiseError(f.IsMain ? 74 : 48);
+            RaiseError(f.IsMain ? kNoMain : kUnknownFunction);
         case kSetjmpCode:
-            if (count != 1) RaiseError(44);
+            if (count != 1) RaiseError(kArgumentMismatch);
             Setjmp(in, ex);
             return;
         case kLongjmpCode:
-            if (count != 2) RaiseError(44);
+            if (count != 2) RaiseError(kArgumentMismatch);
             Longjmp(in, ex);
         case kLinenoCode:
             PopItems(in, count);
@@ -257,14 +250,14 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
         default:
             break;
     }
+    const LibraryFunction* row = LibraryFunctionOf(f.LibraryCode);
     FrameRegion region(in);
-    if (IsVarargCode(f.LibraryCode)) CopyArguments(in, count, first, region);
-    if (!ex.callLibrary) RaiseError(48);
+    if (row != nullptr && row->Formatted()) CopyArguments(in, count, first, region);
     PushInt(in, f.LibraryCode);
     SyncErrnoIn(in, ex);
     in.flags.FloatingUsed = true;  // library code may compute with doubles
-    ex.callLibrary(in);
-    if (!KeepsErrno(f.LibraryCode)) SyncErrnoOut(in, ex);
+    CallLibraryFunction(in);
+    if (row == nullptr || !row->keepsErrno) SyncErrnoOut(in, ex);
 }
 
 // Restores the caller's statement counters however the call is left.
@@ -291,7 +284,7 @@ private:
 }  // namespace
 
 void CheckHostStack() {
-    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(15);
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor()) RaiseError(kStackExhausted);
 }
 
 namespace {
@@ -302,24 +295,17 @@ constexpr std::uintptr_t kCallStackMargin = std::uintptr_t{64} << 10;
 
 void CheckHostStackForCall() {
     if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < StackFloor() + kCallStackMargin)
-        RaiseError(15);
+        RaiseError(kStackExhausted);
 }
 
 }  // namespace
 
-bool IsVarargCode(std::int16_t code) {
-    switch (code) {
-        case 52: case 53: case 34: case 35: case 14: case 15: case 20: return true;
-        default: return false;
-    }
-}
-
 void CheckReturnValue(Interpreter& in) {
     const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
     const FunctionRecord* f = frame->Function;
-    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
-    if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(45);
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(kMissingReturnValue);
 }
 
 FrameRegion::~FrameRegion() {
@@ -369,14 +355,14 @@ void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std
 
 ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region) {
     const FunctionRecord* f = in.ctx.Curfunction;
-    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
     FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "func", __LINE__);
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
     std::int32_t total = 0;
     const Variable* p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(94);
+        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(kConstToNonConst);
         total += SlotSize(p, arg);
         if (p != nullptr) p = NextParameter(p);
     }
@@ -385,7 +371,7 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     // The data space counts the frame (57 when it does not fit); the bytes themselves live
     // in a region of the frame's size, so that a store past the frame's objects fails.
     frame->FrameBase = in.ctx.NextData;
-    if (total > 0xFFFF) RaiseError(57);
+    if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
     AllocateData(in, static_cast<std::uint16_t>(total), false);
     if (total > 0) {
         region.selector_ = in.GetMemory(RegionKind::DataSpace, static_cast<std::size_t>(total));
@@ -407,14 +393,14 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
 void CallFunction(Interpreter& in, Execution& ex) {
     CheckHostStackForCall();
     FunctionRecord* f = in.ctx.Curfunction;
-    if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "func", __LINE__);
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
     const std::int32_t first = in.ctx.Stackptr + 1;
     const std::int16_t callFile = in.ctx.Curfile;
     const std::int16_t callLine = in.ctx.Curline;
     ReadToken(in, ex);
     std::int16_t count = 0;
     if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
-    if (in.ctx.Token != T_RPAREN) RaiseError(16);
+    if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
     // A library function without a prototype takes no arguments, so that the dispatch
@@ -435,7 +421,7 @@ void CallFunction(Interpreter& in, Execution& ex) {
             StatementHook(in);
             in.ctx.Progptr = f->Body;
             ReadToken(in, ex);
-            if (in.ctx.Token != T_LBRACE) AssertFailed("Ctx.Token == T_LBRACE", "func", __LINE__);
+            if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
             Statement(in, ex);

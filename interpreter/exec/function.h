@@ -43,18 +43,6 @@ void CheckReturnValue(Interpreter& in);
 // statements), before the host could overflow it.
 void CheckHostStack();
 
-// Library codes whose arguments are also laid out in the call's data-space frame.
-bool IsVarargCode(std::int16_t code);
-
-// Library codes that the call mechanism handles itself.
-enum BuiltinCode : std::int16_t {
-    kSetjmpCode = 3,
-    kLongjmpCode = 4,
-    kLinenoCode = 7,
-    kFilenameCode = 8,
-    kErrnoCode = 9,
-};
-
 // Bytes of the program's jmp_buf and the mark at its start.
 inline constexpr std::size_t kJmpBufSize = 92;
 inline constexpr std::uint16_t kJmpBufMagic = 0x0A0A;

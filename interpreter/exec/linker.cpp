@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "names.h"
 #include "scanner.h"
 #include "symbol.h"
@@ -53,7 +54,7 @@ void RewriteToken(Interpreter& in, std::uint8_t code, std::uint16_t index) {
     const ProgramPointer at = AddOffset(in.ctx.Progptr, -3);
     auto bytes = in.memory.Bytes(SelectorOf(at));
     const std::size_t o = OffsetOf(at);
-    if (o + 3 > bytes.size() || bytes[o] != T_IDENTIFIER) AssertFailed("Ctx.Token == T_IDENTIFIER", "linker", __LINE__);
+    if (o + 3 > bytes.size() || bytes[o] != T_IDENTIFIER) VESKOR_ASSERT_FAILED("Ctx.Token == T_IDENTIFIER", "linker");
     bytes[o] = code;
     bytes[o + 1] = static_cast<std::uint8_t>(index);
     bytes[o + 2] = static_cast<std::uint8_t>(index >> 8);
@@ -62,6 +63,20 @@ void RewriteToken(Interpreter& in, std::uint8_t code, std::uint16_t index) {
 // A file-level name followed by "(" that the tokeniser did not take for a function (a
 // blank before the parenthesis) becomes one.
 void MakeFunctionName(Interpreter& in) {
+    // A declaration read again from a position saved before the rewrite still holds the
+    // identifier it read then: the stream already names the function.
+    const ProgramPointer at = AddOffset(in.ctx.Progptr, -3);
+    const auto bytes = in.memory.Readable(SelectorOf(at));
+    const std::size_t o = OffsetOf(at);
+    if (o + 3 <= bytes.size() && bytes[o] == T_FUNCTION) {
+        const std::uint16_t index = static_cast<std::uint16_t>(bytes[o + 1] | bytes[o + 2] << 8);
+        if (index < in.areas.nextFunction) {
+            in.ctx.Token = T_FUNCTION;
+            in.ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(index));
+            in.ctx.Curfunction = in.FunctionTable() + index;
+            return;
+        }
+    }
     const std::int16_t id = in.ctx.TokenValue.Int16();
     FunctionRecord* f = FindFunction(in, id);
     if (f == nullptr) {
@@ -136,7 +151,7 @@ Head ReadFunctionHead(Interpreter& in) {
         } else if (t == T_STRUCT || t == T_UNION || t == T_ENUM) {
             h.returnType = TypeCodeOf(t);
             NextToken(in);
-            if (!IsName(in.ctx.Token)) RaiseError(49);
+            if (!IsName(in.ctx.Token)) RaiseError(kMissingIdentifier);
             if (t != T_ENUM) h.returnTag = NamedTag(in);
         } else if (IsTypedefName(in)) {
             const Variable& type = *in.ctx.Curvar;
@@ -154,7 +169,7 @@ Head ReadFunctionHead(Interpreter& in) {
         NextToken(in);
     }
     if (in.ctx.Token == T_IDENTIFIER && PeekToken(in) == T_LPAREN) MakeFunctionName(in);
-    if (!IsFunctionName(in.ctx.Token)) RaiseError(49);
+    if (!IsFunctionName(in.ctx.Token)) RaiseError(kMissingIdentifier);
     return h;
 }
 
@@ -196,7 +211,7 @@ ParameterScan ParameterList(Interpreter& in, FunctionRecord& f) {
                 Declaration(in, site, &type);
                 // An extern parameter would have gone to the globals, out of reach of
                 // the prototype's clean-up.
-                if (type.StorageBits & kExternBit) RaiseError(85);
+                if (type.StorageBits & kExternBit) RaiseError(kDeclarationError);
                 AppendType(in, scan.types, type);
             } else {
                 break;
@@ -204,7 +219,7 @@ ParameterScan ParameterList(Interpreter& in, FunctionRecord& f) {
             if (in.ctx.Token != T_COMMA) break;
             NextToken(in);
         }
-        if (in.ctx.Token != T_RPAREN) RaiseError(16);
+        if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
         NextToken(in);
         return scan;
     }
@@ -219,7 +234,7 @@ ParameterScan ParameterList(Interpreter& in, FunctionRecord& f) {
         if (in.ctx.Token != T_COMMA) break;
         NextToken(in);
     }
-    if (in.ctx.Token != T_RPAREN) RaiseError(16);
+    if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
     NextToken(in);
     if (in.ctx.Token != T_SEMICOLON && in.ctx.Token != T_COMMA) {
         DeclarationSite site;
@@ -265,7 +280,7 @@ void LinkBlock(Interpreter& in, FunctionRecord& f) {
     Restore(in, start);
     NextToken(in);
     BindIdentifiers(in, f, false);
-    if (in.ctx.Token != T_RBRACE) RaiseError(6);
+    if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
     f.BlockDepth = depth;
     in.scopeFloor = floor;
     NextToken(in);
@@ -281,7 +296,7 @@ void BindIdentifiers(Interpreter& in, FunctionRecord& f, bool inStructBody) {
         if (t == T_DOT || t == T_ARROW) {
             NextToken(in);
             if (IsName(in.ctx.Token)) NextToken(in);
-            else if (in.ctx.Token == T_EOF) RaiseError(25);
+            else if (in.ctx.Token == T_EOF) RaiseError(kNotAMember);
         } else if (t == T_STRUCT || t == T_UNION) {
             NextToken(in);
             if (in.ctx.Token == T_IDENTIFIER) {
@@ -293,7 +308,7 @@ void BindIdentifiers(Interpreter& in, FunctionRecord& f, bool inStructBody) {
             if (in.ctx.Token == T_LBRACE) {
                 NextToken(in);
                 BindIdentifiers(in, f, true);
-                if (in.ctx.Token != T_RBRACE) RaiseError(6);
+                if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
                 NextToken(in);
             }
         } else if (t == T_ENUM) {
@@ -326,7 +341,7 @@ void LinkFunction(Interpreter& in, const Head& head) {
     std::uint8_t ptrLevel = head.returnPtrLevel;
     for (;;) {
         FunctionRecord* f = in.ctx.Curfunction;
-        if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "linker", __LINE__);
+        if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "linker");
         const std::int16_t file = in.ctx.Curfile;
         const std::int16_t line = in.ctx.Curline;
         const FunctionRecord old = *f;
@@ -335,7 +350,7 @@ void LinkFunction(Interpreter& in, const Head& head) {
         f->ReturnUnsigned = head.returnUnsigned;
         f->ReturnTag = head.returnTag;
         NextToken(in);
-        if (in.ctx.Token != T_LPAREN) RaiseError(36);
+        if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
         in.ctx.Linkfunction = f;
         Variable* const nextVar = in.ctx.NextVar;
         const VariableList locals = f->Locals;
@@ -360,11 +375,11 @@ void LinkFunction(Interpreter& in, const Head& head) {
                 NextToken(in);
             }
             if (in.ctx.Token == T_IDENTIFIER && PeekToken(in) == T_LPAREN) MakeFunctionName(in);
-            if (!IsFunctionName(in.ctx.Token)) RaiseError(83);
+            if (!IsFunctionName(in.ctx.Token)) RaiseError(kFunctionNameExpected);
             continue;
         }
-        if (in.ctx.Token != T_LBRACE) RaiseError(9);
-        if (f->Body != 0) RaiseError(13);
+        if (in.ctx.Token != T_LBRACE) RaiseError(kMissingOpenBrace);
+        if (f->Body != 0) RaiseError(kAlreadyDeclared);
         f->Body = AddOffset(in.ctx.Progptr, -1);
         f->File = static_cast<std::uint8_t>(file);
         f->Line = line;
@@ -372,7 +387,7 @@ void LinkFunction(Interpreter& in, const Head& head) {
             if (!SameTypes(scan.types, *f) || !head.SameResult(old, ptrLevel)) {
                 in.ctx.Curfile = file;
                 in.ctx.Curline = line;
-                RaiseError(46);
+                RaiseError(kFunctionRedefinition);
             }
         } else {
             f->Prototype = StoreTypes(in, scan.types);
@@ -390,11 +405,11 @@ void LinkDeclaration(Interpreter& in, const TokenPosition& start) {
     Restore(in, start);
     DeclarationSite site;
     site.list = &in.globals;
-    if (in.ctx.Token == T_AUTO || in.ctx.Token == T_REGISTER) RaiseError(85);
+    if (in.ctx.Token == T_AUTO || in.ctx.Token == T_REGISTER) RaiseError(kDeclarationError);
     const Variable* r = Declaration(in, site);
     if (r != nullptr && (r->StorageBits & (kAutoBit | kRegisterBit))) {
         Restore(in, start);
-        RaiseError(85);
+        RaiseError(kDeclarationError);
     }
     ExpectSemicolon(in);
 }
@@ -420,7 +435,7 @@ void CheckBody(Interpreter& in, const FunctionRecord& f) {
                 in.ctx.Progptr = in.ctx.SavedProgptr;  // back before the token after "}"
             }
         } else if (t == T_IDENTIFIER && !IsTypedefName(in)) {
-            RaiseError(PeekToken(in) == T_LPAREN ? 48 : 7);
+            RaiseError(PeekToken(in) == T_LPAREN ? kUnknownFunction : kUnknownIdentifier);
         }
     }
 }
@@ -430,7 +445,7 @@ void CheckLinkage(Interpreter& in) {
         if (v->StorageBits & kExternBit) {
             in.ctx.Curfile = v->File;
             in.ctx.Curline = v->Line;
-            RaiseError(91);
+            RaiseError(kUnresolvedExtern);
         }
     }
     for (std::size_t i = 0; i < in.areas.nextFunction; ++i) {
@@ -438,7 +453,7 @@ void CheckLinkage(Interpreter& in) {
         if (f.Body == 0 && f.LibraryCode == 0) {
             in.ctx.Curfile = f.File;
             in.ctx.Curline = f.Line;
-            RaiseError(92);
+            RaiseError(kUndefinedFunction);
         }
     }
     for (std::size_t i = 0; i < in.areas.nextFunction; ++i)
@@ -509,7 +524,7 @@ void UseExpressionEngine(EngineHooks& hooks) {
         const std::int32_t before = in.ctx.Stackptr;
         ConditionalExpr(in);
         // A constant initialiser may not read an object, even when its value is taken later.
-        if (in.flags.ConstExprMode && in.ctx.Stackptr > before && in.Top().IsAddress) RaiseError(76);
+        if (in.flags.ConstExprMode && in.ctx.Stackptr > before && in.Top().IsAddress) RaiseError(kConstantRequired);
     };
 }
 

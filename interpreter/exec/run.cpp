@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "interpreter.h"
+#include "library_state.h"
 #include "preprocessor.h"
 #include "scanner.h"
 #include "stack.h"
@@ -58,7 +59,7 @@ public:
         } catch (const InterpreterError& e) {
             in_.ctx.Curfile = static_cast<std::int16_t>(pp_->Curfile());
             in_.ctx.Curline = static_cast<std::int16_t>(pp_->Curline());
-            if (e.number == 97) in_.errorText = pp_->DirectiveErrorText();
+            if (e.number == kErrorDirective) in_.errorText = pp_->DirectiveErrorText();
             throw;
         }
     }
@@ -116,10 +117,10 @@ std::int16_t InterpretWith(Interpreter& in, std::string_view source, const std::
     } catch (const RunStop&) {
     } catch (const ProgramExit&) {
     } catch (const std::bad_alloc&) {
-        in.RecordError(34, std::string(ErrorMessage(34)));
+        in.RecordError(kOutOfMemory, std::string(ErrorMessage(kOutOfMemory)));
     }
     busy.Close();
-    if (in.hooks.closeAllFiles) in.hooks.closeAllFiles(in);
+    EndLibraryRun(in);
     if (in.errorNumber != 0) return in.errorNumber;
     if (in.ctx.Stackptr == 0) return 0;  // no statement executor ran
     try {
@@ -151,7 +152,7 @@ std::string MarkLines(std::string_view source) {
 std::uint32_t BuildArgumentVector(Interpreter& in, const std::vector<std::string>& argv) {
     std::size_t size = 4 * (argv.size() + 1);
     for (const std::string& a : argv) size += a.size() + 1;
-    if (size > kMaxRegionSize) RaiseError(34);
+    if (size > kMaxRegionSize) RaiseError(kOutOfMemory);
     const std::uint16_t selector = in.GetMemory(RegionKind::ArgumentVector, size);
     auto bytes = in.memory.Bytes(selector);
     std::size_t text = 4 * (argv.size() + 1);

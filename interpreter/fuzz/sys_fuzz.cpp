@@ -105,7 +105,7 @@ void Call(Interpreter& in, Script& s, Pool& pool, FunctionFrame& frame) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     HeadlessHost host;
-    Interpreter in(host, WithProgramLibrary({}));
+    Interpreter in(host);
     in.AllocateAreas();
     Pool pool;
     for (const char* text : {"hello", "", "12345678901234567890", "%d %s %f", "3.25e1 word 17", "%5.2f|%-4d|%x"}) {
@@ -125,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         in.ctx.Stackptr = 0;
         in.ctx.Curfunc = nullptr;
     }
-    in.hooks.closeAllFiles(in);
-    if (LibraryOf(in).files.Count() != 0 || LibraryOf(in).blocks.Count() != 0) __builtin_trap();
+    EndLibraryRun(in);
+    if (in.run.library.files.Count() != 0 || in.run.library.blocks.Count() != 0) __builtin_trap();
     in.ReleaseAreas();
     return 0;
 }

@@ -17,8 +17,6 @@ locale_t ClassicLocale();
 // selector:offset, selector in the high 16 bits; 0 is NULL.
 using ProgramPointer = std::uint32_t;
 
-inline constexpr std::int16_t kArgumentMismatch = 44;
-
 // The program pointer `bytes` further on: only the offset moves, as in pointer arithmetic.
 // Raises 99 when the offset would leave the 64 KB of the selector.
 ProgramPointer AdvancePointer(ProgramPointer p, std::size_t bytes);

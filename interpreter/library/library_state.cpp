@@ -1,4 +1,4 @@
-// The library state's life in the end-of-run hook, and the registry operations of a run.
+// The library state's end of a run, and the registry operations of a run.
 #include "library_state.h"
 
 #include "errors.h"
@@ -27,29 +27,18 @@ void ProgramLibrary::EndRun(Memory& memory) {
     ReleaseStatic(memory, tmpnamSelector);
 }
 
-void LibraryEndOfRun::operator()(Interpreter& in) const {
+void EndLibraryRun(Interpreter& in) {
     // FILE value regions go with the rest of the run's memory; only the streams need closing.
-    library->EndRun(in.memory);
+    in.run.library.EndRun(in.memory);
     std::fflush(stdout);
     std::fflush(stderr);
-}
-
-EngineHooks WithProgramLibrary(EngineHooks hooks) {
-    hooks.closeAllFiles = LibraryEndOfRun{std::make_shared<ProgramLibrary>()};
-    return hooks;
-}
-
-ProgramLibrary& LibraryOf(Interpreter& in) {
-    auto* end = in.hooks.closeAllFiles.target<LibraryEndOfRun>();
-    if (end == nullptr || !end->library) AssertFailed("LibraryOf(in) != NULL", "sys", 1);
-    return *end->library;
 }
 
 StreamMapping StandardStream(Interpreter& in, ProgramPointer value) {
     StreamMapping m;
     m.mapped = true;
     if (value > kStdprn) {
-        m.stream = LibraryOf(in).files.Find(value);
+        m.stream = in.run.library.files.Find(value);
         if (m.stream == nullptr) RaiseError(kInvalidMemoryAccess);
         return m;
     }
@@ -69,19 +58,19 @@ StreamMapping StandardStream(Interpreter& in, ProgramPointer value) {
         case kStdin: m.stream = stdin; break;
         case kStdout: m.stream = stdout; break;
         case kStderr: m.stream = stderr; break;
-        default: m.stream = LibraryOf(in).devices.Stream(static_cast<StandardStreamValue>(value)); break;
+        default: m.stream = in.run.library.devices.Stream(static_cast<StandardStreamValue>(value)); break;
     }
     return m;
 }
 
 ProgramPointer RegisterFile(Interpreter& in, FileHandle stream) {
-    ProgramLibrary& lib = LibraryOf(in);
+    ProgramLibrary& lib = in.run.library;
     if (lib.files.Count() == FileRegistry::kCapacity) return 0;  // the handle closes it
     std::uint16_t selector;
     try {
         selector = in.GetMemory(RegionKind::FileValue, kFileValueSize);
     } catch (const InterpreterError& e) {
-        if (e.number != 34) throw;
+        if (e.number != kOutOfMemory) throw;
         return 0;
     }
     const ProgramPointer value = MakePointer(selector, 0);
@@ -90,20 +79,20 @@ ProgramPointer RegisterFile(Interpreter& in, FileHandle stream) {
 }
 
 FileHandle UnregisterFile(Interpreter& in, ProgramPointer value) {
-    FileHandle stream = LibraryOf(in).files.Unregister(value);
+    FileHandle stream = in.run.library.files.Unregister(value);
     if (stream && in.memory.IsLive(SelectorOf(value))) in.memory.Release(SelectorOf(value));
     return stream;
 }
 
 void CloseAllFiles(Interpreter& in) {
-    ProgramLibrary& lib = LibraryOf(in);
+    ProgramLibrary& lib = in.run.library;
     lib.files.CloseAll();
     lib.devices.CloseAll();
 }
 
 void FreeBlock(Interpreter& in, ProgramPointer block) {
     if (block == 0) return;
-    ProgramLibrary& lib = LibraryOf(in);
+    ProgramLibrary& lib = in.run.library;
     const std::uint16_t selector = SelectorOf(block);
     // Only the start of a block the program still holds may be freed: a second free, a
     // pointer into the middle of a block or into anything else is the program's fault.
@@ -113,6 +102,6 @@ void FreeBlock(Interpreter& in, ProgramPointer block) {
     lib.blocks.Unregister(selector);
 }
 
-void FreeAllBlocks(Interpreter& in) { LibraryOf(in).blocks.FreeAll(in.memory); }
+void FreeAllBlocks(Interpreter& in) { in.run.library.blocks.FreeAll(in.memory); }
 
 }  // namespace veskor::interp

@@ -1,38 +1,18 @@
-// The library dispatch: pops the code, hands the call to its group, and turns a user break
+// The library dispatch: pops the code, runs its row's handler, and turns a user break
 // inside the call into the result 0.
 #include "sys.h"
 
 #include <algorithm>
-#include <array>
 
 #include "errors.h"
 #include "host.h"
 #include "interpreter.h"
 #include "item_shape.h"
+#include "library_functions.h"
 #include "stack.h"
 #include "sys_calls.h"
 
 namespace veskor::interp {
-namespace {
-
-// Arguments of each code (index = code); -1 for the formatted calls, whose count follows
-// from their frame, and for the codes the call mechanism keeps to itself.
-constexpr std::array<std::int8_t, 78> kArgumentCounts = {
-    -1, 1,  1,  -1, -1, 3,  1,  -1, -1, -1,  // 0-9
-    0,  1,  1,  1,  -1, -1, 0,  1,  0,  2,   // 10-19
-    -1, 2,  1,  1,  2,  3,  2,  4,  4,  1,   // 20-29
-    3,  2,  2,  1,  -1, -1, 1,  1,  0,  1,   // 30-39
-    2,  2,  3,  3,  1,  2,  3,  1,  1,  1,   // 40-49
-    1,  1,  -1, -1, 1,  1,  1,  1,  1,  1,   // 50-59
-    1,  1,  1,  1,  1,  1,  1,  1,  1,  1,   // 60-69
-    1,  1,  1,  1,  1,  1,  2,  2,           // 70-77
-};
-
-bool IsFormatted(int code) {
-    return code == 14 || code == 15 || code == 20 || code == 34 || code == 35 || code == 52 || code == 53;
-}
-
-}  // namespace
 
 ConsoleBracket::ConsoleBracket(WorkbenchHost& host, bool on) : host_(host), on_(on) {
     if (on_) host_.BeginConsoleIo();
@@ -60,7 +40,7 @@ Destination DestinationOf(const StackItem& item) {
 }
 
 Destination PopDestination(Interpreter& in) {
-    if (in.ctx.Stackptr <= 0) RaiseError(14);
+    if (in.ctx.Stackptr <= 0) RaiseError(kStackUnderflow);
     Destination d = DestinationOf(in.Top());
     d.pointer = PopPointer(in);
     return d;
@@ -86,7 +66,7 @@ std::string HostPath(std::string_view programPath) {
 
 int FormattedArgumentItems(Interpreter& in) {
     const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "sys", 60);
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "sys");
     // CopyArguments gave every argument a slot of its value size, chars two bytes.
     std::int32_t bytes = 0;
     int items = 0;
@@ -94,21 +74,18 @@ int FormattedArgumentItems(Interpreter& in) {
         const std::int16_t size = ValueSize(in.ItemAt(at));
         bytes += size == 1 ? 2 : std::max<std::int16_t>(size, 0);
     }
-    if (bytes != frame->ParamSize) AssertFailed("frame matches arguments", "sys", 70);
+    if (bytes != frame->ParamSize) VESKOR_ASSERT_FAILED("frame matches arguments", "sys");
     return items;
 }
 
 void CallLibraryFunction(Interpreter& in) {
-    const int code = PopInt(in);
-    if (code < 1 || code >= static_cast<int>(kArgumentCounts.size()) ||
-        (kArgumentCounts[static_cast<std::size_t>(code)] < 0 && !IsFormatted(code)))
-        AssertFailed("library code in table", "sys", 80);
-    const int arguments = IsFormatted(code) ? FormattedArgumentItems(in) : kArgumentCounts[static_cast<std::size_t>(code)];
+    const LibraryFunction* f = LibraryFunctionOf(PopInt(in));
+    if (f == nullptr || f->handler == nullptr) VESKOR_ASSERT_FAILED("library code in table", "sys");
+    const int arguments = f->Formatted() ? FormattedArgumentItems(in) : f->arguments;
     const std::int32_t base = in.ctx.Stackptr - arguments;
-    if (base < 0) RaiseError(14);
+    if (base < 0) RaiseError(kStackUnderflow);
     try {
-        if (!StringCall(in, code) && !StreamCall(in, code) && !FormattedCall(in, code) && !ConsoleCall(in, code))
-            AssertFailed("library code in table", "sys", 90);
+        f->handler(in);
     } catch (const LibraryBreak&) {
         in.ctx.Stackptr = base;
         PushInt(in, 0);

@@ -1,5 +1,6 @@
-// The groups of library calls behind the dispatch; each handles the codes of its group and
-// answers false for any other. Arguments are on the value stack, the code already popped.
+// The library's handlers and what they share: argument destinations, checked stores of
+// strings, host paths and the console bracket. Arguments are on the value stack, the code
+// already popped.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,85 @@ namespace veskor::interp {
 class Interpreter;
 class WorkbenchHost;
 
-bool StringCall(Interpreter& in, int code);     // strings, heap blocks, conversions, abs, math
-bool StreamCall(Interpreter& in, int code);     // files and the standard streams
-bool FormattedCall(Interpreter& in, int code);  // printf and scanf families
-bool ConsoleCall(Interpreter& in, int code);    // exit, system, console, time, find
+// The handlers of the library table, one for each function the library runs.
+namespace calls {
+// Strings, heap blocks, conversions, abs and the math functions.
+void Strcmp(Interpreter& in);
+void Strcpy(Interpreter& in);
+void Strncmp(Interpreter& in);
+void Strncpy(Interpreter& in);
+void Strlen(Interpreter& in);
+void Strcat(Interpreter& in);
+void Strncat(Interpreter& in);
+void Malloc(Interpreter& in);
+void Free(Interpreter& in);
+void Atof(Interpreter& in);
+void Atoi(Interpreter& in);
+void Atol(Interpreter& in);
+void Abs(Interpreter& in);
+void Acos(Interpreter& in);
+void Asin(Interpreter& in);
+void Atan(Interpreter& in);
+void Ceil(Interpreter& in);
+void Cos(Interpreter& in);
+void Cosh(Interpreter& in);
+void Exp(Interpreter& in);
+void Fabs(Interpreter& in);
+void Floor(Interpreter& in);
+void Sin(Interpreter& in);
+void Sinh(Interpreter& in);
+void Sqrt(Interpreter& in);
+void Tan(Interpreter& in);
+void Tanh(Interpreter& in);
+void Log(Interpreter& in);
+void Log10(Interpreter& in);
+void Pow(Interpreter& in);
+void Atan2(Interpreter& in);
+// Files and the standard streams.
+void Getchar(Interpreter& in);
+void Putchar(Interpreter& in);
+void Gets(Interpreter& in);
+void Puts(Interpreter& in);
+void Fopen(Interpreter& in);
+void Fclose(Interpreter& in);
+void Fgetc(Interpreter& in);
+void Fputc(Interpreter& in);
+void Fgets(Interpreter& in);
+void Fputs(Interpreter& in);
+void Fread(Interpreter& in);
+void Fwrite(Interpreter& in);
+void Ftell(Interpreter& in);
+void Fseek(Interpreter& in);
+void Ungetc(Interpreter& in);
+void Rename(Interpreter& in);
+void Rewind(Interpreter& in);
+void Fflush(Interpreter& in);
+void Remove(Interpreter& in);
+void Tmpfile(Interpreter& in);
+void Tmpnam(Interpreter& in);
+// The printf and scanf families.
+void Printf(Interpreter& in);
+void Fprintf(Interpreter& in);
+void Sprintf(Interpreter& in);
+void Cprintf(Interpreter& in);
+void Scanf(Interpreter& in);
+void Fscanf(Interpreter& in);
+void Sscanf(Interpreter& in);
+// Exit, system, the console, the clock and calendar, the directory search.
+void Exit(Interpreter& in);
+void System(Interpreter& in);
+void Findfirst(Interpreter& in);
+void Findnext(Interpreter& in);
+void Getch(Interpreter& in);
+void Putch(Interpreter& in);
+void Clrscr(Interpreter& in);
+void Cursor(Interpreter& in);
+void Asctime(Interpreter& in);
+void Gmtime(Interpreter& in);
+void Localtime(Interpreter& in);
+void Mktime(Interpreter& in);
+void Time(Interpreter& in);
+}  // namespace calls
 
 // Items the formatted call at the top of the stack occupies, counted from its frame size.
 int FormattedArgumentItems(Interpreter& in);

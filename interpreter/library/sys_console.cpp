@@ -49,33 +49,6 @@ std::int16_t RunCommand(const std::string& command) {
     return static_cast<std::int16_t>(WEXITSTATUS(status));
 }
 
-void System(Interpreter& in) {
-    const ProgramPointer p = PopPointer(in);
-    ConsoleBracket bracket(in.host, true);
-    std::int16_t result;
-    if (p == 0) {
-        result = ::access(CommandInterpreter().c_str(), X_OK) == 0 ? 1 : 0;
-    } else {
-        result = RunCommand(in.memory.ReadString(p));
-    }
-    PushInt(in, result);
-    if (in.host.Stepping()) in.host.PromptReturn();
-}
-
-void Getch(Interpreter& in) {
-    ConsoleBracket bracket(in.host, true);
-    int key = in.host.ReadConsoleKey();
-    if (key == 3) {
-        in.host.ProgramBreak();
-        if (!in.host.Stepping()) throw LibraryBreak{};
-    }
-    if (key == 0) {
-        const int scan = in.host.ReadConsoleKey();
-        key = scan < 0 ? -1 : (scan | 0x80);
-    }
-    PushInt(in, static_cast<std::int16_t>(key));
-}
-
 void WriteFindEntry(Memory& memory, ProgramPointer block, std::uint16_t id, const FindEntry& e) {
     std::vector<std::uint8_t> bytes(30 + e.name.size() + 1, 0);
     PutU16(bytes.data(), kFindMagic);
@@ -89,7 +62,7 @@ void WriteFindEntry(Memory& memory, ProgramPointer block, std::uint16_t id, cons
 }
 
 std::int16_t FindNext(Interpreter& in, ProgramPointer block, std::uint16_t id) {
-    const FindEntry* e = LibraryOf(in).finds.Next(id);
+    const FindEntry* e = in.run.library.finds.Next(id);
     if (e == nullptr) {
         errno = ENOENT;
         return -1;
@@ -110,7 +83,7 @@ void BrokenDown(Interpreter& in, bool local) {
     const auto t = BreakDownTime(seconds, local);
     ProgramPointer result = 0;
     if (t) {
-        result = MakePointer(StaticRegion(in, LibraryOf(in).tmSelector, kProgramTmSize), 0);
+        result = MakePointer(StaticRegion(in, in.run.library.tmSelector, kProgramTmSize), 0);
         WriteProgramTm(in.memory, result, *t);
     }
     PushPointer(in, result, kStruct);
@@ -120,79 +93,104 @@ void BrokenDown(Interpreter& in, bool local) {
 
 }  // namespace
 
-bool ConsoleCall(Interpreter& in, int code) {
+namespace calls {
+
+// The status stays on top as the run's exit value.
+void Exit(Interpreter&) { throw ProgramExit{}; }
+
+void System(Interpreter& in) {
+    const ProgramPointer p = PopPointer(in);
+    ConsoleBracket bracket(in.host, true);
+    std::int16_t result;
+    if (p == 0) {
+        result = ::access(CommandInterpreter().c_str(), X_OK) == 0 ? 1 : 0;
+    } else {
+        result = RunCommand(in.memory.ReadString(p));
+    }
+    PushInt(in, result);
+    if (in.host.Stepping()) in.host.PromptReturn();
+}
+
+void Findfirst(Interpreter& in) {
     Memory& m = in.memory;
-    switch (code) {
-        case 1: throw ProgramExit{};  // the status stays on top as the run's exit value
-        case 2: System(in); return true;
-        case 5: {  // findfirst
-            const std::uint8_t attributes = static_cast<std::uint8_t>(PopInt(in));
-            const ProgramPointer block = PopPointer(in);
-            const std::string path = m.ReadString(PopPointer(in));
-            m.View(block, 30);  // the block must be there even when nothing is found
-            const std::uint16_t id = LibraryOf(in).finds.Start(FindEntries(path, attributes));
-            if (id == 0) {
-                errno = ENOENT;
-                PushInt(in, -1);
-            } else {
-                PushInt(in, FindNext(in, block, id));
-            }
-            return true;
-        }
-        case 6: {  // findnext
-            const ProgramPointer block = PopPointer(in);
-            const auto head = m.View(block, 4);
-            PushInt(in, GetU16(head.data()) == kFindMagic ? FindNext(in, block, GetU16(head.data() + 2)) : -1);
-            return true;
-        }
-        case 16: Getch(in); return true;
-        case 17: {  // putch
-            const char c = static_cast<char>(PopInt(in));
-            ConsoleBracket bracket(in.host, true);
-            in.host.WriteConsole(std::string_view(&c, 1));
-            PushInt(in, 0);
-            return true;
-        }
-        case 18: {  // clrscr
-            ConsoleBracket bracket(in.host, true);
-            in.host.ClearScreen();
-            PushInt(in, 0);
-            return true;
-        }
-        case 19: {  // cursor
-            const std::int16_t y = PopInt(in);
-            const std::int16_t x = PopInt(in);
-            ConsoleBracket bracket(in.host, true);
-            in.host.SetCursorPosition(x, y);
-            PushInt(in, 0);
-            return true;
-        }
-        case 54: {  // asctime
-            const std::string text = FormatAscTime(ReadProgramTm(m, PopPointer(in)));
-            const ProgramPointer p = MakePointer(StaticRegion(in, LibraryOf(in).ascSelector, kAscTimeSize), 0);
-            WriteProgramString(m, p, text);
-            PushPointer(in, p, kChar);
-            return true;
-        }
-        case 55: BrokenDown(in, false); return true;
-        case 56: BrokenDown(in, true); return true;
-        case 57: {  // mktime
-            const ProgramPointer p = PopPointer(in);
-            std::tm t = ReadProgramTm(m, p);
-            const std::int32_t value = MakeProgramTime(t);
-            if (value != -1) WriteProgramTm(m, p, t);
-            PushLong(in, value);
-            return true;
-        }
-        case 58: {  // time
-            const ProgramPointer p = PopPointer(in);
-            const auto now = static_cast<std::int32_t>(std::time(nullptr));
-            if (p != 0) m.Store32(p, static_cast<std::uint32_t>(now));
-            PushLong(in, now);
-            return true;
-        }
-        default: return false;
+    const std::uint8_t attributes = static_cast<std::uint8_t>(PopInt(in));
+    const ProgramPointer block = PopPointer(in);
+    const std::string path = m.ReadString(PopPointer(in));
+    m.View(block, 30);  // the block must be there even when nothing is found
+    const std::uint16_t id = in.run.library.finds.Start(FindEntries(path, attributes));
+    if (id == 0) {
+        errno = ENOENT;
+        PushInt(in, -1);
+    } else {
+        PushInt(in, FindNext(in, block, id));
     }
 }
 
+void Findnext(Interpreter& in) {
+    const ProgramPointer block = PopPointer(in);
+    const auto head = in.memory.View(block, 4);
+    PushInt(in, GetU16(head.data()) == kFindMagic ? FindNext(in, block, GetU16(head.data() + 2)) : -1);
+}
+
+void Getch(Interpreter& in) {
+    ConsoleBracket bracket(in.host, true);
+    int key = in.host.ReadConsoleKey();
+    if (key == 3) {
+        in.host.ProgramBreak();
+        if (!in.host.Stepping()) throw LibraryBreak{};
+    }
+    if (key == 0) {
+        const int scan = in.host.ReadConsoleKey();
+        key = scan < 0 ? -1 : (scan | 0x80);
+    }
+    PushInt(in, static_cast<std::int16_t>(key));
+}
+
+void Putch(Interpreter& in) {
+    const char c = static_cast<char>(PopInt(in));
+    ConsoleBracket bracket(in.host, true);
+    in.host.WriteConsole(std::string_view(&c, 1));
+    PushInt(in, 0);
+}
+
+void Clrscr(Interpreter& in) {
+    ConsoleBracket bracket(in.host, true);
+    in.host.ClearScreen();
+    PushInt(in, 0);
+}
+
+void Cursor(Interpreter& in) {
+    const std::int16_t y = PopInt(in);
+    const std::int16_t x = PopInt(in);
+    ConsoleBracket bracket(in.host, true);
+    in.host.SetCursorPosition(x, y);
+    PushInt(in, 0);
+}
+
+void Asctime(Interpreter& in) {
+    const std::string text = FormatAscTime(ReadProgramTm(in.memory, PopPointer(in)));
+    const ProgramPointer p = MakePointer(StaticRegion(in, in.run.library.ascSelector, kAscTimeSize), 0);
+    WriteProgramString(in.memory, p, text);
+    PushPointer(in, p, kChar);
+}
+
+void Gmtime(Interpreter& in) { BrokenDown(in, false); }
+void Localtime(Interpreter& in) { BrokenDown(in, true); }
+
+void Mktime(Interpreter& in) {
+    const ProgramPointer p = PopPointer(in);
+    std::tm t = ReadProgramTm(in.memory, p);
+    const std::int32_t value = MakeProgramTime(t);
+    if (value != -1) WriteProgramTm(in.memory, p, t);
+    PushLong(in, value);
+}
+
+void Time(Interpreter& in) {
+    const ProgramPointer p = PopPointer(in);
+    const auto now = static_cast<std::int32_t>(std::time(nullptr));
+    if (p != 0) in.memory.Store32(p, static_cast<std::uint32_t>(now));
+    PushLong(in, now);
+}
+
+}  // namespace calls
 }  // namespace veskor::interp

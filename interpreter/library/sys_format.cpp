@@ -23,7 +23,7 @@ class CallFrame {
 public:
     CallFrame(Interpreter& in, std::size_t fixed) {
         const FunctionFrame* frame = in.ctx.Curfunc;
-        if (frame == nullptr) AssertFailed("Ctx.Curfunc != NULL", "sys", 30);
+        if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "sys");
         if (frame->ParamSize < 0 || static_cast<std::size_t>(frame->ParamSize) < 4 * fixed)
             RaiseError(kArgumentMismatch);
         const auto view = in.memory.View(frame->FrameBase, static_cast<std::size_t>(frame->ParamSize));
@@ -110,59 +110,86 @@ std::int16_t PrintTo(Interpreter& in, ProgramPointer stream, const CallFrame& fr
     return Result(r, written);
 }
 
-}  // namespace
+// The scanf family: from the console's stdin, a stream or a string.
+enum class ScanFrom { Stdin, Stream, String };
 
-bool FormattedCall(Interpreter& in, int code) {
-    const bool oneFixed = code == 14 || code == 15 || code == 20;
-    if (!(oneFixed || code == 34 || code == 35 || code == 52 || code == 53)) return false;
-    const CallFrame frame(in, oneFixed ? 1 : 2);
-    const std::size_t formatIndex = oneFixed ? 0 : 1;
-    std::int16_t result = 0;
-    switch (code) {
-        case 15: result = PrintTo(in, kStdout, frame, 0); break;
-        case 35: result = PrintTo(in, frame.Pointer(0), frame, 1); break;
-        case 53: {  // sprintf
-            const PrintfResult r = Format(in, frame, 1);
-            // The buffer's item lies deepest of the call's items.
-            const std::int32_t first = in.ctx.Stackptr - FormattedArgumentItems(in) + 1;
-            Destination buffer = DestinationOf(in.ItemAt(first));
-            buffer.pointer = frame.Pointer(0);
-            WriteProgramString(in.memory, buffer, r.text);
-            result = Result(r, true);
-            break;
-        }
-        case 20: {  // cprintf: the formatted text goes to the console as it is
-            ConsoleBracket bracket(in.host, true);
-            const PrintfResult r = Format(in, frame, 0);
-            in.host.WriteConsole(r.text);
-            result = Result(r, true);
-            break;
-        }
-        default: {  // the scanf family
-            ArgumentMemory memory(in);
-            const std::string format = ConvertScanFormat(in.memory.ReadString(frame.Pointer(formatIndex)));
-            ArgumentReader args = frame.Variable();
-            if (code == 52) {
-                const std::string text = in.memory.ReadString(frame.Pointer(0));
-                StringSource source(text);
-                result = ScanFormatted(format, source, args, memory);
-                break;
-            }
-            MappedOutput stream(in, code == 14 ? ProgramPointer{kStdin} : frame.Pointer(0));
-            if (stream.get() == nullptr) {
-                result = EOF;
-                break;
-            }
-            StreamSource source(stream.get());
-            result = ScanFormatted(format, source, args, memory);
-            // Console input is line by line: what the line held beyond the conversions goes.
-            if (code == 14 && stream.console()) __fpurge(stream.get());
-            break;
-        }
+std::int16_t Scan(Interpreter& in, const CallFrame& frame, ScanFrom from) {
+    const std::size_t formatIndex = from == ScanFrom::Stdin ? 0 : 1;
+    ArgumentMemory memory(in);
+    const std::string format = ConvertScanFormat(in.memory.ReadString(frame.Pointer(formatIndex)));
+    ArgumentReader args = frame.Variable();
+    if (from == ScanFrom::String) {
+        const std::string text = in.memory.ReadString(frame.Pointer(0));
+        StringSource source(text);
+        return ScanFormatted(format, source, args, memory);
     }
-    PopItems(in, FormattedArgumentItems(in));
-    PushInt(in, result);
-    return true;
+    MappedOutput stream(in, from == ScanFrom::Stdin ? ProgramPointer{kStdin} : frame.Pointer(0));
+    if (stream.get() == nullptr) return EOF;
+    StreamSource source(stream.get());
+    const std::int16_t result = ScanFormatted(format, source, args, memory);
+    // Console input is line by line: what the line held beyond the conversions goes.
+    if (from == ScanFrom::Stdin && stream.console()) __fpurge(stream.get());
+    return result;
 }
 
+// Ends a formatted call: its arguments off the stack, its result on.
+void Finish(Interpreter& in, std::int16_t result) {
+    PopItems(in, FormattedArgumentItems(in));
+    PushInt(in, result);
+}
+
+}  // namespace
+
+namespace calls {
+
+void Printf(Interpreter& in) {
+    const CallFrame frame(in, 1);
+    Finish(in, PrintTo(in, kStdout, frame, 0));
+}
+
+void Fprintf(Interpreter& in) {
+    const CallFrame frame(in, 2);
+    Finish(in, PrintTo(in, frame.Pointer(0), frame, 1));
+}
+
+void Sprintf(Interpreter& in) {
+    const CallFrame frame(in, 2);
+    const PrintfResult r = Format(in, frame, 1);
+    // The buffer's item lies deepest of the call's items.
+    const std::int32_t first = in.ctx.Stackptr - FormattedArgumentItems(in) + 1;
+    Destination buffer = DestinationOf(in.ItemAt(first));
+    buffer.pointer = frame.Pointer(0);
+    WriteProgramString(in.memory, buffer, r.text);
+    Finish(in, Result(r, true));
+}
+
+// The formatted text goes to the console as it is.
+void Cprintf(Interpreter& in) {
+    const CallFrame frame(in, 1);
+    std::int16_t result = 0;
+    {
+        ConsoleBracket bracket(in.host, true);
+        const PrintfResult r = Format(in, frame, 0);
+        in.host.WriteConsole(r.text);
+        result = Result(r, true);
+    }
+    Finish(in, result);
+}
+
+void Scanf(Interpreter& in) {
+    const CallFrame frame(in, 1);
+    Finish(in, Scan(in, frame, ScanFrom::Stdin));
+}
+
+void Fscanf(Interpreter& in) {
+    const CallFrame frame(in, 2);
+    Finish(in, Scan(in, frame, ScanFrom::Stream));
+}
+
+void Sscanf(Interpreter& in) {
+    const CallFrame frame(in, 2);
+    Finish(in, Scan(in, frame, ScanFrom::String));
+}
+
+}  // namespace calls
 }  // namespace veskor::interp

@@ -62,6 +62,50 @@ std::int16_t PutText(std::FILE* f, const std::string& s, bool newline) {
     return Clamp16(static_cast<long>(s.size() + 1));
 }
 
+// A name of the form /tmp/TMPxxxxxx that no file has.
+std::string TemporaryName(ProgramLibrary& lib) {
+    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (;;) {
+        std::uint32_t n = static_cast<std::uint32_t>(::getpid()) * 7919u + lib.tmpnamCounter++;
+        std::string name = "/tmp/TMP";
+        for (int i = 0; i < 6; ++i, n /= 36) name += kDigits[n % 36];
+        if (::access(name.c_str(), F_OK) != 0) return name;
+    }
+}
+
+}  // namespace
+
+namespace calls {
+
+void Getchar(Interpreter& in) {
+    MappedStream f(in, kStdin);
+    PushInt(in, f ? static_cast<std::int16_t>(std::getc(f.get())) : EOF);
+}
+
+void Putchar(Interpreter& in) {
+    const std::int16_t c = PopInt(in);
+    MappedStream f(in, kStdout);
+    PushInt(in, f ? static_cast<std::int16_t>(std::fputc(c & 0xFF, f.get())) : EOF);
+}
+
+void Gets(Interpreter& in) {
+    const Destination s = PopDestination(in);
+    MappedStream f(in, kStdin);
+    std::string line;
+    if (!f || !ReadLine(f.get(), kMaxRegionSize, false, line)) {
+        PushPointer(in, 0, kChar);
+        return;
+    }
+    WriteProgramString(in.memory, s, line);
+    PushPointer(in, s.pointer, kChar);
+}
+
+void Puts(Interpreter& in) {
+    const std::string s = in.memory.ReadString(PopPointer(in));
+    MappedStream f(in, kStdout);
+    PushInt(in, f ? PutText(f.get(), s, true) : EOF);
+}
+
 void Fopen(Interpreter& in) {
     const std::string mode = in.memory.ReadString(PopPointer(in));
     const std::string name = HostPath(in.memory.ReadString(PopPointer(in)));
@@ -87,27 +131,34 @@ void Fclose(Interpreter& in) {
     PushInt(in, std::fclose(stream.release()) == 0 ? 0 : -1);
 }
 
-// A name of the form /tmp/TMPxxxxxx that no file has.
-std::string TemporaryName(ProgramLibrary& lib) {
-    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (;;) {
-        std::uint32_t n = static_cast<std::uint32_t>(::getpid()) * 7919u + lib.tmpnamCounter++;
-        std::string name = "/tmp/TMP";
-        for (int i = 0; i < 6; ++i, n /= 36) name += kDigits[n % 36];
-        if (::access(name.c_str(), F_OK) != 0) return name;
-    }
+void Fgetc(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    PushInt(in, f ? static_cast<std::int16_t>(std::getc(f.get())) : EOF);
 }
 
-void Tmpnam(Interpreter& in) {
-    ProgramPointer s = PopPointer(in);
-    ProgramLibrary& lib = LibraryOf(in);
-    const std::string name = TemporaryName(lib);
-    if (s == 0) {
-        if (lib.tmpnamSelector == 0) lib.tmpnamSelector = in.GetMemory(RegionKind::LibraryStatic, 32);
-        s = MakePointer(lib.tmpnamSelector, 0);
+void Fputc(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    const std::int16_t c = PopInt(in);
+    PushInt(in, f ? static_cast<std::int16_t>(std::fputc(c & 0xFF, f.get())) : EOF);
+}
+
+void Fgets(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    const std::int16_t n = PopInt(in);
+    const Destination s = PopDestination(in);
+    std::string line;
+    if (!f || n <= 0 || (n > 1 && !ReadLine(f.get(), static_cast<std::size_t>(n - 1), true, line))) {
+        PushPointer(in, 0, kChar);
+        return;
     }
-    WriteProgramString(in.memory, s, name);
-    PushPointer(in, s, kChar);
+    WriteProgramString(in.memory, s, line);
+    PushPointer(in, s.pointer, kChar);
+}
+
+void Fputs(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    const std::string s = in.memory.ReadString(PopPointer(in));
+    PushInt(in, f ? PutText(f.get(), s, false) : EOF);
 }
 
 void Fread(Interpreter& in) {
@@ -141,123 +192,63 @@ void Fwrite(Interpreter& in) {
     PushInt(in, static_cast<std::int16_t>(items));
 }
 
-}  // namespace
-
-bool StreamCall(Interpreter& in, int code) {
-    Memory& m = in.memory;
-    switch (code) {
-        case 10: {  // getchar
-            MappedStream f(in, kStdin);
-            PushInt(in, f ? static_cast<std::int16_t>(std::getc(f.get())) : EOF);
-            return true;
-        }
-        case 11: {  // putchar
-            const std::int16_t c = PopInt(in);
-            MappedStream f(in, kStdout);
-            PushInt(in, f ? static_cast<std::int16_t>(std::fputc(c & 0xFF, f.get())) : EOF);
-            return true;
-        }
-        case 12: {  // gets
-            const Destination s = PopDestination(in);
-            MappedStream f(in, kStdin);
-            std::string line;
-            if (!f || !ReadLine(f.get(), kMaxRegionSize, false, line)) {
-                PushPointer(in, 0, kChar);
-                return true;
-            }
-            WriteProgramString(m, s, line);
-            PushPointer(in, s.pointer, kChar);
-            return true;
-        }
-        case 13: {  // puts
-            const std::string s = m.ReadString(PopPointer(in));
-            MappedStream f(in, kStdout);
-            PushInt(in, f ? PutText(f.get(), s, true) : EOF);
-            return true;
-        }
-        case 21: Fopen(in); return true;
-        case 22: Fclose(in); return true;
-        case 23: {  // fgetc
-            MappedStream f(in, PopPointer(in));
-            PushInt(in, f ? static_cast<std::int16_t>(std::getc(f.get())) : EOF);
-            return true;
-        }
-        case 24: {  // fputc
-            MappedStream f(in, PopPointer(in));
-            const std::int16_t c = PopInt(in);
-            PushInt(in, f ? static_cast<std::int16_t>(std::fputc(c & 0xFF, f.get())) : EOF);
-            return true;
-        }
-        case 25: {  // fgets
-            MappedStream f(in, PopPointer(in));
-            const std::int16_t n = PopInt(in);
-            const Destination s = PopDestination(in);
-            std::string line;
-            if (!f || n <= 0 || (n > 1 && !ReadLine(f.get(), static_cast<std::size_t>(n - 1), true, line))) {
-                PushPointer(in, 0, kChar);
-                return true;
-            }
-            WriteProgramString(m, s, line);
-            PushPointer(in, s.pointer, kChar);
-            return true;
-        }
-        case 26: {  // fputs
-            MappedStream f(in, PopPointer(in));
-            const std::string s = m.ReadString(PopPointer(in));
-            PushInt(in, f ? PutText(f.get(), s, false) : EOF);
-            return true;
-        }
-        case 27: Fread(in); return true;
-        case 28: Fwrite(in); return true;
-        case 29: {  // ftell
-            MappedStream f(in, PopPointer(in));
-            const long at = f ? std::ftell(f.get()) : -1;
-            PushLong(in, at > INT32_MAX ? -1 : static_cast<std::int32_t>(at));
-            return true;
-        }
-        case 30: {  // fseek
-            const std::int16_t origin = PopInt(in);
-            const std::int32_t offset = PopLong(in);
-            MappedStream f(in, PopPointer(in));
-            PushInt(in, f && std::fseek(f.get(), offset, origin) == 0 ? 0 : -1);
-            return true;
-        }
-        case 31: {  // ungetc
-            MappedStream f(in, PopPointer(in));
-            const std::int16_t c = PopInt(in);
-            PushInt(in, f ? static_cast<std::int16_t>(std::ungetc(c == EOF ? EOF : c & 0xFF, f.get())) : EOF);
-            return true;
-        }
-        case 32: {  // rename
-            const std::string to = HostPath(m.ReadString(PopPointer(in)));
-            const std::string from = HostPath(m.ReadString(PopPointer(in)));
-            PushInt(in, std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1);
-            return true;
-        }
-        case 33: {  // rewind
-            MappedStream f(in, PopPointer(in));
-            if (f) std::rewind(f.get());
-            PushInt(in, 0);
-            return true;
-        }
-        case 36: {  // fflush
-            MappedStream f(in, PopPointer(in));
-            PushInt(in, f && std::fflush(f.get()) == 0 ? 0 : EOF);
-            return true;
-        }
-        case 37: {  // remove
-            const std::string name = HostPath(m.ReadString(PopPointer(in)));
-            PushInt(in, std::remove(name.c_str()) == 0 ? 0 : -1);
-            return true;
-        }
-        case 38: {  // tmpfile
-            FileHandle stream(std::tmpfile());
-            PushPointer(in, stream ? RegisterFile(in, std::move(stream)) : 0, kInt);
-            return true;
-        }
-        case 39: Tmpnam(in); return true;
-        default: return false;
-    }
+void Ftell(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    const long at = f ? std::ftell(f.get()) : -1;
+    PushLong(in, at > INT32_MAX ? -1 : static_cast<std::int32_t>(at));
 }
 
+void Fseek(Interpreter& in) {
+    const std::int16_t origin = PopInt(in);
+    const std::int32_t offset = PopLong(in);
+    MappedStream f(in, PopPointer(in));
+    PushInt(in, f && std::fseek(f.get(), offset, origin) == 0 ? 0 : -1);
+}
+
+void Ungetc(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    const std::int16_t c = PopInt(in);
+    PushInt(in, f ? static_cast<std::int16_t>(std::ungetc(c == EOF ? EOF : c & 0xFF, f.get())) : EOF);
+}
+
+void Rename(Interpreter& in) {
+    const std::string to = HostPath(in.memory.ReadString(PopPointer(in)));
+    const std::string from = HostPath(in.memory.ReadString(PopPointer(in)));
+    PushInt(in, std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1);
+}
+
+void Rewind(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    if (f) std::rewind(f.get());
+    PushInt(in, 0);
+}
+
+void Fflush(Interpreter& in) {
+    MappedStream f(in, PopPointer(in));
+    PushInt(in, f && std::fflush(f.get()) == 0 ? 0 : EOF);
+}
+
+void Remove(Interpreter& in) {
+    const std::string name = HostPath(in.memory.ReadString(PopPointer(in)));
+    PushInt(in, std::remove(name.c_str()) == 0 ? 0 : -1);
+}
+
+void Tmpfile(Interpreter& in) {
+    FileHandle stream(std::tmpfile());
+    PushPointer(in, stream ? RegisterFile(in, std::move(stream)) : 0, kInt);
+}
+
+void Tmpnam(Interpreter& in) {
+    ProgramPointer s = PopPointer(in);
+    ProgramLibrary& lib = in.run.library;
+    const std::string name = TemporaryName(lib);
+    if (s == 0) {
+        if (lib.tmpnamSelector == 0) lib.tmpnamSelector = in.GetMemory(RegionKind::LibraryStatic, 32);
+        s = MakePointer(lib.tmpnamSelector, 0);
+    }
+    WriteProgramString(in.memory, s, name);
+    PushPointer(in, s, kChar);
+}
+
+}  // namespace calls
 }  // namespace veskor::interp

@@ -1,6 +1,6 @@
 // Library calls on strings, heap blocks, number conversion and the math functions. Every
 // string is read and written through the checked program memory.
-#include <array>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -13,20 +13,6 @@
 
 namespace veskor::interp {
 namespace {
-
-using MathFunction = double (*)(double);
-
-// Codes 60 to 75 in code order.
-constexpr std::array<MathFunction, 16> kMathTable = {
-    [](double x) { return std::acos(x); },  [](double x) { return std::asin(x); },
-    [](double x) { return std::atan(x); },  [](double x) { return std::ceil(x); },
-    [](double x) { return std::cos(x); },   [](double x) { return std::cosh(x); },
-    [](double x) { return std::exp(x); },   [](double x) { return std::fabs(x); },
-    [](double x) { return std::floor(x); }, [](double x) { return std::sin(x); },
-    [](double x) { return std::sinh(x); },  [](double x) { return std::sqrt(x); },
-    [](double x) { return std::tan(x); },   [](double x) { return std::tanh(x); },
-    [](double x) { return std::log(x); },   [](double x) { return std::log10(x); },
-};
 
 std::uint16_t PopUnsigned(Interpreter& in) { return static_cast<std::uint16_t>(PopInt(in)); }
 
@@ -59,9 +45,64 @@ std::int32_t ParseLong(const std::string& s) {
 
 double ParseDouble(const std::string& s) { return ::strtod_l(s.c_str(), nullptr, ClassicLocale()); }
 
+// strcat, and strncat with at most n characters of s.
+void Concatenate(Interpreter& in, std::size_t n) {
+    Memory& m = in.memory;
+    const std::string s = m.ReadString(PopPointer(in), n);
+    const Destination d = PopDestination(in);
+    const std::size_t length = m.ReadString(d.pointer, d.room).size();
+    if (length == d.room) RaiseError(kInvalidMemoryAccess);  // no NUL inside the array
+    WriteProgramString(m, Destination{AdvancePointer(d.pointer, length), d.room - length}, s);
+    PushPointer(in, d.pointer, kChar);
+}
+
+void PushMath(Interpreter& in, double (*f)(double)) { PushDouble(in, f(PopDouble(in))); }
+
+}  // namespace
+
+namespace calls {
+
+void Strcmp(Interpreter& in) {
+    const std::string b = in.memory.ReadString(PopPointer(in));
+    const std::string a = in.memory.ReadString(PopPointer(in));
+    PushInt(in, Compare(a, b));
+}
+
+void Strncmp(Interpreter& in) {
+    const std::uint16_t n = PopUnsigned(in);
+    const std::string b = in.memory.ReadString(PopPointer(in), n);
+    const std::string a = in.memory.ReadString(PopPointer(in), n);
+    PushInt(in, Compare(a, b));
+}
+
+void Strcpy(Interpreter& in) {
+    const std::string s = in.memory.ReadString(PopPointer(in));
+    const Destination d = PopDestination(in);
+    WriteProgramString(in.memory, d, s);
+    PushPointer(in, d.pointer, kChar);
+}
+
+// Exactly n bytes, NUL-padded, no NUL when s is as long as n.
+void Strncpy(Interpreter& in) {
+    const std::uint16_t n = PopUnsigned(in);
+    const std::string s = in.memory.ReadString(PopPointer(in), n);
+    const Destination d = PopDestination(in);
+    std::vector<std::uint8_t> bytes(n, 0);
+    std::copy(s.begin(), s.end(), bytes.begin());
+    WriteBounded(in.memory, d, bytes);
+    PushPointer(in, d.pointer, kChar);
+}
+
+void Strlen(Interpreter& in) {
+    PushInt(in, static_cast<std::int16_t>(in.memory.ReadString(PopPointer(in)).size()));
+}
+
+void Strcat(Interpreter& in) { Concatenate(in, kMaxRegionSize); }
+void Strncat(Interpreter& in) { Concatenate(in, PopUnsigned(in)); }
+
 void Malloc(Interpreter& in) {
     const std::uint16_t size = PopUnsigned(in);
-    ProgramLibrary& lib = LibraryOf(in);
+    ProgramLibrary& lib = in.run.library;
     ProgramPointer block = 0;
     if (!lib.blocks.Full()) {
         try {
@@ -69,93 +110,56 @@ void Malloc(Interpreter& in) {
             lib.blocks.Register(selector);
             block = MakePointer(selector, 0);
         } catch (const InterpreterError& e) {
-            if (e.number != 34) throw;
+            if (e.number != kOutOfMemory) throw;
         }
     }
     PushPointer(in, block, kVoid);
 }
 
-}  // namespace
 
-bool StringCall(Interpreter& in, int code) {
-    Memory& m = in.memory;
-    switch (code) {
-        case 40: {  // strcmp
-            const std::string b = m.ReadString(PopPointer(in));
-            const std::string a = m.ReadString(PopPointer(in));
-            PushInt(in, Compare(a, b));
-            return true;
-        }
-        case 42: {  // strncmp
-            const std::uint16_t n = PopUnsigned(in);
-            const std::string b = m.ReadString(PopPointer(in), n);
-            const std::string a = m.ReadString(PopPointer(in), n);
-            PushInt(in, Compare(a, b));
-            return true;
-        }
-        case 41: {  // strcpy
-            const std::string s = m.ReadString(PopPointer(in));
-            const Destination d = PopDestination(in);
-            WriteProgramString(m, d, s);
-            PushPointer(in, d.pointer, kChar);
-            return true;
-        }
-        case 43: {  // strncpy: exactly n bytes, NUL-padded, no NUL when s is as long as n
-            const std::uint16_t n = PopUnsigned(in);
-            const std::string s = m.ReadString(PopPointer(in), n);
-            const Destination d = PopDestination(in);
-            std::vector<std::uint8_t> bytes(n, 0);
-            std::copy(s.begin(), s.end(), bytes.begin());
-            WriteBounded(m, d, bytes);
-            PushPointer(in, d.pointer, kChar);
-            return true;
-        }
-        case 44:  // strlen
-            PushInt(in, static_cast<std::int16_t>(m.ReadString(PopPointer(in)).size()));
-            return true;
-        case 45:    // strcat
-        case 46: {  // strncat
-            const std::size_t n = code == 46 ? PopUnsigned(in) : kMaxRegionSize;
-            const std::string s = m.ReadString(PopPointer(in), n);
-            const Destination d = PopDestination(in);
-            const std::size_t length = m.ReadString(d.pointer, d.room).size();
-            if (length == d.room) RaiseError(kInvalidMemoryAccess);  // no NUL inside the array
-            WriteProgramString(m, Destination{AdvancePointer(d.pointer, length), d.room - length}, s);
-            PushPointer(in, d.pointer, kChar);
-            return true;
-        }
-        case 47: Malloc(in); return true;
-        case 48:
-            FreeBlock(in, PopPointer(in));
-            PushInt(in, 0);
-            return true;
-        case 49: PushDouble(in, ParseDouble(m.ReadString(PopPointer(in)))); return true;
-        case 50: PushInt(in, static_cast<std::int16_t>(ParseLong(m.ReadString(PopPointer(in))))); return true;
-        case 51: PushLong(in, ParseLong(m.ReadString(PopPointer(in)))); return true;
-        case 59: {  // abs, in 16 bits: abs(-32768) stays -32768
-            const std::int16_t i = PopInt(in);
-            PushInt(in, static_cast<std::int16_t>(i < 0 ? -i : i));
-            return true;
-        }
-        case 76: {  // pow
-            const double y = PopDouble(in);
-            const double x = PopDouble(in);
-            PushDouble(in, std::pow(x, y));
-            return true;
-        }
-        case 77: {  // atan2
-            const double x = PopDouble(in);
-            const double y = PopDouble(in);
-            PushDouble(in, std::atan2(y, x));
-            return true;
-        }
-        default:
-            if (code >= 60 && code <= 75) {
-                PushDouble(in, kMathTable[static_cast<std::size_t>(code - 60)](PopDouble(in)));
-                return true;
-            }
-            return false;
-    }
+void Free(Interpreter& in) {
+    FreeBlock(in, PopPointer(in));
+    PushInt(in, 0);
 }
 
+void Atof(Interpreter& in) { PushDouble(in, ParseDouble(in.memory.ReadString(PopPointer(in)))); }
+void Atoi(Interpreter& in) { PushInt(in, static_cast<std::int16_t>(ParseLong(in.memory.ReadString(PopPointer(in))))); }
+void Atol(Interpreter& in) { PushLong(in, ParseLong(in.memory.ReadString(PopPointer(in)))); }
+
+// In 16 bits: abs(-32768) stays -32768.
+void Abs(Interpreter& in) {
+    const std::int16_t i = PopInt(in);
+    PushInt(in, static_cast<std::int16_t>(i < 0 ? -i : i));
+}
+
+void Acos(Interpreter& in) { PushMath(in, [](double x) { return std::acos(x); }); }
+void Asin(Interpreter& in) { PushMath(in, [](double x) { return std::asin(x); }); }
+void Atan(Interpreter& in) { PushMath(in, [](double x) { return std::atan(x); }); }
+void Ceil(Interpreter& in) { PushMath(in, [](double x) { return std::ceil(x); }); }
+void Cos(Interpreter& in) { PushMath(in, [](double x) { return std::cos(x); }); }
+void Cosh(Interpreter& in) { PushMath(in, [](double x) { return std::cosh(x); }); }
+void Exp(Interpreter& in) { PushMath(in, [](double x) { return std::exp(x); }); }
+void Fabs(Interpreter& in) { PushMath(in, [](double x) { return std::fabs(x); }); }
+void Floor(Interpreter& in) { PushMath(in, [](double x) { return std::floor(x); }); }
+void Sin(Interpreter& in) { PushMath(in, [](double x) { return std::sin(x); }); }
+void Sinh(Interpreter& in) { PushMath(in, [](double x) { return std::sinh(x); }); }
+void Sqrt(Interpreter& in) { PushMath(in, [](double x) { return std::sqrt(x); }); }
+void Tan(Interpreter& in) { PushMath(in, [](double x) { return std::tan(x); }); }
+void Tanh(Interpreter& in) { PushMath(in, [](double x) { return std::tanh(x); }); }
+void Log(Interpreter& in) { PushMath(in, [](double x) { return std::log(x); }); }
+void Log10(Interpreter& in) { PushMath(in, [](double x) { return std::log10(x); }); }
+
+void Pow(Interpreter& in) {
+    const double y = PopDouble(in);
+    const double x = PopDouble(in);
+    PushDouble(in, std::pow(x, y));
+}
+
+void Atan2(Interpreter& in) {
+    const double x = PopDouble(in);
+    const double y = PopDouble(in);
+    PushDouble(in, std::atan2(y, x));
+}
+
+}  // namespace calls
 }  // namespace veskor::interp

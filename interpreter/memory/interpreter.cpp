@@ -14,7 +14,7 @@ Interpreter::~Interpreter() { ReleaseAreas(); }
 
 void Interpreter::ChargeAllocation() {
     if (failAfter_ == 0) return;
-    if (--failAfter_ == 0) RaiseError(34);
+    if (--failAfter_ == 0) RaiseError(kOutOfMemory);
 }
 
 std::uint16_t Interpreter::GetMemory(RegionKind kind, std::size_t size) {
@@ -43,7 +43,7 @@ void Interpreter::AllocateAreas() {
         areas.prototypes.assign(limits.PrototypeSize, 0);
     } catch (const std::bad_alloc&) {
         ReleaseAreas();
-        RaiseError(34);
+        RaiseError(kOutOfMemory);
     } catch (...) {
         ReleaseAreas();
         throw;

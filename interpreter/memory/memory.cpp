@@ -30,20 +30,20 @@ std::uint16_t Memory::TakeSelector() {
         regions_.emplace_back();
         return static_cast<std::uint16_t>(regions_.size() - 1);
     }
-    if (recycled_.empty()) RaiseError(34);
+    if (recycled_.empty()) RaiseError(kOutOfMemory);
     const std::uint16_t s = recycled_.back();
     recycled_.pop_back();
     return s;
 }
 
 std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess access) {
-    if (size > kMaxRegionSize) RaiseError(34);
+    if (size > kMaxRegionSize) RaiseError(kOutOfMemory);
     std::vector<std::uint8_t> bytes;
     if (!TakeSpare(bytes, size)) {
         try {
             bytes.assign(size, 0);
         } catch (const std::bad_alloc&) {
-            RaiseError(34);
+            RaiseError(kOutOfMemory);
         }
     }
     const std::uint16_t s = TakeSelector();

@@ -30,7 +30,7 @@ double DoubleFrom(std::span<const std::uint8_t> src, bool isUnsigned) {
 }
 
 StackItem& TopChecked(Interpreter& in) {
-    if (in.ctx.Stackptr <= 0) RaiseError(14);
+    if (in.ctx.Stackptr <= 0) RaiseError(kStackUnderflow);
     return in.Top();
 }
 
@@ -70,7 +70,7 @@ void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> sr
         PutDouble(dst.data(), DoubleFrom(src, isUnsigned));
         return;
     }
-    if (d != s) RaiseError(52);
+    if (d != s) RaiseError(kIncompatibleTypes);
     if (d != 0) std::memmove(dst.data(), src.data(), d);
 }
 
@@ -145,7 +145,7 @@ ProgramPointer PopPointer(Interpreter& in) {
     // Only a value that is zero as a whole stands in for a null pointer.
     if (!IsPointer(item))
         for (std::uint8_t b : src)
-            if (b != 0) RaiseError(3);
+            if (b != 0) RaiseError(kNotAnAddress);
     std::uint8_t dst[4] = {};
     CopyConverted(dst, src.span(), false);
     PopItem(in);
@@ -164,7 +164,7 @@ bool PopCondition(Interpreter& in, int n) {
     const std::size_t size = std::min<std::size_t>(ValueBytesOf(item), 8);
     const std::uint8_t* bytes;
     if (item.IsAddress) {
-        if (in.flags.ConstExprMode) RaiseError(76);
+        if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
         bytes = in.memory.View(item.Value.Pointer(), ValueBytesOf(item)).data();
     } else {
         bytes = item.Value.bytes.data();
@@ -183,7 +183,7 @@ void LoadLvalue(Interpreter& in, StackItem& item) {
     const std::int16_t size = ValueSize(item);
     // Structs and unions too large for the eight value bytes stay addresses of their object.
     if (size < 0 || size > 8) return;
-    if (in.flags.ConstExprMode) RaiseError(76);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
     // The object and the value have the same size, so its bytes are the value as they are.
     Value8 v;
     in.memory.Read(item.Value.Pointer(), std::span(v.bytes).first(static_cast<std::size_t>(size)));
@@ -257,19 +257,19 @@ bool AssignPlainInteger(Interpreter& in, StackItem& lvalue, const StackItem& rig
 }  // namespace
 
 void Assign(Interpreter& in) {
-    if (in.ctx.Stackptr < 2) RaiseError(14);
+    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
     StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem& right = in.Top();
     if (AssignPlainInteger(in, lvalue, right)) return;
-    if (!lvalue.IsAddress) RaiseError(12);
-    if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(12);
-    if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(47);
+    if (!lvalue.IsAddress) RaiseError(kNeedLvalue);
+    if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(kNeedLvalue);
+    if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(kIncompatiblePointers);
     if (!in.flags.SkipDepth && ValueBytesOf(lvalue) == ValueBytesOf(right) &&
         (right.IsAddress || ValueBytesOf(right) <= 8)) {
         // Equal sizes convert to the same bytes (pointers, structs, doubles): a plain copy.
         const std::size_t size = ValueBytesOf(right);
         if (right.IsAddress) {
-            if (in.flags.ConstExprMode) RaiseError(76);
+            if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
             in.memory.Write(lvalue.Value.Pointer(), in.memory.View(right.Value.Pointer(), size));
         } else {
             in.memory.Write(lvalue.Value.Pointer(), std::span(right.Value.bytes).first(size));

@@ -15,15 +15,6 @@ using pp::IsBlank;
 using pp::IsQuote;
 using pp::IsWordChar;
 
-constexpr std::int16_t kSyntaxError = 18;
-constexpr std::int16_t kNestedTooDeeply = 32;
-constexpr std::int16_t kDefineError = 33;
-constexpr std::int16_t kOutOfMemory = 34;
-constexpr std::int16_t kLineTooLong = 60;
-constexpr std::int16_t kRedefinition = 62;
-constexpr std::int16_t kMismatchedArguments = 71;
-constexpr std::int16_t kMisplacedHash = 86;
-
 bool IsWhite(unsigned char c) {
     return IsBlank(c) || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -255,12 +246,17 @@ private:
         return static_cast<unsigned char>(base_[basePos_]);
     }
 
-    // The next character to be read, looking through finished texts without leaving them.
-    int Lookahead() const {
-        for (std::size_t j = frames_.size(); j-- > 0;)
-            if (frames_[j].pos < frames_[j].text.size())
-                return static_cast<unsigned char>(frames_[j].text[frames_[j].pos]);
-        return BaseChar();
+    // The next character other than a blank, looking through finished texts without
+    // leaving them.
+    int LookaheadPastBlanks() const {
+        for (std::size_t j = frames_.size(); j-- > 0;) {
+            const std::string& text = frames_[j].text;
+            for (std::size_t i = frames_[j].pos; i < text.size(); ++i)
+                if (!IsBlank(static_cast<unsigned char>(text[i]))) return static_cast<unsigned char>(text[i]);
+        }
+        for (std::size_t i = basePos_; i < base_.size() && base_[i] != '\n'; ++i)
+            if (!IsBlank(static_cast<unsigned char>(base_[i]))) return static_cast<unsigned char>(base_[i]);
+        return kEnd;
     }
 
     // The next character for argument reading, which may leave finished texts.
@@ -293,13 +289,18 @@ private:
     }
 
     void Call(const MacroDef& m) {
+        // A function-like macro's name without "(" after it is left as it is.
+        if (m.hasParams && LookaheadPastBlanks() != '(') {
+            Append(m.name);
+            return;
+        }
         if (++steps_ > kMaxExpansionSteps || frames_.size() >= kMaxExpansionNesting)
-            RaiseError(kNestedTooDeeply);
+            RaiseError(kDefinesTooDeep);
         if (!m.hasParams) {
             frames_.push_back(Frame{m.body, 0, &m});
             return;
         }
-        if (Lookahead() != '(') RaiseError(kSyntaxError);
+        while (IsBlank(static_cast<unsigned char>(Peek()))) Advance();
         std::vector<std::string> args = ReadArguments(m);
         frames_.push_back(Frame{Substitute(m, args), 0, nullptr});
     }
@@ -309,7 +310,7 @@ private:
         Advance();  // the "("
         std::vector<std::string> args;
         for (int c = Peek(); c != ')' && c != kEnd; c = Peek()) {
-            if (args.size() == m.paramCount) RaiseError(kMismatchedArguments);
+            if (args.size() == m.paramCount) RaiseError(kMismatchedMacroArguments);
             while (Peek() != kEnd && IsBlank(static_cast<unsigned char>(Peek()))) Advance();
             std::string arg;
             int depth = 0;
@@ -343,7 +344,7 @@ private:
             args.emplace_back(TrimWhite(arg));
             if (Peek() == ',') Advance();
         }
-        if (args.size() != m.paramCount) RaiseError(kMismatchedArguments);
+        if (args.size() != m.paramCount) RaiseError(kMismatchedMacroArguments);
         if (Peek() != ')') RaiseError(kSyntaxError);
         Advance();
         return args;
@@ -391,7 +392,7 @@ private:
 
 void MacroTable::Define(std::string_view name, std::optional<std::string_view> paramText,
                         std::string_view body) {
-    if (Find(name)) RaiseError(kRedefinition);
+    if (Find(name)) RaiseError(kMacroRedefinition);
     if (body == name) return;  // a macro cannot stand for itself
     MacroDef m;
     m.name = std::string(name);

@@ -22,23 +22,6 @@ using pp::IsLetter;
 using pp::IsQuote;
 using pp::IsWordChar;
 
-constexpr std::int16_t kDefineError = 33;
-constexpr std::int16_t kOutOfMemory = 34;
-constexpr std::int16_t kUnterminatedComment = 53;
-constexpr std::int16_t kLineTooLong = 60;
-constexpr std::int16_t kInvalidDirective = 61;
-constexpr std::int16_t kRedefinition = 62;
-constexpr std::int16_t kEndifWithoutIf = 63;
-constexpr std::int16_t kElseWithoutIf = 64;
-constexpr std::int16_t kElifWithoutIf = 65;
-constexpr std::int16_t kIncludeNotFound = 66;
-constexpr std::int16_t kIfWithoutEndif = 67;
-constexpr std::int16_t kUnterminatedString = 68;
-constexpr std::int16_t kUnterminatedChar = 69;
-constexpr std::int16_t kIncludesTooDeep = 95;
-constexpr std::int16_t kIfsTooDeep = 96;
-constexpr std::int16_t kErrorDirective = 97;
-
 enum class Directive { kDefine, kElse, kElif, kEndif, kError, kIf, kIfdef, kIfndef, kInclude, kUndef };
 
 constexpr std::array<std::pair<std::string_view, Directive>, 10> kDirectives = {{
@@ -291,7 +274,7 @@ struct Preprocessor::Pass final : IfMacroHost {
                 }
                 break;
             case Directive::kElse:
-                if (ifLevel == 0) RaiseError(kElseWithoutIf);
+                if (ifLevel == 0) RaiseError(kHashElseWithoutIf);
                 skipping[ifLevel] = taken[ifLevel];
                 break;
             case Directive::kEndif:
@@ -331,7 +314,7 @@ struct Preprocessor::Pass final : IfMacroHost {
         const std::string name = Word(rest, p);
         if (name.empty()) RaiseError(kDefineError);
         p += name.size();
-        if (IsMacro(name)) RaiseError(kRedefinition);
+        if (IsMacro(name)) RaiseError(kMacroRedefinition);
         std::optional<std::string_view> params;
         if (p < rest.size() && rest[p] == '(') {
             const std::size_t close = rest.find(')', p);
@@ -469,7 +452,7 @@ struct Preprocessor::Pass final : IfMacroHost {
     // Copies the literal opening at line[p] unchanged; p moves past its closing quote.
     void CopyLiteral(std::size_t& p) {
         const char quote = line[p];
-        const std::int16_t error = quote == '"' ? kUnterminatedString : kUnterminatedChar;
+        const ErrorNumber error = quote == '"' ? kUnterminatedString : kUnterminatedChar;
         Emit(line[p++]);
         for (;;) {
             if (AtLineEnd(line, p)) RaiseError(error);

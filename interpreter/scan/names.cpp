@@ -31,25 +31,6 @@ constexpr std::array<NameRow, 10> kDirectives = {{
     {"if", 6},     {"ifdef", 7}, {"ifndef", 8}, {"include", 9}, {"undef", 10},
 }};
 
-constexpr std::array<NameRow, 77> kLibrary = {{
-    {"_Errno", 9},     {"_filename", 8}, {"_lineno", 7},   {"abs", 59},      {"acos", 60},
-    {"asctime", 54},   {"asin", 61},     {"atan", 62},     {"atan2", 77},    {"atof", 49},
-    {"atoi", 50},      {"atol", 51},     {"ceil", 63},     {"clrscr", 18},   {"cos", 64},
-    {"cosh", 65},      {"cprintf", 20},  {"cursor", 19},   {"exit", 1},      {"exp", 66},
-    {"fabs", 67},      {"fclose", 22},   {"fflush", 36},   {"fgetc", 23},    {"fgets", 25},
-    {"findfirst", 5},  {"findnext", 6},  {"floor", 68},    {"fopen", 21},    {"fprintf", 35},
-    {"fputc", 24},     {"fputs", 26},    {"fread", 27},    {"free", 48},     {"fscanf", 34},
-    {"fseek", 30},     {"ftell", 29},    {"fwrite", 28},   {"getch", 16},    {"getchar", 10},
-    {"gets", 12},      {"gmtime", 55},   {"localtime", 56}, {"log", 74},     {"log10", 75},
-    {"longjmp", 4},    {"malloc", 47},   {"mktime", 57},   {"pow", 76},      {"printf", 15},
-    {"putch", 17},     {"putchar", 11},  {"puts", 13},     {"remove", 37},   {"rename", 32},
-    {"rewind", 33},    {"scanf", 14},    {"setjmp", 3},    {"sin", 69},      {"sinh", 70},
-    {"sprintf", 53},   {"sqrt", 71},     {"sscanf", 52},   {"strcat", 45},   {"strcmp", 40},
-    {"strcpy", 41},    {"strlen", 44},   {"strncat", 46},  {"strncmp", 42},  {"strncpy", 43},
-    {"system", 2},     {"tan", 72},      {"tanh", 73},     {"time", 58},     {"tmpfile", 38},
-    {"tmpnam", 39},    {"ungetc", 31},
-}};
-
 // strcmp order on unsigned bytes, optionally on the first n characters only.
 int Compare(std::string_view a, std::string_view b, int n) {
     if (n > 0) {
@@ -71,7 +52,6 @@ int Compare(std::string_view a, std::string_view b, int n) {
 std::span<const NameRow> KeywordTable() { return kKeywords; }
 std::span<const NameRow> OperatorTable() { return kOperators; }
 std::span<const NameRow> DirectiveTable() { return kDirectives; }
-std::span<const NameRow> LibraryNames() { return kLibrary; }
 
 std::int16_t SearchTable(std::string_view name, std::span<const NameRow> table, int n) {
     int lo = 0;
@@ -95,7 +75,6 @@ std::int16_t FindOperator(std::string_view text) {
     return SearchTable(text, kOperators, 2);
 }
 std::int16_t FindDirective(std::string_view name) { return SearchTable(name, kDirectives); }
-std::int16_t FindLibraryFunction(std::string_view name) { return SearchTable(name, kLibrary); }
 
 void IdentifierTable::Open(std::size_t capacity) {
     entries_.clear();
@@ -122,7 +101,7 @@ std::int16_t IdentifierTable::Add(std::string_view name) {
     if (!open_) return 0;
     if (const std::int16_t found = Find(name)) return found;
     // Numbers are s16: a table never holds more than 32767 names.
-    if (entries_.size() >= capacity_ || entries_.size() >= 32767) RaiseError(75);
+    if (entries_.size() >= capacity_ || entries_.size() >= 32767) RaiseError(kSymbolTableFull);
     const auto it = std::upper_bound(entries_.begin(), entries_.end(), name,
                                      [](std::string_view n, const Entry& e) { return Compare(n, e.name, 0) < 0; });
     const auto number = static_cast<std::int16_t>(entries_.size() + 1);

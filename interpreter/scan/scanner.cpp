@@ -6,9 +6,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "errors.h"
 #include "interpreter.h"
+#include "library_functions.h"
 #include "names.h"
 #include "symbol.h"
 #include "tokens.h"
@@ -46,7 +48,7 @@ private:
     unsigned char Lo(std::size_t i) const { return Raw(i) & 0x7F; }
 
     void Emit(std::uint8_t b) {
-        if (pos_ >= out_.size()) RaiseError(34);
+        if (pos_ >= out_.size()) RaiseError(kOutOfMemory);
         out_[pos_++] = b;
     }
     void Emit16(std::uint16_t v) {
@@ -61,6 +63,7 @@ private:
         if (at_ + 1 < text_.size()) {
             if (std::int16_t code = FindOperator(text_.substr(at_, 2))) {
                 prevLiteral_.reset();
+                tagState_ = 0;
                 at_ += 2;
                 if ((code == T_SHL || code == T_SHR) && Raw(at_) == '=') {
                     ++at_;
@@ -72,8 +75,17 @@ private:
         }
         const unsigned char c = Lo(at_);
         if (c != '"' && c != '\n') prevLiteral_.reset();
+        // struct, union or enum and perhaps a tag: a "{" after them opens a member list.
+        const int tag = tagState_;
+        tagState_ = 0;
+        if (c == '\n' || IsBlank(c)) tagState_ = tag;
         switch (c) {
-            case '\n': LineMarker(); return;
+            case '\n':
+                // Only the preprocessor's own line ends carry a marker: 0x8A in the text
+                // is no line end.
+                if (Raw(at_) != '\n') RaiseError(kLexicalError);
+                LineMarker();
+                return;
             case '"': StringLiteral(); return;
             case '\'': CharConstant(); return;
             case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '|':
@@ -115,8 +127,18 @@ private:
                 }
                 return;
             case '?': ++queryDepth_; Emit('?'); ++at_; return;
-            case '{': ++braceDepth_; Emit('{'); ++at_; return;
-            case '}': --braceDepth_; Emit('}'); ++at_; return;
+            case '{':
+                ++braceDepth_;
+                memberLists_.push_back(tag != 0);
+                Emit('{');
+                ++at_;
+                return;
+            case '}':
+                --braceDepth_;
+                if (!memberLists_.empty()) memberLists_.pop_back();
+                Emit('}');
+                ++at_;
+                return;
             default: break;
         }
         if (IsBlank(c)) {
@@ -125,9 +147,9 @@ private:
         } else if (IsDigit(c)) {
             Number();
         } else if (IsLetter(c) || c == '_') {
-            Name();
+            Name(tag);
         } else {
-            RaiseError(10);
+            RaiseError(kLexicalError);
         }
     }
 
@@ -140,13 +162,13 @@ private:
             while (IsDigit(Raw(i))) v = ((v * 10) + (Raw(i++) - '0')) & 0xFFFFFFu;
             return v;
         };
-        if (Raw(i) != '/' || Raw(i + 1) != '*') AssertFailed("srcbuf != NULL", "scanner", __LINE__);
+        if (Raw(i) != '/' || Raw(i + 1) != '*') VESKOR_ASSERT_FAILED("srcbuf != NULL", "scanner");
         i += 2;
         const std::uint32_t file = number();
-        if (Raw(i) != ':') AssertFailed("srcbuf != NULL", "scanner", __LINE__);
+        if (Raw(i) != ':') VESKOR_ASSERT_FAILED("srcbuf != NULL", "scanner");
         ++i;
         const std::uint32_t line = number();
-        if (Raw(i) != '*' || Raw(i + 1) != '/') AssertFailed("srcbuf != NULL", "scanner", __LINE__);
+        if (Raw(i) != '*' || Raw(i + 1) != '/') VESKOR_ASSERT_FAILED("srcbuf != NULL", "scanner");
         at_ = i + 2;
         Emit(T_LINENO);
         Emit(static_cast<std::uint8_t>(file));
@@ -197,7 +219,7 @@ private:
         ++at_;
         while (at_ < text_.size() && Raw(at_) != '"') {
             const std::uint8_t b = Escaped();
-            if (pos_ - (start + 2) >= kMaxLiteralText) RaiseError(10);
+            if (pos_ - (start + 2) >= kMaxLiteralText) RaiseError(kLexicalError);
             Emit(b);
         }
         Emit(0);
@@ -280,7 +302,7 @@ private:
             } else {
                 break;
             }
-            if (at_ - start > kMaxFloatText) RaiseError(10);
+            if (at_ - start > kMaxFloatText) RaiseError(kLexicalError);
         }
         std::string text;
         for (std::size_t i = start; i < at_; ++i) text.push_back(static_cast<char>(Lo(i)));
@@ -299,19 +321,25 @@ private:
         for (std::uint8_t x : b) Emit(x);
     }
 
-    void Name() {
+    void Name(int tag) {
         std::string name;
         while (IsWordChar(Lo(at_))) {
             name.push_back(static_cast<char>(Lo(at_++)));
-            if (name.size() > kMaxNameLength) RaiseError(10);
+            if (name.size() > kMaxNameLength) RaiseError(kLexicalError);
         }
         if (const std::int16_t keyword = FindKeyword(name)) {
             Emit(static_cast<std::uint8_t>(keyword));
             if (keyword == T_CASE) caseSeen_ = true;
+            if (keyword == T_STRUCT || keyword == T_UNION || keyword == T_ENUM) tagState_ = 1;
             return;
         }
         const std::int16_t id = in_.identifiers.Add(name);
-        if (Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_) {
+        if (tag == 1) tagState_ = 2;
+        // Outside a function body and in a member list a name before ":" is no label (a
+        // bit-field): the declaration that holds it is refused when it is read.
+        const bool memberList = !memberLists_.empty() && memberLists_.back();
+        if (Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_ && braceDepth_ > 0 && !memberList &&
+            in_.ctx.Curfunction != nullptr) {
             Label(id);
             ++at_;
             return;
@@ -340,7 +368,7 @@ private:
     // A label emits nothing: it becomes a record in the locals of the function being read.
     void Label(std::int16_t id) {
         FunctionRecord* f = in_.ctx.Curfunction;
-        if (f == nullptr) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);
+        if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "scanner");
         Variable* v = AllocateVariable(in_);
         *v = Variable{};
         v->Id = id;
@@ -361,6 +389,8 @@ private:
     int braceDepth_ = 0;
     int queryDepth_ = 0;
     bool caseSeen_ = false;
+    int tagState_ = 0;                // 1 after struct, union or enum, 2 after its tag too
+    std::vector<bool> memberLists_;   // for each open "{": whether it opens a member list
     std::optional<std::size_t> prevLiteral_;  // position of the last literal's code byte
 };
 
@@ -452,7 +482,7 @@ constexpr std::array<bool, 256> kPlainTokens = [] {
             break;
         case T_FUNCTION: {
             const std::uint16_t index = stream.U16(offset, 1);
-            if (index >= in.areas.nextFunction) AssertFailed("Ctx.Curfunction != NULL", "scanner", __LINE__);
+            if (index >= in.areas.nextFunction) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "scanner");
             ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(index));
             ctx.Curfunction = in.FunctionTable() + index;
             length = 3;
@@ -478,7 +508,7 @@ constexpr std::array<bool, 256> kPlainTokens = [] {
             break;
         case T_STRCONST: {
             const std::uint8_t size = stream.U8(offset, 1);
-            if (size < 2) AssertFailed("Ctx.Token == T_STRCONST", "scanner", __LINE__);
+            if (size < 2) VESKOR_ASSERT_FAILED("Ctx.Token == T_STRCONST", "scanner");
             ctx.TokenValue = Value8::FromPointer(MakePointer(selector, static_cast<std::uint16_t>(offset + 2)));
             length = static_cast<std::uint16_t>(1 + size);
             break;
@@ -531,7 +561,7 @@ std::int16_t NextToken(Interpreter& in) {
         }
         if (code == T_VARIABLE) {
             const std::uint16_t index = stream.U16(offset, 1);
-            if (index >= in.areas.variableCount) AssertFailed("Ctx.Curvar != NULL", "scanner", __LINE__);
+            if (index >= in.areas.variableCount) VESKOR_ASSERT_FAILED("Ctx.Curvar != NULL", "scanner");
             ctx.Curvar = in.VariableTable() + index;
             in.flags.TagExpected = false;
             ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + 3));
@@ -550,7 +580,7 @@ void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close) {
         NextToken(in);
         if (in.ctx.Token == T_EOF) {
             in.ctx.Progptr = start;
-            RaiseError(6);
+            RaiseError(kMissingCloseBrace);
         }
         if (in.ctx.Token == open) ++depth;
         if (in.ctx.Token == close) --depth;

@@ -80,7 +80,7 @@ public:
             NextToken(in);
             NextToken(in);
             const std::int16_t n = Expression(in);
-            if (in.ctx.Token != T_RBRACE) RaiseError(17);
+            if (in.ctx.Token != T_RBRACE) RaiseError(kExpressionError);
             if (n != 1) return out;
             out.item = in.Top();
             StackItem loaded = in.Top();

@@ -1,10 +1,10 @@
 // Fixed name tables and the identifier table.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "core_test_support.h"
+#include "library_functions.h"
 #include "names.h"
 
 namespace veskor::interp {
@@ -47,7 +47,7 @@ TEST(NameTables, SortedCompleteAndEveryRowFound) {
     const struct {
         std::span<const NameRow> table;
         std::size_t rows;
-    } tables[] = {{KeywordTable(), 31}, {OperatorTable(), 11}, {DirectiveTable(), 10}, {LibraryNames(), 77}};
+    } tables[] = {{KeywordTable(), 31}, {OperatorTable(), 11}, {DirectiveTable(), 10}};
     for (const auto& t : tables) {
         ASSERT_EQ(t.table.size(), t.rows);
         for (std::size_t i = 0; i < t.table.size(); ++i) {
@@ -57,11 +57,6 @@ TEST(NameTables, SortedCompleteAndEveryRowFound) {
             EXPECT_EQ(SearchTable(t.table[i].name, t.table), t.table[i].code) << t.table[i].name;
         }
     }
-    std::set<std::int16_t> codes;
-    for (const NameRow& row : LibraryNames()) codes.insert(row.code);
-    EXPECT_EQ(codes.size(), 77u);
-    EXPECT_EQ(*codes.begin(), 1);
-    EXPECT_EQ(*codes.rbegin(), 77);
 }
 
 TEST(IdentifierTable, NumbersInOrderOfFirstAppearanceWhileSorted) {

@@ -136,6 +136,18 @@ TEST(Tokenize, LabelsEmitNothingAndJoinTheirFunction) {
     EXPECT_EQ(a.Next->Offset, 12);
 }
 
+// Outside a function body a name before ":" (a bit-field) stays a name: the declaration
+// that holds it is refused later, and no function gets a label.
+TEST(Tokenize, NameBeforeColonOutsideAFunctionIsNoLabel) {
+    Engine e;
+    EXPECT_EQ(e.Tokens("a:b;"), Cat({Id(1), Bytes{':'}, Id(2), Bytes{';'}, End()}));
+    Engine g;
+    const Bytes tokens = g.Tokens("f();struct s{int a:3;};");
+    EXPECT_TRUE(Contains(tokens, Cat({Id(3), Bytes{':'}})));
+    ASSERT_EQ(g.in.areas.nextFunction, 1u);
+    EXPECT_EQ(g.in.FunctionTable()[0].Locals.first, nullptr);
+}
+
 struct ErrorCase {
     std::string text;
     MemoryLimits limits;
@@ -170,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\"" + std::string(200, 'x') + "\"\n/*0:2*/\"" + std::string(54, 'y') + "\"", {}, 10},
         ErrorCase{std::string(2048, 'n'), {}, 10}, ErrorCase{"1." + std::string(70, '0'), {}, 10},
         ErrorCase{"x\n/*1*/", {}, kAssertionError}, ErrorCase{"x\n/*1:2", {}, kAssertionError},
-        ErrorCase{"x\ny", {}, kAssertionError}, ErrorCase{"a:", {}, kAssertionError},
+        ErrorCase{"x\ny", {}, kAssertionError},
         ErrorCase{"a b c", Limits(100, 2, 10, 10), 75}, ErrorCase{"f(); g();", Limits(100, 10, 1, 10), 56},
         ErrorCase{"f(){a:;}", Limits(100, 10, 10, 0), 55}, ErrorCase{"a b c d", Limits(8, 10, 10, 10), 34}));
 

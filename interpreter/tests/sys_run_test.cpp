@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -132,6 +133,45 @@ TEST_F(LibraryRuns, GmtimeMembersByArrow) {
         "    return p->tm_mon * 10 + p->tm_mday;\n"
         "}\n";
     EXPECT_EQ(Run(program), 1 * 10 + 1);
+}
+
+// A host may put its own work around every hook of the engine; the program's library calls
+// still reach the interpreter's own library state.
+TEST_F(LibraryRuns, LibraryCallsWorkWhenEveryHookIsWrapped) {
+    int wrapped = 0;
+    const auto wrap = [&wrapped](std::function<void(Interpreter&)>& hook) {
+        ASSERT_TRUE(hook);
+        hook = [inner = hook, &wrapped](Interpreter& i) {
+            ++wrapped;
+            inner(i);
+        };
+    };
+    wrap(in.hooks.linkProgram);
+    wrap(in.hooks.statement);
+    wrap(in.hooks.conditionalExpr);
+    wrap(in.hooks.callFunction);
+    const std::string program =
+        "int twice(int v) { return v * 2; }\n"
+        "int main(int argc, char **argv) {\n"
+        "    char name[80], line[20]; char *block; FILE *f; int n = 3;\n"
+        "    sprintf(name, \"%s/wrapped\", argv[1]);\n"
+        "    f = fopen(name, \"w\");\n"
+        "    if (f == 0) return 1;\n"
+        "    fputs(\"kept\", f);\n"
+        "    fclose(f);\n"
+        "    f = fopen(name, \"r\");\n"
+        "    if (fgets(line, 20, f) == 0 || strcmp(line, \"kept\") != 0) return 2;\n"
+        "    fclose(f);\n"
+        "    block = malloc(16);\n"
+        "    if (block == 0) return 3;\n"
+        "    free(block);\n"
+        "    return twice(n);\n"
+        "}\n";
+    EXPECT_EQ(Run(program), 6) << in.errorMessage;
+    EXPECT_EQ(in.errorNumber, 0);
+    EXPECT_EQ(Read("wrapped"), "kept");
+    EXPECT_GE(wrapped, 3) << "the link pass, the start-up statement and the call of twice";
+    EXPECT_EQ(in.memory.LiveCount(), 0u);
 }
 
 }  // namespace

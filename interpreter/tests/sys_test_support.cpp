@@ -37,7 +37,7 @@ std::string ReadBack(std::FILE* f) {
     return text;
 }
 
-LibraryBench::LibraryBench(MemoryLimits limits) : in(host, WithProgramLibrary({}), limits) { in.AllocateAreas(); }
+LibraryBench::LibraryBench(MemoryLimits limits) : in(host, {}, limits) { in.AllocateAreas(); }
 
 LibraryBench::~LibraryBench() {
     EndRun();

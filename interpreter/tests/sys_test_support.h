@@ -109,8 +109,8 @@ public:
     // The error number a call raises, 0 when none.
     std::int16_t Error(int code, const std::vector<Arg>& args);
 
-    void EndRun() { in.hooks.closeAllFiles(in); }
-    ProgramLibrary& library() { return LibraryOf(in); }
+    void EndRun() { EndLibraryRun(in); }
+    ProgramLibrary& library() { return in.run.library; }
 
     ScriptedHost host;
     Interpreter in;

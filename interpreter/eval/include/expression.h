@@ -47,7 +47,7 @@ public:
         if (flags_.NestingDepth == 0)
             StartNesting(flags_, here);
         else if (here < flags_.NestingLimit || flags_.NestingDepth == INT16_MAX)
-            RaiseError(19);
+            RaiseError(kNestingTooDeep);
         ++flags_.NestingDepth;
     }
     ~NestingGuard() { --flags_.NestingDepth; }

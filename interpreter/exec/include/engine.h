@@ -1,13 +1,13 @@
 // The whole engine in one set of hooks: expressions and the link pass, statements and
-// calls, and the library with its files and blocks. An interpreter built with these runs
-// complete programs.
+// calls. An interpreter built with these runs complete programs; the state they work on is
+// the interpreter's own run state.
 #pragma once
 
 #include "interpreter.h"
 
 namespace veskor::interp {
 
-// Fresh hooks with their own statement and library state; every run resets that state.
+// The hooks of the standard engine; every run resets the run state they use.
 EngineHooks StandardEngineHooks();
 
 }  // namespace veskor::interp

@@ -1,10 +1,9 @@
 // The state of the interpreted program's library calls within one interpreter: registries,
-// devices, directory searches and the library's static results. It travels with the
-// interpreter's end-of-run hook, which closes and frees what a run left behind.
+// devices, directory searches and the library's static results. The interpreter's run
+// state holds it; the end of each run closes and frees what the run left behind.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "dos_find.h"
 #include "files.h"
@@ -12,7 +11,6 @@
 namespace veskor::interp {
 
 class Interpreter;
-struct EngineHooks;
 
 struct ProgramLibrary {
     FileRegistry files;
@@ -29,18 +27,8 @@ struct ProgramLibrary {
     void EndRun(Memory& memory);
 };
 
-// The end-of-run hook that carries the library state.
-struct LibraryEndOfRun {
-    std::shared_ptr<ProgramLibrary> library;
-    void operator()(Interpreter& in) const;
-};
-
-// Gives the hooks a fresh library state (an interpreter whose programs call the library
-// is built with these hooks).
-EngineHooks WithProgramLibrary(EngineHooks hooks);
-
-// The library state of an interpreter built with WithProgramLibrary; raises 98 otherwise.
-ProgramLibrary& LibraryOf(Interpreter& in);
+// The end of a run for the library: its state ended, the host's streams flushed.
+void EndLibraryRun(Interpreter& in);
 
 // The registry operations on the interpreter's library state.
 // Turns a FILE value into its host stream: the standard streams for 0 to 4 (with the console

@@ -15,8 +15,7 @@ struct LibraryBreak {};
 // On entry the value stack holds the call's arguments (first deepest) and on top the int
 // library code; on return only the result (exit pushes none and leaves through ProgramExit
 // with its status on top). The seven formatted calls read their arguments from the frame
-// at Curfunc's FrameBase over its ParamSize bytes. Needs an interpreter built with
-// WithProgramLibrary.
+// at Curfunc's FrameBase over its ParamSize bytes.
 void CallLibraryFunction(Interpreter& in);
 
 // Gives the pointer on top of the value stack the tag of the program's struct tm, when the

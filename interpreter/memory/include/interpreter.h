@@ -15,6 +15,7 @@
 #include "memory.h"
 #include "names.h"
 #include "records.h"
+#include "run_state.h"
 
 namespace veskor::interp {
 
@@ -30,13 +31,12 @@ struct MemoryLimits {
 };
 
 // Seams for the engine pieces that stand on this core: the link pass, the statement
-// executor, the conditional-expression level used by initialisers, and the program's open
-// files. A missing hook does nothing.
+// executor, the conditional-expression level used by initialisers and the function call.
+// A missing hook does nothing.
 struct EngineHooks {
     std::function<void(Interpreter&)> linkProgram;
     std::function<void(Interpreter&)> statement;        // runs the statement at Ctx.Token
     std::function<void(Interpreter&)> conditionalExpr;  // pushes one expression's item
-    std::function<void(Interpreter&)> closeAllFiles;
     // Calls Ctx.Curfunction with Token on the "(" of its arguments; leaves the result and
     // returns with Token after the ")".
     std::function<void(Interpreter&)> callFunction;
@@ -79,6 +79,7 @@ public:
     Ctx ctx;
     EngineFlags flags;
     RunAreas areas;
+    RunState run;
     IdentifierTable identifiers;
     VariableList globals;
     Variable* scopeFloor = nullptr;

@@ -30,7 +30,7 @@ std::uint32_t TruncateToLong(double v);
 // A new top item, cleared; 15 beyond StackItems.
 inline StackItem& NewStackItem(Interpreter& in) {
     if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
-        RaiseError(15);
+        RaiseError(kStackExhausted);
     ++in.ctx.Stackptr;
     StackItem& item = in.Top();
     item = StackItem{};
@@ -75,7 +75,7 @@ void DuplicateTop(Interpreter& in);
 // 14 on an empty stack.
 inline void PopItem(Interpreter& in) {
     if (in.ctx.Stackptr <= 0) [[unlikely]]
-        RaiseError(14);
+        RaiseError(kStackUnderflow);
     --in.ctx.Stackptr;
 }
 void PopItems(Interpreter& in, int n);
@@ -123,7 +123,7 @@ private:
 inline ItemByteBuffer ItemBytes(Interpreter& in, const StackItem& item, std::size_t n) {
     ItemByteBuffer out(n);
     if (item.IsAddress) {
-        if (in.flags.ConstExprMode) RaiseError(76);
+        if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
         in.memory.Read(item.Value.Pointer(), out.span());
     } else {
         MoveBytes(out.data(), item.Value.bytes.data(), std::min(n, item.Value.bytes.size()));
@@ -179,7 +179,7 @@ inline bool IsNumeric(const StackItem& item) {
     return item.Type != kVoid && item.Type != kStruct && item.Type != kUnion;
 }
 inline void CheckNumeric(const StackItem& item) {
-    if (!IsNumeric(item)) RaiseError(51);
+    if (!IsNumeric(item)) RaiseError(kNotNumeric);
 }
 
 struct ItemType {

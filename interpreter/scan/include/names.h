@@ -1,5 +1,5 @@
-// Name tables of the dialect: keywords, two-character operators, preprocessor directives,
-// library function names, and the run's identifier table that numbers every other name.
+// Name tables of the dialect: keywords, two-character operators and preprocessor
+// directives, and the run's identifier table that numbers every other name.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +23,10 @@ std::int16_t FindKeyword(std::string_view name);
 // Compares the first two characters of text only.
 std::int16_t FindOperator(std::string_view text);
 std::int16_t FindDirective(std::string_view name);
-std::int16_t FindLibraryFunction(std::string_view name);
 
 std::span<const NameRow> KeywordTable();
 std::span<const NameRow> OperatorTable();
 std::span<const NameRow> DirectiveTable();
-std::span<const NameRow> LibraryNames();
 
 // The identifier table of one run: at most `capacity` names, kept sorted by name, numbered
 // 1, 2, 3... in order of first appearance. A table that does not exist (outside a run)
