@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Drives the demonstration's dialogs in a real terminal under tmux: a yes/no box answered
-with Y and with N, and the progress box counting, asking "Terminate process?" on Esc, going
-on after No and stopping after Yes. Usage: dialog_tmux_test.py <textwin_demo>."""
+with Y and with N; the progress box counting, asking "Terminate process?" on Esc, going on
+after No and stopping after Yes; the Open File dialog listing a real directory (one of its
+sub-directories unreadable), walking into another and returning the chosen file.
+Usage: dialog_tmux_test.py <textwin_demo>."""
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 DEMO = sys.argv[1]
@@ -46,8 +50,42 @@ def percent():
     return int(m.group(1)) if m else -1
 
 
+def make_tree():
+    root = tempfile.mkdtemp(prefix="h-dialog-tree-")
+    for name in ("notes.txt", "a.c", ".hidden", "src/main.c", "src/util.h", "docs/readme.txt"):
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("x\n")
+    os.chmod(os.path.join(root, "docs"), 0)
+    return root
+
+
+def file_dialog(root):
+    key("F4")
+    check(wait_for("Open File"), "F4 opens the file dialog")
+    shown = screen()
+    check(root in shown, "the path text shows the current directory")
+    for name in ("a.c", "notes.txt", "..", "docs", "src", "C:"):
+        check(name in shown, f"the lists show {name}")
+    check(".hidden" not in shown, "hidden files are left out")
+    key("M-d")           # the directory list
+    key("Down")
+    key("Down")          # "..", "docs", "src"
+    key("Enter")
+    check(wait_for(os.path.join(root, "src")), "choosing src walks into it")
+    shown = screen()
+    check("main.c" in shown and "util.h" in shown, "the file list shows src's files")
+    key("M-i")           # the file list
+    key("Enter")
+    check(wait_for("Chosen: main.c"), "the chosen file is returned")
+    key("Enter")
+    check(wait_for("Chosen: main.c", present=False), "the notice closes")
+
+
 def main():
-    tmux("new-session", "-d", "-x", "80", "-y", "25", DEMO)
+    root = make_tree()
+    tmux("new-session", "-d", "-x", "80", "-y", "25", "-c", root, DEMO)
     try:
         check(wait_for("Window Library Demo"), "the demo starts")
 
@@ -60,6 +98,8 @@ def main():
             check(wait_for(told), f"{answer!r} answers: {told}")
             key("Enter")
             check(wait_for(told, present=False), "the notice closes")
+
+        file_dialog(root)
 
         key("F3")
         check(wait_for("Counting to one hundred"), "the progress box opens")
@@ -89,6 +129,8 @@ def main():
         check(not tmux("list-sessions", check=False).strip(), "Esc ends the demo")
     finally:
         tmux("kill-server", check=False)
+        os.chmod(os.path.join(root, "docs"), 0o755)
+        shutil.rmtree(root, ignore_errors=True)
     if FAILURES:
         print(f"{len(FAILURES)} failure(s)")
         sys.exit(1)
