@@ -372,7 +372,6 @@ void InstallDialogHooks() {
 }
 
 s16 RunDialog(Window* parent, DialogTemplate* tmpl, s16 modal, WindowHandler handler) {
-    LibraryState& s = Lib();
     InstallDialogHooks();
     s16 left = tmpl->left, top = tmpl->top;
     if (!modal && parent != nullptr) {
@@ -404,7 +403,6 @@ s16 RunDialog(Window* parent, DialogTemplate* tmpl, s16 modal, WindowHandler han
     SendMessage(dialog, DROP_MOUSE, 0, 0);
     SendMessage(dialog, DROP_KEYBOARD, 0, 0);
     SendMessage(dialog, CLOSE, TRUE, 0);
-    (void)s;
     return result;
 }
 
@@ -498,7 +496,8 @@ s16 DialogControlHandler(Window* w, u16 message, Param p1, Param p2) {
             break;
         }
         CallClassHandler(w, message, p1, p2);
-        if (!IsLiveWindow(w)) return TRUE;
+        // A label or a group box refuses the focus: nothing entered then.
+        if (!IsLiveWindow(w) || Lib().FocusWindow != w) return TRUE;
         if (w->parent != nullptr) {
             w->parent->focusedControl = w;
             SendMessage(w->parent, COMMAND, w->controlSlot->commandId, CONTROL_ENTER);

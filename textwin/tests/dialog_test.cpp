@@ -275,9 +275,11 @@ TEST_F(DialogTest, AClickOnALabelDoesNotMoveTheFocus) {
     Drain();
     ASSERT_NE(dialog, nullptr);
     const Window* label = t.controls[3].window;
+    log.entered.clear();
     Click(label->rect.left + 2, label->rect.top);
     Drain();
     EXPECT_EQ(Lib().FocusWindow, t.controls[S_NAME].window);
+    EXPECT_TRUE(log.entered.empty());
     const Window* box = t.controls[S_CHECK].window;
     Click(box->rect.left + 1, box->rect.top);
     Drain();
