@@ -6,6 +6,7 @@
 #include "classes.h"
 #include "dialog_fixture.h"
 #include "listbox.h"
+#include "message_box.h"
 #include "messages.h"
 #include "textbox.h"
 
@@ -357,6 +358,55 @@ TEST_F(DialogTest, RadioGroupsAreColumnsOfUnbrokenRows) {
     EXPECT_EQ(t.controls[3].setting, 0);  // a click changes live settings only
     EXPECT_EQ(t.controls[2].setting, 1);
     SelectRadioButton(&t, 99);  // none: nothing happens
+}
+
+}  // namespace
+}  // namespace textwin::testing
+
+namespace textwin::testing {
+namespace {
+
+TEST_F(DialogTest, AClickOnAButtonPressesIt) {
+    DialogTemplate t = TestTemplate();
+    Seen log;
+    seen = &log;
+    // The dialog is centred: 50 x 16 at (15, 4); its client area starts at (16, 5).
+    Click(16 + 11 + 2, 5 + 11);  // Cancel
+    EXPECT_EQ(RunDialog(nullptr, &t, TRUE, ObservingHandler), FALSE);
+    EXPECT_EQ(log.commands, (std::vector<s16>{ID_CANCEL}));
+    Click(16 + 31 + 2, 5 + 11);  // the disabled button beeps, then OK
+    Click(16 + 1 + 2, 5 + 11);
+    EXPECT_EQ(RunDialog(nullptr, &t, TRUE, ObservingHandler), TRUE);
+    EXPECT_EQ(Beeps(), 1);
+    seen = nullptr;
+}
+
+struct CancelSeen {
+    int cancels = 0;
+};
+CancelSeen cancelSeen;
+
+TEST_F(DialogTest, TheCancelBoxTellsItsOwnerAndClosesOnlyWhenAsked) {
+    Window* owner = CreateWindow(NORMAL, nullptr, 0, 0, 20, 60, nullptr, nullptr,
+                                 [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+                                     if (m == COMMAND && p1 == ID_CANCEL && p2 == 0) ++cancelSeen.cancels;
+                                     return CallClassHandler(w, m, p1, p2);
+                                 },
+                                 WITH_BORDER | VISIBLE);
+    cancelSeen = CancelSeen{};
+    ShowMessageDialog(owner, nullptr, "Working...", 1, CancelBoxHandler, " Cancel ", nullptr, ID_CANCEL, ID_OK, FALSE);
+    Window* box = Lib().dialogs.CancelBox;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Lib().KeyboardCaptureWindow, box);
+    Script({Key{KEY_ESC}});
+    Drain();
+    EXPECT_EQ(cancelSeen.cancels, 1);
+    EXPECT_TRUE(IsLiveWindow(box));
+    CloseCancelBox();
+    EXPECT_FALSE(IsLiveWindow(box));
+    EXPECT_EQ(Lib().dialogs.CancelBox, nullptr);
+    EXPECT_EQ(Lib().KeyboardCaptureWindow, nullptr);
+    EXPECT_TRUE(Lib().dialogs.ownedTemplates.empty());
 }
 
 }  // namespace
