@@ -9,6 +9,7 @@
 
 #include "classes.h"
 #include "console.h"
+#include "display_dialog.h"
 #include "keys.h"
 #include "listbox.h"
 #include "message_system.h"
@@ -369,6 +370,7 @@ void InstallDialogHooks() {
     LibraryHooks& h = Lib().hooks;
     if (!h.placeControlCursor) h.placeControlCursor = PlaceDialogControlCursor;
     if (!h.freeDialogTexts) h.freeDialogTexts = FreeDialogTextsOfTemplates;
+    if (!h.runDisplayDialog) h.runDisplayDialog = RunDisplayDialog;
 }
 
 s16 RunDialog(Window* parent, DialogTemplate* tmpl, s16 modal, WindowHandler handler) {

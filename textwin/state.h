@@ -10,6 +10,8 @@
 
 #include "allocation.h"
 #include "config.h"
+#include "menus.h"
+#include "edit_state.h"
 #include "types.h"
 #include "window.h"
 
@@ -54,9 +56,12 @@ struct SavedCursor {
     u16 shape = 0;
 };
 
-// Services of later parts of the library that the core calls; each stands empty until set.
+// Services of other parts of the library that the core calls; the system menu is the
+// library's own, the others stand empty until set.
 struct LibraryHooks {
     std::function<void(Window*)> openSystemMenu;
+    // Runs the Display dialog over the settings in Config and Options; TRUE on OK.
+    std::function<s16(Window*)> runDisplayDialog;
     std::function<s16(Window*, const char*)> showHelpTopic;
     std::function<void()> freeClipboard;
     std::function<void()> freeDialogTexts;
@@ -93,6 +98,26 @@ struct DialogState {
     s16 matchCase = FALSE, replacing = FALSE, skipLength = 0;
     // The private slots of the combo boxes' drop-down lists.
     std::vector<std::unique_ptr<ControlSlot>> comboSlots;
+};
+
+// The menu bar's state (one bar is active at a time), the pop-downs' and the system menu's.
+struct MenuTitleSlot {
+    s16 first = 0, end = 0;  // offsets of the title's bytes in the bar text
+    char letter = 0;         // lower-case shortcut letter
+};
+constexpr int MAX_MENU_TITLES = 10;
+constexpr int MAX_CASCADES = 3;
+
+struct MenuState {
+    MenuBarDef* ActiveMenuBar = nullptr;
+    std::array<MenuTitleSlot, MAX_MENU_TITLES> MenuTitles{};
+    s16 MenuTitleCount = 0;
+    Window* ActivePopDown = nullptr;
+    std::array<Window*, MAX_CASCADES> CascadeStack{};
+    s16 CascadeDepth = 0;
+    s16 MenuOpening = FALSE;
+    s16 LastMouseRow = -1;   // the pop-down row last selected by a press
+    MenuBarDef SystemMenu;   // writable: its Move and Size items change with the window
 };
 
 struct LibraryState {
@@ -171,8 +196,18 @@ struct LibraryState {
     std::vector<u16> outlineSave;
     bool outlineSaved = false;
 
+    // Block marking in edit boxes and the clipboard.
+    EditMarking marking;
+    ClipboardState clipboard;
+
     LibraryHooks hooks;
     DialogState dialogs;
+    MenuState menus;
+
+    // The application window's start-up figures and the focus kept across the DOS shell.
+    s16 StartScreenLines = 25;
+    std::string StartDirectory;
+    Window* SavedFocus = nullptr;
 
     // The current time of day for the clock text; replaceable by tests.
     std::function<void(int& hour, int& minute)> timeOfDay;

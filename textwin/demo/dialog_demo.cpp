@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "display_dialog.h"
 #include "file_dialog.h"
 #include "keys.h"
+#include "menus.h"
+#include "message_system.h"
+#include "messages.h"
 #include "message_box.h"
 #include "progress_box.h"
 
@@ -42,7 +44,7 @@ bool DialogDemoKey(Window* app, u16 key) {
     case KEY_F2: Question(); return true;
     case KEY_F3: Work(); return true;
     case KEY_F4: OpenFile(); return true;
-    case KEY_F5: RunDisplayDialog(app); return true;
+    case KEY_F5: SendMessage(app, COMMAND, ID_DISPLAY, 0); return true;
     default: return false;
     }
 }

@@ -1,5 +1,5 @@
 // The dialogs of the demonstration: F2 asks a yes/no question, F3 runs a piece of work in the
-// progress box, F4 opens the Open File dialog, F5 the Display dialog.
+// progress box, F4 opens the Open File dialog, F5 gives the Display command.
 #pragma once
 #include "types.h"
 #include "window.h"

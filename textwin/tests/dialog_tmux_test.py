@@ -2,7 +2,8 @@
 """Drives the demonstration's dialogs in a real terminal under tmux: a yes/no box answered
 with Y and with N; the progress box counting, asking "Terminate process?" on Esc, going on
 after No and stopping after Yes; the Open File dialog listing a real directory (one of its
-sub-directories unreadable), walking into another and returning the chosen file.
+sub-directories unreadable), walking into another and returning the chosen file; the Display
+dialog changing the colour scheme.
 Usage: dialog_tmux_test.py <textwin_demo>."""
 import os
 import re
@@ -83,6 +84,25 @@ def file_dialog(root):
     check(wait_for("Chosen: main.c", present=False), "the notice closes")
 
 
+def desktop_colours():
+    raw = tmux("capture-pane", "-p", "-e").split("\n")
+    return raw[22] if len(raw) > 22 else ""
+
+
+def display():
+    before = desktop_colours()
+    key("F5")
+    check(wait_for("Display"), "F5 opens the Display dialog")
+    shown = screen()
+    for label in ("Colors", "Color", "Mono", "Reverse", "Lines", "25", "43", "50", "Scroll bars"):
+        check(label in shown, f"the Display dialog shows {label}")
+    key("M-m")
+    key("Enter")
+    check(wait_for("Scroll bars", present=False), "OK closes the Display dialog")
+    time.sleep(0.5)
+    check(desktop_colours() != before, "the screen is redrawn in the mono scheme")
+
+
 def main():
     root = make_tree()
     tmux("new-session", "-d", "-x", "80", "-y", "25", "-c", root, DEMO)
@@ -122,11 +142,13 @@ def main():
         key("Enter")
         check(wait_for("Stopped at", present=False), "the notice closes")
 
-        key("Escape")
+        display()
+
+        key("M-x")
         end = time.time() + 5
         while time.time() < end and tmux("list-sessions", check=False).strip():
             time.sleep(0.1)
-        check(not tmux("list-sessions", check=False).strip(), "Esc ends the demo")
+        check(not tmux("list-sessions", check=False).strip(), "Alt+X ends the demo")
     finally:
         tmux("kill-server", check=False)
         os.chmod(os.path.join(root, "docs"), 0o755)
