@@ -366,6 +366,20 @@ TEST_F(DialogTest, RadioGroupsAreColumnsOfUnbrokenRows) {
 namespace textwin::testing {
 namespace {
 
+TEST_F(DialogTest, TypedTextIsCommittedOnOkAndShownByTheNextRun) {
+    DialogTemplate t = TestTemplate();
+    Seen log;
+    seen = &log;
+    Script({Key{'h'}, Key{'i'}, Key{KEY_ENTER}});
+    EXPECT_EQ(RunDialog(nullptr, &t, TRUE, ObservingHandler), TRUE);
+    ASSERT_NE(GetControlSlotText(&t, ID_NAME, EDITBOX), nullptr);
+    EXPECT_STREQ(GetControlSlotText(&t, ID_NAME, EDITBOX), "hi");
+    Script({Key{KEY_END}, Key{'!'}, Key{KEY_ESC}});  // changed, then cancelled
+    EXPECT_EQ(RunDialog(nullptr, &t, TRUE, ObservingHandler), FALSE);
+    EXPECT_STREQ(GetControlSlotText(&t, ID_NAME, EDITBOX), "hi");
+    seen = nullptr;
+}
+
 TEST_F(DialogTest, AClickOnAButtonPressesIt) {
     DialogTemplate t = TestTemplate();
     Seen log;

@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "dialog_fixture.h"
+#include "classes.h"
 #include "file_dialog.h"
+#include "textbox.h"
 
 namespace textwin::testing {
 namespace {
@@ -135,6 +137,39 @@ TEST_F(FileDialogTest, SaveAsEndsOnThePlainNameAfterADirectoryIsChosen) {
     std::string chosen;
     EXPECT_EQ(AskSaveFileName("prog.c", "*.c", chosen), TRUE);
     EXPECT_EQ(chosen, "prog.c");
+    EXPECT_EQ(fs::current_path(), root_ / "src");
+}
+
+}  // namespace
+}  // namespace textwin::testing
+
+namespace textwin::testing {
+namespace {
+
+std::vector<Key> Typed(const char* text) {
+    std::vector<Key> keys;
+    for (const char* p = text; *p; ++p) keys.push_back(Key{static_cast<u16>(static_cast<unsigned char>(*p))});
+    return keys;
+}
+
+TEST_F(FileDialogTest, ATypedPatternRefillsAndATypedPathWithANameEndsTheDialog) {
+    std::vector<std::string> listed;
+    backend_.marker = [&listed] {
+        // The file list after the pattern.
+        for (const auto& w : Lib().liveWindows)
+            if (w->classId == LISTBOX && w->controlSlot != nullptr && w->controlSlot->commandId == ID_FILES)
+                for (s16 n = 0; n < w->lineCount; ++n) listed.emplace_back(TextLine(w.get(), n));
+    };
+    std::vector<Key> keys = Typed("*.h");
+    keys.push_back(Key{KEY_ENTER});
+    keys.push_back(Key{ScriptedBackend::MARKER});
+    for (const Key& k : Typed("src\\x.c")) keys.push_back(k);  // "\" is taken as "/"
+    keys.push_back(Key{KEY_ENTER});
+    Script(keys);
+    std::string chosen;
+    EXPECT_EQ(AskOpenFileName("*.c", chosen), TRUE);
+    EXPECT_EQ(listed, (std::vector<std::string>{"A.H"}));
+    EXPECT_EQ(chosen, "x.c");
     EXPECT_EQ(fs::current_path(), root_ / "src");
 }
 

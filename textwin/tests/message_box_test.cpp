@@ -197,3 +197,37 @@ TEST_F(DialogTest, TheTransientMessageIsAGreenFramedBox) {
 
 }  // namespace
 }  // namespace textwin::testing
+
+namespace textwin::testing {
+namespace {
+
+std::vector<Key> Typed(const char* text) {
+    std::vector<Key> keys;
+    for (const char* p = text; *p; ++p) keys.push_back(Key{static_cast<u16>(static_cast<unsigned char>(*p))});
+    return keys;
+}
+
+TEST_F(DialogTest, AskForTextReturnsWhatWasTypedWithinItsLength) {
+    char buffer[6] = "abc";
+    std::vector<Key> keys = Typed("xy");  // the field starts marked: typing replaces it
+    keys.push_back(Key{KEY_ENTER});
+    Script(keys);
+    EXPECT_EQ(AskForText(nullptr, "Name", "Your name:", buffer, 5, 0), TRUE);
+    EXPECT_STREQ(buffer, "xy");
+
+    keys = Typed("toolong");
+    keys.push_back(Key{KEY_ENTER});
+    Script(keys);
+    EXPECT_EQ(AskForText(nullptr, nullptr, "Name:", buffer, 5, 0), TRUE);
+    EXPECT_STREQ(buffer, "toolo");
+    EXPECT_EQ(Beeps(), 2);  // the two characters beyond the limit
+
+    keys = Typed("zz");
+    keys.push_back(Key{KEY_ESC});
+    Script(keys);
+    EXPECT_EQ(AskForText(nullptr, nullptr, "Name:", buffer, 5, 0), FALSE);
+    EXPECT_STREQ(buffer, "toolo");
+}
+
+}  // namespace
+}  // namespace textwin::testing
