@@ -3,7 +3,7 @@
 with Y and with N; the progress box counting, asking "Terminate process?" on Esc, going on
 after No and stopping after Yes; the Open File dialog listing a real directory (one of its
 sub-directories unreadable), walking into another and returning the chosen file; the Display
-dialog changing the colour scheme.
+dialog changing the colour scheme; search and replace in the editor.
 Usage: dialog_tmux_test.py <textwin_demo>."""
 import os
 import re
@@ -103,6 +103,44 @@ def display():
     check(desktop_colours() != before, "the screen is redrawn in the mono scheme")
 
 
+def search_replace(root):
+    """A second run of the demo with an editor on a file: search, next match, replace all."""
+    path = os.path.join(root, "words.txt")
+    with open(path, "w") as f:
+        f.write("one two three\nfour two\nTWO five\n")
+    tmux("kill-server", check=False)
+    tmux("new-session", "-d", "-x", "80", "-y", "25", DEMO, path)
+    check(wait_for("words.txt"), "the demo starts with an editor")
+    key("F7")
+    check(wait_for("Search Text"), "F7 opens the Search Text dialog")
+    for c in "two":
+        key(c)
+    key("Enter")
+    check(wait_for("Line 1 Col 5"), "the first match is found")
+    key("F9")
+    check(wait_for("Line 2 Col 6"), "F9 finds the next match")
+    key("F9")
+    check(wait_for("Line 3 Col 1"), "without match case TWO matches too")
+    key("F9")
+    check(wait_for("No match found"), "past the last match: No match found")
+    key("Enter")
+    key("C-Home")
+    key("F8")
+    check(wait_for("Replace Text"), "F8 opens the Replace Text dialog")
+    for c in "two":
+        key(c)
+    key("Tab")
+    for c in "2":
+        key(c)
+    key("M-e")           # replace every match
+    key("Enter")
+    check(wait_for("one 2 three"), "replace all replaces the first line's match")
+    shown = screen()
+    check("four 2" in shown and "2 five" in shown, "and every other match")
+    check("two" not in shown.lower().replace("words.txt", ""), "no match is left")
+    key("M-x")
+
+
 def main():
     root = make_tree()
     tmux("new-session", "-d", "-x", "80", "-y", "25", "-c", root, DEMO)
@@ -149,6 +187,8 @@ def main():
         while time.time() < end and tmux("list-sessions", check=False).strip():
             time.sleep(0.1)
         check(not tmux("list-sessions", check=False).strip(), "Alt+X ends the demo")
+
+        search_replace(root)
     finally:
         tmux("kill-server", check=False)
         os.chmod(os.path.join(root, "docs"), 0o755)
