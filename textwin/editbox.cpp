@@ -693,11 +693,8 @@ s16 EditBoxHandler(Window* w, u16 message, Param p1, Param p2) {
         w->undoLength = 0;
         EditMarking& m = Lib().marking;
         if (m.box == w) m = EditMarking{};
-        const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
-        w->textBuffer.clear();
-        w->textBuffer.shrink_to_fit();
-        w->hasText = false;
-        return result;
+        // The base closes the window: its record, with the buffer the clearing made, is freed.
+        return CallBaseHandler(EDITBOX, w, message, p1, p2);
     }
     case CLEAR_LINES: {
         const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);

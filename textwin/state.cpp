@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "classes.h"
+#include "dialog.h"
 #include "system_menu.h"
 #include "clipboard.h"
 

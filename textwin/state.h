@@ -72,6 +72,35 @@ struct LibraryHooks {
     std::function<void(Window*)> placeControlCursor;
 };
 
+struct DialogTemplate;
+struct ControlSlot;
+
+// Dialogs: the templates run so far, the radio-group switch, the open cancel box, the input
+// box's caller buffer and the progress box's figures.
+struct DialogState {
+    std::vector<DialogTemplate*> UsedTemplates;
+    s16 DialogMenuOpen = FALSE;
+    s16 RadioCommits = TRUE;
+    Window* CancelBox = nullptr;
+    char* inputBuffer = nullptr;
+    s16 inputLength = 0;
+    s16 BarLength = 0, Percent = 0, Continue = FALSE;
+    WindowHandler barPreviousHandler = nullptr;
+    // Per-use copies of templates whose dialogs outlive the call that opened them
+    // (modeless boxes); each goes when its dialog closes.
+    std::vector<std::shared_ptr<DialogTemplate>> ownedTemplates;
+    // The library's templates that keep their settings from run to run.
+    std::shared_ptr<DialogTemplate> displayTemplate;
+    // The file dialogs: the text the name field shows after a refill, the file list's
+    // pattern and the name chosen.
+    std::string FileNameText, SearchSpec, ChosenName;
+    // Search and replace: their templates, the match-case and replace flags, the skip length.
+    std::shared_ptr<DialogTemplate> searchTemplate, replaceTemplate;
+    s16 matchCase = FALSE, replacing = FALSE, skipLength = 0;
+    // The private slots of the combo boxes' drop-down lists.
+    std::vector<std::unique_ptr<ControlSlot>> comboSlots;
+};
+
 // The menu bar's state (one bar is active at a time), the pop-downs' and the system menu's.
 struct MenuTitleSlot {
     s16 first = 0, end = 0;  // offsets of the title's bytes in the bar text
@@ -173,6 +202,7 @@ struct LibraryState {
     ClipboardState clipboard;
 
     LibraryHooks hooks;
+    DialogState dialogs;
     MenuState menus;
 
     // The application window's start-up figures and the focus kept across the DOS shell.

@@ -304,8 +304,37 @@ void PaintClient(Window* w, const Rect* given, bool noOverlapTest) {
 
 // One line as drawn: the visible part from leftColumn on with the block's colour switches,
 // cut and padded to `width` visible cells.
+// A line with colour markup (labels, buttons): columns count visible characters only, the
+// escape bytes before and inside the shown part are kept.
+std::string MarkedUpImage(std::string_view text, std::size_t first, int width) {
+    std::string out;
+    std::size_t column = 0;
+    int shown = 0;
+    for (std::size_t i = 0; i < text.size() && shown < width; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == MARKUP_COLOR) {
+            const std::size_t n = std::min<std::size_t>(3, text.size() - i);
+            out.append(text.substr(i, n));
+            i += n - 1;
+            continue;
+        }
+        if (c == MARKUP_RESET) {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (column++ < first) continue;
+        out.push_back(text[i]);
+        ++shown;
+    }
+    if (shown < width) out.append(static_cast<std::size_t>(width - shown), ' ');
+    return out;
+}
+
 std::string LineImage(const Window* w, s16 n, s16 skip, int width) {
     const std::string_view text = TextLine(w, n);
+    if (text.find(static_cast<char>(MARKUP_COLOR)) != std::string_view::npos)
+        return MarkedUpImage(text, static_cast<std::size_t>(std::max<s16>(w->leftColumn, 0)) + static_cast<std::size_t>(skip),
+                             width);
     std::string copy(text);
     std::size_t s = 0, e = 0;
     bool marked = false;

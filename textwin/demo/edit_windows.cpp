@@ -16,6 +16,7 @@
 #include "message_system.h"
 #include "messages.h"
 #include "rect.h"
+#include "search_replace.h"
 #include "state.h"
 #include "textbox.h"
 
@@ -67,6 +68,9 @@ bool EditorCommandKey(Window* w, u16 key) {
     case KEY_F6:
         FocusNextWindow();
         return true;
+    case KEY_F7: AskSearchText(w); break;
+    case KEY_F8: AskReplaceText(w); break;
+    case KEY_F9: FindNextMatch(w); break;
     default:
         return false;
     }

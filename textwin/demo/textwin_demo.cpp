@@ -20,6 +20,8 @@
 #include "bios.h"
 #include "config_file.h"
 #include "demo/edit_windows.h"
+#include "dialog.h"
+#include "dialog_demo.h"
 #include "keys.h"
 #include "machine.h"
 #include "menus.h"
@@ -39,6 +41,7 @@ const char* const PanelLines[] = {
     "F7, F8   move, size",
     "Ctrl+F4  close",
     "F10      menus",
+    "F2..F5   dialogs",
     "Alt+X    quit",
 };
 
@@ -125,17 +128,11 @@ s16 DemoHandler(Window* w, u16 message, Param p1, Param p2) {
                 SendMessage(f, COMMAND, p1 == KEY_F7 ? ID_SYSMOVE : ID_SYSSIZE, 0);
             return TRUE;
         default:
+            if (DialogDemoKey(w, static_cast<u16>(p1))) return TRUE;
             break;
         }
     }
     return CallClassHandler(w, message, p1, p2);
-}
-
-// Until the Display dialog exists, the Display command steps through the three schemes.
-s16 NextDisplayScheme(Window*) {
-    u8& mode = Lib().Config.displayMode;
-    mode = static_cast<u8>(mode == DISPLAY_COLOR ? DISPLAY_MONO : mode == DISPLAY_MONO ? DISPLAY_REVERSE : DISPLAY_COLOR);
-    return TRUE;
 }
 
 int Run() {
@@ -144,7 +141,7 @@ int Run() {
     veskor::platform::MachineInstallation installed(machine);
 
     if (KeepSettings) ReadConfigFile();
-    Lib().hooks.runDisplayDialog = NextDisplayScheme;
+    InstallDialogHooks();
     MenuBarDef menu = DemoMenu();
     StartMessaging();
     try {
