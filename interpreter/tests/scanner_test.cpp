@@ -136,6 +136,17 @@ TEST(Tokenize, LabelsEmitNothingAndJoinTheirFunction) {
     EXPECT_EQ(a.Next->Offset, 12);
 }
 
+TEST(Tokenize, AnExpressionTextMakesNoLabelAndNoFunctionRecord) {
+    Engine e;
+    e.in.ctx.Curfunction = nullptr;  // no function is being read: a label would fail the check
+    std::vector<std::uint8_t> out(64);
+    const std::int32_t n = TokenizeExpression(e.in, "x:g(1);", out);
+    out.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(out, Cat({Id(1), Code(':'), Id(2), Code('('), Int(1), Code(')'), Code(';'), End()}));
+    EXPECT_EQ(e.in.areas.nextFunction, 0u);
+    EXPECT_EQ(e.in.ctx.NextVar, e.in.VariableTable());
+}
+
 struct ErrorCase {
     std::string text;
     MemoryLimits limits;
