@@ -84,8 +84,13 @@ public:
         const std::size_t size = std::min<std::size_t>(kMaxRegionSize, text.size() * 9 + 16);
         selector_ = in.memory.Allocate(RegionKind::TokenStream, size, RegionAccess::ReadOnly);
         const auto bytes = in.memory.Bytes(selector_);
-        const std::int32_t n = TokenizeExpression(in, text, bytes);
-        contents_ = ReadContents(bytes.first(static_cast<std::size_t>(n)));
+        try {
+            const std::int32_t n = TokenizeExpression(in, text, bytes);
+            contents_ = ReadContents(bytes.first(static_cast<std::size_t>(n)));
+        } catch (...) {
+            in.memory.ReleaseScratch(selector_);
+            throw;
+        }
     }
     ~EvaluationTokens() {
         if (contents_.strings)
