@@ -56,10 +56,11 @@ public:
     void EnterPause() { pauseActive_ = true; }
     bool PauseActive() const { return pauseActive_; }
 
-    // Watch and Examine evaluations: no step or breakpoint stops while they run.
+    // Watch and Examine evaluations: no step or breakpoint stops while they run, and a
+    // break key pressed meanwhile concerns the evaluation only.
     void BeginEvaluation() { ++evaluating_; }
     void EndEvaluation() {
-        if (evaluating_ > 0) --evaluating_;
+        if (evaluating_ > 0 && --evaluating_ == 0) breakRequest_ = false;
     }
     bool Evaluating() const { return evaluating_ > 0; }
 

@@ -139,6 +139,12 @@ TEST(StepControl, HookDecisionsOutsideTheEditedTextAndDuringEvaluations) {
     EXPECT_FALSE(c.OnStatement(bp, 0, 5).interruptEvaluation);
     c.EndEvaluation();
     EXPECT_TRUE(c.Stepping());
+    // A break that no statement of the evaluation saw does not outlive it.
+    c.BeginEvaluation();
+    c.ProgramBreak();
+    c.EndEvaluation();
+    c.Run();
+    EXPECT_EQ(c.OnStatement(bp, 0, 9).pause, PauseReason::None);
 }
 
 TEST(StepControl, AnEditWhilePausedRefusesToGoOnAndKeepsTheKey) {
