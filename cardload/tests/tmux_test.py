@@ -17,20 +17,29 @@ def read(path):
         return f.read()
 
 
+# A server of our own (no user configuration), so that other tests' servers are not touched.
+SOCKET = "cardload%d" % os.getpid()
+SESSIONS = iter(range(1000))
+
+
+def tmux(*args, check=True):
+    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null", *args], capture_output=True, check=check)
+
+
 class Tmux:
     def __init__(self, workdir, env):
-        self.name = "cardload%d" % os.getpid()
+        self.name = "s%d" % next(SESSIONS)
         exports = " ".join("%s=%s" % kv for kv in env.items())
-        shell = "env -i PATH=/usr/bin:/bin TERM=xterm PS1='$ ' %s bash --norc --noprofile" % exports
-        subprocess.run(["tmux", "kill-session", "-t", self.name], capture_output=True)
-        subprocess.run(["tmux", "new-session", "-d", "-s", self.name, "-x", "80", "-y", "25",
-                        "-c", workdir, shell], check=True)
+        # The programs' folder on PATH: the typed commands stay short, whatever the build's path.
+        path = "%s:/usr/bin:/bin" % os.path.dirname(TARNELO)
+        shell = "env -i PATH=%s TERM=xterm PS1='$ ' %s bash --norc --noprofile" % (path, exports)
+        tmux("new-session", "-d", "-s", self.name, "-x", "80", "-y", "25", "-c", workdir, shell)
 
     def keys(self, *keys):
-        subprocess.run(["tmux", "send-keys", "-t", self.name] + list(keys), check=True)
+        tmux("send-keys", "-t", self.name, *keys)
 
     def screen(self):
-        out = subprocess.run(["tmux", "capture-pane", "-p", "-t", self.name], capture_output=True, check=True)
+        out = tmux("capture-pane", "-p", "-t", self.name)
         lines = out.stdout.decode().split("\n")[:25]
         return lines + [""] * (25 - len(lines))
 
@@ -44,7 +53,7 @@ class Tmux:
         raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, "\n".join(self.screen())))
 
     def close(self):
-        subprocess.run(["tmux", "kill-session", "-t", self.name], capture_output=True)
+        tmux("kill-session", "-t", self.name, check=False)
 
 
 class InTmux(unittest.TestCase):
@@ -63,11 +72,11 @@ class InTmux(unittest.TestCase):
         with open(os.path.join(self.dir, "three.bin"), "wb") as f:
             f.write(b"abc")
         tmux = self.start("sim:" + os.path.join(self.dir, "card.img"))
-        tmux.keys("%s three.bin" % TARNELO, "Enter")
+        tmux.keys("tarnelo three.bin", "Enter")
         screen = tmux.wait_for(lambda s: any("-Done.-" in line for line in s), "the download")
         self.assertEqual(screen[1].rstrip(), "three.bin Downloading  3  bytes. Address:  3 -Done.-")
         self.assertEqual(tmux.wait_for(lambda s: s[2].startswith("$"), "the next prompt")[0],
-                         "$ %s three.bin" % TARNELO)
+                         "$ tarnelo three.bin")
         with open(os.path.join(self.dir, "card.img"), "rb") as f:
             self.assertEqual(f.read(), b"abc")
 
@@ -75,7 +84,7 @@ class InTmux(unittest.TestCase):
         with open(os.path.join(self.dir, "x.bin"), "wb") as f:
             f.write(b"x")
         tmux = self.start("sim:" + os.path.join(self.dir, "card.img"))
-        tmux.keys(TARNELO, "Enter")
+        tmux.keys("tarnelo", "Enter")
         tmux.wait_for(lambda s: "Enter filename to download ?" in s[1], "the question")
         tmux.keys("x.bin", "Enter")
         screen = tmux.wait_for(lambda s: "-Done.-" in s[1], "the download")
@@ -83,7 +92,7 @@ class InTmux(unittest.TestCase):
 
     def test_vesmar1_screen_and_keys(self):
         tmux = self.start("trace:" + self.trace)
-        tmux.keys(VESMAR1, "Enter")
+        tmux.keys("vesmar1", "Enter")
         screen = tmux.wait_for(lambda s: "line tester" in s[1], "the menu")
         menu = {2: "** Printer port line tester **", 5: "R   To raise addr reset line",
                 6: "A   To clock address counter", 7: "W   To pulse write line",
@@ -125,4 +134,7 @@ class InTmux(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    try:
+        unittest.main(argv=sys.argv[:1], verbosity=2)
+    finally:
+        tmux("kill-server", check=False)

@@ -113,6 +113,7 @@ struct Context {
     Interpreter& in;
     const DeclarationSite& site;
     Variable* typeOut;
+    bool openDimension = false;  // the declarator's first dimension is counted from its initialiser
 };
 
 // What a declarator list is built from: a base keyword, or a template record (a typedef
@@ -125,43 +126,19 @@ struct Base {
 };
 
 // The first dimension of a "[] =" array, counted from its initialiser, which is read
-// ahead and left in place. rowSize is the element count of one row of a multi-dimensional
-// array: a flat list fills rows one after another.
-std::int16_t CountInitialiserElements(Interpreter& in, const Variable& r, std::int32_t rowSize) {
+// ahead and left in place.
+std::int16_t CountInitialiserElements(Interpreter& in, const Variable& r) {
     const TokenPosition start = SavePosition(in);
     NextToken(in);  // past "="
-    std::int32_t count = 0;
-    if (in.ctx.Token == T_STRCONST && r.Type == kChar && r.PtrLevel == 1) {
-        count = in.memory.LoadU8(AddOffset(in.ctx.TokenValue.Pointer(), -1)) - 1;
-    } else if (in.ctx.Token == T_LBRACE) {
-        std::int32_t entries = 0;
-        bool rows = false;     // some entry is a row of its own (braced, or a string for chars)
-        bool pending = false;  // an entry has begun since the last comma
-        int depth = 0;
-        NextToken(in);
-        for (;;) {
-            const std::uint8_t t = in.ctx.Token;
-            if (t == T_EOF) RaiseError(kInitializationError);
-            if (depth == 0 && (t == T_RBRACE || t == T_SEMICOLON)) break;
-            if (depth == 0 && !pending && (t == T_LBRACE || (t == T_STRCONST && r.Type == kChar))) rows = true;
-            if (t == T_LBRACE || t == T_LPAREN || t == T_LBRACKET) ++depth;
-            if (t == T_RBRACE || t == T_RPAREN || t == T_RBRACKET) --depth;
-            if (t == T_COMMA && depth == 0) {
-                if (pending) ++entries;
-                pending = false;
-            } else {
-                pending = true;
-            }
-            NextToken(in);
-        }
-        if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
-        if (pending) ++entries;
-        count = rows || rowSize <= 1 ? entries : (entries + rowSize - 1) / rowSize;
-    } else if (r.Type == kStruct || r.Type == kUnion) {
-        RaiseError(kMissingOpenBrace);
-    }
+    std::int16_t count = 0;
+    if (in.ctx.Token == T_STRCONST && r.Type == kChar && r.PtrLevel == 1)
+        count = static_cast<std::int16_t>(in.memory.LoadU8(AddOffset(in.ctx.TokenValue.Pointer(), -1)) - 1);
+    else if (in.ctx.Token == T_LBRACE)
+        count = CountListElements(in, r);
+    else
+        RaiseError(kMissingOpenBrace);  // an array initialiser is a braced list
     RestorePosition(in, start);
-    return static_cast<std::int16_t>(count);
+    return count;
 }
 
 // Restores the constant-expression mode however the evaluation ends.
@@ -239,12 +216,8 @@ Variable* NamedDeclarator(Context& c, std::uint8_t keyword, const Variable* tmpl
         for (int i = 0; i < inherited; ++i) all[k++] = scratch.Dims[static_cast<std::size_t>(i)];
         scratch.Dims = all;
         scratch.PtrLevel = static_cast<std::uint8_t>(scratch.PtrLevel + dims.size());
-        if (site.list != nullptr && !site.isParameter && dims[0] == 0 && in.ctx.Token == T_ASSIGN) {
-            std::int32_t row = 1;
-            for (std::size_t i = 1; i < kMaxDims; ++i)
-                if (all[i] != 0) row *= all[i];
-            scratch.Dims[0] = CountInitialiserElements(in, scratch, row);
-        }
+        // Counted once the declarator is whole: its stars and a struct's members decide.
+        c.openDimension = site.list != nullptr && !site.isParameter && dims[0] == 0 && in.ctx.Token == T_ASSIGN;
     }
     named = true;
     if (site.list != nullptr || !site.isParameter) return &scratch;
@@ -332,14 +305,7 @@ void Initialise(Context& c, Variable* r, bool gotStorage, const Words& w) {
         SkipAutomaticInitialiser(in);
         return;
     }
-    const bool isArray = r->Dims[0] != 0;
-    const bool stringForChars = isArray && r->Type == kChar && in.ctx.Token == T_STRCONST;
-    if (isArray && !stringForChars && in.ctx.Token != T_LBRACE) RaiseError(kMissingOpenBrace);
-    Initializer(in, *r, VariableAddress(in, *r), 0);
-    if (isArray && !stringForChars) {
-        if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
-        NextToken(in);
-    }
+    Initializer(in, *r, VariableAddress(in, *r));
 }
 
 // A function named inside a block ("char *f();") declares nothing here: its record exists.
@@ -378,6 +344,10 @@ Variable* DeclaratorList(Context& c, const Base& base) {
                 r->ConstBits |= tag->ConstBits;
                 r->Tag = tag->Tag;
                 r->StorageBits |= tag->StorageBits;
+            }
+            if (c.openDimension) {
+                c.openDimension = false;
+                r->Dims[0] = CountInitialiserElements(in, *r);
             }
             if (c.typeOut != nullptr) *c.typeOut = *r;
             if (named && site.list == nullptr && site.isParameter) {
@@ -499,6 +469,7 @@ Variable* StructDeclaration(Context& c, const Words& w, const OpenTag* open) {
         tmpl.Id = id;
         Variable* tag = InstallVariable(in, &tmpl, site.list, false, site.isParameter, site.level, true);
         tag->Tag = tag;
+        tag->Flags |= kTagFlag;
         StructBody(in, tag, isUnion, open);
         base.tagSource = tag;
         return DeclaratorList(c, base);

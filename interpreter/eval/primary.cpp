@@ -108,6 +108,14 @@ void PushNamedObject(Interpreter& in, const Variable& v) {
         return;
     }
     if (v.Flags & kMemberFlag) RaiseError(kNotAMember);  // a member outside "." and "->"
+    // A constant expression read before any call runs (a dimension, a static initialiser)
+    // has no frame for an automatic object: only sizeof may name one.
+    if (in.ctx.Curfunc == nullptr && in.flags.ConstExprMode && !v.Static &&
+        (v.Scope == kLocalScope || v.Scope == kParameterScope)) {
+        if (in.flags.SizeofOperand == 0) RaiseError(kConstantRequired);
+        PushObject(in, v, 0);
+        return;
+    }
     PushObject(in, v, VariableAddress(in, v));
 }
 
@@ -210,6 +218,7 @@ void SizeofPrimary(Interpreter& in) {
     const std::int32_t before = in.ctx.Stackptr;
     {
         FlagScope address(in.flags.AddressOperand, 1);
+        FlagScope sizeofOperand(in.flags.SizeofOperand, 1);
         PostfixExpression(in);
     }
     if (Skipping(in)) return;
@@ -446,7 +455,7 @@ void ApplyCall(Interpreter& in) {
     const ProgramPointer p = PointerValue(in, t);
     PopItem(in);
     FunctionRecord* f = DesignatedFunction(in, p);
-    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "primary");
+    if (f == nullptr) RaiseError(kInvalidMemoryAccess);  // a call through a null pointer
     in.ctx.Curfunction = f;
     if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
     FlagScope value(in.flags.AddressOperand, 0);

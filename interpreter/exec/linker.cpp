@@ -63,6 +63,20 @@ void RewriteToken(Interpreter& in, std::uint8_t code, std::uint16_t index) {
 // A file-level name followed by "(" that the tokeniser did not take for a function (a
 // blank before the parenthesis) becomes one.
 void MakeFunctionName(Interpreter& in) {
+    // A declaration read again from a position saved before the rewrite still holds the
+    // identifier it read then: the stream already names the function.
+    const ProgramPointer at = AddOffset(in.ctx.Progptr, -3);
+    const auto bytes = in.memory.Readable(SelectorOf(at));
+    const std::size_t o = OffsetOf(at);
+    if (o + 3 <= bytes.size() && bytes[o] == T_FUNCTION) {
+        const std::uint16_t index = static_cast<std::uint16_t>(bytes[o + 1] | bytes[o + 2] << 8);
+        if (index < in.areas.nextFunction) {
+            in.ctx.Token = T_FUNCTION;
+            in.ctx.TokenValue = Value8::FromInt16(static_cast<std::int16_t>(index));
+            in.ctx.Curfunction = in.FunctionTable() + index;
+            return;
+        }
+    }
     const std::int16_t id = in.ctx.TokenValue.Int16();
     FunctionRecord* f = FindFunction(in, id);
     if (f == nullptr) {

@@ -123,6 +123,71 @@ private:
 // the next.
 void ReleaseTemporaries(Interpreter& in, ProgramPointer mark) { in.ctx.NextData = mark; }
 
+// Passes over a case or default label up to and including its ":".
+void PassLabel(Interpreter& in) {
+    while (in.ctx.Token != T_COLON) {
+        if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
+        NextToken(in);
+    }
+    NextToken(in);
+}
+
+// Passes over one declaration at the head of a block, up to and including its ";".
+void SkipDeclaration(Interpreter& in) {
+    for (;;) {
+        const std::uint8_t t = in.ctx.Token;
+        if (t == T_EOF) RaiseError(kMissingCloseBrace);
+        if (t == T_LBRACE) {
+            SkipPair(in, T_LBRACE, T_RBRACE);
+        } else if (t == T_LPAREN) {
+            SkipPair(in, T_LPAREN, T_RPAREN);
+        } else {
+            NextToken(in);
+            if (t == T_SEMICOLON) return;
+        }
+    }
+}
+
+void SkipDeclarations(Interpreter& in) {
+    while (StartsDeclaration(in) || in.ctx.Token == T_TYPEDEF) SkipDeclaration(in);
+}
+
+// In a list of statements, passes over those before the one that holds the entry target;
+// reaching the target's own statement ends the entry.
+void GoToEntryStatement(Interpreter& in, Execution& ex) {
+    const std::uint16_t target = OffsetOf(ex.entryTarget);
+    while (in.ctx.Progptr != ex.entryTarget) {
+        if (in.ctx.Token == T_RBRACE || in.ctx.Token == T_EOF) {
+            ex.entryTarget = 0;  // the label stands outside the function's body
+            RaiseError(kUnknownLabel);
+        }
+        const TokenPosition start = SavePosition(in);
+        SkipRemembered(in, ex);
+        if (OffsetOf(in.ctx.Progptr) > target) {
+            RestorePosition(in, start);
+            return;
+        }
+    }
+    ex.entryTarget = 0;
+}
+
+// A goto caught by the function body's statement loop: the body is read again from its
+// first statement and entered down to the label.
+void LandGoto(Interpreter& in, Execution& ex) {
+    const FunctionRecord* f = RunningFrame(in).Function;
+    if (f == nullptr || f->Body == 0) {
+        ex.entryTarget = 0;  // no body to read: go on at the label
+        return;
+    }
+    in.ctx.Curfile = static_cast<std::int16_t>(f->File);
+    in.ctx.Curline = f->Line;
+    in.ctx.Progptr = f->Body;
+    ReadToken(in, ex);
+    ReadToken(in, ex);
+    SkipDeclarations(in);
+    GoToEntryStatement(in, ex);
+}
+
 // Takes a longjmp whose setjmp statement has ended: the statement runs again from here.
 void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump) {
     const auto found = ex.jumpPoints.find(jump.buffer);
@@ -136,11 +201,19 @@ void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump
     in.flags.LongjmpValue = jump.value;
 }
 
+// A block; entering, its initialisers do not run and it goes on at the statement that
+// holds the entry target.
+template <bool Entering>
 void Block(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     in.ctx.SavedProgptr = in.ctx.Progptr;
     ReadToken(in, ex);
     FunctionFrame& frame = RunningFrame(in);
     ++frame.BlockDepth;
+    if (entering) {
+        SkipDeclarations(in);
+        GoToEntryStatement(in, ex);
+    }
     while (StartsDeclaration(in) || in.ctx.Token == T_TYPEDEF) {
         BlockDeclarations(in);
         RequireSemicolon(in);
@@ -161,7 +234,7 @@ void Block(Interpreter& in, Execution& ex) {
         if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
         ReleaseTemporaries(in, temporaries);
         try {
-            GuardedStatement(in, ex, true);
+            if (!GuardedStatement(in, ex, true)) LandGoto(in, ex);
             if (resumed) in.flags.LongjmpPending = 0;  // its setjmp was not reached again
             resumed = false;
         } catch (const LongjmpUnwind& jump) {
@@ -188,8 +261,35 @@ void EnteredBlockEnd(Interpreter& in) {
     if (in.ctx.Curfunc != nullptr && f.GotoLevel == in.ctx.Curfunc->BlockDepth) f.GotoLevel = 0;
 }
 
-void If(Interpreter& in, Execution& ex) {
+// Entering, the branch that holds the entry target runs and the condition is not read.
+void EnterIf(Interpreter& in, Execution& ex) {
+    if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
+    SkipPair(in, T_LPAREN, T_RPAREN);
+    const TokenPosition then = SavePosition(in);
+    SkipRemembered(in, ex);
+    if (OffsetOf(in.ctx.Progptr) > OffsetOf(ex.entryTarget)) {
+        RestorePosition(in, then);
+        GuardedStatement(in, ex);
+        if (Interrupted(in)) return;
+        if (in.ctx.Token == T_ELSE) {
+            ReadToken(in, ex);
+            SkipRemembered(in, ex);
+        }
+        return;
+    }
+    if (in.ctx.Token != T_ELSE) VESKOR_ASSERT_FAILED("entry target in statement", "stmt");
     ReadToken(in, ex);
+    GuardedStatement(in, ex);
+}
+
+template <bool Entering>
+void If(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
+    ReadToken(in, ex);
+    if (entering) {
+        EnterIf(in, ex);
+        return;
+    }
     if (Condition(in, ex)) {
         GuardedStatement(in, ex);
         if (Interrupted(in)) return;
@@ -206,7 +306,10 @@ void If(Interpreter& in, Execution& ex) {
     }
 }
 
+// Loops: entering, the first round goes straight in to the body.
+template <bool Entering>
 void While(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     NestCount looping(in.ctx.Looping);
     ReadToken(in, ex);
     const TokenPosition top = SavePosition(in);
@@ -214,8 +317,13 @@ void While(Interpreter& in, Execution& ex) {
     for (;;) {
         ReleaseTemporaries(in, temporaries);
         if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
-        StatementHook(in);
-        if (!Condition(in, ex)) break;
+        if (entering) {
+            SkipPair(in, T_LPAREN, T_RPAREN);
+            entering = false;
+        } else {
+            StatementHook(in);
+            if (!Condition(in, ex)) break;
+        }
         const TokenPosition body = SavePosition(in);
         GuardedStatement(in, ex);
         if (in.flags.Returning) return;
@@ -238,14 +346,17 @@ void SkipDoTail(Interpreter& in) {
     RequireSemicolon(in);
 }
 
+template <bool Entering>
 void Do(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     NestCount looping(in.ctx.Looping);
     ReadToken(in, ex);
     const TokenPosition top = SavePosition(in);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
         ReleaseTemporaries(in, temporaries);
-        StatementHook(in);
+        if (!entering) StatementHook(in);
+        entering = false;
         GuardedStatement(in, ex);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
@@ -290,11 +401,28 @@ void DropExpression(Interpreter& in) {
     PopItems(in, n);
 }
 
+// Passes over one expression of a for statement's head up to its ";".
+void SkipForExpression(Interpreter& in) {
+    while (in.ctx.Token != T_SEMICOLON) {
+        if (in.ctx.Token == T_EOF || in.ctx.Token == T_RPAREN) RaiseError(kMissingSemicolon);
+        if (in.ctx.Token == T_LPAREN)
+            SkipPair(in, T_LPAREN, T_RPAREN);
+        else
+            NextToken(in);
+    }
+}
+
+template <bool Entering>
 void For(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
     ReadToken(in, ex);
     Require(in, ex, T_LPAREN, kMissingOpenParen);
-    StatementHook(in);
-    if (in.ctx.Token != T_SEMICOLON) DropExpression(in);
+    if (entering) {
+        SkipForExpression(in);
+    } else {
+        StatementHook(in);
+        if (in.ctx.Token != T_SEMICOLON) DropExpression(in);
+    }
     Require(in, ex, T_SEMICOLON, kMissingSemicolon);
     NestCount looping(in.ctx.Looping);
     const TokenPosition condition = SavePosition(in);
@@ -305,9 +433,13 @@ void For(Interpreter& in, Execution& ex) {
     bool headRead = false;
     for (;;) {
         ReleaseTemporaries(in, temporaries);
-        StatementHook(in);
         std::int16_t n = 0;
-        if (in.ctx.Token != T_SEMICOLON) n = ExpressionItems(in);
+        if (entering) {
+            SkipForExpression(in);
+        } else {
+            StatementHook(in);
+            if (in.ctx.Token != T_SEMICOLON) n = ExpressionItems(in);
+        }
         if (!headRead) {
             Require(in, ex, T_SEMICOLON, kMissingSemicolon);
             third = SavePosition(in);
@@ -320,6 +452,7 @@ void For(Interpreter& in, Execution& ex) {
             RestorePosition(in, body);
         }
         if (n > 0 && !PopCondition(in, n)) break;
+        entering = false;
         GuardedStatement(in, ex);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
@@ -337,43 +470,120 @@ void For(Interpreter& in, Execution& ex) {
 
 bool IsCaseLabel(std::uint8_t t) { return t == T_CASE || t == T_DEFAULT; }
 
-// Statements of a switch from a chosen label on, falling through later labels. A braced
-// body is a block of its own: a goto to a label inside it lands here.
+// Statements of a switch from a chosen label on, falling through later labels: those of a
+// braced body up to its "}", or the one statement of a body without braces. A braced body
+// is a block of its own.
 void RunSwitchStatements(Interpreter& in, Execution& ex, bool braced) {
+    if (!braced) {
+        if (!Interrupted(in)) GuardedStatement(in, ex);
+        return;
+    }
     while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
         if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
-        GuardedStatement(in, ex, braced);
+        GuardedStatement(in, ex, true);
     }
 }
 
-// The case labels are tried in order; when none matches, the statements run from the
-// default label wherever it stands.
-void Switch(Interpreter& in, Execution& ex) {
-    ReadToken(in, ex);
-    Require(in, ex, T_LPAREN, kMissingOpenParen);
-    const std::int16_t n = ExpressionItems(in);
-    Require(in, ex, T_RPAREN, kMissingCloseParen);
-    const std::int64_t value = PopIntegral(in, n);
+// Records the case and default labels of the statement at the current token that belong
+// to the switch being read (those of an inner switch do not), and passes over it.
+void CollectLabels(Interpreter& in, SwitchShape& shape, bool nested) {
+    CheckHostStack();
+    switch (in.ctx.Token) {
+        case T_CASE:
+        case T_DEFAULT:
+            shape.labels.push_back(SwitchLabel{SavePosition(in), in.ctx.Token == T_DEFAULT, nested});
+            if (nested) shape.simple = false;
+            PassLabel(in);
+            if (in.ctx.Token != T_RBRACE) CollectLabels(in, shape, nested);
+            return;
+        case T_LBRACE:
+            NextToken(in);
+            SkipDeclarations(in);
+            while (in.ctx.Token != T_RBRACE) {
+                if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
+                CollectLabels(in, shape, true);
+            }
+            NextToken(in);
+            return;
+        case T_IF:
+            NextToken(in);
+            if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
+            SkipPair(in, T_LPAREN, T_RPAREN);
+            CollectLabels(in, shape, true);
+            if (in.ctx.Token == T_ELSE) {
+                NextToken(in);
+                CollectLabels(in, shape, true);
+            }
+            return;
+        case T_WHILE:
+        case T_FOR:
+            NextToken(in);
+            if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
+            SkipPair(in, T_LPAREN, T_RPAREN);
+            CollectLabels(in, shape, true);
+            return;
+        case T_DO:
+            NextToken(in);
+            CollectLabels(in, shape, true);
+            SkipDoTail(in);
+            return;
+        default: SkipStatement(in); return;
+    }
+}
+
+// The labels of the switch body at the current token, found on the body's first run; the
+// reading position stays where it is.
+const SwitchShape& ShapeOf(Interpreter& in, Execution& ex) {
+    if (const auto known = ex.switches.find(in.ctx.Progptr); known != ex.switches.end()) return known->second;
     const TokenPosition body = SavePosition(in);
-    // The body's braces count as a block, as the labels inside it were numbered.
-    const bool raised = in.ctx.Token == T_LBRACE && in.ctx.Curfunc != nullptr;
-    if (in.ctx.Token == T_LBRACE) ReadToken(in, ex);
-    if (raised) ++in.ctx.Curfunc->BlockDepth;
-    NestCount switching(in.ctx.Switching);
-    bool matched = false;
+    SwitchShape shape;
+    if (in.ctx.Token == T_LBRACE) {
+        NextToken(in);
+        SkipDeclarations(in);
+        while (in.ctx.Token != T_RBRACE) {
+            if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
+            CollectLabels(in, shape, false);
+        }
+    } else {
+        CollectLabels(in, shape, false);
+        shape.simple = false;
+    }
+    RestorePosition(in, body);
+    return ex.switches.emplace(body.progptr, std::move(shape)).first->second;
+}
+
+// The label a switch value selects: the first case equal to it, else the first default;
+// 0 for none. The cases are evaluated in the order they stand.
+ProgramPointer ChooseLabel(Interpreter& in, Execution& ex, const SwitchShape& shape, std::int64_t value) {
+    const SwitchLabel* chosenDefault = nullptr;
+    for (const SwitchLabel& label : shape.labels) {
+        if (label.isDefault) {
+            if (chosenDefault == nullptr) chosenDefault = &label;
+            continue;
+        }
+        RestorePosition(in, label.at);
+        ReadToken(in, ex);
+        const std::int16_t k = ExpressionItems(in);
+        Require(in, ex, T_COLON, kMissingColon);
+        if (PopIntegral(in, k) == value) return label.at.progptr;
+    }
+    return chosenDefault != nullptr ? chosenDefault->at.progptr : 0;
+}
+
+// A braced body with every label in its own list: the case labels are tried in order as
+// the scan meets them; when none matches, the statements run from the default label
+// wherever it stands. Answers whether a label was chosen (the token then follows it).
+bool ScanSimpleBody(Interpreter& in, Execution& ex, std::int64_t value) {
     bool haveDefault = false;
     TokenPosition defaultAt{};
-    while (!matched && in.ctx.Token != T_RBRACE) {
+    while (in.ctx.Token != T_RBRACE) {
         if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
         if (in.ctx.Token == T_CASE) {
             ReadToken(in, ex);
             const std::int16_t k = ExpressionItems(in);
             Require(in, ex, T_COLON, kMissingColon);
-            if (PopIntegral(in, k) == value) {
-                matched = true;
-            } else if (!IsCaseLabel(in.ctx.Token)) {
-                SkipRemembered(in, ex);
-            }
+            if (PopIntegral(in, k) == value) return true;
+            if (!IsCaseLabel(in.ctx.Token)) SkipRemembered(in, ex);
         } else if (in.ctx.Token == T_DEFAULT) {
             ReadToken(in, ex);
             Require(in, ex, T_COLON, kMissingColon);
@@ -384,11 +594,52 @@ void Switch(Interpreter& in, Execution& ex) {
             SkipRemembered(in, ex);
         }
     }
-    if (!matched && haveDefault) {
-        RestorePosition(in, defaultAt);
-        matched = true;
+    if (!haveDefault) return false;
+    RestorePosition(in, defaultAt);
+    return true;
+}
+
+// A switch goes to its chosen label wherever it stands in the body, inside inner
+// statements too (entering them as a goto does). Entering the switch itself, its value is
+// not read and the body is entered towards the entry target.
+template <bool Entering>
+void Switch(Interpreter& in, Execution& ex) {
+    bool entering = Entering;
+    ReadToken(in, ex);
+    std::int64_t value = 0;
+    if (entering) {
+        if (in.ctx.Token != T_LPAREN) RaiseError(kMissingOpenParen);
+        SkipPair(in, T_LPAREN, T_RPAREN);
+    } else {
+        Require(in, ex, T_LPAREN, kMissingOpenParen);
+        const std::int16_t n = ExpressionItems(in);
+        Require(in, ex, T_RPAREN, kMissingCloseParen);
+        value = PopIntegral(in, n);
     }
-    if (matched) RunSwitchStatements(in, ex, raised);
+    const TokenPosition body = SavePosition(in);
+    const bool braced = in.ctx.Token == T_LBRACE;
+    const SwitchShape* shape = entering ? nullptr : &ShapeOf(in, ex);
+    // The body's braces count as a block, as the labels inside it were numbered.
+    const bool raised = braced && in.ctx.Curfunc != nullptr;
+    if (braced) ReadToken(in, ex);
+    if (raised) ++in.ctx.Curfunc->BlockDepth;
+    NestCount switching(in.ctx.Switching);
+    bool run = entering;
+    if (shape != nullptr && shape->simple) {
+        run = ScanSimpleBody(in, ex, value);
+    } else if (shape != nullptr) {
+        const TokenPosition first = SavePosition(in);
+        const ProgramPointer target = ChooseLabel(in, ex, *shape, value);
+        RestorePosition(in, first);
+        if (target != 0) {
+            ex.entryTarget = target;
+            run = true;
+        }
+    }
+    if (run) {
+        if (braced && ex.entryTarget != 0) GoToEntryStatement(in, ex);
+        RunSwitchStatements(in, ex, braced);
+    }
     if (raised) --in.ctx.Curfunc->BlockDepth;
     if (in.flags.Returning) return;
     in.flags.Breaking = 0;
@@ -429,7 +680,9 @@ void Return(Interpreter& in, Execution& ex) {
     in.flags.Returning = 1;
 }
 
-void Goto(Interpreter& in) {
+// Control goes to the function body's statement loop, which enters the statements that
+// hold the label, as C goes in to a loop or block at a label.
+void Goto(Interpreter& in, Execution& ex) {
     NextToken(in);
     const Variable* label = in.ctx.Curvar;
     if (in.ctx.Token != T_VARIABLE || label == nullptr || !(label->Flags & kLabelFlag)) RaiseError(kUnknownLabel);
@@ -441,9 +694,8 @@ void Goto(Interpreter& in) {
     in.ctx.Curline = label->Line;
     NextToken(in);
     in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
-    const std::int16_t labelDepth = label->PtrLevel;
-    const std::int16_t depth = labelDepth < frame.BlockDepth ? labelDepth : frame.BlockDepth;
-    throw GotoUnwind{&frame, depth, static_cast<std::int16_t>(labelDepth > depth ? labelDepth : 0)};
+    ex.entryTarget = in.ctx.Progptr;
+    throw GotoUnwind{&frame, 1, 0};
 }
 
 void ExpressionStatement(Interpreter& in, Execution& ex) {
@@ -507,6 +759,30 @@ bool PassesLineMarker(const Interpreter& in, ProgramPointer from, std::uint16_t 
     return false;
 }
 
+// Goes in to the statement at the current token towards the entry target, which lies
+// inside it: nothing before the target runs.
+[[gnu::noinline, gnu::cold]] void EnterStatement(Interpreter& in, Execution& ex) {
+    switch (in.ctx.Token) {
+        case T_CASE:
+        case T_DEFAULT:
+            PassLabel(in);
+            Statement(in, ex);
+            return;
+        case T_LBRACE: Block<true>(in, ex); return;
+        case T_IF: If<true>(in, ex); return;
+        case T_WHILE: While<true>(in, ex); return;
+        case T_DO: Do<true>(in, ex); return;
+        case T_FOR: For<true>(in, ex); return;
+        case T_SWITCH: Switch<true>(in, ex); return;
+        default:
+            // Only a statement that lacks its ";" holds a label inside: it runs, and
+            // fails, as it would without the goto.
+            ex.entryTarget = 0;
+            Statement(in, ex);
+            return;
+    }
+}
+
 }  // namespace
 
 void ReadAndRemember(Interpreter& in, Execution& ex) {
@@ -557,7 +833,7 @@ void BlockDeclarations(Interpreter& in) {
             if (runs) {
                 StatementHook(in);
                 NextToken(in);
-                Initializer(in, *v, VariableAddress(in, *v), 0);
+                Initializer(in, *v, VariableAddress(in, *v));
             } else {
                 NextToken(in);
                 SkipInitialiser(in);
@@ -578,11 +854,8 @@ void SkipStatement(Interpreter& in) {
             return;
         case T_CASE:
         case T_DEFAULT:
-            while (in.ctx.Token != T_COLON) {
-                if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
-                NextToken(in);
-            }
-            NextToken(in);
+            PassLabel(in);
+            if (in.ctx.Token != T_RBRACE) SkipStatement(in);
             return;
         case T_FOR:
         case T_SWITCH:
@@ -618,28 +891,44 @@ void SkipStatement(Interpreter& in) {
 
 void Statement(Interpreter& in, Execution& ex) {
     CheckHostStack();
+    if (ex.entryTarget != 0) [[unlikely]] {
+        if (OffsetOf(in.ctx.Progptr) > OffsetOf(ex.entryTarget)) {
+            // The label stood inside a condition or a head that was passed over.
+            ex.entryTarget = 0;
+            RaiseError(kSyntaxError);
+        }
+        if (in.ctx.Progptr != ex.entryTarget) {
+            EnterStatement(in, ex);
+            return;
+        }
+        ex.entryTarget = 0;
+    }
     const std::uint8_t t = in.ctx.Token;
     if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
     if (t == T_TYPEDEF || StartsDeclaration(in)) RaiseError(kMisplacedDeclaration);
     switch (t) {
         case T_SEMICOLON: RequireSemicolon(in, ex); return;
-        case T_LBRACE: Block(in, ex); return;
+        case T_LBRACE: Block<false>(in, ex); return;
         case T_RBRACE: EnteredBlockEnd(in); return;
-        case T_IF: If(in, ex); return;
-        case T_WHILE: While(in, ex); return;
-        case T_DO: Do(in, ex); return;
-        case T_FOR: For(in, ex); return;
-        case T_SWITCH: Switch(in, ex); return;
+        case T_IF: If<false>(in, ex); return;
+        case T_WHILE: While<false>(in, ex); return;
+        case T_DO: Do<false>(in, ex); return;
+        case T_FOR: For<false>(in, ex); return;
+        case T_SWITCH: Switch<false>(in, ex); return;
         case T_BREAK: Break(in, ex); return;
         case T_CONTINUE: Continue(in, ex); return;
         case T_RETURN: Return(in, ex); return;
-        case T_GOTO: Goto(in); return;
+        case T_GOTO: Goto(in, ex); return;
         case T_ELSE:
             ReadToken(in, ex);
             SkipRemembered(in, ex);
             return;
         case T_CASE:
-        case T_DEFAULT: SkipRemembered(in, ex); return;
+        case T_DEFAULT:
+            // Met by falling through: the labelled statement runs.
+            PassLabel(in);
+            if (in.ctx.Token != T_RBRACE) Statement(in, ex);
+            return;
         default: ExpressionStatement(in, ex); return;
     }
 }

@@ -12,8 +12,9 @@ namespace veskor::interp {
 // Runs the statement at the current token; leaves Token on the token after it.
 void Statement(Interpreter& in, Execution& ex);
 // Statement under a recovery point: the program's longjmp returns here and runs the
-// statement again; with blockLoop, a goto to this block lands here too and the answer is
-// false (the token then stands at the label).
+// statement again. With blockLoop, a goto of the running function lands here when this
+// is its body's statement loop, and the answer is false: the body is then entered again
+// down to the label (the run's entry target).
 bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop = false);
 // NextToken, and what it did kept in the run's memo when the reading depends on the token
 // stream alone.

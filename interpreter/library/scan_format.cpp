@@ -14,7 +14,7 @@ bool IsFloatConversion(char c) {
 class Converted {
 public:
     void Put(char c) {
-        if (text_.size() >= kConvertedFormatSize) VESKOR_ASSERT_FAILED("f1 < ConvertedFormat+200", "sys");
+        if (text_.size() >= kConvertedFormatSize) RaiseError(kSizeError);
         text_ += c;
     }
     // The NUL counts against the limit like any other byte.

@@ -11,7 +11,7 @@ namespace veskor::interp {
 inline constexpr std::size_t kConvertedFormatSize = 200;
 
 // Makes every floating conversion ask for a double: %f becomes %lf, %5e %5le, %Lg %lg;
-// %lf, %d, %s and "%%" stay. Raises 98 (an assertion) when the result with its NUL would
+// %lf, %d, %s and "%%" stay. Raises 28 (size error) when the result with its NUL would
 // not fit kConvertedFormatSize bytes.
 std::string ConvertScanFormat(std::string_view format);
 

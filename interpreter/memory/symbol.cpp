@@ -182,6 +182,10 @@ std::int16_t CheckedSize(std::int64_t bytes) {
     return static_cast<std::int16_t>(bytes);
 }
 
+// Tag records and enumeration constants declared inside a body are listed with its members
+// but are no part of the object: they take no room and no initialiser.
+bool IsObjectMember(const Variable& m) { return !(m.Flags & (kTagFlag | kTypedefFlag)) && m.Type != kEnumConstant; }
+
 }  // namespace
 
 std::int16_t ObjectSize(const Variable& v) {
@@ -198,7 +202,7 @@ void LayoutMembers(Variable& tag, bool isUnion) {
     std::int64_t size = 0;
     for (Variable* m = tag.Members.first; m != nullptr; m = m->Next) {
         m->Flags |= kMemberFlag;
-        const std::int64_t s = static_cast<std::uint16_t>(ObjectSize(*m));
+        const std::int64_t s = IsObjectMember(*m) ? static_cast<std::uint16_t>(ObjectSize(*m)) : 0;
         if (isUnion) {
             m->Offset = 0;
             if (s > size) size = s;
@@ -242,114 +246,7 @@ private:
     std::int16_t saved_;
 };
 
-bool IsPointerRecord(const Variable& v) { return v.PtrLevel != 0 && v.Dims[0] == 0; }
-
-void ScalarInitializer(Interpreter& in, const Variable& v, ProgramPointer address) {
-    InitialiserValue(in, v);
-    const StackItem& top = in.Top();
-    const bool toVoidPointer = v.Type == kVoid && v.PtrLevel == 1 && v.Dims[0] == 0;  // takes any object pointer
-    if (top.PtrLevel != 0 && top.Type == kChar && !top.IsAddress && !toVoidPointer) {
-        if (v.Type != kChar || v.PtrLevel == 0) RaiseError(kInitializationError);
-        if (v.Dims[0] != 0 && !IsArrayOfPointers(v)) {
-            const auto capacity = static_cast<std::size_t>(std::max<std::int16_t>(v.Dims[0], 0));
-            const std::string text = in.memory.ReadString(top.Value.Pointer(), capacity + 1);
-            if (text.size() > capacity) RaiseError(kInitializationError);
-            std::vector<std::uint8_t> bytes(text.begin(), text.end());
-            if (text.size() < capacity) bytes.push_back(0);
-            in.memory.Write(address, bytes);
-            PopItem(in);
-            return;
-        }
-    }
-    if (IsPointerRecord(v) || IsArrayOfPointers(v)) {
-        in.memory.Store32(address, PopPointer(in));
-        return;
-    }
-    if (top.PtrLevel != 0) RaiseError(kInitializationError);
-    switch (v.Type) {
-        case kChar: in.memory.Store8(address, static_cast<std::uint8_t>(PopInt(in))); break;
-        case kInt: in.memory.Store16(address, static_cast<std::uint16_t>(PopInt(in))); break;
-        case kLong: in.memory.Store32(address, static_cast<std::uint32_t>(PopLong(in))); break;
-        case kDouble: in.memory.StoreDouble(address, PopDouble(in)); break;
-        default: PopItem(in); break;
-    }
-}
-
-// Tag records and enumeration constants declared inside a body are laid out with it but
-// take no initialiser.
-bool TakesInitialiser(const Variable& m) {
-    return m.Tag != &m && m.Type != kEnumConstant && !(m.Flags & kTypedefFlag);
-}
-
-void StructInitializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {
-    if (in.ctx.Token == T_LBRACE) {
-        NextToken(in);
-        const Variable* m = v.Members.first;
-        while (m != nullptr && !TakesInitialiser(*m)) m = m->Next;
-        while (m != nullptr) {
-            Initializer(in, *m, AddOffset(address, static_cast<std::uint16_t>(m->Offset)), level);
-            m = m->Next;
-            while (m != nullptr && !TakesInitialiser(*m)) m = m->Next;
-            if (in.ctx.Token != T_COMMA) break;
-            if (m == nullptr) RaiseError(kTooManyInitializers);
-            NextToken(in);
-        }
-        if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
-        NextToken(in);
-        return;
-    }
-    InitialiserValue(in, v);
-    if (in.Top().Tag != v.Tag) RaiseError(kInitializationError);
-    const StackItem value = in.Top();
-    StackItem& target = in.Top();
-    target = StackItem{};
-    target.IsAddress = 1;
-    target.Size = v.Size;
-    target.Type = static_cast<std::uint8_t>(v.Type);
-    target.Tag = v.Tag;
-    target.Members = value.Members;
-    target.Value = Value8::FromPointer(address);
-    PushItem(in, value.Flags, value.Unsigned, value.PtrLevel, value.IsAddress, value.Size, value.Type, value.Members,
-             value.Value, value.ConstBits);
-    in.Top().Tag = value.Tag;
-    Assign(in);
-    PopItem(in);
-}
-
-void ArrayInitializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {
-    std::int32_t n = 1;  // in 32 bits: a char array may hold more than 32767 elements
-    for (std::int16_t dim : v.Dims)
-        if (dim != 0) n *= dim;
-    const std::int16_t d = DimensionCount(v);
-    const std::int32_t s = IsArrayOfPointers(v) ? 4 : v.Size;
-    if (in.ctx.Token == T_LBRACE) NextToken(in);
-    for (std::int32_t i = 0; i < n; ++i) {
-        const auto at = AddOffset(address, static_cast<std::int32_t>(i * s));
-        if (in.ctx.Token == T_LBRACE && d > 1) {
-            // One row: the rest of the array's own dimensions.
-            std::int32_t r = 1;
-            for (int k = 1; k < d && k < kMaxDims; ++k) r *= v.Dims[static_cast<std::size_t>(k)];
-            Variable row = v;
-            row.PtrLevel = static_cast<std::uint8_t>(v.PtrLevel - 1);
-            for (int k = 0; k + 1 < kMaxDims; ++k) row.Dims[static_cast<std::size_t>(k)] = v.Dims[static_cast<std::size_t>(k + 1)];
-            row.Dims[kMaxDims - 1] = 0;
-            Initializer(in, row, at, 0);
-            i += r - 1;
-            if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
-            NextToken(in);
-        } else {
-            Initializer(in, v, at, level + 1);
-        }
-        if (in.ctx.Token != T_COMMA) break;
-        if (i >= n - 1) RaiseError(kTooManyInitializers);
-        NextToken(in);
-    }
-}
-
-}  // namespace
-
-void InitialiserValue(Interpreter& in, const Variable& v) {
-    const bool constant = v.BlockLevel == 0 || v.Static || v.Dims[0] != 0 || (v.Flags & kMemberFlag);
+void EvaluateInitialiser(Interpreter& in, bool constant) {
     const std::int32_t before = in.ctx.Stackptr;
     {
         ConstModeGuard guard(in, constant);
@@ -358,19 +255,239 @@ void InitialiserValue(Interpreter& in, const Variable& v) {
     if (in.ctx.Stackptr <= before) RaiseError(kInitializationError);
 }
 
-void Initializer(Interpreter& in, const Variable& v, ProgramPointer address, int level) {
-    if (level == 0 && v.Dims[0] != 0) {
-        if (v.Type == kChar && in.ctx.Token == T_STRCONST)
-            ScalarInitializer(in, v, address);
+bool NeedsConstant(const Variable& v) {
+    return v.BlockLevel == 0 || v.Static || v.Dims[0] != 0 || (v.Flags & kMemberFlag);
+}
+
+bool IsPointerRecord(const Variable& v) { return v.PtrLevel != 0 && v.Dims[0] == 0; }
+bool IsArray(const Variable& v) { return v.Dims[0] != 0; }
+bool IsStructObject(const Variable& v) { return (v.Type == kStruct || v.Type == kUnion) && v.PtrLevel == 0; }
+// An array of plain chars, which a string literal may initialise.
+bool IsCharArray(const Variable& v) { return v.Type == kChar && v.Dims[0] != 0 && v.PtrLevel == 1; }
+
+const Variable* FirstInitialisedMember(const Variable* m) {
+    while (m != nullptr && !IsObjectMember(*m)) m = m->Next;
+    return m;
+}
+
+// The type of one element of an array record: one dimension less.
+Variable ElementOf(const Variable& v) {
+    Variable e = v;
+    e.PtrLevel = static_cast<std::uint8_t>(v.PtrLevel - 1);
+    for (int k = 0; k + 1 < kMaxDims; ++k) e.Dims[static_cast<std::size_t>(k)] = v.Dims[static_cast<std::size_t>(k + 1)];
+    e.Dims[kMaxDims - 1] = 0;
+    return e;
+}
+
+// Reads an initialiser by C's brace rules: a braced list fills the object it opens; an
+// array or struct met without a brace inside a list takes as many values from that list as
+// it holds (its braces elided). A scalar may stand in braces, a char array's string too.
+// Without storing, the same walk only passes over the values (to count a list's elements).
+class InitialiserWalk {
+public:
+    InitialiserWalk(Interpreter& in, bool constant, bool store) : in_(in), constant_(constant), store_(store) {}
+
+    // The object a declaration initialises.
+    void Object(const Variable& v, ProgramPointer at) {
+        if (IsArray(v)) {
+            if (IsCharArray(v) && in_.ctx.Token == T_STRCONST) {
+                String(v, at, constant_);
+                return;
+            }
+            if (in_.ctx.Token != T_LBRACE) RaiseError(kMissingOpenBrace);
+            Braced(v, at);
+        } else if (IsStructObject(v) && in_.ctx.Token != T_LBRACE) {
+            StructValue(v, at);
+        } else {
+            Sub(v, at, constant_);
+        }
+    }
+
+    // The elements of an array with an open first dimension, the current token its "{":
+    // how many the list gives.
+    std::int32_t CountElements(const Variable& array) {
+        const Variable element = ElementOf(array);
+        NextToken(in_);
+        if (array.Type == kChar && array.PtrLevel == 1 && in_.ctx.Token == T_STRCONST) {
+            // The literal's size byte counts itself, the text and the NUL.
+            const std::int32_t withNul = in_.memory.LoadU8(AddOffset(in_.ctx.TokenValue.Pointer(), -1)) - 1;
+            NextToken(in_);
+            Close();
+            return withNul;
+        }
+        std::int32_t count = 0;
+        for (;;) {
+            Sub(element, 0, true);
+            ++count;
+            if (in_.ctx.Token != T_COMMA) break;
+            NextToken(in_);
+            if (in_.ctx.Token == T_RBRACE) break;  // a trailing comma, refused when the list is read
+        }
+        Close();
+        return count;
+    }
+
+private:
+    // One element or member inside a list.
+    void Sub(const Variable& v, ProgramPointer at, bool constant) {
+        if (IsCharArray(v) && in_.ctx.Token == T_STRCONST) {
+            String(v, at, constant);
+        } else if (IsArray(v) || IsStructObject(v)) {
+            if (in_.ctx.Token == T_LBRACE)
+                Braced(v, at);
+            else
+                Fill(v, at, false);
+        } else if (in_.ctx.Token == T_LBRACE) {
+            NextToken(in_);
+            Scalar(v, at, constant);
+            if (in_.ctx.Token == T_COMMA) RaiseError(kTooManyInitializers);
+            Close();
+        } else {
+            Scalar(v, at, constant);
+        }
+    }
+
+    void Braced(const Variable& v, ProgramPointer at) {
+        NextToken(in_);
+        if (IsCharArray(v) && in_.ctx.Token == T_STRCONST)
+            String(v, at, true);
         else
-            ArrayInitializer(in, v, address, level);
-        return;
+            Fill(v, at, true);
+        Close();
     }
-    if ((v.Type == kStruct || v.Type == kUnion) && !IsPointerRecord(v) && !IsArrayOfPointers(v)) {
-        StructInitializer(in, v, address, level);
-        return;
+
+    void Close() {
+        if (in_.ctx.Token != T_RBRACE) RaiseError(in_.ctx.Token == T_EOF ? kInitializationError : kMissingCloseBrace);
+        NextToken(in_);
     }
-    ScalarInitializer(in, v, address);
+
+    // The elements or members of v, in order, from the current list. A comma after the
+    // last one is an error in the object's own braces; without them it belongs to the list
+    // around.
+    void Fill(const Variable& v, ProgramPointer at, bool braced) {
+        if (IsArray(v)) {
+            const Variable element = ElementOf(v);
+            const std::int32_t n = static_cast<std::uint16_t>(v.Dims[0]);
+            const std::int32_t s = static_cast<std::uint16_t>(ObjectSize(element));
+            for (std::int32_t i = 0; i < n; ++i) {
+                Sub(element, store_ ? AddOffset(at, i * s) : at, true);
+                if (!NextInList(i + 1 < n, braced)) return;
+            }
+            return;
+        }
+        const bool isUnion = v.Type == kUnion;
+        for (const Variable* m = FirstInitialisedMember(v.Members.first); m != nullptr;) {
+            Sub(*m, store_ ? AddOffset(at, static_cast<std::uint16_t>(m->Offset)) : at, true);
+            m = isUnion ? nullptr : FirstInitialisedMember(m->Next);  // a union takes its first member
+            if (!NextInList(m != nullptr, braced)) return;
+        }
+    }
+
+    // After one value: whether the list goes on with another for this object.
+    bool NextInList(bool more, bool braced) {
+        if (in_.ctx.Token != T_COMMA) return false;
+        if (!more) {
+            if (braced) RaiseError(kTooManyInitializers);
+            return false;
+        }
+        NextToken(in_);
+        return true;
+    }
+
+    void String(const Variable& v, ProgramPointer at, bool constant) {
+        if (!store_) {
+            Skip();
+            return;
+        }
+        EvaluateInitialiser(in_, constant);
+        const StackItem& top = in_.Top();
+        if (top.PtrLevel == 0 || top.Type != kChar || top.IsAddress) RaiseError(kInitializationError);
+        const auto capacity = static_cast<std::size_t>(std::max<std::int16_t>(v.Dims[0], 0));
+        const std::string text = in_.memory.ReadString(top.Value.Pointer(), capacity + 1);
+        if (text.size() > capacity) RaiseError(kInitializationError);
+        std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        if (text.size() < capacity) bytes.push_back(0);
+        in_.memory.Write(at, bytes);
+        PopItem(in_);
+    }
+
+    void Scalar(const Variable& v, ProgramPointer at, bool constant) {
+        if (!store_) {
+            Skip();
+            return;
+        }
+        EvaluateInitialiser(in_, constant);
+        const StackItem& top = in_.Top();
+        const bool toVoidPointer = v.Type == kVoid && v.PtrLevel == 1;  // takes any object pointer
+        if (top.PtrLevel != 0 && top.Type == kChar && !top.IsAddress && !toVoidPointer &&
+            (v.Type != kChar || v.PtrLevel == 0))
+            RaiseError(kInitializationError);
+        if (IsPointerRecord(v)) {
+            in_.memory.Store32(at, PopPointer(in_));
+            return;
+        }
+        if (top.PtrLevel != 0) RaiseError(kInitializationError);
+        switch (v.Type) {
+            case kChar: in_.memory.Store8(at, static_cast<std::uint8_t>(PopInt(in_))); break;
+            case kInt: in_.memory.Store16(at, static_cast<std::uint16_t>(PopInt(in_))); break;
+            case kLong: in_.memory.Store32(at, static_cast<std::uint32_t>(PopLong(in_))); break;
+            case kDouble: in_.memory.StoreDouble(at, PopDouble(in_)); break;
+            default: PopItem(in_); break;
+        }
+    }
+
+    // A whole struct from one expression of the same tag.
+    void StructValue(const Variable& v, ProgramPointer at) {
+        EvaluateInitialiser(in_, constant_);
+        if (in_.Top().Tag != v.Tag) RaiseError(kInitializationError);
+        const StackItem value = in_.Top();
+        StackItem& target = in_.Top();
+        target = StackItem{};
+        target.IsAddress = 1;
+        target.Size = v.Size;
+        target.Type = static_cast<std::uint8_t>(v.Type);
+        target.Tag = v.Tag;
+        target.Members = value.Members;
+        target.Value = Value8::FromPointer(at);
+        PushItem(in_, value.Flags, value.Unsigned, value.PtrLevel, value.IsAddress, value.Size, value.Type,
+                 value.Members, value.Value, value.ConstBits);
+        in_.Top().Tag = value.Tag;
+        Assign(in_);
+        PopItem(in_);
+    }
+
+    // Passes over one value: the tokens up to a "," or "}" outside brackets.
+    void Skip() {
+        int depth = 0;
+        for (;;) {
+            const std::uint8_t t = in_.ctx.Token;
+            if (t == T_EOF) RaiseError(kInitializationError);
+            if (depth == 0 && (t == T_COMMA || t == T_RBRACE || t == T_SEMICOLON)) return;
+            if (t == T_LPAREN || t == T_LBRACKET || t == T_LBRACE) ++depth;
+            if ((t == T_RPAREN || t == T_RBRACKET || t == T_RBRACE) && depth > 0) --depth;
+            NextToken(in_);
+        }
+    }
+
+    Interpreter& in_;
+    const bool constant_;
+    const bool store_;
+};
+
+}  // namespace
+
+void InitialiserValue(Interpreter& in, const Variable& v) { EvaluateInitialiser(in, NeedsConstant(v)); }
+
+void Initializer(Interpreter& in, const Variable& v, ProgramPointer address) {
+    // As in C, what a list leaves out of an array or struct is zero; static storage is zero
+    // already, a call frame is not.
+    if (!v.Static && v.Scope != kFileScope && (IsArray(v) || IsStructObject(v)))
+        in.memory.Write(address, std::vector<std::uint8_t>(static_cast<std::size_t>(std::max<std::int16_t>(ObjectSize(v), 0)), 0));
+    InitialiserWalk(in, NeedsConstant(v), true).Object(v, address);
+}
+
+std::int16_t CountListElements(Interpreter& in, const Variable& array) {
+    return static_cast<std::int16_t>(InitialiserWalk(in, true, false).CountElements(array));
 }
 
 }  // namespace veskor::interp

@@ -96,7 +96,8 @@ private:
     std::int16_t LogicalOr() {
         std::int16_t v = LogicalAnd();
         while (Match("||")) {
-            const std::int16_t r = LogicalAnd();  // both sides are always evaluated
+            const Untaken untaken(unevaluated_, v != 0);
+            const std::int16_t r = LogicalAnd();
             v = (v != 0 || r != 0) ? 1 : 0;
         }
         return v;
@@ -105,6 +106,7 @@ private:
     std::int16_t LogicalAnd() {
         std::int16_t v = BitOr();
         while (Match("&&")) {
+            const Untaken untaken(unevaluated_, v == 0);
             const std::int16_t r = BitOr();
             v = (v != 0 && r != 0) ? 1 : 0;
         }
@@ -179,17 +181,37 @@ private:
                 v = Wrap(std::int32_t{v} * Primary());
             } else if (Match("/")) {
                 const std::int16_t r = Primary();
-                if (r == 0) RaiseError(kDivideByZero);
-                v = Wrap(std::int32_t{v} / r);
+                if (r == 0) {
+                    if (unevaluated_ == 0) RaiseError(kDivideByZero);
+                    v = 0;
+                } else {
+                    v = Wrap(std::int32_t{v} / r);
+                }
             } else if (Match("%")) {
                 const std::int16_t r = Primary();
-                if (r == 0) RaiseError(kDivideByZero);
-                v = Wrap(std::int32_t{v} % r);
+                if (r == 0) {
+                    if (unevaluated_ == 0) RaiseError(kDivideByZero);
+                    v = 0;
+                } else {
+                    v = Wrap(std::int32_t{v} % r);
+                }
             } else {
                 return v;
             }
         }
     }
+
+    // The operand that && or || does not take is read but raises no arithmetic error.
+    struct Untaken {
+        Untaken(int& depth, bool untaken) : depth_(depth), counted_(untaken) {
+            if (counted_) ++depth_;
+        }
+        ~Untaken() {
+            if (counted_) --depth_;
+        }
+        int& depth_;
+        bool counted_;
+    };
 
     struct Nesting {
         explicit Nesting(int& depth) : depth_(depth) {
@@ -349,6 +371,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t expandedEnd_ = 0;
     int depth_ = 0;
+    int unevaluated_ = 0;  // depth of operands that && and || do not take
 };
 
 }  // namespace

@@ -246,12 +246,17 @@ private:
         return static_cast<unsigned char>(base_[basePos_]);
     }
 
-    // The next character to be read, looking through finished texts without leaving them.
-    int Lookahead() const {
-        for (std::size_t j = frames_.size(); j-- > 0;)
-            if (frames_[j].pos < frames_[j].text.size())
-                return static_cast<unsigned char>(frames_[j].text[frames_[j].pos]);
-        return BaseChar();
+    // The next character other than a blank, looking through finished texts without
+    // leaving them.
+    int LookaheadPastBlanks() const {
+        for (std::size_t j = frames_.size(); j-- > 0;) {
+            const std::string& text = frames_[j].text;
+            for (std::size_t i = frames_[j].pos; i < text.size(); ++i)
+                if (!IsBlank(static_cast<unsigned char>(text[i]))) return static_cast<unsigned char>(text[i]);
+        }
+        for (std::size_t i = basePos_; i < base_.size() && base_[i] != '\n'; ++i)
+            if (!IsBlank(static_cast<unsigned char>(base_[i]))) return static_cast<unsigned char>(base_[i]);
+        return kEnd;
     }
 
     // The next character for argument reading, which may leave finished texts.
@@ -284,13 +289,18 @@ private:
     }
 
     void Call(const MacroDef& m) {
+        // A function-like macro's name without "(" after it is left as it is.
+        if (m.hasParams && LookaheadPastBlanks() != '(') {
+            Append(m.name);
+            return;
+        }
         if (++steps_ > kMaxExpansionSteps || frames_.size() >= kMaxExpansionNesting)
             RaiseError(kDefinesTooDeep);
         if (!m.hasParams) {
             frames_.push_back(Frame{m.body, 0, &m});
             return;
         }
-        if (Lookahead() != '(') RaiseError(kSyntaxError);
+        while (IsBlank(static_cast<unsigned char>(Peek()))) Advance();
         std::vector<std::string> args = ReadArguments(m);
         frames_.push_back(Frame{Substitute(m, args), 0, nullptr});
     }

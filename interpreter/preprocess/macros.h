@@ -56,9 +56,10 @@ private:
 
 // Expands the word at text[pos]. pos moves past the word and past any macro arguments read
 // from text (which ends at its first newline). The result is the word itself when it is no
-// macro. Bodies are rescanned for further macros; an object-like macro is not expanded again
-// inside its own expansion. Arguments of a function-like macro named at the very end of an
-// expansion are read from what follows in text. Raises 18 and 71 for bad calls, 32 for
+// macro, and so is the name of a function-like macro with no "(" after it on the line
+// (blanks may stand between). Bodies are rescanned for further macros; an object-like macro
+// is not expanded again inside its own expansion. Arguments of a function-like macro named
+// at the very end of an expansion are read from what follows in text. Raises 18 and 71 for bad calls, 32 for
 // expansions nested too deep, 34 when the result outgrows its area, 60 for an overlong word.
 std::string ExpandIdentifier(const MacroTable& macros, std::string_view text, std::size_t& pos,
                              int* expansions = nullptr);

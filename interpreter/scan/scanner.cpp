@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "errors.h"
 #include "interpreter.h"
@@ -62,6 +63,7 @@ private:
         if (at_ + 1 < text_.size()) {
             if (std::int16_t code = FindOperator(text_.substr(at_, 2))) {
                 prevLiteral_.reset();
+                tagState_ = 0;
                 at_ += 2;
                 if ((code == T_SHL || code == T_SHR) && Raw(at_) == '=') {
                     ++at_;
@@ -73,8 +75,17 @@ private:
         }
         const unsigned char c = Lo(at_);
         if (c != '"' && c != '\n') prevLiteral_.reset();
+        // struct, union or enum and perhaps a tag: a "{" after them opens a member list.
+        const int tag = tagState_;
+        tagState_ = 0;
+        if (c == '\n' || IsBlank(c)) tagState_ = tag;
         switch (c) {
-            case '\n': LineMarker(); return;
+            case '\n':
+                // Only the preprocessor's own line ends carry a marker: 0x8A in the text
+                // is no line end.
+                if (Raw(at_) != '\n') RaiseError(kLexicalError);
+                LineMarker();
+                return;
             case '"': StringLiteral(); return;
             case '\'': CharConstant(); return;
             case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '|':
@@ -116,8 +127,18 @@ private:
                 }
                 return;
             case '?': ++queryDepth_; Emit('?'); ++at_; return;
-            case '{': ++braceDepth_; Emit('{'); ++at_; return;
-            case '}': --braceDepth_; Emit('}'); ++at_; return;
+            case '{':
+                ++braceDepth_;
+                memberLists_.push_back(tag != 0);
+                Emit('{');
+                ++at_;
+                return;
+            case '}':
+                --braceDepth_;
+                if (!memberLists_.empty()) memberLists_.pop_back();
+                Emit('}');
+                ++at_;
+                return;
             default: break;
         }
         if (IsBlank(c)) {
@@ -126,7 +147,7 @@ private:
         } else if (IsDigit(c)) {
             Number();
         } else if (IsLetter(c) || c == '_') {
-            Name();
+            Name(tag);
         } else {
             RaiseError(kLexicalError);
         }
@@ -300,7 +321,7 @@ private:
         for (std::uint8_t x : b) Emit(x);
     }
 
-    void Name() {
+    void Name(int tag) {
         std::string name;
         while (IsWordChar(Lo(at_))) {
             name.push_back(static_cast<char>(Lo(at_++)));
@@ -309,10 +330,16 @@ private:
         if (const std::int16_t keyword = FindKeyword(name)) {
             Emit(static_cast<std::uint8_t>(keyword));
             if (keyword == T_CASE) caseSeen_ = true;
+            if (keyword == T_STRUCT || keyword == T_UNION || keyword == T_ENUM) tagState_ = 1;
             return;
         }
         const std::int16_t id = in_.identifiers.Add(name);
-        if (!expression_ && Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_) {
+        if (tag == 1) tagState_ = 2;
+        // Outside a function body and in a member list a name before ":" is no label (a
+        // bit-field): the declaration that holds it is refused when it is read.
+        const bool memberList = !memberLists_.empty() && memberLists_.back();
+        if (!expression_ && Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_ && braceDepth_ > 0 && !memberList &&
+            in_.ctx.Curfunction != nullptr) {
             Label(id);
             ++at_;
             return;
@@ -363,6 +390,8 @@ private:
     int braceDepth_ = 0;
     int queryDepth_ = 0;
     bool caseSeen_ = false;
+    int tagState_ = 0;                // 1 after struct, union or enum, 2 after its tag too
+    std::vector<bool> memberLists_;   // for each open "{": whether it opens a member list
     std::optional<std::size_t> prevLiteral_;  // position of the last literal's code byte
 };
 

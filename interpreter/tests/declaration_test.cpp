@@ -63,6 +63,16 @@ const ShapeCase kShapes[] = {
     {"enum shade s; ", "s", 2, kInt, 0, {}, 0},
     {"char u8[1000u];", "u8", 1000, kChar, 1, {1000, 0, 0, 0}, 0},
     {"int l8[10L][2u];", "l8", 40, kInt, 2, {10, 2, 0, 0}, 0},
+    // Open first dimensions counted by C's brace rules.
+    {"struct ps { int a; int b[2]; } ps[] = {1, 2, 3, 4, 5, 6, 7};", "ps", 18, kStruct, 1, {3, 0, 0, 0}, 0},
+    {"struct pm { int a; int b[2]; } pm[] = {{1, {2, 3}}, 4, 5, 6};", "pm", 12, kStruct, 1, {2, 0, 0, 0}, 0},
+    {"struct pn { char n[4]; int k; } pn[] = {\"ab\", 1, {\"cd\", 2}};", "pn", 12, kStruct, 1, {2, 0, 0, 0}, 0},
+    {"union un { long l; char c; } un[] = {1, 2, 3};", "un", 12, kUnion, 1, {3, 0, 0, 0}, 0},
+    {"int mixed[][3] = {{1, 2, 3}, 4, 5, 6, 7};", "mixed", 18, kInt, 2, {3, 3, 0, 0}, 0},
+    {"char names[][6] = {\"ann\", \"bob\"};", "names", 12, kChar, 2, {2, 6, 0, 0}, 0},
+    {"char braced[] = {\"eve\"};", "braced", 4, kChar, 1, {4, 0, 0, 0}, 0},
+    {"char *words[] = {\"a\", \"b\", \"c\"};", "words", 12, kChar, 2, {3, 0, 0, 0}, 0},
+    {"typedef char Word[4]; Word ws[] = {\"ab\", \"cd\"};", "ws", 8, kChar, 2, {2, 4, 0, 0}, 0},
 };
 
 TEST(DeclarationShapes, SizesLevelsAndDimensions) {
@@ -117,6 +127,21 @@ TEST(DeclarationShapes, MemberLayoutIsPacked) {
     EXPECT_EQ(p.Eval("*cp = 'x'").error, 12);
 }
 
+// A tag or enumeration declared inside a body is listed with its members but takes no room.
+TEST(DeclarationShapes, NestedTagsTakeNoRoom) {
+    Program p;
+    ASSERT_EQ(p.Link("struct o { struct i { int a; long b; } x; int y; } o;\n"
+                     "struct e { enum mode { OFF, ON } m; char c; } e;\n"
+                     "struct q { int v; struct { int a; int b; } in; int w; } q;\n"),
+              0);
+    EXPECT_EQ(Global(p, "o")->TotalSize, 8);
+    EXPECT_EQ(Named(p.in, Named(p.in, p.in.globals, "o")->Members, "y")->Offset, 6);
+    EXPECT_EQ(Global(p, "e")->TotalSize, 3);
+    EXPECT_EQ(Global(p, "q")->TotalSize, 8);
+    EXPECT_EQ(p.Eval("sizeof o.x").value, 6);
+    EXPECT_EQ(p.Eval("q.w = 4").value, 4);
+}
+
 TEST(DeclarationShapes, EnumConstantsAndTags) {
     Program p;
     ASSERT_EQ(p.Link("enum color { RED, GREEN = 5, BLUE, };\nstruct s { int a; } x; struct s y; int s;\n"), 0);
@@ -164,6 +189,42 @@ TEST(Initialisers, FillTheDataSpace) {
 
 // The statement loop's quick tests agree with IsDeclarationStart for every token code,
 // whether the token's record is a typedef name, another name or missing.
+// C's brace rules: braced lists for array and struct members, the same lists written flat,
+// char arrays from strings as rows and members, braced scalars and strings, and unions that
+// take their first member.
+TEST(Initialisers, BracesFollowC) {
+    Program p;
+    ASSERT_EQ(p.Link("struct S { int v; int sub[2]; } s = {1, {2, 3}}, t[2] = {1, 2, 3, 4, 5, 6};\n"
+                     "struct Q { int v; struct { int a; int b; } in; } q = {1, {2, 3}}, qf = {4, 5, 6};\n"
+                     "struct B { char name[5]; char c[2]; int n; } b = {\"bugs\", {'c'}, 7};\n"
+                     "struct B bs[2] = {\"ant\", \"x\", 1, {\"fly\", 'f', 'l', 2}};\n"
+                     "char g[2][4] = {\"ab\", \"cd\"}, h[2][4] = {\"ab\", \"cde\"}, k[3][4] = {\"x\"};\n"
+                     "char cube[2][2][3] = {{\"ab\", \"c\"}, \"de\", \"f\"};\n"
+                     "int x = {5}; char bs2[4] = {\"ab\"}; int row[2][2] = {{1}, 3, 4};\n"
+                     "union U { int i; char c[2]; } u[2] = {258, 3};\n"
+                     "struct W { union U u; char *p[2]; long l; } w = {{9}, \"p\", \"q\", 70000};\n"),
+              0);
+    struct Check {
+        const char* text;
+        double value;
+    };
+    const Check checks[] = {
+        {"s.v", 1},        {"s.sub[0]", 2},   {"s.sub[1]", 3},     {"t[0].sub[1]", 3}, {"t[1].v", 4},
+        {"t[1].sub[1]", 6}, {"q.in.a", 2},    {"q.in.b", 3},       {"qf.v", 4},        {"qf.in.b", 6},
+        {"b.name[3]", 's'}, {"b.name[4]", 0}, {"b.c[0]", 'c'},     {"b.c[1]", 0},      {"b.n", 7},
+        {"bs[0].c[0]", 'x'}, {"bs[0].n", 1},  {"bs[1].name[2]", 'y'}, {"bs[1].c[1]", 'l'}, {"bs[1].n", 2},
+        {"g[0][1]", 'b'},  {"g[0][2]", 0},    {"g[1][0]", 'c'},    {"h[1][2]", 'e'},   {"h[1][3]", 0},
+        {"k[0][0]", 'x'},  {"k[1][0]", 0},    {"cube[0][1][0]", 'c'}, {"cube[1][0][1]", 'e'}, {"cube[1][1][0]", 'f'},
+        {"x", 5},          {"bs2[1]", 'b'},   {"row[0][1]", 0},    {"row[1][0]", 3},   {"row[1][1]", 4},
+        {"u[0].i", 258},   {"u[1].c[0]", 3},  {"w.u.i", 9},        {"w.p[1][0]", 'q'}, {"w.l", 70000},
+    };
+    for (const Check& c : checks) {
+        const Outcome r = p.Eval(c.text);
+        EXPECT_EQ(r.error, 0) << c.text;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.text;
+    }
+}
+
 TEST(DeclarationStart, QuickTestsAgreeWithTheFullOne) {
     Program p;
     ASSERT_EQ(p.Link("typedef int word; int count;"), 0);
@@ -236,6 +297,18 @@ TEST(DeclarationErrors, RaiseTheirNumbers) {
         {"undeclared x;", 85},
         {"int (*fp;", 16},
         {"int trail[] = {1, 2, 3,};", 93},
+        // Excess values: in a member's own braces, in a braced scalar, after a flat table.
+        {"struct s { int a; int b[2]; } v = {1, {2, 3, 4}};", 93},
+        {"struct s { int a; int b[2]; } v = {1, 2, 3, 4};", 93},
+        {"struct s { int a; int b[2]; } v[1] = {1, 2, 3, 4};", 93},
+        {"int x = {1, 2};", 93},
+        {"union u { int a; char b; } v = {1, 2};", 93},
+        {"struct s { char n[3]; } v = {\"abcd\"};", 26},
+        {"char g[2][3] = {\"ab\", \"abcd\"};", 26},
+        {"char g[2][3] = \"ab\";", 9},
+        {"struct s { int a[2]; } v = {{1, 2};", 6},
+        {"int a[] = 5;", 9},
+        {"char *p[] = \"ab\";", 9},
         {"int f(typedef int x);", 84},
         {"int f(struct { int b; } x);", 18},
         {"unsigned int int z;", 0},

@@ -413,7 +413,7 @@ TEST(Calls, ReachTheHookWithTheDesignatedFunction) {
     EXPECT_EQ(p.Eval("fp = (int (*)(int))&i").error, 0);
     EXPECT_EQ(p.Eval("fp(1)").error, 22);
     EXPECT_EQ(p.Eval("fp = 0").error, 0);
-    EXPECT_EQ(p.Eval("fp(1)").error, kAssertionError);
+    EXPECT_EQ(p.Eval("fp(1)").error, kInvalidMemoryAccess);
 }
 
 TEST(Locals, LiveInTheFrameAndRegistersHaveNoAddress) {

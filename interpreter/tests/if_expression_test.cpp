@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(IfExpression, IfValueTest, testing::ValuesIn(std::vecto
     {"defined ONE", 1}, {"defined(ONE)", 1}, {"defined ( SUM ) && !defined NOPE", 1},
     {"!defined ONE", 0}, {"defined NOPE || defined(TWICE)", 1}, {"defined", 0},
     {"1 garbage", 1}, {"2 = 3", 2},
+    // The operand that && or || does not take raises nothing.
+    {"0 && 1/0", 0}, {"1 || 1/0", 1}, {"0 && (1 % 0)", 0}, {"1 || 0 && 1/0", 1},
+    {"0 && (1 || 1/0)", 0}, {"TWICE", 0}, {"TWICE + 1", 1}, {"!1 && 5/(1-1)", 0}, {"0 && 1/0 || 1", 1},
 }));
 
 struct ErrorCase {
@@ -94,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(IfExpression, IfErrorTest, testing::ValuesIn(std::vecto
     {"1 + ", 70}, {"''", 70}, {"'ab'", 70}, {"defined(ONE", 70}, {"1 << 2", 70},
     {std::string(100, '1'), 70}, {std::string(300, '(') + "1" + std::string(300, ')'), 70},
     {std::string(300, '-') + "1", 70},
-    {"1/0", 27}, {"5%(2-2)", 27}, {"0 && 1/0", 27}, {"1 || 1/0", 27},
-    {"TWICE", 18}, {"TWICE(1,2)", 71}, {std::string(3000, 'w'), 60},
+    {"1/0", 27}, {"5%(2-2)", 27}, {"1 && 1/0", 27}, {"0 || 1/0", 27}, {"0 && 1 || 2/0", 27},
+    {"0 && (1 +", 70}, {"1 || @", 70},
+    {"TWICE(1,2)", 71}, {std::string(3000, 'w'), 60},
 }));
 
 }  // namespace

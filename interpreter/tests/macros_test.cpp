@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Macros, ExpandTest, testing::ValuesIn(std::vector<Expan
     {"LIT(v)", "\"x\"'x'v", 6},
     {"H(5)", "5*5", 4},
     {"SQ(\"(,)\")", "\"(,)\"*\"(,)\"", 9},
+    {"SQ (2)", "2*2", 6},  // blanks may stand before the arguments
+    {"SQ;", "SQ", 2},      // a function-like name without "(" stays as it is
+    {"SQ", "SQ", 2},
+    {"SQ\n(2)", "SQ", 2}, // a call lies on one line
 }));
 
 TEST(MacroExpandTest, RunawayExpansionsAreBounded) {
@@ -128,8 +132,6 @@ TEST(MacroExpandTest, RunawayExpansionsAreBounded) {
         {{{"f(x)", "f(x)"}}, "f(1)", 32},
         {{{"f(x)", "g(x)"}, {"g(x)", "f(x)"}}, "f(1)", 32},
         {{{"D(x)", "x x x x"}}, "D(D(D(D(D(D(1))))))", 34},
-        {{{"F(x)", "x"}}, "F", 18},
-        {{{"F(x)", "x"}}, "F (1)", 18},
         {{{"F(x)", "x"}}, "F(1", 18},
         {{{"F(x)", "x"}}, "F(1,2)", 71},
         {{{"F(x,y)", "x"}}, "F(1)", 71},

@@ -27,8 +27,7 @@ TEST(ConvertScanFormat, TheResultWithItsNulMustFit200Bytes) {
             ConvertScanFormat(format);
             ADD_FAILURE() << format.size();
         } catch (const InterpreterError& e) {
-            EXPECT_EQ(e.number, kAssertionError);
-            EXPECT_EQ(e.text.rfind("Assert(f1 < ConvertedFormat+200) sys, Line ", 0), 0u) << e.text;
+            EXPECT_EQ(e.number, kSizeError);  // the program's own error
         }
     }
 }

@@ -138,13 +138,30 @@ TEST(Tokenize, LabelsEmitNothingAndJoinTheirFunction) {
 
 TEST(Tokenize, AnExpressionTextMakesNoLabelAndNoFunctionRecord) {
     Engine e;
-    e.in.ctx.Curfunction = nullptr;  // no function is being read: a label would fail the check
+    e.Tokens("f(){}");
+    ASSERT_EQ(e.in.areas.nextFunction, 1u);
+    e.in.ctx.Curfunction = e.in.FunctionTable();  // as while f runs
+    const Variable* nextVar = e.in.ctx.NextVar;
     std::vector<std::uint8_t> out(64);
-    const std::int32_t n = TokenizeExpression(e.in, "x:g(1);", out);
+    const std::int32_t n = TokenizeExpression(e.in, "g(1);{x:}", out);
     out.resize(static_cast<std::size_t>(n));
-    EXPECT_EQ(out, Cat({Id(1), Code(':'), Id(2), Code('('), Int(1), Code(')'), Code(';'), End()}));
-    EXPECT_EQ(e.in.areas.nextFunction, 0u);
-    EXPECT_EQ(e.in.ctx.NextVar, e.in.VariableTable());
+    EXPECT_EQ(out, Cat({Id(2), Code('('), Int(1), Code(')'), Code(';'), Code('{'), Id(3), Code(':'), Code('}'),
+                        End()}));
+    EXPECT_EQ(e.in.areas.nextFunction, 1u);
+    EXPECT_EQ(e.in.FunctionTable()[0].Locals.first, nullptr);
+    EXPECT_EQ(e.in.ctx.NextVar, nextVar);
+}
+
+// Outside a function body a name before ":" (a bit-field) stays a name: the declaration
+// that holds it is refused later, and no function gets a label.
+TEST(Tokenize, NameBeforeColonOutsideAFunctionIsNoLabel) {
+    Engine e;
+    EXPECT_EQ(e.Tokens("a:b;"), Cat({Id(1), Bytes{':'}, Id(2), Bytes{';'}, End()}));
+    Engine g;
+    const Bytes tokens = g.Tokens("f();struct s{int a:3;};");
+    EXPECT_TRUE(Contains(tokens, Cat({Id(3), Bytes{':'}})));
+    ASSERT_EQ(g.in.areas.nextFunction, 1u);
+    EXPECT_EQ(g.in.FunctionTable()[0].Locals.first, nullptr);
 }
 
 struct ErrorCase {
@@ -181,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\"" + std::string(200, 'x') + "\"\n/*0:2*/\"" + std::string(54, 'y') + "\"", {}, 10},
         ErrorCase{std::string(2048, 'n'), {}, 10}, ErrorCase{"1." + std::string(70, '0'), {}, 10},
         ErrorCase{"x\n/*1*/", {}, kAssertionError}, ErrorCase{"x\n/*1:2", {}, kAssertionError},
-        ErrorCase{"x\ny", {}, kAssertionError}, ErrorCase{"a:", {}, kAssertionError},
+        ErrorCase{"x\ny", {}, kAssertionError},
         ErrorCase{"a b c", Limits(100, 2, 10, 10), 75}, ErrorCase{"f(); g();", Limits(100, 10, 1, 10), 56},
         ErrorCase{"f(){a:;}", Limits(100, 10, 10, 0), 55}, ErrorCase{"a b c d", Limits(8, 10, 10, 10), 34}));
 

@@ -103,6 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
     ProgramCase{"BlockInitialiserRunsOnEachEntry",
         "int calls;\nint f(void) { return ++calls; }\n"
         "int main(void) { int k, s = 0; for (k = 0; k < 3; k++) { int i = f(); s += i; } return s * 10 + calls; }", 63},
+    ProgramCase{"BlockArrayInitialisersStoreTheirListsEachTime",
+        "typedef int trio[3]; struct p { int a; int b[2]; };\n"
+        "int main(void) { int k, s = 0; for (k = 0; k < 3; k++) {\n"
+        "int b[3] = {1, 2, 3}; trio t = {4, 5, 6}; char n[][4] = {\"ab\", \"cd\"}; struct p q[2] = {1, 2, 3, 4, 5, 6};\n"
+        "s += b[k] + t[k] + n[1][0] - 'c' + q[1].b[1]; b[(k + 1) % 3] = t[(k + 1) % 3] = n[1][0] = q[1].b[1] = 50; }\n"
+        "{ int once[2] = {7, 8}; s = s * 10 + once[1]; }\n"
+        "return s; }", 398},
     ProgramCase{"ReturnCommaListGivesLast",
         "int f(void) { int a = 1, b = 2; return a, b; }\nint main(void) { return f(); }", 2},
     ProgramCase{"ForWithParenthesesInThirdExpression",
@@ -125,7 +132,156 @@ INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::Values(
     ProgramCase{"ContinueInSwitchWithoutLoop", "int main(void) { switch (1) {\ncase 1: continue; }\nreturn 0; }", 0, 30, 2},
     ProgramCase{"BreakInFunctionCalledFromLoop",
         "void f(void) {\nbreak;\n}\nint main(void) { int i; for (i = 0; i < 2; i++) f(); return 0; }", 0, 29, 2},
-    ProgramCase{"MissingSemicolon", "int main(void) { int a;\na = 1\n}", 0, 23, 3}));
+    ProgramCase{"MissingSemicolon", "int main(void) { int a;\na = 1\n}", 0, 23, 3},
+    // Faults of the program that reached internal checks: each gives the dialect's error
+    // on the program's line.
+    ProgramCase{"CallThroughNullPointer",
+        "int main(void) { int (*f)(int);\nf = 0;\nreturn f(1); }", 0, 99, 3},
+    ProgramCase{"CallThroughNullPointerInALoop",
+        "int one(int v) { return v; }\nint main(void) { int (*f)(int) = one; int i, s = 0;\n"
+        "for (i = 0; i < 3; i++) {\nif (i == 2) f = 0;\ns += (*f)(i); }\nreturn s; }", 0, 99, 5},
+    ProgramCase{"ArraySizedByParameter",
+        "void f(int n)\n{ char t[n];\nt[0] = 0; }\nint main(void) { f(3); return 0; }", 0, 76, 2},
+    ProgramCase{"ArraySizedByLocal",
+        "void f(void)\n{ int k = 2;\nchar t[k + 1]; }\nint main(void) { f(); return 0; }", 0, 76, 3},
+    ProgramCase{"StaticInitialisedFromParameter",
+        "int f(int n)\n{\nstatic int *p = &n;\nreturn 0; }\nint main(void) { return f(3); }", 0, 76, 3},
+    ProgramCase{"ArraySizedBySizeofOfParameter",
+        "int f(long n)\n{ char t[sizeof n];\nstatic int k = sizeof t; return k; }\nint main(void) { return f(3); }", 4},
+    ProgramCase{"BitFieldAtFileLevel", "int a;\nstruct s { int a:3; };\nint main(void) { return 0; }", 0, 23, 2},
+    ProgramCase{"BitFieldAfterAFunction", "int main(void) { return 0; }\nint x:3;\n", 0, 23, 2},
+    ProgramCase{"ImplicitIntFunctionWithBlankBeforeItsList",
+        "#define NONE (void)\nmain NONE { return 2; }", 2},
+    ProgramCase{"ImplicitIntNameBeforeExpandedParentheses", "#define N (0)\nint x;\na N;\n", 0, 16, 3},
+    ProgramCase{"GotoToLabelAfterAMissingSemicolon",
+        "int main(void) { int i = 0, n = 0;\ngoto in;\nwhile (i < 5) {\nn += 10\nin: i++;\n}\nreturn n; }", 0, 23, 5},
+    ProgramCase{"GotoToLabelOutsideTheFunctionBody",
+        "int main(void) {\ngoto x;\nreturn 0; }\nint t[2] = { x: 1, 2 };\n", 0, 77, 3},
+    ProgramCase{"GotoToLabelInsideACondition",
+        "int main(void) { int x = 1;\ngoto y;\nif (y:3) x = 2;\nreturn x; }", 0, 18, 3},
+    ProgramCase{"ByteThatReadsAsALineEnd", "int main(void) {\nreturn 0; \x8a }\n", 0, 10, 2}));
+
+// Going in to a statement at a label, by goto or by a switch's case or default label inside
+// an inner statement: each function t() returns a value only C's path gives (found with
+// gcc). Each runs once, four times from a loop (the statements then replay what they
+// remembered), and in a program that calls setjmp (every statement keeps its context).
+struct EntryCase {
+    const char* name;
+    std::string function;  // defines int t(void)
+    std::int16_t value;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryPrograms : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryPrograms, TakeCsPath) {
+    const EntryCase& c = GetParam();
+    const Outcome once = RunProgram(c.function + "\nint main(void) { return t(); }");
+    EXPECT_EQ(once.error, 0) << "line " << once.line;
+    EXPECT_EQ(once.result, c.value);
+    const Outcome looped =
+        RunProgram(c.function + "\nint main(void) { int k, s = 0; for (k = 0; k < 4; k++) s += t(); return s; }");
+    EXPECT_EQ(looped.error, 0) << "line " << looped.line;
+    EXPECT_EQ(looped.result, 4 * c.value);
+    const Outcome kept = RunProgram(std::string(kJmp) + "jmp_buf b;\n" + c.function +
+                                    "\nint main(void) { if (setjmp(b)) return -1; return t(); }");
+    EXPECT_EQ(kept.error, 0) << "line " << kept.line;
+    EXPECT_EQ(kept.result, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, EntryPrograms, ::testing::Values(
+    EntryCase{"GotoIntoWhileBody",
+        "int t(void) { int i = 0, n = 0; goto inside; while (i < 5) { n += 10; inside: n++; i++; } return i * 100 + n; }",
+        545},
+    EntryCase{"GotoIntoUnbracedWhile",
+        "int t(void) { int i = 7, n = 0; goto in; while (i < 4) in: n += ++i; return n * 10 + i; }",
+        88},
+    EntryCase{"GotoIntoForBody",
+        "int t(void) { int i = 1, n = 0; goto in; for (i = 0; i < 4; i++) { n += 10; in: n += i; } return n * 10 + i; }",
+        264},
+    EntryCase{"GotoIntoForBodySkipsHead",
+        "int calls; int f(void) { return ++calls; }\n"
+        "int t(void) { int i = 2, n = 0; calls = 0; goto in; for (i = f(); i < 5; i++) { in: n++; } return n * 100 + calls * 10 + i; }",
+        305},
+    EntryCase{"GotoIntoDoBody",
+        "int t(void) { int i = 3, n = 0; goto in; do { n += 100; in: n++; } while (--i > 0); return n; }",
+        203},
+    EntryCase{"GotoIntoElseBranch",
+        "int t(void) { int n = 0; goto e; if (1) n = 1; else { n += 4; e: n += 2; } n += 10; return n; }",
+        12},
+    EntryCase{"GotoIntoThenBranchSkipsElse",
+        "int t(void) { int n = 0; goto th; if (0) { n = 50; th: n += 3; } else n += 100; return n; }",
+        3},
+    EntryCase{"GotoIntoNestedLoops",
+        "int t(void) { int i = 0, j = 2, n = 0; goto deep; while (i < 3) { for (j = 0; j < 3; j++) { n += 100; deep: n++; } i++; } return n; }",
+        607},
+    EntryCase{"GotoWithinLoopBody",
+        "int t(void) { int i = 0, n = 0; while (i < 10) { if (i == 3) goto skip; n += i; skip: i++; } return n; }",
+        42},
+    EntryCase{"GotoBackIntoLoopFromAfterIt",
+        "int t(void) { int i = 0, n = 0, r = 0; while (i < 3) { again: n += i; i++; } if (r++ < 2) { i = 1; goto again; } return n * 10 + r; }",
+        93},
+    EntryCase{"GotoIntoBlockPastInitialiser",
+        "int t(void) { int n = 1; goto in; { int k = 5; n = k; in: n += 2; } return n; }",
+        3},
+    EntryCase{"GotoIntoSwitchBody",
+        "int t(void) { int n = 0; goto c; switch (9) { case 1: n = 1; c: n += 5; break; case 2: n += 100; } return n; }",
+        5},
+    EntryCase{"GotoIntoSwitchInLoop",
+        "int t(void) { int i = 1, n = 0; goto c; for (i = 0; i < 3; i++) switch (i) { case 0: n += 1; break; c: case 1: n += 10; default: n += 100; } return n; }",
+        210},
+    EntryCase{"GotoLabelAtBlockEnd",
+        "int t(void) { int i = 0, n = 0; while (i < 4) { i++; if (i == 2) goto next; n += i; next: ; } return n; }",
+        8},
+    EntryCase{"DuffsDevice",
+        "int t(void) { char from[20], to[20]; int i, count = 11, n, s = 0; char *p = from, *d = to;\n"
+        "for (i = 0; i < 20; i++) { from[i] = (char) ('a' + i); to[i] = '.'; }\n"
+        "n = (count + 7) / 8;\n"
+        "switch (count % 8) {\n"
+        "case 0: do { *d++ = *p++;\n"
+        "case 7: *d++ = *p++;\n"
+        "case 6: *d++ = *p++;\n"
+        "case 5: *d++ = *p++;\n"
+        "case 4: *d++ = *p++;\n"
+        "case 3: *d++ = *p++;\n"
+        "case 2: *d++ = *p++;\n"
+        "case 1: *d++ = *p++;\n"
+        "} while (--n > 0);\n"
+        "}\n"
+        "for (i = 0; i < 20; i++) s = s * 3 % 10007 + to[i];\n"
+        "return s; }",
+        1578},
+    EntryCase{"CaseInsideBlock",
+        "int t(void) { int x, n = 0; for (x = 0; x < 3; x++) switch (x) { case 0: { n += 1; case 1: n += 10; } break; default: n += 100; } return n; }",
+        121},
+    EntryCase{"CaseInsideIfBranches",
+        "int t(void) { int x, n = 0; for (x = 0; x < 4; x++) switch (x) { case 0: if (x) { case 1: n += 1; } else { case 2: n += 20; } break; case 3: n += 300; } return n; }",
+        341},
+    EntryCase{"CaseInsideWhileLoop",
+        "int t(void) { int x = 2, n = 0, k = 0; switch (x) { case 1: while (k < 3) { n += 100; case 2: n++; k++; } } return n * 10 + k; }",
+        2033},
+    EntryCase{"DefaultInsideBlock",
+        "int t(void) { int x, n = 0; for (x = 0; x < 3; x++) switch (x) { case 0: n += 1; break; { default: n += 20; } } return n; }",
+        41},
+    EntryCase{"InnerSwitchKeepsItsLabels",
+        "int t(void) { int x, n = 0; for (x = 0; x < 3; x++) switch (x) { case 0: switch (x + 1) { case 1: n += 1; break; case 2: n += 1000; } break; { case 2: n += 30; } } return n; }",
+        31},
+    EntryCase{"UnbracedSwitchBody",
+        "int t(void) { int x, n = 0; for (x = 0; x < 3; x++) switch (x) case 1: n += 5; return n; }",
+        5},
+    EntryCase{"UnbracedSwitchLabels",
+        "int t(void) { int x, n = 0; for (x = 0; x < 4; x++) { switch (x) case 1: case 2: n += x; switch (x) default: n += 10; } return n; }",
+        43},
+    EntryCase{"UnbracedSwitchBreak",
+        "int t(void) { int x, n = 0; for (x = 0; x < 3; x++) { switch (x) case 1: if (x) break; n += 100; } return n + x; }",
+        303},
+    EntryCase{"SkippedUnbracedSwitch",
+        "int t(void) { int n = 0; if (n) switch (n) case 1: n = 99; else n += 7; if (n == 7) switch (n) case 7: n += 1; return n; }",
+        8},
+    EntryCase{"LabelledStatementAsBody",
+        "int t(void) { int x, n = 0; for (x = 0; x < 3; x++) switch (x) { case 0: if (x) case 1: n += 10; else n += 1; } return n; }",
+        11}));
 
 // Statements passed over again and again from the same place: each pass must leave the
 // reading position, its line and what the statements after it see as the first pass did.

@@ -245,7 +245,7 @@ TEST_P(Initialisers, StoreOrRaise) {
     const ProgramPointer at = AddOffset(in.DataSpaceBase(), AllocateData(in, 16, true));
     e.Tokens(c.text);
     NextToken(in);
-    EXPECT_EQ(ErrorOf([&] { Initializer(in, c.record, at, 0); }), c.error) << c.what;
+    EXPECT_EQ(ErrorOf([&] { Initializer(in, c.record, at); }), c.error) << c.what;
     if (c.error == 0) {
         const auto bytes = in.memory.View(at, c.stored.size());
         EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), c.stored) << c.what;
@@ -277,6 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
         InitCase{"flat", matrix, "{1,2,3,4,5,6}", 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}},
         InitCase{"short row", matrix, "{{1},{4,5}}", 0, {1, 0, 0, 0, 0, 0, 4, 0, 5, 0, 0, 0}},
         InitCase{"row not closed", matrix, "{{1,2,3;", 6, {}},
+        InitCase{"row strings of chars", Var(1, kChar, 1, 2, {2, 3, 0, 0}), "{\"ab\",\"cde\"}", 0, {'a', 'b', 0, 'c', 'd', 'e', 0}},
+        InitCase{"braced string", charArray3, "{\"ab\"};", 0, {'a', 'b', 0, 0}},
+        InitCase{"braced scalar", Var(1, kInt, 2), "{-5};", 0, {0xFB, 0xFF, 0}},
+        InitCase{"array without brace", intArray3, "5;", 9, {}},
+        InitCase{"braced row after a flat row", matrix, "{1,2,3,{4},5}", 93, {}},
         InitCase{"pointer from 0", Var(1, kInt, 2, 1), "0;", 0, {0, 0, 0, 0}},
         InitCase{"pointer from 5", Var(1, kInt, 2, 1), "5;", 3, {}}));
 
@@ -299,20 +304,20 @@ TEST(Initialisers, StructListsFollowTheMembers) {
 
     e.Tokens("{7,70000};");
     NextToken(in);
-    Initializer(in, s, at, 0);
+    Initializer(in, s, at);
     EXPECT_EQ(in.ctx.Token, ';');
     EXPECT_EQ(in.memory.LoadU8(at), 7);
     EXPECT_EQ(in.memory.LoadS32(AddOffset(at, 1)), 70000);
 
     e.Tokens("{1,2,3}");
     NextToken(in);
-    EXPECT_EQ(ErrorOf([&] { Initializer(in, s, at, 0); }), 93);
+    EXPECT_EQ(ErrorOf([&] { Initializer(in, s, at); }), 93);
     e.Tokens("{1;");
     NextToken(in);
-    EXPECT_EQ(ErrorOf([&] { Initializer(in, s, at, 0); }), 6);
+    EXPECT_EQ(ErrorOf([&] { Initializer(in, s, at); }), 6);
     e.Tokens("5;");  // a value of another tag
     NextToken(in);
-    EXPECT_EQ(ErrorOf([&] { Initializer(in, s, at, 0); }), 26);
+    EXPECT_EQ(ErrorOf([&] { Initializer(in, s, at); }), 26);
 }
 
 TEST(Initialisers, ConstantModeOnlyWhereTheObjectNeedsIt) {

@@ -19,7 +19,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 FAULTS = HERE / "faults"
-GCC_FLAGS = ["-std=c89", "-pedantic", "-Wall", "-Wno-unused", "-O0"]
+# Brace elision in initialisers is C; the corpus tests it, so gcc is not asked to warn of it.
+GCC_FLAGS = ["-std=c89", "-pedantic", "-Wall", "-Wno-unused", "-Wno-missing-braces", "-O0"]
 # The corpus check also runs each program built with these, so that the reference is sound.
 SANITIZER_FLAGS = ["-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"]
 ERROR_LINE = re.compile(rb"^(?P<file>.*)\((?P<line>\d+)\): error (?P<num>\d+): ")

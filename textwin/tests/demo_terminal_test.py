@@ -5,6 +5,7 @@ escape sequence with ESCDELAY, SIGTSTP and SIGCONT from a shell with job control
 while SIGHUP is ignored. Usage: demo_terminal_test.py <textwin_demo> [step...]"""
 import os
 import signal
+import re
 import subprocess
 import sys
 import tempfile
@@ -64,8 +65,10 @@ def resize(cols, rows):
 
 
 def status_line(tag):
+    # Only "tag=N": the typed command, wrapped on a narrow terminal, can put "tag=$?" at the
+    # start of a line too.
     for line in screen():
-        if line.startswith(tag + "="):
+        if re.fullmatch(re.escape(tag) + r"=\d+", line.strip()):
             return line.strip()
     return None
 

@@ -65,6 +65,7 @@ struct EngineFlags {
     bool FloatingUsed = false;  // a double or a library call took part since the last check
     std::uint16_t DesignatorSelector = 0;  // region whose offsets stand for functions
     std::int16_t AddressOperand = 0;       // "&" or sizeof is evaluating its operand
+    std::int16_t SizeofOperand = 0;        // sizeof is evaluating its operand: its type counts
 };
 
 }  // namespace veskor::interp

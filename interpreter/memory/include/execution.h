@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "context.h"
@@ -29,7 +30,8 @@ struct StatementGuard {
     bool blockLoop = false;      // run by a block's own statement loop: a goto target
 };
 
-// Thrown by goto towards the block statement loop at `depth` of `frame`.
+// Thrown by goto towards the block statement loop at `depth` of `frame`, which goes in
+// from there to the label the run's entry target names.
 struct GotoUnwind {
     const FunctionFrame* frame;
     std::int16_t depth;
@@ -142,6 +144,21 @@ private:
     std::vector<TokenRead> reads_;
 };
 
+// One case or default label of a switch statement: the reading state at its keyword, and
+// whether it stands inside a statement of the body rather than in the body's own list.
+struct SwitchLabel {
+    TokenPosition at;
+    bool isDefault = false;
+    bool nested = false;
+};
+
+// The labels of one switch body in the order they stand. A simple body is braced and has
+// every label in its own list: the switch scans it statement by statement.
+struct SwitchShape {
+    std::vector<SwitchLabel> labels;
+    bool simple = true;
+};
+
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
 struct Execution {
     std::uint32_t nextSerial = 0;
@@ -153,6 +170,11 @@ struct Execution {
     std::uint16_t errnoSelector = 0;                  // _Errno's int, 0 until asked for
     SkipMemo skips;
     TokenReadMemo reads;
+    // Nonzero while a goto or switch goes in to a statement inside others: the reading
+    // position just after that statement's first token. The statements on the way pass
+    // over what comes before it without running anything.
+    ProgramPointer entryTarget = 0;
+    std::unordered_map<ProgramPointer, SwitchShape> switches;  // by the position of the body
 
     void Reset() {
         nextSerial = 0;
@@ -164,6 +186,8 @@ struct Execution {
         errnoSelector = 0;
         skips.Reset();
         reads.Reset();
+        entryTarget = 0;
+        switches.clear();
     }
 };
 

@@ -67,6 +67,7 @@ inline constexpr std::uint8_t kFunctionPointerFlag = 0x01;
 inline constexpr std::uint8_t kMemberFlag = 0x02;
 inline constexpr std::uint8_t kLabelFlag = 0x04;
 inline constexpr std::uint8_t kTypedefFlag = 0x08;
+inline constexpr std::uint8_t kTagFlag = 0x10;  // a struct or union tag, not an object
 // Variable.StorageBits
 inline constexpr std::uint8_t kAutoBit = 0x01;
 inline constexpr std::uint8_t kRegisterBit = 0x02;

@@ -44,7 +44,11 @@ ProgramPointer VariableAddress(Interpreter& in, const Variable& v);
 
 // One initialiser expression onto the value stack (constant mode where the object needs it).
 void InitialiserValue(Interpreter& in, const Variable& v);
-// Reads the initialiser at the current token and stores it at address.
-void Initializer(Interpreter& in, const Variable& v, ProgramPointer address, int level);
+// Reads the initialiser at the current token, closing brace included, and stores it at
+// address.
+void Initializer(Interpreter& in, const Variable& v, ProgramPointer address);
+// The number of elements the braced list at the current token gives an array whose first
+// dimension is open; the list is passed over, not evaluated.
+std::int16_t CountListElements(Interpreter& in, const Variable& array);
 
 }  // namespace veskor::interp

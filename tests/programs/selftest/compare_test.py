@@ -72,7 +72,8 @@ class ComparisonTest(unittest.TestCase):
             number, line = compare.read_expectation(program)
             source_lines = program.source.read_text().splitlines()
             self.assertTrue(1 <= line <= len(source_lines), program.name)
-            self.assertIn(number, (27, 57, 58, 99), program.name)
+            # A dialect error of its own, never the internal assertion (98).
+            self.assertTrue(1 <= number <= 99 and number != 98, program.name)
 
 
 class DialectCheckTest(unittest.TestCase):
