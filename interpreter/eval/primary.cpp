@@ -459,6 +459,15 @@ void ApplyCall(Interpreter& in) {
     in.ctx.Curfunction = f;
     if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
     FlagScope value(in.flags.AddressOperand, 0);
+    // While the debugger steps over a call, the statements inside it do not reach the hook.
+    struct StepOverScope {
+        std::int16_t& depth;
+        bool raised;
+        ~StepOverScope() {
+            if (raised) --depth;
+        }
+    } stepOver{in.flags.StepOverDepth, in.host.StepOverPending()};
+    if (stepOver.raised) ++stepOver.depth;
     in.hooks.callFunction(in);
 }
 

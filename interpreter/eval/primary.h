@@ -5,15 +5,13 @@
 
 #include <cstdint>
 
+#include "expression.h"
 #include "records.h"
 
 namespace veskor::interp {
 
 class Interpreter;
 
-// Evaluates a postfix expression, leaving one item (none while skipping, or for an empty
-// operand before ")" ";" or the end). Returns the variable named last, or nullptr.
-Variable* PostfixExpression(Interpreter& in);
 // One primary or unary expression.
 Variable* PrimaryExpression(Interpreter& in);
 

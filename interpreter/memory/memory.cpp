@@ -69,6 +69,14 @@ void Memory::Release(std::uint16_t selector) {
     --live_;
 }
 
+void Memory::ReleaseScratch(std::uint16_t selector) {
+    Release(selector);
+    if (selector + 1u == regions_.size() && !recycled_.empty() && recycled_.back() == selector) {
+        recycled_.pop_back();
+        regions_.pop_back();
+    }
+}
+
 void Memory::ReleaseAll() {
     readable_.Forget();
     regions_.assign(1, Region{});

@@ -33,8 +33,8 @@ constexpr int HexValue(unsigned char c) {
 // editor's tab-fill bytes read as blanks; inside literals bytes are kept as they are.
 class Scanner {
 public:
-    Scanner(Interpreter& in, std::string_view text, std::span<std::uint8_t> out)
-        : in_(in), text_(text.substr(0, text.find('\0'))), out_(out) {}
+    Scanner(Interpreter& in, std::string_view text, std::span<std::uint8_t> out, bool expression = false)
+        : in_(in), text_(text.substr(0, text.find('\0'))), out_(out), expression_(expression) {}
 
     std::int32_t Run() {
         while (at_ < text_.size()) Step();
@@ -338,7 +338,7 @@ private:
         // Outside a function body and in a member list a name before ":" is no label (a
         // bit-field): the declaration that holds it is refused when it is read.
         const bool memberList = !memberLists_.empty() && memberLists_.back();
-        if (Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_ && braceDepth_ > 0 && !memberList &&
+        if (!expression_ && Lo(at_) == ':' && queryDepth_ == 0 && !caseSeen_ && braceDepth_ > 0 && !memberList &&
             in_.ctx.Curfunction != nullptr) {
             Label(id);
             ++at_;
@@ -349,7 +349,7 @@ private:
             Emit(T_FUNCTION);
             Emit16(static_cast<std::uint16_t>(FunctionIndex(in_, f)));
             if (call) in_.ctx.Curfunction = f;
-        } else if (call) {
+        } else if (call && !expression_) {
             FunctionRecord record;
             record.Id = id;
             record.LibraryCode = FindLibraryFunction(name);
@@ -384,6 +384,7 @@ private:
     Interpreter& in_;
     std::string_view text_;
     std::span<std::uint8_t> out_;
+    bool expression_;
     std::size_t at_ = 0;
     std::size_t pos_ = 0;
     int braceDepth_ = 0;
@@ -398,6 +399,10 @@ private:
 
 std::int32_t Tokenize(Interpreter& in, std::string_view text, std::span<std::uint8_t> out) {
     return Scanner(in, text, out).Run();
+}
+
+std::int32_t TokenizeExpression(Interpreter& in, std::string_view text, std::span<std::uint8_t> out) {
+    return Scanner(in, text, out, true).Run();
 }
 
 std::uint16_t TokenizeToRegion(Interpreter& in, std::string_view text, std::size_t capacity) {

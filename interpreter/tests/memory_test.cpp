@@ -104,6 +104,22 @@ TEST(Memory, FreedSelectorsAreNotHandedOutAgainSoon) {
     EXPECT_EQ(m.LiveCount(), 1u);
 }
 
+TEST(Memory, AScratchRegionGivesItsSelectorBackOnlyWhenNewest) {
+    Memory m;
+    const std::uint16_t scratch = m.Allocate(RegionKind::TokenStream, 16);
+    m.ReleaseScratch(scratch);
+    const std::uint16_t next = m.Allocate(RegionKind::HeapBlock, 4);
+    EXPECT_EQ(next, scratch);
+    // Not the newest: released as any other region, its selector stays dead.
+    const std::uint16_t older = m.Allocate(RegionKind::TokenStream, 16);
+    const std::uint16_t newer = m.Allocate(RegionKind::HeapBlock, 4);
+    m.ReleaseScratch(older);
+    EXPECT_FALSE(m.IsLive(older));
+    EXPECT_NE(m.Allocate(RegionKind::HeapBlock, 4), older);
+    EXPECT_TRUE(m.IsLive(newer));
+    EXPECT_EQ(m.LiveCount(), 3u);
+}
+
 TEST(Memory, RegionLimitsAndReadOnly) {
     Memory m;
     EXPECT_EQ(ErrorOf([&] { m.Allocate(RegionKind::HeapBlock, kMaxRegionSize + 1); }), 34);

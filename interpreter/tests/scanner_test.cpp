@@ -136,6 +136,22 @@ TEST(Tokenize, LabelsEmitNothingAndJoinTheirFunction) {
     EXPECT_EQ(a.Next->Offset, 12);
 }
 
+TEST(Tokenize, AnExpressionTextMakesNoLabelAndNoFunctionRecord) {
+    Engine e;
+    e.Tokens("f(){}");
+    ASSERT_EQ(e.in.areas.nextFunction, 1u);
+    e.in.ctx.Curfunction = e.in.FunctionTable();  // as while f runs
+    const Variable* nextVar = e.in.ctx.NextVar;
+    std::vector<std::uint8_t> out(64);
+    const std::int32_t n = TokenizeExpression(e.in, "g(1);{x:}", out);
+    out.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(out, Cat({Id(2), Code('('), Int(1), Code(')'), Code(';'), Code('{'), Id(3), Code(':'), Code('}'),
+                        End()}));
+    EXPECT_EQ(e.in.areas.nextFunction, 1u);
+    EXPECT_EQ(e.in.FunctionTable()[0].Locals.first, nullptr);
+    EXPECT_EQ(e.in.ctx.NextVar, nextVar);
+}
+
 // Outside a function body a name before ":" (a bit-field) stays a name: the declaration
 // that holds it is refused later, and no function gets a label.
 TEST(Tokenize, NameBeforeColonOutsideAFunctionIsNoLabel) {

@@ -416,7 +416,9 @@ public:
     }
     bool PollBreak() override { return false; }
     bool Stepping() const override { return false; }
+    bool StepOverPending() const override { return stepOver; }
     std::vector<int> lines;
+    bool stepOver = false;
 
 private:
     int stopAt_;
@@ -437,6 +439,23 @@ TEST(StatementHook, ComesBeforeStatementsLoopsAndFunctionHeads) {
     // return, twice; the final condition; return.
     const std::vector<int> expected = {11, 5, 7, 8, 8, 8, 9, 1, 3, 8, 9, 1, 3, 8, 10};
     EXPECT_EQ(host.lines, expected);
+}
+
+TEST(StatementHook, IsNotCalledInsideCallsMadeDuringAStepOver) {
+    StoppingHost host(0);
+    host.stepOver = true;
+    Interpreter in(host, StandardEngineHooks());
+    in.runActive = true;
+    const Outcome o = RunProgram(in,
+                          "int g(int a)\n{\n  return a * 2;\n}\n"
+                          "int f(int a)\n{\n  return g(a) + 1;\n}\n"
+                          "int main(void)\n{\n  int s = 1;\n  s = f(s);\n  return s;\n}\n");
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(o.result, 3);
+    // Only the statements outside every call: the start-up statement is the one call that
+    // contains them all, so only it reaches the hook.
+    EXPECT_EQ(host.lines, std::vector<int>{14});
+    EXPECT_EQ(in.flags.StepOverDepth, 0);
 }
 
 TEST(StatementHook, StopEndsTheRunWithZero) {

@@ -18,6 +18,9 @@ std::int16_t Expression(Interpreter& in);
 std::int16_t ExpressionItems(Interpreter& in);
 void ConditionalExpr(Interpreter& in);
 void AssignmentExpr(Interpreter& in);
+// Evaluates a postfix expression, leaving one item (none while skipping, or for an empty
+// operand before ")" ";" or the end). Returns the variable named last, or nullptr.
+Variable* PostfixExpression(Interpreter& in);
 
 // Steps shared by the token walk and the compiled expressions.
 // Binding strength of the binary operators from | (1) to * / % (8); 0 for any other token.

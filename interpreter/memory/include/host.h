@@ -28,6 +28,8 @@ public:
     // True once after the user pressed the break key.
     virtual bool PollBreak() = 0;
     virtual bool Stepping() const = 0;
+    // A step over is under way: the calls made meanwhile run without the hook.
+    virtual bool StepOverPending() const { return false; }
 
     // The interpreted program's console. The defaults stand in for a host without a screen
     // of its own: keys come from standard input, output goes to standard output.

@@ -50,6 +50,10 @@ public:
     // so a dangling pointer keeps failing. Raises 99 for a selector that is not live.
     void Release(std::uint16_t selector);
     void ReleaseAll();
+    // Releases a region that no program pointer can refer to (a scratch area of the host's):
+    // when it is the newest region, its selector is handed out next again, so that the
+    // program's later regions get the selectors they would have had without it.
+    void ReleaseScratch(std::uint16_t selector);
 
     bool IsLive(std::uint16_t selector) const;
     RegionKind KindOf(std::uint16_t selector) const;  // selector must be live

@@ -23,6 +23,11 @@ inline constexpr std::size_t kMaxFloatText = 63;
 // or floating constant, 34 when out is full.
 std::int32_t Tokenize(Interpreter& in, std::string_view text, std::span<std::uint8_t> out);
 
+// Tokenises a text typed while a program is paused, as a text inside a function body: a
+// name before ":" is no label and a name before "(" that is no function stays a name (a
+// function pointer, or an unknown identifier), so the program's tables stay as they are.
+std::int32_t TokenizeExpression(Interpreter& in, std::string_view text, std::span<std::uint8_t> out);
+
 // Tokenises into a new read-only token region of `capacity` bytes and returns its selector.
 std::uint16_t TokenizeToRegion(Interpreter& in, std::string_view text, std::size_t capacity);
 

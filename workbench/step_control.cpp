@@ -1,0 +1,123 @@
+// Run commands and the statement hook's decision.
+#include "step_control.h"
+
+namespace veskor::workbench {
+
+bool StepControl::Run() {
+    stopRequest_ = false;
+    if (stepping_) {
+        pauseActive_ = false;
+        stepping_ = false;
+        return false;
+    }
+    runStepped_ = false;
+    return true;
+}
+
+bool StepControl::Step() {
+    if (stepping_) {
+        pauseActive_ = false;
+        return false;
+    }
+    stepping_ = true;
+    stopRequest_ = false;
+    stepLine_ = 0;
+    runStepped_ = true;
+    return true;
+}
+
+bool StepControl::StepOver() {
+    stepOverPending_ = true;
+    return Step();
+}
+
+std::int16_t StepControl::Stop() {
+    stopRequest_ = true;
+    stepping_ = false;
+    startupPassed_ = false;
+    pauseActive_ = false;
+    stepOverPending_ = false;
+    const std::int16_t line = stepLine_;
+    stepLine_ = 0;
+    return line;
+}
+
+bool StepControl::RefuseChangedSource(bool textChanged, std::uint16_t key) {
+    if (!stepping_ || !textChanged) return false;
+    Stop();
+    pendingKey_ = key;
+    return true;
+}
+
+std::uint16_t StepControl::TakePendingKey() {
+    const std::uint16_t key = pendingKey_;
+    pendingKey_ = 0;
+    return key;
+}
+
+void StepControl::ProgramBreak() {
+    if (!Stepping()) breakRequest_ = true;
+}
+
+void StepControl::BeginRun() {
+    startupPassed_ = false;
+    breakRequest_ = false;
+    pauseActive_ = false;
+}
+
+RunEnd StepControl::EndRun(std::int16_t errorNumber) {
+    RunEnd end;
+    end.promptReturn =
+        !runStepped_ && !stepping_ && errorNumber == 0 && !exitPending_ && !stopRequest_ && pendingKey_ == 0;
+    stepping_ = false;
+    stepLine_ = 0;
+    stepOverPending_ = false;
+    stopRequest_ = false;
+    breakRequest_ = false;
+    pauseActive_ = false;
+    startupPassed_ = false;
+    return end;
+}
+
+HookDecision StepControl::OnStatement(const BreakpointTable& breakpoints, std::int16_t file, std::int16_t line) {
+    HookDecision d;
+    if (evaluating_ > 0) {
+        // Inside an evaluated call nothing stops; the user's break ends that evaluation only.
+        if (breakRequest_) {
+            breakRequest_ = false;
+            d.interruptEvaluation = true;
+        }
+        return d;
+    }
+    if (stepOverPending_) {
+        stepOverPending_ = false;
+        stepping_ = true;
+        d.showIdeScreen = true;
+    }
+    // The start-up statement that calls main never stops.
+    if (!startupPassed_) {
+        startupPassed_ = true;
+        return d;
+    }
+    if (!breakRequest_ && !stepping_ && breakpoints.Count() == 0) return d;
+    if (file != 0) return d;
+    if (stepping_) {
+        // The rest of a line runs on without a stop.
+        if (line == stepLine_) return d;
+        d.previousLine = stepLine_;
+        stepLine_ = line;
+        d.pause = PauseReason::Step;
+        d.line = line;
+        return d;
+    }
+    if (!breakRequest_ && !breakpoints.IsBreakpoint(line)) return d;
+    d.pause = breakRequest_ ? PauseReason::Interrupted : PauseReason::Breakpoint;
+    breakRequest_ = false;
+    stepLine_ = line;
+    stepping_ = true;
+    d.line = line;
+    d.showIdeScreen = true;
+    return d;
+}
+
+}  // namespace veskor::workbench
