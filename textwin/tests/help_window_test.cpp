@@ -236,5 +236,63 @@ TEST_F(HelpWindowTest, TheBoxStandsClearOfTheAskingWindow) {
     EXPECT_EQ(narrow->helpDepth, 0);
 }
 
+TEST_F(HelpWindowTest, KeywordsAreHighlightedAndTheSelectedOneStandsOut) {
+    int before = -1, selected = -1, other = -1;
+    auto find = [&](const std::string& text) {
+        for (int y = 0; y < 25; ++y) {
+            const std::string row = Row(y, 0, 79);
+            const auto at = row.find(text);
+            if (at != std::string::npos) return static_cast<int>(Attr(static_cast<int>(at), y));
+        }
+        return -1;
+    };
+    At([&] { before = find("the file menu"); });
+    Script({{KEY_TAB}});
+    At([&] {
+        selected = find("the file menu");
+        other = find("a word");
+    });
+    Script({{KEY_ESC}});
+    EXPECT_EQ(ShowHelpTopic(nullptr, "Index"), TRUE);
+    ASSERT_NE(before, -1);
+    EXPECT_EQ(before, other);          // both keywords in the highlight colours
+    EXPECT_NE(selected, before);       // the selected one in the selected colours
+}
+
+TEST_F(HelpWindowTest, ADefinitionPopsUpAndLeavesTheTopic) {
+    std::string during, after;
+    At([&] { during = Topic(); });
+    Script({{KEY_TAB}, {KEY_TAB}, {KEY_ENTER}});
+    At([&] { after = Topic(); });
+    Script({{KEY_ESC}});
+    EXPECT_EQ(ShowHelpTopic(nullptr, "Index"), TRUE);
+    EXPECT_EQ(during, "Index");
+    EXPECT_EQ(after, "Index");
+    EXPECT_EQ(HelpState().backCount, 0);
+}
+
+TEST_F(HelpWindowTest, AClickSelectsTheKeywordUnderThePointer) {
+    int x = -1, y = -1, selected = -2, cleared = -2;
+    At([&] {
+        for (int row = 0; row < 25 && x < 0; ++row) {
+            const auto at = Row(row, 0, 79).find("the file menu");
+            if (at != std::string::npos) x = static_cast<int>(at) + 2, y = row;
+        }
+        ASSERT_GE(x, 0);
+        Click(static_cast<s16>(x), static_cast<s16>(y));
+        At([&] {
+            selected = HelpState().selected;
+            Click(static_cast<s16>(x - 6), static_cast<s16>(y));   // "See": no keyword there
+            At([&] {
+                cleared = HelpState().selected;
+                Script({{KEY_ESC}});
+            });
+        });
+    });
+    EXPECT_EQ(ShowHelpTopic(nullptr, "Index"), TRUE);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(cleared, -1);
+}
+
 }  // namespace
 }  // namespace textwin::testing
