@@ -98,6 +98,8 @@ const std::vector<FormatCase> kFormats = {
     {"(i)", "int (i)=5"},
     {"7", "int 7=7"},
     {"'q'", "int 'q'=113"},
+    {"\"ab\"", "char \"ab\"=\"ab\""},
+    {"sizeof(long)", "int sizeof(long)=4"},
     // Texts that cannot be evaluated at the pause.
     {"nosuch", "nosuch ??"},
     {"pt.z", "pt.z ??"},
