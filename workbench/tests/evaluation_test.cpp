@@ -189,6 +189,24 @@ TEST_F(Formats, OnlyObjectsAreModifiableAndModifyDataAssignsWithConversion) {
     });
 }
 
+TEST(Evaluation, AValueChangedAtAPauseIsWhatTheRestOfTheRunSees) {
+    PausedProgram program;
+    program.host.breakpoints.Set(LineOf(kValues, "/* pause */"));
+    std::string before, after;
+    program.host.onPause = [&](interp::Interpreter& in, const HookDecision&) {
+        StepControl* control = &program.host.control;
+        before = EvaluateWatch(in, control, "*p");
+        EXPECT_TRUE(Guarded(in, control, [&] { ModifyData(in, "i", "i * 4 + 1"); }).ok());
+        after = EvaluateWatch(in, control, "*p");
+        control->Run();
+    };
+    ASSERT_TRUE(program.host.control.Run());
+    program.host.control.BeginRun();
+    EXPECT_EQ(program.Run(kValues), 21);
+    EXPECT_EQ(before, "int *p=5");
+    EXPECT_EQ(after, "int *p=21");
+}
+
 TEST(Evaluation, OutsideARunEveryWatchFails) {
     PausedProgram program;
     EXPECT_EQ(EvaluateWatch(program.in, nullptr, "i"), "i ??");
