@@ -25,6 +25,11 @@ void* AllocateBlock(u16 size);
 void* ReallocateBlock(void* block, u16 size);
 void FreeBlock(void* block);
 
+// Frees a block when the unique_ptr that holds it lets go.
+struct BlockDeleter {
+    void operator()(void* block) const { FreeBlock(block); }
+};
+
 // Shows " Out of Memory! " once, after closing the application window, waits for a key and
 // returns to the recovery point (throws OutOfMemoryRecovery) when it is set.
 void ReportOutOfMemory();

@@ -75,5 +75,8 @@ std::uint32_t Ticks() { return M().BiosTicks(); }
 void Beep() { M().Beep(); }
 void Poll() { M().Poll(); }
 void Idle() { M().Idle(); }
+void Present() { M().Present(); }
+void Suspend() { M().Suspend(); }
+void Resume() { M().Resume(); }
 
 }  // namespace textwin::bios

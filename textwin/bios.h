@@ -45,5 +45,10 @@ void Beep();
 void Poll();
 // Blocks until input arrives or the next tick begins.
 void Idle();
+// Shows the screen now.
+void Present();
+// The terminal in its normal mode for a child program, and taken back (and redrawn) after.
+void Suspend();
+void Resume();
 
 }  // namespace textwin::bios

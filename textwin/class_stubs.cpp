@@ -7,19 +7,7 @@ namespace textwin {
 #define TEXTWIN_PASS_TO_BASE(Name, Class) \
     s16 Name(Window* w, u16 m, Param p1, Param p2) { return CallBaseHandler(Class, w, m, p1, p2); }
 
-TEXTWIN_PASS_TO_BASE(EditBoxHandler, EDITBOX)
-TEXTWIN_PASS_TO_BASE(MenuBarHandler, MENUBAR)
-TEXTWIN_PASS_TO_BASE(PopDownMenuHandler, POPDOWNMENU)
-TEXTWIN_PASS_TO_BASE(DialogHandler, DIALOG)
-TEXTWIN_PASS_TO_BASE(BoxHandler, BOX)
-TEXTWIN_PASS_TO_BASE(ButtonHandler, BUTTON)
-TEXTWIN_PASS_TO_BASE(ComboBoxHandler, COMBOBOX)
-TEXTWIN_PASS_TO_BASE(TextHandler, TEXT)
-TEXTWIN_PASS_TO_BASE(RadioButtonHandler, RADIOBUTTON)
-TEXTWIN_PASS_TO_BASE(CheckBoxHandler, CHECKBOX)
 TEXTWIN_PASS_TO_BASE(HelpBoxHandler, HELPBOX)
-TEXTWIN_PASS_TO_BASE(StatusBarHandler, STATUSBAR)
-TEXTWIN_PASS_TO_BASE(EditorHandler, EDITOR)
 
 #undef TEXTWIN_PASS_TO_BASE
 

@@ -497,9 +497,15 @@ void ForgetWindow(Window* w) {
     unlinkHolder(s.ClockWindow, &Window::priorClockHolder);
     if (s.ClockWindow == nullptr) s.ClockCountdown = -1;
 
-    for (const auto& other : s.liveWindows)
+    for (const auto& other : s.liveWindows) {
         if (other->focusChild == w) other->focusChild = nullptr;
+        if (other->previousFocus == w) other->previousFocus = nullptr;
+    }
     if (s.FocusWindow == w) s.FocusWindow = nullptr;
+    if (s.SavedFocus == w) s.SavedFocus = nullptr;
+    if (s.menus.ActivePopDown == w) s.menus.ActivePopDown = nullptr;
+    for (Window*& under : s.menus.CascadeStack)
+        if (under == w) under = nullptr;
     if (s.MainWindow == w) s.MainWindow = nullptr;
     if (s.DummyWindow.parent == w) s.DummyWindow.parent = nullptr;
 }

@@ -4,12 +4,18 @@
 #include <algorithm>
 
 #include "classes.h"
+#include "dialog.h"
+#include "system_menu.h"
+#include "clipboard.h"
 
 namespace textwin {
 
 LibraryState::LibraryState() {
     DummyWindow.classId = DUMMY;
     DummyWindow.handler = NormalHandler;
+    hooks.openSystemMenu = OpenSystemMenu;
+    menus.SystemMenu = MakeSystemMenu();
+    hooks.freeClipboard = FreeClipboard;
 }
 
 namespace {

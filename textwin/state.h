@@ -10,6 +10,8 @@
 
 #include "allocation.h"
 #include "config.h"
+#include "menus.h"
+#include "edit_state.h"
 #include "types.h"
 #include "window.h"
 
@@ -54,16 +56,69 @@ struct SavedCursor {
     u16 shape = 0;
 };
 
-// Services of later parts of the library that the core calls; each stands empty until set.
+// Services of other parts of the library that the core calls; the system menu is the
+// library's own, the others stand empty until set.
 struct LibraryHooks {
     std::function<void(Window*)> openSystemMenu;
+    // Runs the Display dialog over the settings in Config and Options; TRUE on OK.
+    std::function<s16(Window*)> runDisplayDialog;
     std::function<s16(Window*, const char*)> showHelpTopic;
+    std::function<void()> freeHelpIndex;
     std::function<void()> freeClipboard;
     std::function<void()> freeDialogTexts;
     // Asks about a disk error; 1 = OK (retry), 2 = Cancel.
     std::function<s16(const char* text)> askDiskError;
     // Places the cursor of a dialog control.
     std::function<void(Window*)> placeControlCursor;
+};
+
+struct DialogTemplate;
+struct ControlSlot;
+
+// Dialogs: the templates run so far, the radio-group switch, the open cancel box, the input
+// box's caller buffer and the progress box's figures.
+struct DialogState {
+    std::vector<DialogTemplate*> UsedTemplates;
+    s16 DialogMenuOpen = FALSE;
+    s16 RadioCommits = TRUE;
+    Window* CancelBox = nullptr;
+    char* inputBuffer = nullptr;
+    s16 inputLength = 0;
+    s16 BarLength = 0, Percent = 0, Continue = FALSE;
+    WindowHandler barPreviousHandler = nullptr;
+    // Per-use copies of templates whose dialogs outlive the call that opened them
+    // (modeless boxes); each goes when its dialog closes.
+    std::vector<std::shared_ptr<DialogTemplate>> ownedTemplates;
+    // The library's templates that keep their settings from run to run.
+    std::shared_ptr<DialogTemplate> displayTemplate;
+    // The file dialogs: the text the name field shows after a refill, the file list's
+    // pattern and the name chosen.
+    std::string FileNameText, SearchSpec, ChosenName;
+    // Search and replace: their templates, the match-case and replace flags, the skip length.
+    std::shared_ptr<DialogTemplate> searchTemplate, replaceTemplate;
+    s16 matchCase = FALSE, replacing = FALSE, skipLength = 0;
+    // The private slots of the combo boxes' drop-down lists.
+    std::vector<std::unique_ptr<ControlSlot>> comboSlots;
+};
+
+// The menu bar's state (one bar is active at a time), the pop-downs' and the system menu's.
+struct MenuTitleSlot {
+    s16 first = 0, end = 0;  // offsets of the title's bytes in the bar text
+    char letter = 0;         // lower-case shortcut letter
+};
+constexpr int MAX_MENU_TITLES = 10;
+constexpr int MAX_CASCADES = 3;
+
+struct MenuState {
+    MenuBarDef* ActiveMenuBar = nullptr;
+    std::array<MenuTitleSlot, MAX_MENU_TITLES> MenuTitles{};
+    s16 MenuTitleCount = 0;
+    Window* ActivePopDown = nullptr;
+    std::array<Window*, MAX_CASCADES> CascadeStack{};
+    s16 CascadeDepth = 0;
+    s16 MenuOpening = FALSE;
+    s16 LastMouseRow = -1;   // the pop-down row last selected by a press
+    MenuBarDef SystemMenu;   // writable: its Move and Size items change with the window
 };
 
 struct LibraryState {
@@ -142,7 +197,18 @@ struct LibraryState {
     std::vector<u16> outlineSave;
     bool outlineSaved = false;
 
+    // Block marking in edit boxes and the clipboard.
+    EditMarking marking;
+    ClipboardState clipboard;
+
     LibraryHooks hooks;
+    DialogState dialogs;
+    MenuState menus;
+
+    // The application window's start-up figures and the focus kept across the DOS shell.
+    s16 StartScreenLines = 25;
+    std::string StartDirectory;
+    Window* SavedFocus = nullptr;
 
     // The current time of day for the clock text; replaceable by tests.
     std::function<void(int& hour, int& minute)> timeOfDay;

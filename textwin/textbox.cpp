@@ -304,8 +304,37 @@ void PaintClient(Window* w, const Rect* given, bool noOverlapTest) {
 
 // One line as drawn: the visible part from leftColumn on with the block's colour switches,
 // cut and padded to `width` visible cells.
+// A line with colour markup (labels, buttons): columns count visible characters only, the
+// escape bytes before and inside the shown part are kept.
+std::string MarkedUpImage(std::string_view text, std::size_t first, int width) {
+    std::string out;
+    std::size_t column = 0;
+    int shown = 0;
+    for (std::size_t i = 0; i < text.size() && shown < width; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == MARKUP_COLOR) {
+            const std::size_t n = std::min<std::size_t>(3, text.size() - i);
+            out.append(text.substr(i, n));
+            i += n - 1;
+            continue;
+        }
+        if (c == MARKUP_RESET) {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (column++ < first) continue;
+        out.push_back(text[i]);
+        ++shown;
+    }
+    if (shown < width) out.append(static_cast<std::size_t>(width - shown), ' ');
+    return out;
+}
+
 std::string LineImage(const Window* w, s16 n, s16 skip, int width) {
     const std::string_view text = TextLine(w, n);
+    if (text.find(static_cast<char>(MARKUP_COLOR)) != std::string_view::npos)
+        return MarkedUpImage(text, static_cast<std::size_t>(std::max<s16>(w->leftColumn, 0)) + static_cast<std::size_t>(skip),
+                             width);
     std::string copy(text);
     std::size_t s = 0, e = 0;
     bool marked = false;
@@ -327,22 +356,42 @@ std::string LineImage(const Window* w, s16 n, s16 skip, int width) {
             marked = s < e;
         }
     }
-    // Visible characters from the first shown column on; the block as a range of them.
-    const std::size_t first = static_cast<std::size_t>(std::max<s16>(w->leftColumn, 0)) + static_cast<std::size_t>(skip);
-    std::string shown = first < copy.size() ? copy.substr(first) : std::string();
-    if (shown.size() > static_cast<std::size_t>(width)) shown.resize(static_cast<std::size_t>(width));
-    shown.resize(static_cast<std::size_t>(width), ' ');
-    if (!marked || e <= first || s >= first + static_cast<std::size_t>(width)) return shown;
-    const std::size_t from = s > first ? s - first : 0;
-    const std::size_t to = std::min(e - first, static_cast<std::size_t>(width));
-    const ColorPair sel = w->colors[SELECTED_COLOR];
-    std::string out = shown.substr(0, from);
-    out += static_cast<char>(MARKUP_COLOR);
-    out += static_cast<char>(sel.fg | 0x80);
-    out += static_cast<char>(sel.bg | 0x80);
-    out += shown.substr(from, to - from);
-    out += static_cast<char>(MARKUP_RESET);
-    out += shown.substr(to);
+    if (marked) {
+        const ColorPair sel = w->colors[SELECTED_COLOR];
+        copy.insert(e, 1, static_cast<char>(MARKUP_RESET));
+        copy.insert(s, {static_cast<char>(MARKUP_COLOR), static_cast<char>(sel.fg | 0x80), static_cast<char>(sel.bg | 0x80)});
+    }
+    // Colour switches and resets, the text's own and the block's, take no column. Characters
+    // left of the first shown column are passed over; a switch in force there is repeated in
+    // front of the first one shown.
+    std::size_t toSkip = static_cast<std::size_t>(std::max<s16>(w->leftColumn, 0)) + static_cast<std::size_t>(skip);
+    std::string active;
+    std::string out;
+    int shown = 0;
+    for (std::size_t i = 0; i < copy.size() && shown < width;) {
+        const auto c = static_cast<u8>(copy[i]);
+        if (c == MARKUP_COLOR) {
+            const std::string sw = copy.substr(i, 3);
+            i += sw.size();
+            active = sw;
+            if (toSkip == 0) out += sw;
+            continue;
+        }
+        if (c == MARKUP_RESET) {
+            ++i;
+            active.clear();
+            if (toSkip == 0) out += static_cast<char>(MARKUP_RESET);
+            continue;
+        }
+        ++i;
+        if (toSkip > 0) {
+            if (--toSkip == 0) out += active;
+            continue;
+        }
+        out += static_cast<char>(c);
+        ++shown;
+    }
+    out.append(static_cast<std::size_t>(width - shown), ' ');
     return out;
 }
 

@@ -1,13 +1,30 @@
-// A demonstration of the window library core: a full-screen application window holding three
-// framed, titled, shadowed windows that can be focused (Tab), moved (F7, or drag the title row),
-// resized (F8, or drag the bottom-right corner) and closed (Ctrl+F4). Esc ends the program.
+// A demonstration of the window library: a full-screen application window with a menu bar and
+// a status bar, holding three framed, titled, shadowed windows that can be focused (Tab),
+// moved (F7, or drag the title row), resized (F8, or drag the bottom-right corner) and closed
+// (Ctrl+F4). The File menu runs the command interpreter, opens a cascade of tab widths and
+// ends the program; the Options menu holds a checked toggle, an inactive item and the
+// display scheme.
+//
+// Options: --config-dir DIR (the settings are read from and written to the configuration
+// file there), --out-of-memory-in-menu (the Options menu exhausts the allocation budget as
+// it opens), --edit [FILE] or FILE (an editor holding the file, never written, and a list box
+// in place of the three windows).
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 
+#include "application.h"
 #include "backend.h"
+#include "bios.h"
+#include "config_file.h"
+#include "demo/edit_windows.h"
+#include "dialog.h"
+#include "dialog_demo.h"
 #include "keys.h"
 #include "machine.h"
+#include "menus.h"
 #include "message_system.h"
 #include "messages.h"
 #include "normal.h"
@@ -21,11 +38,52 @@ using namespace textwin;
 
 const char* const PanelLines[] = {
     "Tab      next window",
-    "F7       move",
-    "F8       size",
+    "F7, F8   move, size",
     "Ctrl+F4  close",
-    "Esc      quit",
+    "F10      menus",
+    "F2..F5   dialogs",
+    "Alt+X    quit",
 };
+
+const char SeparatorTitle[] = {SEPARATOR, 0};
+bool ExhaustMemoryInMenu = false;
+bool KeepSettings = false;
+bool EditMode = false;
+const char* EditFile = nullptr;
+
+// The tab-width cascade shows the width in force.
+void PrepareTabs(Window*, PopDownDef* p) {
+    for (MenuItemDef& item : p->items) {
+        const bool current = (item.commandId == ID_TAB2 && Lib().Config.tabWidth == 2) ||
+                             (item.commandId == ID_TAB4 && Lib().Config.tabWidth == 4) ||
+                             (item.commandId == ID_TAB8 && Lib().Config.tabWidth == 8);
+        item.flags = current ? (item.flags | ITEM_CHECKED) : (item.flags & ~ITEM_CHECKED);
+    }
+}
+
+void PrepareOptions(Window*, PopDownDef*) {
+    if (ExhaustMemoryInMenu) Lib().allocation.budget = Lib().allocation.held;
+}
+
+MenuBarDef DemoMenu() {
+    MenuBarDef bar;
+    bar.popDowns = {
+        {"~File", nullptr, "Command interpreter, tab stops, quit", -1, 0,
+         {{"~DOS shell", ID_DOS, 0, 0, "ID_DOS"},
+          {"~Tab stops", ID_TABS, 0, ITEM_CASCADED, "ID_TABS"},
+          {SeparatorTitle, 0, 0, 0, nullptr},
+          {"E~xit", ID_EXIT, AltKeys['x' - 'a'], 0, "ID_EXIT"}}},
+        {"~Options", PrepareOptions, "Settings of the demonstration", -1, 0,
+         {{"~Watch window", ID_WATCH, KEY_F9, ITEM_TOGGLE | ITEM_CHECKED, "ID_WATCH"},
+          {"~Memory...", ID_MEMORY, 0, ITEM_INACTIVE, "ID_MEMORY"},
+          {"~Display", ID_DISPLAY, 0, 0, "ID_DISPLAY"}}},
+        {nullptr, PrepareTabs, nullptr, ID_TABS, 0,
+         {{"~2 tab stops", ID_TAB2, 0, 0, "ID_TAB2"},
+          {"~4 tab stops", ID_TAB4, 0, 0, "ID_TAB4"},
+          {"~8 tab stops", ID_TAB8, 0, 0, "ID_TAB8"}}},
+    };
+    return bar;
+}
 
 // The panels draw a short key guide into their client area.
 s16 PanelHandler(Window* w, u16 message, Param p1, Param p2) {
@@ -38,7 +96,27 @@ s16 PanelHandler(Window* w, u16 message, Param p1, Param p2) {
     return result;
 }
 
+void DemoCommand(Window* w, Param id) {
+    char text[64];
+    switch (id) {
+    case ID_TAB2:
+    case ID_TAB4:
+    case ID_TAB8:
+        Lib().Config.tabWidth = static_cast<s16>(id == ID_TAB2 ? 2 : id == ID_TAB4 ? 4 : 8);
+        std::snprintf(text, sizeof text, "Tab stops every %d columns", Lib().Config.tabWidth);
+        SetStatusText(w, text);
+        break;
+    case ID_WATCH:
+        SetStatusText(w, IsCommandChecked(static_cast<MenuBarDef*>(w->extraData), ID_WATCH) ? "Watch window on"
+                                                                                             : "Watch window off");
+        break;
+    default:
+        break;
+    }
+}
+
 s16 DemoHandler(Window* w, u16 message, Param p1, Param p2) {
+    if (message == COMMAND) DemoCommand(w, p1);
     if (message == KEY_PRESS && !Lib().Moving && !Lib().Sizing) {
         switch (p1) {
         case KEY_TAB:
@@ -46,13 +124,11 @@ s16 DemoHandler(Window* w, u16 message, Param p1, Param p2) {
             return TRUE;
         case KEY_F7:
         case KEY_F8:
-            if (Window* f = Lib().FocusWindow; f != nullptr && f != w)
+            if (Window* f = Lib().FocusWindow; f != nullptr && f != w && f->classId == NORMAL)
                 SendMessage(f, COMMAND, p1 == KEY_F7 ? ID_SYSMOVE : ID_SYSSIZE, 0);
             return TRUE;
-        case KEY_ESC:
-            PostMessage(w, CLOSE, 0, 0);
-            return TRUE;
         default:
+            if (DialogDemoKey(w, static_cast<u16>(p1))) return TRUE;
             break;
         }
     }
@@ -64,27 +140,65 @@ int Run() {
     veskor::platform::Machine machine(*backend);
     veskor::platform::MachineInstallation installed(machine);
 
+    if (KeepSettings) ReadConfigFile();
+    InstallDialogHooks();
+    MenuBarDef menu = DemoMenu();
     StartMessaging();
-    Window* app = CreateWindow(APPLICATION, "Window Library Demo", 0, 0, -1, -1, nullptr, nullptr, DemoHandler, 0);
-    const s16 w = app->width, h = app->height;
-    const u16 panel = WITH_BORDER | SHADOWED | SAVES_UNDER | DRAGGABLE | RESIZABLE | WITH_CONTROL_BOX | VISIBLE;
-    Window* one = CreateWindow(NORMAL, "One", 3, 3, 9, 28, nullptr, nullptr, PanelHandler, panel);
-    CreateWindow(NORMAL, "Two", static_cast<s16>(w / 2), 4, 9, 28, nullptr, nullptr, PanelHandler, panel);
-    CreateWindow(NORMAL, "Three", 10, static_cast<s16>(h / 2 + 2), 8, 34, nullptr, nullptr, PanelHandler, panel);
-    SendMessage(one, FOCUS, TRUE, 0);
+    try {
+        Window* app = CreateWindow(APPLICATION, "Window Library Demo", 0, 0, -1, -1, &menu, nullptr, DemoHandler,
+                                   WITH_STATUS_BAR);
+        const s16 w = app->width, h = app->height;
+        if (EditMode) {
+            demo::CreateEditWindows(app, EditFile);
+        } else {
+            const u16 panel = WITH_BORDER | SHADOWED | SAVES_UNDER | DRAGGABLE | RESIZABLE | WITH_CONTROL_BOX | VISIBLE;
+            Window* one = CreateWindow(NORMAL, "One", 3, 3, 9, 28, nullptr, nullptr, PanelHandler, panel);
+            CreateWindow(NORMAL, "Two", static_cast<s16>(w / 2), 4, 9, 28, nullptr, nullptr, PanelHandler, panel);
+            CreateWindow(NORMAL, "Three", 10, static_cast<s16>(h / 2 + 2), 8, 34, nullptr, nullptr, PanelHandler, panel);
+            SendMessage(one, FOCUS, TRUE, 0);
+        }
 
-    while (DispatchEvents()) {
+        while (DispatchEvents()) {
+        }
+    } catch (const OutOfMemoryRecovery&) {
+        // The report was shown and the windows are closed: the program ends without saving.
+        StopMessaging();
+        if (Lib().allocation.blocks != 0)
+            std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", Lib().allocation.blocks);
+        return 1;
+    }
+    if (Lib().allocation.blocks != 0) {
+        std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", Lib().allocation.blocks);
+        return 1;
+    }
+    if (KeepSettings && !WriteConfigFile()) {
+        std::fprintf(stderr, "textwin_demo: cannot write %s\n", ConfigFilePath().c_str());
+        return 1;
     }
     return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--config-dir") == 0 && i + 1 < argc) {
+            Lib().ProgramDirectory = argv[++i];
+            KeepSettings = true;
+        } else if (std::strcmp(argv[i], "--out-of-memory-in-menu") == 0) {
+            ExhaustMemoryInMenu = true;
+        } else if (std::strcmp(argv[i], "--edit") == 0) {
+            EditMode = true;
+        } else if (argv[i][0] != '-' && EditFile == nullptr) {
+            EditMode = true;
+            EditFile = argv[i];
+        } else {
+            std::fprintf(stderr, "usage: textwin_demo [--config-dir DIR] [--out-of-memory-in-menu] [--edit] [FILE]\n");
+            return 2;
+        }
+    }
     try {
         return Run();
-    } catch (const OutOfMemoryRecovery&) {
-        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "textwin_demo: %s\n", e.what());
         return 1;

@@ -1,29 +1,34 @@
-// help_compiler SOURCE OUTPUT: writes the help file for a help source, or names the source
-// line it cannot take. The output is written to a new file renamed over the old one.
+// help_compiler SOURCE... OUTPUT: writes one help file for its help sources, or names the
+// file and line it cannot take. The output is written to a new file renamed over the old one.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "help_source.h"
 #include "help_writer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: help_compiler SOURCE OUTPUT\n";
+    if (argc < 3) {
+        std::cerr << "usage: help_compiler SOURCE... OUTPUT\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << argv[1] << ": cannot be read\n";
-        return 1;
+    std::vector<textwin::helpc::HelpSourceText> sources;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::cerr << argv[i] << ": cannot be read\n";
+            return 1;
+        }
+        sources.push_back({argv[i], std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string output = argv[argc - 1];
     try {
-        const auto bytes = textwin::helpc::WriteHelpFile(textwin::helpc::ParseHelpSource(text));
-        const std::string temp = std::string(argv[2]) + ".new";
+        const auto bytes = textwin::helpc::WriteHelpFile(textwin::helpc::ParseHelpSources(sources));
+        const std::string temp = output + ".new";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -33,9 +38,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::filesystem::rename(temp, argv[2]);
+        std::filesystem::rename(temp, output);
     } catch (const textwin::helpc::HelpSourceError& e) {
-        std::cerr << argv[1] << ": " << e.what() << "\n";
+        std::cerr << e.what() << "\n";
         return 1;
     } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << e.what() << "\n";

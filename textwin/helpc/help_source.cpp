@@ -13,6 +13,7 @@ namespace textwin::helpc {
 namespace {
 
 struct PendingTarget {
+    std::string file;
     int line;
     std::string name;
 };
@@ -20,6 +21,7 @@ struct PendingTarget {
 struct ParsedTopic {
     HelpTopicSource topic;
     std::string chain;
+    std::string file;
     int line = 0;
     std::vector<PendingTarget> targets;
     std::size_t keywords = 0;
@@ -31,16 +33,16 @@ bool IsForbiddenByte(unsigned char c) {
 }
 
 // One source line of text in its coded form.
-std::string CodeLine(const std::string& source, int lineNumber, ParsedTopic& topic) {
+std::string CodeLine(const std::string& file, const std::string& source, int lineNumber, ParsedTopic& topic) {
     std::string out;
     for (std::size_t i = 0; i < source.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(source[i]);
-        if (IsForbiddenByte(c)) throw HelpSourceError(lineNumber, "a byte the help text cannot hold (0x" + [&] {
+        if (IsForbiddenByte(c)) throw HelpSourceError(file, lineNumber, "a byte the help text cannot hold (0x" + [&] {
             const char* hex = "0123456789ABCDEF";
             return std::string{hex[c >> 4], hex[c & 15]};
         }() + ")");
         if (c == '[' && i + 1 < source.size() && (source[i + 1] == '.' || source[i + 1] == '*'))
-            throw HelpSourceError(lineNumber, "\"[" + std::string(1, source[i + 1]) + "\" would be read as a keyword");
+            throw HelpSourceError(file, lineNumber, "\"[" + std::string(1, source[i + 1]) + "\" would be read as a keyword");
         if (c != '{') {
             out += static_cast<char>(c);
             continue;
@@ -51,31 +53,31 @@ std::string CodeLine(const std::string& source, int lineNumber, ParsedTopic& top
             continue;
         }
         if (i + 1 >= source.size() || (source[i + 1] != '.' && source[i + 1] != '*'))
-            throw HelpSourceError(lineNumber, "\"{\" starts no keyword (write \"{{\" for a brace)");
+            throw HelpSourceError(file, lineNumber, "\"{\" starts no keyword (write \"{{\" for a brace)");
         const std::size_t bar = source.find('|', i + 2);
         const std::size_t close = source.find('}', i + 2);
         if (bar == std::string::npos || close == std::string::npos || close < bar)
-            throw HelpSourceError(lineNumber, "a keyword needs the form {.text|Target} or {*text|Target}");
+            throw HelpSourceError(file, lineNumber, "a keyword needs the form {.text|Target} or {*text|Target}");
         const std::string text = source.substr(i + 2, bar - i - 2);
         const std::string target = source.substr(bar + 1, close - bar - 1);
         if (text.empty() || text.find_first_of("[]<>{") != std::string::npos)
-            throw HelpSourceError(lineNumber, "a keyword's text must be non-empty and hold no [ ] < > {");
+            throw HelpSourceError(file, lineNumber, "a keyword's text must be non-empty and hold no [ ] < > {");
         if (target.empty() || target.size() > HELP_NAME_LIMIT || target.find_first_of("<>") != std::string::npos)
-            throw HelpSourceError(lineNumber, "a keyword's target must be a topic name of 1 to 79 characters");
+            throw HelpSourceError(file, lineNumber, "a keyword's target must be a topic name of 1 to 79 characters");
         if (++topic.keywords > HELP_KEYWORD_LIMIT)
-            throw HelpSourceError(lineNumber, "more than 50 keywords in one topic");
+            throw HelpSourceError(file, lineNumber, "more than 50 keywords in one topic");
         out += '[';
         out += source[i + 1];
         out += ' ';
         out += text;
         out += "]<" + target + ">";
-        topic.targets.push_back({lineNumber, target});
+        topic.targets.push_back({file, lineNumber, target});
         i = close;
     }
     if (out.size() > HELP_LINE_BYTES - 2)
-        throw HelpSourceError(lineNumber, "the line is " + std::to_string(out.size()) + " bytes coded, at most " +
+        throw HelpSourceError(file, lineNumber, "the line is " + std::to_string(out.size()) + " bytes coded, at most " +
                                               std::to_string(HELP_LINE_BYTES - 2));
-    if (!out.empty() && out.front() == '<') throw HelpSourceError(lineNumber, "a text line may not start with \"<\"");
+    if (!out.empty() && out.front() == '<') throw HelpSourceError(file, lineNumber, "a text line may not start with \"<\"");
     return out;
 }
 
@@ -85,6 +87,56 @@ std::string Argument(const std::string& line, std::size_t directive) {
     value = first == std::string::npos ? "" : value.substr(first);
     value.erase(value.find_last_not_of(' ') + 1);
     return value;
+}
+
+// Adds the topics of one source file to those of the files before it.
+void ParseOneSource(const HelpSourceText& source, std::vector<ParsedTopic>& topics) {
+    const std::string& file = source.file;
+    std::istringstream in(source.text);
+    std::string line;
+    int number = 0;
+    bool expectTitle = false;
+    // Topics of earlier files do not take this file's text.
+    const std::size_t firstTopic = topics.size();
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("@topic", 0) == 0) {
+            const std::string name = Argument(line, 6);
+            if (name.empty() || name.size() > HELP_NAME_LIMIT || name.find_first_of("<>[]{}") != std::string::npos)
+                throw HelpSourceError(file, number, "a topic name must be 1 to 79 characters without < > [ ] { }");
+            for (const auto& t : topics)
+                if (HelpNamesMatch(t.topic.name, name))
+                    throw HelpSourceError(file, number, "topic \"" + name + "\" is defined twice");
+            ParsedTopic t;
+            t.topic.name = name;
+            t.file = file;
+            t.line = number;
+            topics.push_back(std::move(t));
+            expectTitle = true;
+            continue;
+        }
+        if (topics.size() == firstTopic) {
+            if (line.empty() || line.front() == '#') continue;
+            throw HelpSourceError(file, number, "text before the first @topic");
+        }
+        ParsedTopic& t = topics.back();
+        if (expectTitle && line.rfind("@comment", 0) == 0) {
+            t.topic.comment = Argument(line, 8);
+            continue;
+        }
+        if (expectTitle && line.rfind("@chain", 0) == 0) {
+            t.chain = Argument(line, 6);
+            continue;
+        }
+        if (expectTitle && !line.empty() && line.front() == '#') continue;
+        if (!line.empty() && line.front() == '@') {
+            if (line.rfind("@@", 0) != 0) throw HelpSourceError(file, number, "unknown directive \"" + line + "\"");
+            line.erase(0, 1);
+        }
+        t.topic.lines.push_back(CodeLine(file, line, number, t));
+        expectTitle = false;
+    }
 }
 
 }  // namespace
@@ -98,58 +150,22 @@ bool HelpNamesMatch(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::vector<HelpTopicSource> ParseHelpSource(const std::string& text) {
+std::vector<HelpTopicSource> ParseHelpSource(const std::string& text) { return ParseHelpSources({{"", text}}); }
+
+std::vector<HelpTopicSource> ParseHelpSources(const std::vector<HelpSourceText>& sources) {
     std::vector<ParsedTopic> topics;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    bool expectTitle = false;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("@topic", 0) == 0) {
-            const std::string name = Argument(line, 6);
-            if (name.empty() || name.size() > HELP_NAME_LIMIT || name.find_first_of("<>[]{}") != std::string::npos)
-                throw HelpSourceError(number, "a topic name must be 1 to 79 characters without < > [ ] { }");
-            for (const auto& t : topics)
-                if (HelpNamesMatch(t.topic.name, name)) throw HelpSourceError(number, "topic \"" + name + "\" is defined twice");
-            ParsedTopic t;
-            t.topic.name = name;
-            t.line = number;
-            topics.push_back(std::move(t));
-            expectTitle = true;
-            continue;
-        }
-        if (topics.empty()) {
-            if (line.empty() || line.front() == '#') continue;
-            throw HelpSourceError(number, "text before the first @topic");
-        }
-        ParsedTopic& t = topics.back();
-        if (expectTitle && line.rfind("@comment", 0) == 0) {
-            t.topic.comment = Argument(line, 8);
-            continue;
-        }
-        if (expectTitle && line.rfind("@chain", 0) == 0) {
-            t.chain = Argument(line, 6);
-            continue;
-        }
-        if (expectTitle && !line.empty() && line.front() == '#') continue;
-        if (!line.empty() && line.front() == '@') {
-            if (line.rfind("@@", 0) != 0) throw HelpSourceError(number, "unknown directive \"" + line + "\"");
-            line.erase(0, 1);
-        }
-        t.topic.lines.push_back(CodeLine(line, number, t));
-        expectTitle = false;
-    }
+    for (const auto& source : sources) ParseOneSource(source, topics);
     for (auto& t : topics) {
         while (t.topic.lines.size() > 1 && t.topic.lines.back().empty()) t.topic.lines.pop_back();
-        if (t.topic.lines.empty()) throw HelpSourceError(t.line, "topic \"" + t.topic.name + "\" has no title");
+        if (t.topic.lines.empty()) throw HelpSourceError(t.file, t.line, "topic \"" + t.topic.name + "\" has no title");
         for (const auto& target : t.targets) {
             const bool found = std::any_of(topics.begin(), topics.end(),
                                            [&](const ParsedTopic& o) { return HelpNamesMatch(o.topic.name, target.name); });
-            if (!found) throw HelpSourceError(target.line, "no topic \"" + target.name + "\"");
+            if (!found) throw HelpSourceError(target.file, target.line, "no topic \"" + target.name + "\"");
         }
     }
+    if (topics.size() > 32767)
+        throw HelpSourceError(topics.back().file, topics.back().line, "more topics than an index holds");
     std::map<std::string, std::int16_t> lastOfChain;
     std::vector<HelpTopicSource> out;
     for (std::size_t i = 0; i < topics.size(); ++i) {
@@ -164,7 +180,6 @@ std::vector<HelpTopicSource> ParseHelpSource(const std::string& text) {
         }
         out.push_back(std::move(topic));
     }
-    if (out.size() > 32767) throw HelpSourceError(number, "more topics than an index holds");
     return out;
 }
 

@@ -19,14 +19,27 @@ namespace textwin::helpc {
 
 class HelpSourceError : public std::runtime_error {
 public:
-    HelpSourceError(int line, const std::string& message)
-        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+    HelpSourceError(const std::string& file, int line, const std::string& message)
+        : std::runtime_error((file.empty() ? "" : file + ": ") + "line " + std::to_string(line) + ": " + message),
+          file_(file),
+          line_(line) {}
+    const std::string& File() const { return file_; }
     int Line() const { return line_; }
 
 private:
+    std::string file_;
     int line_;
 };
 
+// One source file: its name (for messages) and its text.
+struct HelpSourceText {
+    std::string file;
+    std::string text;
+};
+
+// Several sources make one help file: topics in the order of the files, links and chains
+// reaching across them.
+std::vector<HelpTopicSource> ParseHelpSources(const std::vector<HelpSourceText>& sources);
 std::vector<HelpTopicSource> ParseHelpSource(const std::string& text);
 
 // Names match as the help window matches them: same length, each character equal without

@@ -101,6 +101,13 @@ void AssignCodes(const Tree& tree, std::uint16_t code, Code prefix, std::array<C
     AssignCodes(tree, node[1], Code{prefix.bits << 1, prefix.length + 1}, codes);
 }
 
+// The columns a coded line takes on screen: its keywords' markup and targets take none, a
+// plain '[' or "<...>" of the text takes its own width.
+std::int16_t ShownWidth(const std::string& line) {
+    const ShownHelpLine shown = MarkHelpKeywords(line, 0, 0);
+    return static_cast<std::int16_t>(shown.text.size() - 4 * shown.keywords.size());
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> WriteHelpFile(const std::vector<HelpTopicSource>& topics) {
@@ -148,7 +155,7 @@ std::vector<std::uint8_t> WriteHelpFile(const std::vector<HelpTopicSource>& topi
         PutU16(out, static_cast<std::uint32_t>(starts[i].second));
         const auto textLines = t.lines.empty() ? 0 : t.lines.size() - 1;
         std::int16_t width = 0;
-        for (std::size_t l = 1; l < t.lines.size(); ++l) width = std::max(width, HelpLineWidth(t.lines[l]));
+        for (std::size_t l = 1; l < t.lines.size(); ++l) width = std::max(width, ShownWidth(t.lines[l]));
         PutU16(out, static_cast<std::uint32_t>(textLines));
         PutU16(out, static_cast<std::uint16_t>(width));
         PutU16(out, static_cast<std::uint16_t>(t.next));

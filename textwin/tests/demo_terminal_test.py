@@ -99,7 +99,7 @@ def focused_title():
 
 
 def quit_demo(tag, expect="0"):
-    tmux("send-keys", "-t", "t", "Escape")
+    tmux("send-keys", "-t", "t", "M-x")
     if wait_for(ended(tag), f"{tag}: the demo to end"):
         check(status_line(tag) == f"{tag}={expect}", f"{tag}: exit status {status_line(tag)}")
 
@@ -119,14 +119,16 @@ def resizes():
     if not wait_for(lambda: shows(TITLE), "the demo to start"):
         return
     resize(120, 40)
-    wait_for(lambda: len(screen()[39]) >= 120 and screen()[39][119] == "░", "the desktop to fill 120 x 40")
+    wait_for(lambda: len(screen()[38]) >= 120 and screen()[38][119] == "░" and screen()[39].startswith(" F1=Help"),
+             "the desktop to fill 120 x 40 above the status bar")
     wait_for(lambda: frame_corners() == 3, "three frames after growing")
     check(TITLE in screen()[0] and screen()[0].index(TITLE) > 40, "the title is centred on the wider screen")
     resize(90, 28)
-    wait_for(lambda: len(screen()[27]) >= 90 and screen()[27][89] == "░", "the desktop to fill 90 x 28")
+    wait_for(lambda: len(screen()[26]) >= 90 and screen()[26][89] == "░" and screen()[27].startswith(" F1=Help"),
+             "the desktop to fill 90 x 28 above the status bar")
     wait_for(lambda: frame_corners() == 3, "three frames after shrinking")
     resize(120, 40)
-    wait_for(lambda: len(screen()[39]) >= 120 and screen()[39][119] == "░", "the desktop to fill 120 x 40 again")
+    wait_for(lambda: len(screen()[38]) >= 120 and screen()[38][119] == "░", "the desktop to fill 120 x 40 again")
     time.sleep(0.5)
     check(frame_corners() == 3, f"no ghost frames after shrinking and growing: {frame_corners()}")
     before = focused_title()
@@ -179,9 +181,10 @@ def escape_delay():
         return
     tmux("send-keys", "-t", "t", "Escape")
     time.sleep(0.5)
-    tmux("send-keys", "-t", "t", "-l", "[B")  # the rest of Down, half a second late
+    tmux("send-keys", "-t", "t", "-l", "[21~")  # the rest of F10, half a second late
     time.sleep(4.0)
-    check(shows(TITLE) and status_line("esc") is None, "a split escape sequence is one key, not Esc")
+    check(shows(TITLE) and shows("Command interpreter, tab stops, quit"),
+          "a split escape sequence is one key (F10 opens the menu bar), not Esc")
     quit_demo("esc")
 
 
@@ -202,7 +205,7 @@ def stop_and_continue():
     time.sleep(0.3)
     check(flags().split()[:3] == ["1", "1", "1"], f"modes taken again: {flags()}")
     wait_for(lambda: frame_corners() == 3, "the windows back")
-    tmux("send-keys", "-t", "t", "Escape")
+    tmux("send-keys", "-t", "t", "M-x")
     wait_for(process_gone(pid), "the demo to end after it was continued")
 
 

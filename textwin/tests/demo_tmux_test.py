@@ -4,8 +4,10 @@ Tab focus order, keyboard and mouse move and resize, and the screen coming back 
 after a window moves away and closes. Usage: demo_tmux_test.py <textwin_demo> <columns> <rows>."""
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 DEMO, COLS, ROWS = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
@@ -121,6 +123,11 @@ def wait_for(needle, timeout=5.0):
     return False
 
 
+def clock(x, y):
+    """The status bar's clock, which ticks meanwhile."""
+    return y == ROWS - 1 and x >= COLS - 8
+
+
 def normalised(cell):
     # Focus changes only turn frames double and title rows bright; compare without that.
     ch, fg, bg = cell
@@ -131,7 +138,8 @@ def normalised(cell):
 
 
 def main():
-    tmux("new-session", "-d", "-x", str(COLS), "-y", str(ROWS), DEMO)
+    settings = tempfile.mkdtemp(prefix="textwin-demo-")
+    tmux("new-session", "-d", "-x", str(COLS), "-y", str(ROWS), f"{DEMO} --config-dir {settings}")
     try:
         check(wait_for("Window Library Demo"), "the demo starts")
         time.sleep(0.3)
@@ -140,8 +148,9 @@ def main():
         check(None not in (one, two, three), f"three titled windows: {one} {two} {three}")
         if None in (one, two, three):
             return
-        check(s[ROWS - 1][COLS - 1] == DESKTOP and s[ROWS // 2][COLS - 1] == DESKTOP,
-              f"the desktop reaches the last column: {s[ROWS - 1][COLS - 1]}")
+        check(s[ROWS - 2][COLS - 1] == DESKTOP and s[ROWS // 2][COLS - 1] == DESKTOP,
+              f"the desktop reaches the last column: {s[ROWS - 2][COLS - 1]}")
+        check(text(s, ROWS - 1).startswith(" F1=Help"), "the status bar on the bottom row")
         check(s[0][COLS - 1][1:] == s[0][0][1:], "the title row spans the screen")
         l, t, r, b = one
         check(s[t][l][0] == "╔" and s[t][r][0] == "╗" and s[b][l][0] == "╚" and s[b][r][0] == "╝",
@@ -192,7 +201,7 @@ def main():
         check(find(grab(), "Two") == (l2, t2, r2 + 4, b2 + 1), f"dragging the corner resizes: {find(grab(), 'Two')}")
         drag(r2 + 4, b2 + 1, r2, b2)
         after = grab()
-        diff = [(x, y) for y in range(ROWS) for x in range(COLS) if after[y][x] != before[y][x]]
+        diff = [(x, y) for y in range(ROWS) for x in range(COLS) if after[y][x] != before[y][x] and not clock(x, y)]
         check(not diff, f"moving and resizing away and back leaves the screen as it was: {diff[:8]}")
 
         keys("C-F4")
@@ -201,7 +210,8 @@ def main():
         under = [(x, y) for y in range(t2, b2 + 2) for x in range(l2, r2 + 2) if s[y][x] != DESKTOP]
         check(not under, f"the screen under the closed window comes back: {under[:8]}")
         rest = [(x, y) for y in range(ROWS) for x in range(COLS)
-                if not (t2 <= y <= b2 + 1 and l2 <= x <= r2 + 1) and normalised(s[y][x]) != normalised(before[y][x])]
+                if not (t2 <= y <= b2 + 1 and l2 <= x <= r2 + 1) and not clock(x, y)
+                and normalised(s[y][x]) != normalised(before[y][x])]
         check(not rest, f"nothing else changed: {rest[:8]}")
         check(sum(1 for n in ("One", "Three") if s[find(s, n)[1]][find(s, n)[0]][0] == "╔") == 1,
               "the focus went to another window")
@@ -218,12 +228,13 @@ def main():
         used = cpu() - c0
         check(used < 0.2, f"idle uses no CPU ({used:.2f} s in 2 s)")
 
-        keys("Escape")
+        keys("M-x")
         time.sleep(0.3)
         check(not os.path.exists(f"/proc/{pid}") or "textwin_demo" not in open(f"/proc/{pid}/cmdline").read(),
-              "Esc ends the demo")
+              "Alt+X ends the demo")
     finally:
         tmux("kill-server", check=False)
+        shutil.rmtree(settings, ignore_errors=True)
 
 
 main()

@@ -248,6 +248,51 @@ TEST_F(HelpFileTest, TheCompilerRefusesWhatTheReaderCannotTake) {
     }
 }
 
+TEST_F(HelpFileTest, SeveralSourcesMakeOneFileWithLinksAndChainsAcrossThem) {
+    const auto topics = helpc::ParseHelpSources({
+        {"first.txt", "@topic Index\n@chain c\nIndex\nSee {.while|while}.\n"},
+        {"second.txt", "# the loop\n@topic while\n@chain c\nwhile\nBack to {.the index|Index}.\n"},
+    });
+    ASSERT_EQ(topics.size(), 2u);
+    EXPECT_EQ(topics[0].next, 1);
+    EXPECT_EQ(topics[1].prev, 0);
+    // A topic of the first file does not take the text before the second file's first topic.
+    EXPECT_THROW(helpc::ParseHelpSources({{"a.txt", "@topic A\nA\n"}, {"b.txt", "stray\n"}}), helpc::HelpSourceError);
+
+    struct Case {
+        std::vector<helpc::HelpSourceText> sources;
+        const char* file;
+        int line;
+    };
+    const Case cases[] = {
+        {{{"a.txt", "@topic A\nA\n"}, {"b.txt", "@topic B\nB\n\nline {.x|Missing}\n"}}, "b.txt", 4},
+        {{{"a.txt", "@topic A\nA\n{.b|B}\n"}, {"b.txt", "@topic B\nB\n"}, {"c.txt", "\n@topic a\nA\n"}}, "c.txt", 2},
+        {{{"a.txt", "@topic A\nA\n" + std::string(159, 'x') + "\n"}, {"b.txt", "@topic B\nB\n"}}, "a.txt", 3},
+    };
+    for (const auto& c : cases) {
+        try {
+            helpc::ParseHelpSources(c.sources);
+            ADD_FAILURE() << "accepted an error of " << c.file;
+        } catch (const helpc::HelpSourceError& e) {
+            EXPECT_EQ(e.File(), c.file) << e.what();
+            EXPECT_EQ(e.Line(), c.line) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(std::string(c.file) + ": line " + std::to_string(c.line), 0), 0u)
+                << e.what();
+        }
+    }
+}
+
+TEST_F(HelpFileTest, TheIndexWidthCountsPlainBracketsOfTheText) {
+    const std::string code = "    #include <stdio.h>  int a[10];";
+    const auto topics = helpc::ParseHelpSource("@topic T\nTitle\n" + code + " {.see|T}\n");
+    CompressedHelp help;
+    ASSERT_TRUE(help.OpenCompressedHelp(Write(helpc::WriteHelpFile(topics))));
+    std::vector<HelpTopicEntry> index;
+    ASSERT_TRUE(help.LoadIndex(index));
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(index[0].width, static_cast<std::int16_t>(code.size() + 4));
+}
+
 TEST(HelpKeywords, KeywordsBecomeColourMarkupWithTheirColumnsAndTargets) {
     const auto shown = MarkHelpKeywords("Go [. to]<Keys> or [* see]<Word> now", 0x0F, 0x01);
     EXPECT_EQ(shown.text, "Go \xAE\x8F\x81to\xAF or \xAE\x8F\x81see\xAF now");

@@ -185,5 +185,23 @@ TEST_F(TextBoxTest, ABlockIsDrawnInTheSelectedColours) {
     EXPECT_EQ(Char(w->rect.left + 1, w->rect.top + 1), 'a');
 }
 
+TEST_F(TextBoxTest, ColourMarkupInTheTextTakesNoColumn) {
+    Window* w = MakeBox(3, 20);
+    SendMessage(w, REPLACE_TEXT, ToParam("ab\xAE\x8F\x81" "cd\xAF" "ef"), 0);
+    const u8 plain = static_cast<u8>(MakeAttribute(w->colors[STANDARD_COLOR].fg, w->colors[STANDARD_COLOR].bg));
+    // Scrolled into the coloured part: the switch is repeated in front of the first cell shown.
+    for (s16 left : {0, 1, 3}) {
+        w->leftColumn = left;
+        SendMessage(w, PAINT_CLIENT, 0, 0);
+        std::string shown, colours;
+        for (int x = 0; x < 6 - left; ++x) {
+            shown += static_cast<char>(Char(w->rect.left + 1 + x, w->rect.top + 1));
+            colours += Attr(w->rect.left + 1 + x, w->rect.top + 1) == plain ? 'p' : Attr(w->rect.left + 1 + x, w->rect.top + 1) == 0x1F ? 'c' : '?';
+        }
+        EXPECT_EQ(shown, std::string("abcdef").substr(static_cast<std::size_t>(left))) << left;
+        EXPECT_EQ(colours, std::string("ppccpp").substr(static_cast<std::size_t>(left))) << left;
+    }
+}
+
 }  // namespace
 }  // namespace textwin::testing

@@ -11,6 +11,7 @@
 #include "headless.h"
 #include "keys.h"
 #include "machine.h"
+#include "menus.h"
 #include "message_system.h"
 #include "normal.h"
 #include "rect.h"
@@ -89,9 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
             if (w != nullptr && w != Lib().MainWindow) SendMessage(w, CLOSE, 0, 0);
             break;
-        case 3:
-            if (w != nullptr) PostMessage(w, (b & 1) ? CLOSE : COMMAND, b % 40, 0);
+        case 3: {
+            // The command interpreter and the settings file reach outside the library.
+            const s16 id = static_cast<s16>(b % 40);
+            if (w != nullptr && id != ID_DOS && id != ID_SAVESETTINGS) PostMessage(w, (b & 1) ? CLOSE : COMMAND, id, 0);
             break;
+        }
         case 4:
             if (w != nullptr) SendMessage(w, FOCUS, b & 1, 0);
             break;
