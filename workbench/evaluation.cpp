@@ -46,6 +46,7 @@ namespace {
 // What the tokens of an evaluated text hold.
 struct TokenContents {
     bool strings = false;  // a string literal lives in the token area
+    bool assigns = false;  // an assignment operator (inside parentheses it is evaluated)
 };
 
 TokenContents ReadContents(std::span<const std::uint8_t> tokens) {
@@ -68,15 +69,23 @@ TokenContents ReadContents(std::span<const std::uint8_t> tokens) {
                 c.strings = true;
                 at += at + 1 < tokens.size() ? 1u + tokens[at + 1] : 1u;
                 break;
-            default: at += 1; break;
+            default:
+                if (tokens[at] == T_ASSIGN || IsCompoundAssignment(tokens[at])) c.assigns = true;
+                at += 1;
+                break;
         }
     }
     return c;
 }
 
-// A token area of the evaluation's own, released when it ends. Without string literals in
-// it no program pointer can point there, and its selector is given back for the program's
-// next region.
+// The text up to its first newline.
+std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+// A token area of the evaluation's own, released when it ends. Only a string literal in it
+// can be pointed to, and such a pointer is kept only by an assignment or a called function;
+// without them the selector is given back for the program's next region.
 class EvaluationTokens {
 public:
     EvaluationTokens(Interpreter& in, std::string_view text) : in_(in) {
@@ -93,7 +102,7 @@ public:
         }
     }
     ~EvaluationTokens() {
-        if (contents_.strings)
+        if (contents_.strings && (contents_.assigns || called))
             in_.memory.Release(selector_);
         else
             in_.memory.ReleaseScratch(selector_);
@@ -102,7 +111,8 @@ public:
     EvaluationTokens& operator=(const EvaluationTokens&) = delete;
 
     ProgramPointer Start() const { return MakePointer(selector_, 0); }
-    const TokenContents& Contents() const { return contents_; }
+
+    bool called = false;  // a function ran while the tokens were evaluated
 
 private:
     Interpreter& in_;
@@ -110,25 +120,20 @@ private:
     TokenContents contents_;
 };
 
-// The text up to its first newline.
-std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
-
-}  // namespace
-
 EvaluatedItem EvaluateExpression(Interpreter& in, std::string_view text) {
     std::string statement(text);
     statement += ';';
-    EvaluationTokens tokens(in, statement);
+    auto area = std::make_shared<EvaluationTokens>(in, statement);
+    EvaluationTokens& tokens = *area;
     // Whether a function runs: Curvar then names what the function read last.
-    bool called = false;
     struct CallWatch {
         Interpreter& in;
         std::function<void(Interpreter&)> saved;
         ~CallWatch() { in.hooks.callFunction = std::move(saved); }
     } watch{in, in.hooks.callFunction};
     if (watch.saved)
-        in.hooks.callFunction = [&called, &watch](Interpreter& i) {
-            called = true;
+        in.hooks.callFunction = [&tokens, &watch](Interpreter& i) {
+            tokens.called = true;
             watch.saved(i);
         };
     in.ctx.Progptr = tokens.Start();
@@ -139,11 +144,12 @@ EvaluatedItem EvaluateExpression(Interpreter& in, std::string_view text) {
     if (in.ctx.Token != T_SEMICOLON) RaiseError(kSyntaxError);
     if (in.ctx.Stackptr != before + 1) RaiseError(kExpressionError);
     EvaluatedItem result;
+    result.tokens = area;
     result.item = in.Top();
     PopItem(in);
     // The variable of the postfix chain; for a unary or parenthesised form the one read
     // last, unless a call ran, whose variables describe nothing of the result.
-    result.variable = named != nullptr ? named : called ? nullptr : in.ctx.Curvar;
+    result.variable = named != nullptr ? named : tokens.called ? nullptr : in.ctx.Curvar;
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +38,15 @@ private:
     std::vector<std::pair<interp::FunctionFrame*, std::int16_t>> blockDepths_;
 };
 
+class EvaluationTokens;
+
 // One evaluated text: the item it left and the variable that describes it (the one named
 // last in its postfix chain; nullptr when the text names none outside a call's arguments).
+// It holds the text's token area, where a string literal of the text lives, until it goes.
 struct EvaluatedItem {
     interp::StackItem item;
     const interp::Variable* variable = nullptr;
+    std::shared_ptr<EvaluationTokens> tokens;
 };
 
 // Evaluates one postfix expression (a variable, constant, array element, member, call or

@@ -44,6 +44,7 @@ const std::string kProgram = std::string(testing::kDeclarations) +
     "    if (jumped) { printf(\"jumped %d\\n\", jumped); return 1; }\n"
     "    strcpy(gs, \"global\"); strcpy(grec.name, \"rec\"); gp = &grec; gip = garr;\n"
     "    heap = malloc(6); heap[0] = 9;\n"
+    "    printf(\"at %p\\n\", heap);\n"
     "    for (i = 0; i < 5; i++) {\n"
     "        garr[i] = i * i;\n"
     "        total += work(i);\n"
@@ -185,12 +186,26 @@ Outcome PlainRun() {
     return o;
 }
 
+// The output without the line that shows where the heap block lies: calls made by watches
+// take regions of their own, so later blocks lie elsewhere.
+std::string WithoutAddresses(const std::string& output) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        end = end == std::string::npos ? output.size() : end + 1;
+        if (output.compare(start, 3, "at ") != 0) out.append(output, start, end - start);
+        start = end;
+    }
+    return out;
+}
+
 class RandomWatches : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomWatches, TextsWithoutCallsChangeNothingOfTheProgram) {
     const Outcome plain = PlainRun();
     ASSERT_EQ(plain.error, 0);
-    ASSERT_EQ(plain.output.rfind("0 0 a\n", 0), 0u) << plain.output;
+    ASSERT_NE(plain.output.find("\n0 0 a\n"), std::string::npos) << plain.output;
     Texts texts(GetParam(), false);
     const Outcome watched = SteppedRun(&texts, true);
     EXPECT_GT(watched.evaluations, 100);
@@ -209,7 +224,7 @@ TEST_P(RandomWatches, CallsThatFailOrLeaveFailOnlyTheirEvaluation) {
     EXPECT_GT(watched.evaluations - watched.failed, 10);
     EXPECT_EQ(watched.error, 0);
     EXPECT_EQ(watched.result, plain.result);
-    EXPECT_EQ(watched.output, plain.output);
+    EXPECT_EQ(WithoutAddresses(watched.output), WithoutAddresses(plain.output));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomWatches, ::testing::Values(1u, 2u, 3u, 4u, 5u));
@@ -244,7 +259,7 @@ TEST(EvaluatedCalls, EachWayOutOfACallFailsItsLineAndTheProgramGoesOn) {
         EXPECT_EQ(p.Run(kProgram), plain.result) << c.text;
         EXPECT_EQ(p.in.errorNumber, 0) << c.text;
         EXPECT_EQ(line, c.line);
-        EXPECT_EQ(p.host.Output(), plain.output) << c.text;
+        EXPECT_EQ(WithoutAddresses(p.host.Output()), WithoutAddresses(plain.output)) << c.text;
     }
 }
 

@@ -98,6 +98,8 @@ const std::vector<FormatCase> kFormats = {
     {"(i)", "int (i)=5"},
     {"7", "int 7=7"},
     {"'q'", "int 'q'=113"},
+    {"\"ab\"", "char \"ab\"=\"ab\""},
+    {"sizeof(long)", "int sizeof(long)=4"},
     // Texts that cannot be evaluated at the pause.
     {"nosuch", "nosuch ??"},
     {"pt.z", "pt.z ??"},
@@ -185,6 +187,24 @@ TEST_F(Formats, OnlyObjectsAreModifiableAndModifyDataAssignsWithConversion) {
         // The assignment stays; the program then returns the new value of i.
         EXPECT_TRUE(Guarded(in, control, [&] { ModifyData(in, "i", "5"); }).ok());
     });
+}
+
+TEST(Evaluation, AValueChangedAtAPauseIsWhatTheRestOfTheRunSees) {
+    PausedProgram program;
+    program.host.breakpoints.Set(LineOf(kValues, "/* pause */"));
+    std::string before, after;
+    program.host.onPause = [&](interp::Interpreter& in, const HookDecision&) {
+        StepControl* control = &program.host.control;
+        before = EvaluateWatch(in, control, "*p");
+        EXPECT_TRUE(Guarded(in, control, [&] { ModifyData(in, "i", "i * 4 + 1"); }).ok());
+        after = EvaluateWatch(in, control, "*p");
+        control->Run();
+    };
+    ASSERT_TRUE(program.host.control.Run());
+    program.host.control.BeginRun();
+    EXPECT_EQ(program.Run(kValues), 21);
+    EXPECT_EQ(before, "int *p=5");
+    EXPECT_EQ(after, "int *p=21");
 }
 
 TEST(Evaluation, OutsideARunEveryWatchFails) {
