@@ -280,6 +280,16 @@ s16 ShowHelpTopic(Window* window, const char* name) {
     return TRUE;
 }
 
+const char* GetHelpComment(const char* name) {
+    HelpWindowState& h = TheState();
+    std::string wanted;
+    for (const char* p = name; p && *p; ++p)
+        if (*p != '~') wanted.push_back(*p);
+    h.thisTopic = FindHelpTopic(wanted);
+    if (h.thisTopic == nullptr || h.thisTopic->comment.empty()) return nullptr;
+    return h.thisTopic->comment.c_str();
+}
+
 void ShowDefinitionPopup(Window* owner, const char* name) {
     HelpWindowState& h = TheState();
     const HelpTopicEntry* saved = h.thisTopic;

@@ -47,6 +47,8 @@ void FreeHelpIndex();
 const HelpTopicEntry* FindHelpTopic(const std::string& name);
 bool HelpTopicNamesMatch(const std::string& a, const std::string& b);
 s16 ShowHelpTopic(Window* window, const char* name);
+// The comment of the topic (its name's "~" dropped), NULL when none; the topic becomes the one on show.
+const char* GetHelpComment(const char* name);
 void ShowDefinitionPopup(Window* owner, const char* name);
 s16 HelpBoxHandler(Window* w, u16 message, Param p1, Param p2);
 s16 HelpTextHandler(Window* w, u16 message, Param p1, Param p2);

@@ -18,7 +18,7 @@ namespace {
 
 std::string Source() {
     std::string s =
-        "@topic Index\n@chain c\nThe index\n"
+        "@topic Index\n@comment all topics\n@chain c\nThe index\n"
         "See {.the file menu|File}, {*a word|Word}\n"
         "and {.gone|Gone}.\n"
         "@topic File\n@chain c\nFile menu\nOpens files. {.Index|Index}\n"
@@ -98,6 +98,13 @@ TEST_F(HelpWindowTest, NamesMatchByLengthCaseAndWildcard) {
     EXPECT_EQ(ShowHelpTopic(nullptr, "~File"), TRUE);
     EXPECT_EQ(shown, "File");
     EXPECT_EQ(HelpState().showing, FALSE);
+}
+
+TEST_F(HelpWindowTest, CommentsAreFoundByName) {
+    ASSERT_NE(GetHelpComment("~index"), nullptr);
+    EXPECT_STREQ(GetHelpComment("~index"), "all topics");
+    EXPECT_EQ(GetHelpComment("File"), nullptr);
+    EXPECT_EQ(GetHelpComment("Nowhere"), nullptr);
 }
 
 TEST_F(HelpWindowTest, MissingTopicOrFileShowsNothing) {
