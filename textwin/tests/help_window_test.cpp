@@ -241,6 +241,28 @@ TEST_F(HelpWindowTest, TheBoxStandsClearOfTheAskingWindow) {
     EXPECT_EQ(left, narrow->rect.right + 2);
     EXPECT_EQ(top, -1);
     EXPECT_EQ(narrow->helpDepth, 0);
+
+    // A wide window near the bottom: two rows above it, centred horizontally.
+    Window* wide = CreateWindow(NORMAL, nullptr, 5, 18, 5, 70, nullptr, nullptr, nullptr, WITH_BORDER | VISIBLE);
+    At([&] {
+        left = HelpState().tmpl.left;
+        top = HelpState().tmpl.top;
+    });
+    Script({{KEY_ESC}});
+    EXPECT_EQ(ShowHelpTopic(wide, "Word"), TRUE);
+    EXPECT_EQ(top, wide->rect.top - HelpState().tmpl.height - 2);
+    EXPECT_EQ(left, -1);
+
+    // The application window: centred.
+    ASSERT_NE(Lib().MainWindow, nullptr);
+    At([&] {
+        left = HelpState().tmpl.left;
+        top = HelpState().tmpl.top;
+    });
+    Script({{KEY_ESC}});
+    EXPECT_EQ(ShowHelpTopic(Lib().MainWindow, "Word"), TRUE);
+    EXPECT_EQ(left, -1);
+    EXPECT_EQ(top, -1);
 }
 
 TEST_F(HelpWindowTest, KeywordsAreHighlightedAndTheSelectedOneStandsOut) {
