@@ -22,6 +22,7 @@
 #include "demo/edit_windows.h"
 #include "dialog.h"
 #include "dialog_demo.h"
+#include "help_window.h"
 #include "keys.h"
 #include "machine.h"
 #include "menus.h"
@@ -142,6 +143,7 @@ int Run() {
 
     if (KeepSettings) ReadConfigFile();
     InstallDialogHooks();
+    InstallHelpHooks(ApplicationName);
     MenuBarDef menu = DemoMenu();
     StartMessaging();
     try {
