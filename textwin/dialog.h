@@ -7,23 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "menus.h"
 #include "types.h"
 #include "window.h"
-#if __has_include("menus.h")
-#include "menus.h"
-#endif
 
 namespace textwin {
-
-// Command identifiers of the dialogs' own controls; the menu definitions, where present, hold
-// the whole table.
-#if !__has_include("menus.h")
-enum DialogCommand : s16 {
-    ID_FILENAME = 38, ID_FILES = 39, ID_DIRECTORY = 40, ID_DRIVE = 41, ID_PATH = 42,
-    ID_SEARCHFOR = 43, ID_REPLACEWITH = 44, ID_MATCHCASE = 45, ID_REPLACEALL = 46, ID_OK = 48,
-    ID_CANCEL = 49, ID_INPUTTEXT = 77,
-};
-#endif
 
 constexpr int MAX_CONTROL_SLOTS = 31;  // the last one always ends the list
 

@@ -380,6 +380,20 @@ TEST_F(DialogTest, TypedTextIsCommittedOnOkAndShownByTheNextRun) {
     seen = nullptr;
 }
 
+TEST_F(DialogTest, StoppingTheMessageSystemFreesTheCommittedTexts) {
+    DialogTemplate t = TestTemplate();
+    Seen log;
+    seen = &log;
+    Script({Key{'h'}, Key{'i'}, Key{KEY_ENTER}});
+    RunDialog(nullptr, &t, TRUE, ObservingHandler);
+    ASSERT_NE(GetControlSlotText(&t, ID_NAME, EDITBOX), nullptr);
+    StopMessaging();
+    EXPECT_EQ(GetControlSlotText(&t, ID_NAME, EDITBOX), nullptr);
+    EXPECT_STREQ(GetControlSlotText(&t, ID_CHECK, TEXT), "~Match case");  // labels stay
+    EXPECT_TRUE(Lib().dialogs.UsedTemplates.empty());
+    seen = nullptr;
+}
+
 TEST_F(DialogTest, AClickOnAButtonPressesIt) {
     DialogTemplate t = TestTemplate();
     Seen log;
