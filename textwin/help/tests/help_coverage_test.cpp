@@ -19,6 +19,12 @@
 #include "help_source.h"
 #include "library_functions.h"
 #include "names.h"
+#include "display_dialog.h"
+#include "file_dialog.h"
+#include "message_box.h"
+#include "progress_box.h"
+#include "search_replace.h"
+#include "window.h"
 
 namespace textwin {
 namespace {
@@ -143,6 +149,27 @@ TEST_F(HelpCoverage, EveryKeywordDirectiveLibraryFunctionAndCallMacroHasItsTopic
         EXPECT_FALSE(Examples(*t).empty()) << name << " has no example";
         EXPECT_TRUE(t->entry.nextTopic >= 0 || t->entry.prevTopic >= 0) << name << " is in no chain";
     }
+}
+
+// The names the window library asks help for: its window classes (F1 on a window), its
+// dialog templates and the help names of their controls other than labels ("0" is none).
+std::vector<std::string> LibraryHelpNames() {
+    std::vector<std::string> names(std::begin(ClassNames), std::end(ClassNames));
+    const DialogTemplate* templates[] = {&FileOpenTemplate(), &SaveAsTemplate(), &MsgBoxTemplate(), &InputBoxTemplate(),
+                                         &SliderBoxTemplate(), &SearchTextTemplate(), &ReplaceTextTemplate(),
+                                         &DisplayTemplate()};
+    for (const DialogTemplate* t : templates) {
+        if (t->helpName) names.emplace_back(t->helpName);
+        for (const ControlSlot& slot : t->controls) {
+            if (slot.classId == 0) break;
+            if (slot.classId != TEXT && slot.helpName && std::string(slot.helpName) != "0") names.emplace_back(slot.helpName);
+        }
+    }
+    return names;
+}
+
+TEST_F(HelpCoverage, EveryWindowClassTemplateAndControlOfTheLibraryHasItsTopic) {
+    for (const auto& name : LibraryHelpNames()) EXPECT_NE(Find(name), nullptr) << "no topic for " << name;
 }
 
 TEST_F(HelpCoverage, EveryLinkLeadsToATopic) {
