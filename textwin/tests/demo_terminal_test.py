@@ -129,8 +129,7 @@ def resizes():
     wait_for(lambda: frame_corners() == 3, "three frames after shrinking")
     resize(120, 40)
     wait_for(lambda: len(screen()[38]) >= 120 and screen()[38][119] == "░", "the desktop to fill 120 x 40 again")
-    time.sleep(0.5)
-    check(frame_corners() == 3, f"no ghost frames after shrinking and growing: {frame_corners()}")
+    wait_for(lambda: frame_corners() == 3, "no ghost frames after shrinking and growing")
     before = focused_title()
     resize(60, 20)
     wait_for(lambda: shows(NOTICE), "the notice on a 60 x 20 terminal")
@@ -139,8 +138,7 @@ def resizes():
     time.sleep(1.0)
     resize(80, 25)
     wait_for(lambda: shows(TITLE), "the program again at 80 x 25")
-    time.sleep(0.3)
-    check(not shows(NOTICE), "the notice is gone")
+    wait_for(lambda: not shows(NOTICE), "the notice to go")
     check(focused_title() == before, f"keys typed under the notice do not reach the program: {before} {focused_title()}")
     check(frame_corners() == 3, f"three frames at 80 x 25: {frame_corners()}")
     quit_demo("resize")
@@ -170,9 +168,8 @@ def terminal_types():
     if not wait_for(lambda: shows(TITLE), "the demo on vt100"):
         return
     quit_demo("vt100")
-    time.sleep(0.2)
-    check(not shows(TITLE) and not any(c in "".join(screen()) for c in "░═║"),
-          "vt100 (no alternate screen): the program's screen is cleared on exit")
+    wait_for(lambda: not shows(TITLE) and not any(c in "".join(screen()) for c in "░═║"),
+             "vt100 (no alternate screen): the program's screen to be cleared on exit")
 
 
 def escape_delay():
@@ -182,9 +179,8 @@ def escape_delay():
     tmux("send-keys", "-t", "t", "Escape")
     time.sleep(0.5)
     tmux("send-keys", "-t", "t", "-l", "[21~")  # the rest of F10, half a second late
-    time.sleep(4.0)
-    check(shows(TITLE) and shows("Command interpreter, tab stops, quit"),
-          "a split escape sequence is one key (F10 opens the menu bar), not Esc")
+    wait_for(lambda: shows(TITLE) and shows("Command interpreter, tab stops, quit"),
+             "a split escape sequence to be one key (F10 opens the menu bar), not Esc")
     quit_demo("esc")
 
 
@@ -199,11 +195,10 @@ def stop_and_continue():
         return
     os.kill(pid, signal.SIGTSTP)
     wait_for(lambda: shows("Stopped"), "the shell to report the stop")
-    check(flags() == "0 0 0 1", f"mouse, alternate screen and cursor given back while stopped: {flags()}")
+    wait_for(lambda: flags() == "0 0 0 1", "mouse, alternate screen and cursor to be given back while stopped")
     tmux("send-keys", "-t", "t", "fg", "Enter")
     wait_for(lambda: shows(TITLE), "the screen drawn again after SIGCONT")
-    time.sleep(0.3)
-    check(flags().split()[:3] == ["1", "1", "1"], f"modes taken again: {flags()}")
+    wait_for(lambda: flags().split()[:3] == ["1", "1", "1"], "the modes to be taken again")
     wait_for(lambda: frame_corners() == 3, "the windows back")
     tmux("send-keys", "-t", "t", "M-x")
     wait_for(process_gone(pid), "the demo to end after it was continued")
