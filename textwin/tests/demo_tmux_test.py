@@ -3,12 +3,14 @@
 Tab focus order, keyboard and mouse move and resize, and the screen coming back cell for cell
 after a window moves away and closes. Usage: demo_tmux_test.py <textwin_demo> <columns> <rows>."""
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pane_cells import parse_pane  # noqa: E402
 
 DEMO, COLS, ROWS = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 SOCKET = f"textwin-demo-{os.getpid()}-{COLS}x{ROWS}"
@@ -27,46 +29,9 @@ def check(ok, what):
         print("FAIL:", what)
 
 
-SGR = re.compile(r"\x1b\[([0-9;]*)m")
-
-
 def grab():
     """The pane as rows of (char, fg, bg) cells."""
-    raw = tmux("capture-pane", "-p", "-e")
-    screen = []
-    fg, bg = 39, 49  # tmux carries the colours over from one line to the next
-    for line in raw.split("\n")[:ROWS]:
-        cells, i = [], 0
-        while i < len(line):
-            m = SGR.match(line, i)
-            if m:
-                params = [int(p) if p else 0 for p in m.group(1).split(";")] if m.group(1) else [0]
-                j = 0
-                while j < len(params):
-                    p = params[j]
-                    if p == 0:
-                        fg, bg = 39, 49
-                    elif 30 <= p <= 37 or 90 <= p <= 97 or p == 39:
-                        fg = p
-                    elif 40 <= p <= 47 or 100 <= p <= 107 or p == 49:
-                        bg = p
-                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
-                        n = params[j + 2]
-                        code = (30 + n if n < 8 else 82 + n) if p == 38 else (40 + n if n < 8 else 92 + n)
-                        fg, bg = (code, bg) if p == 38 else (fg, code)
-                        j += 2
-                    j += 1
-                i = m.end()
-                continue
-            # tmux writes light grey on black as the terminal's defaults.
-            cells.append((line[i], 37 if fg == 39 else fg, 40 if bg == 49 else bg))
-            i += 1
-        while len(cells) < COLS:
-            cells.append((" ", fg, bg))
-        screen.append(cells)
-    while len(screen) < ROWS:
-        screen.append([(" ", 39, 49)] * COLS)
-    return screen
+    return parse_pane(tmux("capture-pane", "-p", "-e"), COLS, ROWS)
 
 
 def text(screen, y):

@@ -12,13 +12,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pane_cells import parse_pane  # noqa: E402
+
 DEMO = sys.argv[1]
 COLS, ROWS = 80, 25
 SOCKET = f"textwin-menu-{os.getpid()}"
 FAILURES = []
-SGR = re.compile(r"\x1b\[([0-9;]*)m")
-
-
 def tmux(*args, check=True):
     return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
 
@@ -31,39 +31,7 @@ def check(ok, what):
 
 def grab():
     """The pane as rows of (char, fg, bg) cells."""
-    screen = []
-    fg, bg = 39, 49
-    for line in tmux("capture-pane", "-p", "-e").split("\n")[:ROWS]:
-        cells, i = [], 0
-        while i < len(line):
-            m = SGR.match(line, i)
-            if m:
-                params = [int(p) if p else 0 for p in m.group(1).split(";")] if m.group(1) else [0]
-                j = 0
-                while j < len(params):
-                    p = params[j]
-                    if p == 0:
-                        fg, bg = 39, 49
-                    elif 30 <= p <= 37 or 90 <= p <= 97 or p == 39:
-                        fg = p
-                    elif 40 <= p <= 47 or 100 <= p <= 107 or p == 49:
-                        bg = p
-                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
-                        n = params[j + 2]
-                        code = (30 + n if n < 8 else 82 + n) if p == 38 else (40 + n if n < 8 else 92 + n)
-                        fg, bg = (code, bg) if p == 38 else (fg, code)
-                        j += 2
-                    j += 1
-                i = m.end()
-                continue
-            cells.append((line[i], 37 if fg == 39 else fg, 40 if bg == 49 else bg))
-            i += 1
-        while len(cells) < COLS:
-            cells.append((" ", fg, bg))
-        screen.append(cells)
-    while len(screen) < ROWS:
-        screen.append([(" ", 39, 49)] * COLS)
-    return screen
+    return parse_pane(tmux("capture-pane", "-p", "-e"), COLS, ROWS)
 
 
 def text(screen, y, x0=0, x1=COLS):
