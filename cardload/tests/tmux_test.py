@@ -93,16 +93,17 @@ class InTmux(unittest.TestCase):
     def test_vesmar1_screen_and_keys(self):
         tmux = self.start("trace:" + self.trace)
         tmux.keys("vesmar1", "Enter")
-        screen = tmux.wait_for(lambda s: "line tester" in s[1], "the menu")
         menu = {2: "** Printer port line tester **", 5: "R   To raise addr reset line",
                 6: "A   To clock address counter", 7: "W   To pulse write line",
                 8: "D   To raise disable card line", 19: "F   To flash all lines on and off",
                 21: "Q   To quit"}
         for d in range(8):
             menu[10 + d] = "%d   To raise line for data bit %d" % (d, d)
+        want = [" " * 20 + menu[row] if row in menu else "" for row in range(1, 26)]
+        # The menu is drawn line by line: wait for all of it, not for its first line.
+        screen = tmux.wait_for(lambda s: "To quit" in s[20], "the menu")
         for row in range(1, 26):
-            want = " " * 20 + menu[row] if row in menu else ""
-            self.assertEqual(screen[row - 1].rstrip(), want, "row %d" % row)
+            self.assertEqual(screen[row - 1].rstrip(), want[row - 1], "row %d" % row)
 
         status = "      Current control port value : %s .  Current data port value : %s"
         steps = [("r", "4", "0"), ("A", "1", "0"), ("7", "1", "80"), ("W", "2", "80"),
