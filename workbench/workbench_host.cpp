@@ -30,9 +30,10 @@ void ShowStopBox(PauseReason reason) {
                                textwin::ID_OK, 0, textwin::TRUE);
 }
 
-// The pause with the workbench's context around it.
-void Pause() {
+// The pause, in the workbench's context from its box (if any) until it is released.
+void Pause(PauseReason reason) {
     SwitchToIde();
+    if (reason != PauseReason::Step) ShowStopBox(reason);
     StepLoop();
     SwitchToProgram();
 }
@@ -80,14 +81,13 @@ int ProgramHost::DebuggerHook(interp::Interpreter& in) {
             if (d.previousLine != 0) ShowSourceLine(d.previousLine);
             ShowSourceLine(d.line);
             PlaceCaretOnLine(d.line);
-            Pause();
+            Pause(d.pause);
             break;
         case PauseReason::Breakpoint:
         case PauseReason::Interrupted:
             ShowSourceLine(d.line);
             PlaceCaretOnLine(d.line);
-            ShowStopBox(d.pause);
-            Pause();
+            Pause(d.pause);
             break;
     }
     return wb.control.StopRequested() ? 1 : 0;
