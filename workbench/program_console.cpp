@@ -326,4 +326,10 @@ void ProgramConsole::Reset() {
     }
 }
 
+std::FILE* ProgramStandardStream(int n) {
+    WorkbenchState& wb = Wb();
+    if (std::FILE* file = wb.redirection.Stream(n)) return file;
+    return wb.console.Stream(n);
+}
+
 }  // namespace veskor::workbench

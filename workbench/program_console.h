@@ -50,4 +50,9 @@ private:
     std::unique_ptr<Device> device_;
 };
 
+// The stream behind the program's standard stream n in the run under way: the file of "<"
+// or ">" when the run's command line redirects it, else the console's (0 to 2); nullptr for
+// stdaux and stdprn, which the library opens as devices itself.
+std::FILE* ProgramStandardStream(int n);
+
 }  // namespace veskor::workbench

@@ -46,9 +46,9 @@ public:
     void ClearScreen() override { Wb().console.ClearScreen(); }
     void SetCursorPosition(int x, int y) override { Wb().console.SetCursorPosition(x, y); }
     void ProgramBreak() override { workbench::ProgramBreak(); }
-    bool InputRedirected() const override { return false; }
-    bool OutputRedirected() const override { return false; }
-    std::FILE* ProgramStream(int n) override { return Wb().console.Stream(n); }
+    bool InputRedirected() const override { return Wb().redirection.InputRedirected(); }
+    bool OutputRedirected() const override { return Wb().redirection.OutputRedirected(); }
+    std::FILE* ProgramStream(int n) override { return ProgramStandardStream(n); }
 };
 
 class ConsoleTest : public textwin::testing::LibraryTest {

@@ -2,6 +2,10 @@
 // echo, and cooked line input as the interpreted program's library calls meet them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -280,6 +284,43 @@ TEST_F(Console, ARunStartsWithoutWhatTheLastOneLeftUnread) {
     EXPECT_EQ(Run("int main() { return getchar(); }\n"), 'a');
     Type("xyz\r");
     EXPECT_EQ(Run("int main() { return getchar(); }\n"), 'x');
+}
+
+// With "<" or ">" the file stands in for that stream; the other one stays on the console.
+TEST_F(Console, RedirectedStreamsLeaveTheConsoleToTheOther) {
+    char pattern[] = "/tmp/h-wbconsole-redirect-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const auto read = [&](const char* name) {
+        std::ifstream f(dir / name, std::ios::binary);
+        std::ostringstream text;
+        text << f.rdbuf();
+        return text.str();
+    };
+    const char* program =
+        "char s[80];\nint main() { gets(s); printf(\"got %s\\n\", s); fprintf(stderr, \"to screen\"); return 0; }\n";
+
+    RunCommandLine line;
+    line.outputName = (dir / "out.txt").string();
+    ASSERT_EQ(Wb().redirection.Open(line), 0);
+    Type("typed\r");
+    EXPECT_EQ(Run(program), 0);
+    Wb().redirection.Close();
+    EXPECT_EQ(read("out.txt"), "got typed\n");  // nothing of the console's own line
+    EXPECT_EQ(Line(1), "typed");
+    EXPECT_EQ(Line(2), "to screen");
+
+    machine_.Video().Fill(veskor::platform::kBlankCell);
+    machine_.SetCursorPosition(0, 0);
+    std::ofstream(dir / "in.txt") << "from file\n";
+    line = RunCommandLine{};
+    line.inputName = (dir / "in.txt").string();
+    ASSERT_EQ(Wb().redirection.Open(line), 0);
+    EXPECT_EQ(Run(program), 0);
+    Wb().redirection.Close();
+    EXPECT_EQ(Line(1), "got from file");
+    EXPECT_EQ(Line(2), "to screen");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
