@@ -47,6 +47,7 @@ struct WorkbenchState {
     std::string commandText;  // the Command line dialog's text, at most 60 characters
     RedirectionFiles redirection;
 
+    bool programContext = false;  // the break key reaches the program (SwitchToProgram)
     s16 programCursorX = 0, programCursorY = 0;  // the output screen's cursor
     bool outputStarted = false;                  // the run's first console call happened
     ProgramConsole console;                      // the interpreted program's console device
