@@ -10,6 +10,8 @@
 #include "machine.h"
 #include "message_system.h"
 #include "messages.h"
+#include "normal.h"
+#include "output_screen.h"
 #include "run_control.h"
 #include "source_lines.h"
 #include "state.h"
@@ -139,7 +141,7 @@ TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {
     Script({kEnter});
     Check([&] {
         const s16 line = Wb().control.StepLine();
-        EXPECT_TRUE(line == 5 || line == 6) << line;
+        EXPECT_TRUE(line == 5 || line == 6) << "stopped in the loop, not on line " << line;
         EXPECT_EQ(LineAttribute(line), Colour(SELECTED_COLOR));
     });
     Script({kStop});
@@ -147,6 +149,48 @@ TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {
     EXPECT_EQ(Start(endless, false), 0);
     EXPECT_EQ(ProgramInterpreter().errorNumber, 0) << "a stopped run ends without an error";
     EXPECT_FALSE(machine_.IsKeyReady()) << "the break key was taken";
+}
+
+TEST_F(RunTest, ARunEndsWithThePromptOnTheOutputScreenThenTheExitCode) {
+    Load("int main()\n{\n    return 3;\n}\n");
+    Check([&] {
+        EXPECT_FALSE(IsWindowVisible(app_)) << "the output screen is up";
+        EXPECT_TRUE(Shows(ScreenText(), "Press any key to return to Veskor..."));
+    });
+    Script({Key{' '}});
+    Check([&] {
+        EXPECT_TRUE(IsWindowVisible(app_));
+        EXPECT_TRUE(Shows(ScreenText(), "Program terminated: code 3"));
+        EXPECT_FALSE(Shows(ScreenText(), "Press any key")) << "the workbench is over the output screen";
+    });
+    Script({kEnter});
+    RunProgram();
+    EXPECT_TRUE(checks_.empty());
+    EXPECT_FALSE(Shows(ScreenText(), "Program terminated"));
+    // The prompt was blanked on the output screen, which keeps what the run wrote.
+    ShowOutputScreen();
+    EXPECT_FALSE(Shows(ScreenText(), "Press any key"));
+    ShowIdeScreen();
+}
+
+TEST_F(RunTest, AnEditWhilePausedIsRefusedAndTheRunStartsAgainOnTheNewText) {
+    Load(kLoop);
+    editor_->textChanged = 1;  // edited before the run: still so afterwards
+    Check([] {});
+    Script({Key{KEY_END}, Key{' '}});  // typed into the editor while paused
+    Script({kRun});
+    Check([&] { EXPECT_TRUE(Shows(ScreenText(), kSourceChanged)); });
+    Script({kEnter});
+    // The refused run ends without its exit code; the kept key starts a new run, which
+    // runs to its end: the prompt, then the exit code.
+    Script({Key{' '}});
+    Check([&] { EXPECT_TRUE(Shows(ScreenText(), "Program terminated: code 1")); });
+    Script({kEnter});
+    StepProgram();
+    for (int i = 0; i < 20 && !checks_.empty(); ++i) DispatchEvents();
+    EXPECT_TRUE(checks_.empty());
+    EXPECT_FALSE(Wb().control.Paused());
+    EXPECT_EQ(editor_->textChanged, 1);
 }
 
 TEST_F(RunTest, AnEditWhilePausedRefusesToGoOnAndKeepsTheKey) {
@@ -189,20 +233,20 @@ TEST_F(RunTest, TheErrorBoxBeepsAndPutsTheCaretOnTheFailingLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int beeps = backend_.BeepCount();
-        Start(failing, false, c.commandText);
-        interp::Interpreter& in = ProgramInterpreter();
-        ASSERT_EQ(in.errorNumber, c.error);
+        Load(failing);
+        Wb().commandText = c.commandText;
         Check([&] {
             const std::string screen = ScreenText();
-            EXPECT_TRUE(Shows(screen, "Error"));
+            EXPECT_TRUE(Shows(screen, " Error "));
             EXPECT_TRUE(Shows(screen, c.text));
             EXPECT_EQ(backend_.BeepCount(), beeps + 1);
+            EXPECT_TRUE(IsWindowVisible(app_)) << "the box stands over the workbench";
         });
         Script({kEnter});
-        ShowErrorMessage();
-        EXPECT_EQ(in.errorNumber, 0);
-        EXPECT_EQ(editor_->cursorLine, c.caretLine);
+        RunProgram();
         EXPECT_TRUE(checks_.empty());
+        EXPECT_EQ(ProgramInterpreter().errorNumber, 0);
+        EXPECT_EQ(editor_->cursorLine, c.caretLine);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "breakpoint_commands.h"
 #include "context_switch.h"
+#include "editor_window.h"
+#include "output_screen.h"
 #include "keys.h"
 #include "message_system.h"
 #include "messages.h"
@@ -37,7 +39,7 @@ s16 RunKeysHandler(Window* w, u16 message, Param p1, Param p2) {
 void RunBackend::ReadInput(std::vector<platform::InputEvent>& out) {
     // Keys read while the program is prepared are dropped, so the key comes again until the
     // statement hook takes it.
-    if (breakWhileRunning && InProgramContext()) PushKey(kBreakKey, platform::kShiftCtrl);
+    if (breakWhileRunning && InProgramContext() && --readsBeforeBreak < 0) PushKey(kBreakKey, platform::kShiftCtrl);
     ScriptedBackend::ReadInput(out);
 }
 
@@ -59,7 +61,7 @@ void RunTest::SetUp() {
     const s16 top = static_cast<s16>(app_->rect.top + TopInset(app_));
     const s16 height = static_cast<s16>(app_->height - TopInset(app_) - BottomInset(app_));
     const s16 width = static_cast<s16>(app_->width - 2 * SideInset(app_));
-    editor_ = CreateWindow(EDITOR, nullptr, left, top, height, width, nullptr, app_, nullptr,
+    editor_ = CreateWindow(EDITOR, nullptr, left, top, height, width, nullptr, app_, SourceEditorHandler,
                            static_cast<u16>(WITH_BORDER | MULTI_LINE | VISIBLE));
     Wb().applWnd = app_;
     Wb().editWnd = editor_;
@@ -92,6 +94,7 @@ s16 RunTest::Start(std::string_view program, bool stepped, std::string_view comm
     } context;
     const std::int16_t value = ExecuteProgram(in, wb.redirection, program, "test.c", commandText);
     wb.control.EndRun(in.errorNumber);
+    ShowIdeScreen();
     return value;
 }
 

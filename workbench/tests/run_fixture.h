@@ -24,7 +24,10 @@ using textwin::testing::ScriptedBackend;
 // The scripted user who also presses the break key while the program runs, when told to.
 class RunBackend : public ScriptedBackend {
 public:
+    // The key is pressed from this many reads of the terminal in the program's context on
+    // (the preparation reads a few times and drops keys), at every read until it is off.
     bool breakWhileRunning = false;
+    int readsBeforeBreak = 20;
     void ReadInput(std::vector<platform::InputEvent>& out) override;
 };
 
