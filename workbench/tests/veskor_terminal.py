@@ -179,12 +179,30 @@ class VeskorTerminal:
 
     def type(self, text, pause=0.0):
         """Literal text; "\\n" is Enter, "\\t" Tab. Sent as bytes, so that tmux reads no ";"
-        or key name into it."""
-        for chunk in [text[i:i + 200] for i in range(0, len(text), 200)]:
-            data = chunk.replace("\n", "\r").encode("latin-1")
-            self.tmux("send-keys", "-t", self.session, "-H", *[f"{b:02x}" for b in data])
-            if pause:
-                time.sleep(pause)
+        or key name into it. The library empties the type-ahead after every key that is not
+        Enter or a printable character (Tab, Backspace, ...), so such a key goes alone, and
+        what follows only once it has been taken."""
+        data = text.replace("\n", "\r").encode("latin-1")
+        chunk = bytearray()
+
+        def send():
+            if chunk:
+                self.tmux("send-keys", "-t", self.session, "-H", *[f"{b:02x}" for b in chunk])
+                chunk.clear()
+                if pause:
+                    time.sleep(pause)
+
+        for b in data:
+            if b == 0x0D or 32 <= b <= 127:
+                chunk.append(b)
+                if len(chunk) >= 200:
+                    send()
+                continue
+            send()
+            time.sleep(0.1)
+            self.tmux("send-keys", "-t", self.session, "-H", f"{b:02x}")
+            time.sleep(0.3)
+        send()
         time.sleep(0.2)
 
     # ---- output
