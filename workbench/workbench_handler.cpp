@@ -190,10 +190,10 @@ std::string AboutText() {
     const std::string indent(5, ' ');
     const std::string bar(19, '\xC4');
     const char* const emblem[4] = {
-        "  \xDB   \xDB   \xDC\xDF\xDF\xDF\xDC   ",
-        "  \xDF\xDC \xDC\xDF   \xDB       ",
-        "   \xDF\xDC\xDF    \xDB       ",
-        "    \xDF     \xDF\xDC\xDC\xDC\xDF   ",
+        "   \xDB   \xDB   \xDC\xDF\xDF\xDF\xDC   ",
+        "   \xDF\xDC \xDC\xDF   \xDB       ",
+        "    \xDF\xDC\xDF    \xDB       ",
+        "     \xDF     \xDF\xDC\xDC\xDC\xDF   ",
     };
     std::string text = indent + "\xDA" + bar + "\xBF\n";
     for (const char* line : emblem) text += indent + "\xB3" + line + "\xB3\n";

@@ -167,6 +167,32 @@ TEST_F(WorkbenchTest, TitleAtStartAndAfterLoading) {
     EXPECT_FALSE(Wb().fileName.has_value());
 }
 
+TEST(AboutText, EightLinesWithAFramedEmblem) {
+    std::vector<std::string> lines;
+    const std::string text = AboutText();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 8u);
+    const std::string indent(5, ' '), bar(19, '\xC4');
+    EXPECT_EQ(lines[0], indent + "\xDA" + bar + "\xBF");
+    EXPECT_EQ(lines[5], indent + "\xC0" + bar + "\xD9");
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(lines[i].size(), 26u);
+        EXPECT_EQ(lines[i].substr(0, 6), indent + "\xB3");
+        EXPECT_EQ(lines[i].back(), '\xB3');
+        const std::string inner = lines[i].substr(6, 19);
+        EXPECT_EQ(inner.find_first_not_of(" \xDB\xDC\xDF"), std::string::npos) << "block characters only";
+        EXPECT_NE(inner.find_first_not_of(' '), std::string::npos);
+    }
+    EXPECT_EQ(lines[6], "    The Veskor C Interpreter");
+    EXPECT_EQ(lines[7], "          Version 4.1");
+}
+
 // ---- the prepare callbacks
 
 struct Situation {
@@ -387,6 +413,26 @@ TEST_F(WorkbenchTest, DisplayDialogTakesTheScrollBarsAway) {
     SendMessage(app_, HIDE, 0, 0);
     SendMessage(app_, SHOW, 0, 0);
     EXPECT_FALSE(editor_->attributes & WITH_VSCROLL);
+}
+
+TEST_F(WorkbenchTest, DisplayDialogScreenLinesFitTheWindows) {
+    backend_.Resize({80, 50});
+    for (int i = 0; i < 5; ++i) DispatchEvents();
+    ASSERT_EQ(app_->rect.bottom, 49) << "the full-screen window follows the terminal";
+    struct Case {
+        char hotKey;
+        s16 lines;
+    };
+    for (const Case& c : {Case{'2', 25}, Case{'5', 50}, Case{'4', 43}}) {
+        SCOPED_TRACE(c.lines);
+        Script({textwin::testing::Alt(c.hotKey), {KEY_ENTER}});
+        SendMessage(app_, COMMAND, ID_DISPLAY, 0);
+        EXPECT_EQ(Lib().Config.screenLines, c.lines);
+        EXPECT_EQ(app_->rect.bottom, c.lines - 1);
+        EXPECT_EQ(editor_->rect.bottom, c.lines - 2) << "the editor ends above the status bar";
+        EXPECT_EQ(editor_->rect.right, 79);
+        EXPECT_EQ(app_->statusBarWindow->rect.top, c.lines - 1);
+    }
 }
 
 // ---- loading
