@@ -5,6 +5,7 @@
 #include "program_console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -258,8 +259,20 @@ struct ProgramConsole::Device {
         return static_cast<ssize_t>(size);
     }
 
+    // fflush on the input asks to move back over what it has buffered: the console drops it
+    // instead, as fflush(stdin) did on DOS. The console has no other positions.
+    static int SeekCookie(void* cookie, off64_t* offset, int whence) {
+        if (whence != SEEK_CUR) {
+            errno = ESPIPE;
+            return -1;
+        }
+        static_cast<Device*>(cookie)->unread.clear();
+        *offset = 0;
+        return 0;
+    }
+
     std::FILE* OpenInput() {
-        const cookie_io_functions_t functions{ReadCookie, nullptr, nullptr, nullptr};
+        const cookie_io_functions_t functions{ReadCookie, nullptr, SeekCookie, nullptr};
         return ::fopencookie(this, "r", functions);
     }
     std::FILE* OpenOutput() {
