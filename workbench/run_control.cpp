@@ -166,10 +166,10 @@ void ShowErrorMessage() {
 }
 
 void PromptReturn() {
-    interp::WorkbenchHost& host = *Wb().host;
-    host.WriteConsole(kReturnPrompt);
+    ProgramConsole& console = Wb().console;
+    console.WriteText(kReturnPrompt);
     textwin::ReadKey();
-    host.WriteConsole("\r" + std::string(kPromptBlanks, ' '));
+    console.WriteText("\r" + std::string(kPromptBlanks, ' '));
 }
 
 void ShowExitCode(int code) {

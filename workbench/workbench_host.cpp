@@ -10,6 +10,7 @@
 #include "message_system.h"
 #include "menus.h"
 #include "output_screen.h"
+#include "program_console.h"
 #include "run_control.h"
 #include "source_lines.h"
 #include "state.h"
@@ -30,9 +31,10 @@ void ShowStopBox(PauseReason reason) {
                                textwin::ID_OK, 0, textwin::TRUE);
 }
 
-// The pause with the workbench's context around it.
-void Pause() {
+// The pause, in the workbench's context from its box (if any) until it is released.
+void Pause(PauseReason reason) {
     SwitchToIde();
+    if (reason != PauseReason::Step) ShowStopBox(reason);
     StepLoop();
     SwitchToProgram();
 }
@@ -80,14 +82,13 @@ int ProgramHost::DebuggerHook(interp::Interpreter& in) {
             if (d.previousLine != 0) ShowSourceLine(d.previousLine);
             ShowSourceLine(d.line);
             PlaceCaretOnLine(d.line);
-            Pause();
+            Pause(d.pause);
             break;
         case PauseReason::Breakpoint:
         case PauseReason::Interrupted:
             ShowSourceLine(d.line);
             PlaceCaretOnLine(d.line);
-            ShowStopBox(d.pause);
-            Pause();
+            Pause(d.pause);
             break;
     }
     return wb.control.StopRequested() ? 1 : 0;
@@ -106,13 +107,13 @@ bool ProgramHost::Stepping() const { return Wb().control.Stepping(); }
 
 bool ProgramHost::StepOverPending() const { return Wb().control.StepOverPending(); }
 
-int ProgramHost::ReadConsoleKey() { return -1; }
+int ProgramHost::ReadConsoleKey() { return Wb().console.ReadKey(); }
 
-void ProgramHost::WriteConsole(std::string_view) {}
+void ProgramHost::WriteConsole(std::string_view text) { Wb().console.Write(text); }
 
-void ProgramHost::ClearScreen() {}
+void ProgramHost::ClearScreen() { Wb().console.ClearScreen(); }
 
-void ProgramHost::SetCursorPosition(int, int) {}
+void ProgramHost::SetCursorPosition(int x, int y) { Wb().console.SetCursorPosition(x, y); }
 
 void ProgramHost::ProgramBreak() { workbench::ProgramBreak(); }
 
@@ -122,7 +123,7 @@ bool ProgramHost::InputRedirected() const { return Wb().redirection.InputRedirec
 
 bool ProgramHost::OutputRedirected() const { return Wb().redirection.OutputRedirected(); }
 
-std::FILE* ProgramHost::ProgramStream(int n) { return Wb().redirection.Stream(n); }
+std::FILE* ProgramHost::ProgramStream(int n) { return ProgramStandardStream(n); }
 
 interp::Interpreter& ProgramInterpreter() {
     WorkbenchState& wb = Wb();
