@@ -165,4 +165,6 @@ with VeskorTerminal(sys.argv[1]) as vt:
     for scenario in (hello, redirection, interrupted, failing):
         print("--", scenario.__name__, flush=True)
         scenario(vt)
+        errors = vt.stderr()
+        check("Sanitizer" not in errors and "runtime error" not in errors, f"{scenario.__name__}: no fault reported\n{errors}")
 sys.exit(checks.report())

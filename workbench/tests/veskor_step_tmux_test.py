@@ -108,4 +108,6 @@ with VeskorTerminal(sys.argv[1]) as vt:
     for scenario in (stepping, edited_while_paused, moved_breakpoint):
         print("--", scenario.__name__, flush=True)
         scenario(vt)
+        errors = vt.stderr()
+        check("Sanitizer" not in errors and "runtime error" not in errors, f"{scenario.__name__}: no fault reported\n{errors}")
 sys.exit(checks.report())
