@@ -151,6 +151,49 @@ TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {
     EXPECT_FALSE(machine_.IsKeyReady()) << "the break key was taken";
 }
 
+TEST_F(RunTest, TheBreakKeyIsTakenOnlyWhereItMeansSomething) {
+    struct Case {
+        const char* what;
+        bool programContext, evaluating, taken;
+    } cases[] = {
+        {"editing", false, false, false},
+        {"a program running", true, false, true},
+        {"an evaluation calling into the paused program", false, true, true},
+    };
+    for (const Case& c : cases) {
+        machine_.FlushKeys();
+        backend_.PushKey('a');
+        backend_.PushKey(kBreakKey, platform::kShiftCtrl);
+        if (c.programContext) SwitchToProgram();
+        if (c.evaluating) Wb().control.BeginEvaluation();
+        EXPECT_EQ(TakeBreakKey(), c.taken) << c.what;
+        if (c.evaluating) Wb().control.EndEvaluation();
+        SwitchToIde();
+        EXPECT_EQ(machine_.ReadKey().code, 'a') << c.what << ": the key typed before it stays";
+        EXPECT_EQ(machine_.IsKeyReady(), !c.taken) << c.what;
+    }
+}
+
+TEST_F(RunTest, ASteppedRunEndingOnAnErrorShowsOnlyTheErrorBox) {
+    Load("int main()\n{\n    int z;\n    z = 0;\n    return 5 / z;\n}\n");
+    std::vector<s16> stops;
+    for (int i = 0; i < 3; ++i) {
+        Check([&] { stops.push_back(Wb().control.StepLine()); });
+        Script({kStep});
+    }
+    Check([&] {
+        EXPECT_TRUE(Shows(ScreenText(), "divide by 0"));
+        EXPECT_TRUE(IsWindowVisible(app_));
+    });
+    Script({kEnter});
+    StepProgram();
+    EXPECT_EQ(stops, (std::vector<s16>{1, 4, 5}));
+    EXPECT_TRUE(checks_.empty());
+    EXPECT_TRUE(backend_.script.empty()) << "no exit-code box waited for a key";
+    EXPECT_EQ(editor_->cursorLine, 4);
+    EXPECT_FALSE(Wb().control.Paused());
+}
+
 TEST_F(RunTest, ARunEndsWithThePromptOnTheOutputScreenThenTheExitCode) {
     Load("int main()\n{\n    return 3;\n}\n");
     Check([&] {
