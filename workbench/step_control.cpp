@@ -59,6 +59,11 @@ void StepControl::ProgramBreak() {
     if (!Stepping()) breakRequest_ = true;
 }
 
+void StepControl::UserBreak() {
+    breakRequest_ = true;
+    if (evaluating_ == 0) stepOverPending_ = false;
+}
+
 void StepControl::BeginRun() {
     startupPassed_ = false;
     breakRequest_ = false;
@@ -102,11 +107,13 @@ HookDecision StepControl::OnStatement(const BreakpointTable& breakpoints, std::i
     if (!breakRequest_ && !stepping_ && breakpoints.Count() == 0) return d;
     if (file != 0) return d;
     if (stepping_) {
-        // The rest of a line runs on without a stop.
-        if (line == stepLine_) return d;
+        // The rest of a line runs on without a stop, unless the user broke in.
+        if (line == stepLine_ && !breakRequest_) return d;
         d.previousLine = stepLine_;
         stepLine_ = line;
-        d.pause = PauseReason::Step;
+        d.pause = breakRequest_ ? PauseReason::Interrupted : PauseReason::Step;
+        d.showIdeScreen = d.showIdeScreen || breakRequest_;
+        breakRequest_ = false;
         d.line = line;
         return d;
     }

@@ -42,6 +42,11 @@ public:
     // The user's break key: a stop at the next statement of the edited file, unless the
     // program is being stepped.
     void ProgramBreak();
+    // The break key seen by the statement hook's own look at the keyboard. Unlike the key read
+    // by the program it also ends a stepped program's run between two pauses (a loop that
+    // never leaves its line, a step over whose call does not return): the program pauses at
+    // the next statement of the edited file.
+    void UserBreak();
     void SetExitPending() { exitPending_ = true; }
     bool ExitPending() const { return exitPending_; }
 

@@ -70,7 +70,7 @@ void ProgramHost::EndConsoleIo() { workbench::EndConsoleIo(); }
 
 int ProgramHost::DebuggerHook(interp::Interpreter& in) {
     WorkbenchState& wb = Wb();
-    if (PollBreak()) workbench::ProgramBreak();
+    PollBreak();
     const HookDecision d = wb.control.OnStatement(wb.breakpoints, in.ctx.Curfile, in.ctx.Curline);
     if (d.interruptEvaluation) interp::RaiseError(interp::kProgramInterrupted);
     if (d.showIdeScreen) ShowIdeScreen();
@@ -78,14 +78,11 @@ int ProgramHost::DebuggerHook(interp::Interpreter& in) {
         case PauseReason::None:
             break;
         case PauseReason::Step:
-            ShowIdeScreen();
-            if (d.previousLine != 0) ShowSourceLine(d.previousLine);
-            ShowSourceLine(d.line);
-            PlaceCaretOnLine(d.line);
-            Pause(d.pause);
-            break;
         case PauseReason::Breakpoint:
         case PauseReason::Interrupted:
+            // The former current line loses its mark; the new one scrolls into view.
+            ShowIdeScreen();
+            if (d.previousLine != 0 && d.previousLine != d.line) ShowSourceLine(d.previousLine);
             ShowSourceLine(d.line);
             PlaceCaretOnLine(d.line);
             Pause(d.pause);
@@ -100,7 +97,9 @@ bool ProgramHost::PollBreak() {
         return false;
     }
     untilPoll_ = kBreakPollInterval;
-    return TakeBreakKey();
+    if (!TakeBreakKey()) return false;
+    Wb().control.UserBreak();
+    return true;
 }
 
 bool ProgramHost::Stepping() const { return Wb().control.Stepping(); }

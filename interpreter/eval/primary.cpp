@@ -464,7 +464,7 @@ void ApplyCall(Interpreter& in) {
         std::int16_t& depth;
         bool raised;
         ~StepOverScope() {
-            if (raised) --depth;
+            if (raised && depth > 0) --depth;  // 0 when a break ended the step over inside
         }
     } stepOver{in.flags.StepOverDepth, in.host.StepOverPending()};
     if (stepOver.raised) ++stepOver.depth;

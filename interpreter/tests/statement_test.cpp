@@ -414,11 +414,18 @@ public:
         lines.push_back(in.ctx.Curline);
         return static_cast<int>(lines.size()) == stopAt_;
     }
-    bool PollBreak() override { return false; }
+    // The user's break, on the n-th poll, ends a step over as the workbench's host does.
+    bool PollBreak() override {
+        ++polls;
+        if (polls != breakAtPoll) return false;
+        stepOver = false;
+        return true;
+    }
     bool Stepping() const override { return false; }
     bool StepOverPending() const override { return stepOver; }
     std::vector<int> lines;
     bool stepOver = false;
+    int polls = 0, breakAtPoll = 0;
 
 private:
     int stopAt_;
@@ -455,6 +462,25 @@ TEST(StatementHook, IsNotCalledInsideCallsMadeDuringAStepOver) {
     // Only the statements outside every call: the start-up statement is the one call that
     // contains them all, so only it reaches the hook.
     EXPECT_EQ(host.lines, std::vector<int>{14});
+    EXPECT_EQ(in.flags.StepOverDepth, 0);
+    EXPECT_GT(host.polls, 0) << "the statements inside the calls look for the break key";
+}
+
+TEST(StatementHook, ABreakInsideAStepOverBringsTheHookBackAtOnce) {
+    StoppingHost host(0);
+    host.stepOver = true;
+    host.breakAtPoll = 4;  // at the head of f, called from main
+    Interpreter in(host, StandardEngineHooks());
+    in.runActive = true;
+    const Outcome o = RunProgram(in,
+                          "int g(int a)\n{\n  return a * 2;\n}\n"
+                          "int f(int a)\n{\n  return g(a) + 1;\n}\n"
+                          "int main(void)\n{\n  int s = 1;\n  s = f(s);\n  return g(s);\n}\n");
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(o.result, 6);
+    // The start-up statement (the call of main holds everything else); then, from the head
+    // of f on, every statement: those of the calls still open and of the calls made later.
+    EXPECT_EQ(host.lines, (std::vector<int>{14, 5, 7, 1, 3, 13, 1, 3}));
     EXPECT_EQ(in.flags.StepOverDepth, 0);
 }
 

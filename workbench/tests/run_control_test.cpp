@@ -151,6 +151,54 @@ TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {
     EXPECT_FALSE(machine_.IsKeyReady()) << "the break key was taken";
 }
 
+TEST_F(RunTest, TheBreakKeyEndsAStepThatDoesNotComeBack) {
+    const char* program =
+        "int spin()\n"                 // 1
+        "{\n"                          // 2
+        "    int i;\n"                 // 3
+        "    i = 0;\n"                 // 4
+        "    while (1) i = i + 1;\n"   // 5
+        "    return i;\n"              // 6
+        "}\n"                          // 7
+        "int main()\n"                 // 8
+        "{\n"                          // 9
+        "    spin();\n"                // 10
+        "    return 0;\n"              // 11
+        "}\n";                         // 12
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;  // from the first stop, each but the last a step to a stop
+        s16 brokenAt;
+    } cases[] = {
+        {"a step into a loop that never leaves its line", {kStep, kStep, kStep, kStep, kStep}, 5},
+        {"a step over a call that never returns", {kStep, kStepOver}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check([] {});
+        for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
+            Script({c.keys[i]});
+            Check([] {});
+        }
+        // The last step runs on and on; the user breaks in.
+        Check([&] { backend_.breakWhileRunning = true, backend_.readsBeforeBreak = 0; });
+        Script({c.keys.back()});
+        Check([&] {
+            backend_.breakWhileRunning = false;
+            EXPECT_TRUE(Shows(ScreenText(), "program interrupted"));
+        });
+        Script({kEnter});
+        Check([&] {
+            EXPECT_EQ(Wb().control.StepLine(), c.brokenAt);
+            EXPECT_EQ(LineAttribute(c.brokenAt), Colour(SELECTED_COLOR));
+        });
+        Script({kStop});
+        EXPECT_EQ(Start(program, true), 0);
+        EXPECT_TRUE(checks_.empty());
+        EXPECT_EQ(ProgramInterpreter().flags.StepOverDepth, 0);
+    }
+}
+
 TEST_F(RunTest, TheBreakKeyIsTakenOnlyWhereItMeansSomething) {
     struct Case {
         const char* what;

@@ -147,6 +147,31 @@ TEST(StepControl, HookDecisionsOutsideTheEditedTextAndDuringEvaluations) {
     EXPECT_EQ(c.OnStatement(bp, 0, 9).pause, PauseReason::None);
 }
 
+TEST(StepControl, TheHooksBreakKeyStopsAStepOnItsOwnLineAndEndsAStepOver) {
+    StepControl c;
+    BreakpointTable bp;
+    ASSERT_TRUE(c.Step());
+    c.BeginRun();
+    EXPECT_EQ(c.OnStatement(bp, 0, 1).pause, PauseReason::None);  // the start-up statement
+    EXPECT_EQ(c.OnStatement(bp, 0, 5).pause, PauseReason::Step);
+    c.Step();
+    // The break key read by the program does nothing to a stepped program; the hook's does.
+    c.ProgramBreak();
+    EXPECT_EQ(c.OnStatement(bp, 0, 5).pause, PauseReason::None);
+    c.UserBreak();
+    const HookDecision d = c.OnStatement(bp, 0, 5);
+    EXPECT_EQ(d.pause, PauseReason::Interrupted);
+    EXPECT_EQ(d.line, 5);
+    EXPECT_TRUE(d.showIdeScreen);
+    EXPECT_EQ(c.OnStatement(bp, 0, 5).pause, PauseReason::None) << "once";
+    // A step over is over at the break.
+    c.StepOver();
+    EXPECT_TRUE(c.StepOverPending());
+    c.UserBreak();
+    EXPECT_FALSE(c.StepOverPending());
+    EXPECT_EQ(c.OnStatement(bp, 0, 2).pause, PauseReason::Interrupted);
+}
+
 TEST(StepControl, AnEditWhilePausedRefusesToGoOnAndKeepsTheKey) {
     StepControl c;
     BreakpointTable bp;

@@ -25,7 +25,8 @@ public:
     virtual void EndConsoleIo() = 0;
     // Called before every statement; nonzero asks the run to stop.
     virtual int DebuggerHook(Interpreter& interp) = 0;
-    // True once after the user pressed the break key.
+    // Looks for the user's break key and acts on it; true once after it was pressed. Called
+    // by the debugger's hook, and by the statement hook inside a stepped-over call.
     virtual bool PollBreak() = 0;
     virtual bool Stepping() const = 0;
     // A step over is under way: the calls made meanwhile run without the hook.
