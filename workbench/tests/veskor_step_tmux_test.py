@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Debugging in veskor: F7 stepping line by line through a loop with the current line marked
 (its colours read from the cells), F8 over a call, an edit while paused refused with "Source
-changed, must restart" and the run started anew, and a breakpoint that moves with the lines
-inserted above it and stops the run there. Usage: veskor_step_tmux_test.py <veskor>."""
+changed, must restart" and the run started anew, a breakpoint that moves with the lines
+inserted above it and stops the run there, and Ctrl+C ending a step over of a call that never
+returns. Usage: veskor_step_tmux_test.py <veskor>."""
 import os
 import sys
 
@@ -104,8 +105,42 @@ def moved_breakpoint(vt):
     stop(vt)
 
 
+SPIN = """int spin()
+{
+	int i;
+
+	i = 0;
+	while (1) i = i + 1;
+	return i;
+}
+
+int main()
+{
+	spin();
+	return 0;
+}
+"""
+
+
+def interrupted_step_over(vt):
+    """F8 over a call that never returns: Ctrl+C pauses the program inside it."""
+    vt.write("spin.c", SPIN)
+    vt.start("spin.c")
+    for key, line in (("F7", 10), ("F7", 12)):
+        vt.keys(key)
+        check(vt.wait_for(lambda: vt.status_line().endswith(f"Line: {line:3d}  Column:  1")),
+              f"{key}: paused on line {line}: {vt.status_line()!r}")
+    vt.keys("F8")
+    vt.keys("C-c")
+    check(vt.wait_for("program interrupted"), "the break box:\n" + vt.dump())
+    vt.keys("Enter")
+    check(vt.wait_for(lambda: vt.status_line().endswith("Line:   6  Column:  1")),
+          f"paused in the loop of spin: {vt.status_line()!r}")
+    stop(vt)
+
+
 with VeskorTerminal(sys.argv[1]) as vt:
-    for scenario in (stepping, edited_while_paused, moved_breakpoint):
+    for scenario in (stepping, edited_while_paused, moved_breakpoint, interrupted_step_over):
         print("--", scenario.__name__, flush=True)
         scenario(vt)
         errors = vt.stderr()
