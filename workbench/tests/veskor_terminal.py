@@ -171,20 +171,57 @@ class VeskorTerminal:
 
     # ---- input
     def keys(self, *names, pause=0.15):
-        """tmux key names (Enter, Tab, F9, M-x, C-c, Escape, Up...)."""
+        """tmux key names (Enter, Tab, F9, M-x, C-c, Escape, Up...). The library empties the
+        type-ahead after every key that is not Enter or a printable character, so after such
+        a key the next one goes only once the screen or the cursor has changed (or after a
+        while, for a key that changes nothing)."""
         for name in names:
+            flushing = not (len(name) == 1 or name in ("Enter", "Space"))
+            before = self._look() if flushing else None
             self.tmux("send-keys", "-t", self.session, name)
+            if flushing:
+                self._settle(before)
             time.sleep(0.5 if name == "Escape" else pause)
         time.sleep(0.2)
 
+    def _look(self):
+        """The screen without the ticking clock, and the cursor."""
+        rows = self.tmux("capture-pane", "-p", "-t", self.session, check=False).split("\n")[:self.rows]
+        if len(rows) == self.rows:
+            rows[-1] = rows[-1][:self.cols - 8]
+        return (rows, self.tmux("display-message", "-p", "-t", self.session, "#{cursor_x},#{cursor_y}", check=False))
+
+    def _settle(self, before, timeout=2.0):
+        self.wait_for(lambda: self._look() != before, timeout)
+
     def type(self, text, pause=0.0):
         """Literal text; "\\n" is Enter, "\\t" Tab. Sent as bytes, so that tmux reads no ";"
-        or key name into it."""
-        for chunk in [text[i:i + 200] for i in range(0, len(text), 200)]:
-            data = chunk.replace("\n", "\r").encode("latin-1")
-            self.tmux("send-keys", "-t", self.session, "-H", *[f"{b:02x}" for b in data])
-            if pause:
-                time.sleep(pause)
+        or key name into it. The library empties the type-ahead after every key that is not
+        Enter or a printable character (Tab, Backspace, ...), so such a key goes alone, and
+        what follows only once it has been taken."""
+        data = text.replace("\n", "\r").encode("latin-1")
+        chunk = bytearray()
+
+        def send():
+            if chunk:
+                self.tmux("send-keys", "-t", self.session, "-H", *[f"{b:02x}" for b in chunk])
+                chunk.clear()
+                if pause:
+                    time.sleep(pause)
+
+        for b in data:
+            if b == 0x0D or 32 <= b <= 127:
+                chunk.append(b)
+                if len(chunk) >= 200:
+                    send()
+                continue
+            send()
+            time.sleep(0.1)
+            before = self._look()
+            self.tmux("send-keys", "-t", self.session, "-H", f"{b:02x}")
+            self._settle(before)
+            time.sleep(0.1)
+        send()
         time.sleep(0.2)
 
     # ---- output
