@@ -3,6 +3,11 @@
 // cursor of each comes back with it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
 #include "bios.h"
 #include "console.h"
 #include "console_fixture.h"
@@ -103,7 +108,7 @@ TEST_F(OutputScreen, AKeyTypedForTheProgramIsReadOnTheOutputScreen) {
 }
 
 // The console bracket around one library call, by the debugger's state.
-TEST_F(OutputScreen, ConsoleCallsSwitchScreensOnlyWhileTheProgramIsStepped) {
+TEST_F(OutputScreen, ConsoleCallsSwitchScreensWhileSteppedOrEvaluating) {
     struct BracketCase {
         const char* name;
         void (*prepare)(StepControl&);
@@ -114,18 +119,41 @@ TEST_F(OutputScreen, ConsoleCallsSwitchScreensOnlyWhileTheProgramIsStepped) {
         {"a run at full speed", [](StepControl&) {}, true, true},
         {"a step", [](StepControl& c) { c.Step(); }, false, true},
         {"a step over", [](StepControl& c) { c.StepOver(); }, false, false},
-        {"an evaluation while paused", [](StepControl& c) { c.Step(); c.BeginEvaluation(); }, true, true},
+        {"an evaluation while paused", [](StepControl& c) { c.Step(); c.BeginEvaluation(); }, false, true},
+        {"an evaluation in a step over", [](StepControl& c) { c.StepOver(); c.BeginEvaluation(); }, false, true},
     };
+    Wb().outputStarted = true;  // no fresh line: the run's output is under way
     for (const BracketCase& c : cases) {
         SCOPED_TRACE(c.name);
         Wb().control = StepControl{};
         c.prepare(Wb().control);
         BeginConsoleIo();
         EXPECT_EQ(IdeUp(), c.ideDuringCall);
+        if (!c.ideDuringCall) Wb().console.Write(c.name);
         EndConsoleIo();
         EXPECT_EQ(IdeUp(), c.ideAfterCall);
         ShowIdeScreen();
+        EXPECT_TRUE(machine_.Video() == ide) << "written over the workbench";
     }
+    ShowOutputScreen();
+    EXPECT_EQ(Line(0), "a stepa step overan evaluation while pausedan evaluation in a step over");
+}
+
+// While stepping, a call switches screens only when it reaches the console.
+TEST_F(OutputScreen, ASteppedCallOnARedirectedStreamKeepsTheWorkbench) {
+    const std::string output = "/tmp/h-wbconsole-stepped-" + std::to_string(::getpid()) + ".txt";
+    RunCommandLine line;
+    line.outputName = output;
+    ASSERT_EQ(Wb().redirection.Open(line), 0);
+    Wb().control.Step();
+    Type("\r");
+    const auto& recorder = textwin::testing::TheRecorder();
+    const int hidesBefore = recorder.Count(Wb().applWnd, textwin::HIDE);
+    EXPECT_EQ(Run("int main() { printf(\"to the file\"); fprintf(stdout, \"!\"); getchar(); return 0; }\n"), 0);
+    Wb().redirection.Close();
+    EXPECT_EQ(recorder.Count(Wb().applWnd, textwin::HIDE) - hidesBefore, 1);
+    ExpectIdeScreen();
+    std::remove(output.c_str());
 }
 
 TEST_F(OutputScreen, TheFirstConsoleCallOfARunStartsAFreshLine) {

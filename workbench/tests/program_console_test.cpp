@@ -185,6 +185,15 @@ TEST_F(Console, GetsTakesOneEditedLine) {
     }
 }
 
+TEST_F(Console, ErasingGoesBackOverTheRightEdge) {
+    Type("abcdefgh\b\b\b\b\b\bZ\r");
+    EXPECT_EQ(Run("char s[80];\nint main() { int i; for (i = 0; i < 76; i++) putchar('.');\n"
+                  "  gets(s); printf(\"[%s]\", s); return 0; }\n"),
+              0);
+    EXPECT_EQ(Line(1), std::string(76, '.') + "abZ");
+    EXPECT_EQ(Line(2), "[abZ]");
+}
+
 TEST_F(Console, EscapeStartsTheLineAgainOnTheNextRow) {
     Type("abc\x1b" "de\r");
     EXPECT_EQ(Run("char s[80];\nint main() { gets(s); printf(\"[%s]\", s); return 0; }\n"), 0);
@@ -235,6 +244,15 @@ TEST_F(Console, ScanfDropsWhatTheLineHeldBeyondItsConversions) {
                   "  printf(\"%d [%s]\", a, s); return 0; }\n"),
               0);
     EXPECT_EQ(Line(3), "1 [next]");
+}
+
+TEST_F(Console, FflushOfTheInputDropsTheRestOfTheLine) {
+    Type("yes\rno\r");
+    EXPECT_EQ(Run("int fflush(FILE *f);\n"
+                  "int main() { int a = getchar(), r = fflush(stdin), b = getchar();\n"
+                  "  printf(\"%c %d %c\", a, r, b); return 0; }\n"),
+              0);
+    EXPECT_EQ(Line(3), "y 0 n");
 }
 
 TEST_F(Console, CtrlCEndsTheReadingCallWithZero) {
