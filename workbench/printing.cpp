@@ -152,6 +152,25 @@ std::string ExpandTabs(std::string_view text, s16 tabWidth) {
     return out;
 }
 
+void PrintWithProgress(std::string_view text, std::FILE* stream, const std::function<bool(s16 percent)>& report) {
+    PrintPage page;
+    // No percentage equals the one before the first, so that even a text of one character
+    // reports 100 (which closes the progress box).
+    s16 last = -1;
+    bool goingOn = true;
+    const std::int64_t n = static_cast<std::int64_t>(text.size());
+    for (std::int64_t count = 0; goingOn && count < n;) {
+        PrintChar(page, stream, text[static_cast<std::size_t>(count)]);
+        ++count;
+        const s16 percent = static_cast<s16>(count * 100 / n);
+        if (percent != last) {
+            last = percent;
+            goingOn = report(percent);
+        }
+    }
+    if (goingOn && last < 100) report(100);
+}
+
 void PrintText(std::string_view text) {
     const std::string port = ConfiguredPort();
     if (port.empty()) {
@@ -169,22 +188,7 @@ void PrintText(std::string_view text) {
     const Window* editor = Wb().editWnd;
     const char* title = editor != nullptr && editor->title ? editor->title->c_str() : nullptr;
     Window* bar = textwin::OpenProgressBox(kPrintBarLength, title, "Printing");
-    PrintPage page;
-    // No percentage equals the first one shown, so that even a text of one character
-    // reports 100 and the box closes.
-    s16 last = -1;
-    bool goingOn = true;
-    const std::int64_t n = static_cast<std::int64_t>(text.size());
-    for (std::int64_t count = 0; goingOn && count < n;) {
-        PrintChar(page, stream.get(), text[static_cast<std::size_t>(count)]);
-        ++count;
-        const s16 percent = static_cast<s16>(count * 100 / n);
-        if (percent != last) {
-            last = percent;
-            goingOn = textwin::ReportProgress(bar, percent) != 0;
-        }
-    }
-    if (goingOn && last < 100) textwin::ReportProgress(bar, 100);
+    PrintWithProgress(text, stream.get(), [bar](s16 percent) { return textwin::ReportProgress(bar, percent) != 0; });
     if (textwin::AskYesNo("Form Feed?")) std::fputc(kFormFeed, stream.get());
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ std::optional<PrinterPath> PrinterDevicePath(std::string_view port);
 
 // The text as the editor shows it: every tab as blanks up to the next tab stop.
 std::string ExpandTabs(std::string_view text, s16 tabWidth);
+
+// Prints the text on the stream, calling `report` with every new percentage (of the bytes
+// printed) until it answers false; a run that ends without having reported 100 reports it.
+void PrintWithProgress(std::string_view text, std::FILE* stream, const std::function<bool(s16 percent)>& report);
 
 // Prints the text on the configured device with the progress box and the form-feed question.
 void PrintText(std::string_view text);
