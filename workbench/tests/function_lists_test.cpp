@@ -69,11 +69,16 @@ protected:
 
 TEST_F(FunctionListsTest, TheHistoryListsTheActiveCallsInnermostFirst) {
     Seen seen;
-    std::vector<ListedFunction> listed;
+    struct Definition {
+        std::string name;
+        int file, line;
+    };
+    std::vector<Definition> listed;  // copied at the pause: the records go with the run
     EXPECT_EQ(RunToPause(kCalls, "/* in f */",
                          [&](interp::Interpreter& in) {
                              seen = RunDialog(FunctionHistory, "Function History", {Key{textwin::KEY_ESC}});
-                             listed = ListedFunctions(&in, true);
+                             for (const ListedFunction& f : ListedFunctions(&in, true))
+                                 listed.push_back({f.name, f.record->File, f.record->Line});
                          }),
               0);
     EXPECT_EQ(pauses_, 1);
@@ -82,10 +87,10 @@ TEST_F(FunctionListsTest, TheHistoryListsTheActiveCallsInnermostFirst) {
     EXPECT_EQ(seen.rows, (std::vector<std::string>{"f     ", "g     ", "main  "}));
     // Each line stands for the function's definition, not for the call.
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[0].record->Line, LineOf(kCalls, "int f("));
-    EXPECT_EQ(listed[1].record->Line, LineOf(kCalls, "int g("));
-    EXPECT_EQ(listed[2].record->Line, LineOf(kCalls, "int main("));
-    for (const ListedFunction& f : listed) EXPECT_EQ(f.record->File, 0) << f.name;
+    EXPECT_EQ(listed[0].line, LineOf(kCalls, "int f("));
+    EXPECT_EQ(listed[1].line, LineOf(kCalls, "int g("));
+    EXPECT_EQ(listed[2].line, LineOf(kCalls, "int main("));
+    for (const Definition& f : listed) EXPECT_EQ(f.file, 0) << f.name;
     EXPECT_TRUE(Wb().historyMode);
 }
 
