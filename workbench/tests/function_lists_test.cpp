@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "classes.h"
+#include "editor.h"
+#include "editor_window.h"
 #include "function_lists.h"
 #include "message_system.h"
 #include "messages.h"
@@ -130,6 +137,75 @@ TEST_F(FunctionListsTest, OutsideARunBothListsAreEmpty) {
     EXPECT_TRUE(ListedFunctions(Wb().interp.get(), false).empty());
     const Seen seen = RunDialog(FunctionList, "Function List", {Key{textwin::KEY_ESC}});
     EXPECT_TRUE(seen.lines.empty());
+}
+
+// OK with a name puts the editor's cursor on the line of that function's definition when
+// the edited text defines it; a function of an included file and Cancel leave it alone.
+class FunctionChoiceTest : public FunctionListsTest {
+protected:
+    void SetUp() override {
+        FunctionListsTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("h-wbtools-include-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / "helper.h") << "int helper(int v)\n{\n    return v;\n}\n";
+        // A quoted include name is looked for as written, from the working directory.
+        previousDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        program_ = "#include \"helper.h\"\n" + kCalls;
+        Window* app = Wb().applWnd;
+        editor_ = textwin::CreateWindow(textwin::EDITOR, nullptr, 1, 2, 20, 78, nullptr, app, SourceEditorHandler,
+                                        static_cast<u16>(textwin::WITH_BORDER | textwin::MULTI_LINE | textwin::VISIBLE));
+        Wb().editWnd = editor_;
+        textwin::SetTextWithTabFill(editor_, program_);
+        textwin::SendMessage(editor_, textwin::FOCUS, textwin::TRUE, 0);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousDir_);
+        std::filesystem::remove_all(dir_);
+        FunctionListsTest::TearDown();
+    }
+    // The cursor's text line, 1-based, after the dialog ended with the keys; before it the
+    // cursor stands on the line of the pause, which is no definition.
+    int LineAfter(void (*dialog)(), const char* title, std::vector<Key> keys) {
+        textwin::SendMessage(editor_, textwin::PLACE_CARET, 0, PauseLine() - 1 - editor_->topLine);
+        EXPECT_EQ(editor_->cursorLine + 1, PauseLine());
+        RunDialog(dialog, title, std::move(keys));
+        return editor_->cursorLine + 1;
+    }
+
+    int PauseLine() const { return LineOf(program_, "/* in f */"); }
+
+    std::filesystem::path dir_, previousDir_;
+    std::string program_;
+    Window* editor_ = nullptr;
+};
+
+TEST_F(FunctionChoiceTest, OkMovesTheCursorToADefinitionOfTheEditedText) {
+    const Key down{textwin::KEY_DOWN}, enter{textwin::KEY_ENTER}, esc{textwin::KEY_ESC}, tab{textwin::KEY_TAB};
+    struct Case {
+        const char* name;
+        void (*dialog)();
+        const char* title;
+        std::vector<Key> keys;
+        int line;  // the cursor's line afterwards
+    };
+    // The list: helper (of the included file), f, g, main; the history: f, g, main.
+    const std::vector<Case> cases = {
+        {"g from the history", FunctionHistory, "Function History", {down, enter}, LineOf(program_, "int g(")},
+        {"main from the history by the OK button", FunctionHistory, "Function History", {down, down, tab, enter},
+         LineOf(program_, "int main(")},
+        {"f from the list", FunctionList, "Function List", {down, enter}, LineOf(program_, "int f(")},
+        {"helper of the included file", FunctionList, "Function List", {enter}, PauseLine()},
+        {"g, cancelled", FunctionHistory, "Function History", {down, esc}, PauseLine()},
+    };
+    std::vector<std::string> list;
+    const s16 result = RunToPause(program_, "/* in f */", [&](interp::Interpreter&) {
+        list = RunDialog(FunctionList, "Function List", {esc}).lines;
+        for (const Case& c : cases) EXPECT_EQ(LineAfter(c.dialog, c.title, c.keys), c.line) << c.name;
+    });
+    EXPECT_EQ(result, 0) << Wb().interp->errorText << Wb().interp->errorMessage;
+    EXPECT_EQ(list, (std::vector<std::string>{"helper", "f", "g", "main"}));
+    EXPECT_EQ(pauses_, 1);
 }
 
 }  // namespace
