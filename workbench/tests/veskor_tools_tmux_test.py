@@ -141,6 +141,9 @@ def main():
     for scenario in (function_dialogs, memory_options, printing):
         with VeskorTerminal(sys.argv[1]) as vt:
             scenario(vt, checks)
+            errors = vt.stderr()
+            checks.check("Sanitizer" not in errors and "runtime error" not in errors,
+                         f"{scenario.__name__}: no fault reported\n{errors}")
     return checks.report()
 
 
