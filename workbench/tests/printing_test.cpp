@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <iterator>
@@ -240,6 +241,16 @@ TEST_F(PrintToFileTest, TheTextGoesOutWithTheFormFeedTheUserAsksFor) {
     }
 }
 
+TEST_F(PrintToFileTest, EveryPrintIsAddedToTheFile) {
+    // Like a printer, the file takes one print after the other.
+    WhenShown({Type("Form Feed?", {Key{'y'}})});
+    PrintText("one");
+    WhenShown({Type("Form Feed?", {Key{'n'}})});
+    PrintText("two");
+    EXPECT_TRUE(AllShown());
+    EXPECT_EQ(Printed(), kMargin + "one\f" + kMargin + "two");
+}
+
 TEST_F(PrintToFileTest, TheBarShowsTheShareAlreadyPrinted) {
     // Every look at the screen while printing finds the bar with a figure that never falls.
     const std::string text = Repeat(std::string(99, 'q') + "\n", 30);
@@ -304,11 +315,15 @@ TEST_F(PrintToFileTest, ErrorBoxesNameWhatIsWrongAndNothingIsPrinted) {
         const char* message;
     };
     const std::string missingDir = (dir_ / "no-such-dir" / "printer.out").string();
+    // A pipe nobody reads: opening it must not wait for a reader.
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<Case> cases = {
         {"", nullptr, "No printer selected"},
         {"Foo", nullptr, "Cannot open printer file"},
         {"Lpt9", nullptr, "Cannot open printer file"},
         {"Lpt1", missingDir.c_str(), "Cannot open printer file"},
+        {"Lpt1", fifo.c_str(), "Cannot open printer file"},
     };
     for (const Case& c : cases) {
         std::memset(Lib().Config.printerPort, 0, sizeof Lib().Config.printerPort);
