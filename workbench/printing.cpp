@@ -114,7 +114,7 @@ void PrintChar(PrintPage& page, std::FILE* stream, char c) {
     if (page.printColumn == 0)
         for (s16 i = 0; i < config.leftMargin; ++i, ++page.printColumn) std::fputc(' ', stream);
     ++page.printColumn;
-    // Bytes from 0x80 on, the editor's tab fill among them, print as blanks.
+    // Bytes from 0x80 on print as blanks.
     std::fputc(static_cast<unsigned char>(c) >= 0x80 ? ' ' : c, stream);
 }
 
