@@ -139,7 +139,8 @@ void DeleteWatch() {
     const s16 selected = SendMessage(wb.watchWnd, QUERY_SELECTION, 0, 0);
     if (selected < 0 || selected >= static_cast<s16>(list.expressions.size())) return;
     list.expressions.erase(list.expressions.begin() + selected);
-    if (list.rows > kMinWatchRows) {
+    // The window keeps its rows while it still has a line for each.
+    if (list.rows > kMinWatchRows && static_cast<s16>(list.expressions.size()) < list.rows) {
         --list.rows;
         GrowWatchWindow(-1);
         FitEditorIfShown();
