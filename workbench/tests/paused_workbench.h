@@ -65,6 +65,7 @@ public:
     bool OutputRedirected() const override { return true; }
     std::FILE* ProgramStream(int n) override { return n == 1 ? output_.get() : nullptr; }
 
+    void ClearOutput() { output_.reset(std::tmpfile()); }
     std::string Output() {
         std::fflush(output_.get());
         std::rewind(output_.get());
@@ -122,7 +123,9 @@ protected:
     // called at every pause and may step on (Wb().control.Step()) or let it run.
     std::int16_t RunTo(const std::string& program, const std::string& marker,
                        const std::function<void(interp::Interpreter&)>& atPause) {
+        Wb().breakpoints.DeleteAll();
         Wb().breakpoints.Set(LineOf(program, marker));
+        host_->ClearOutput();
         host_->onPause = atPause;
         StepControl& control = Wb().control;
         EXPECT_TRUE(control.Run());
