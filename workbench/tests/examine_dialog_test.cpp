@@ -39,6 +39,7 @@ protected:
         bool modifyFocused = false;
         bool open = false;
         bool errorBox = false;  // an error box stands over the dialog
+        std::string screen;     // every row, one after another
     };
     void LookAtDialog(Seen& seen) {
         Look([&seen] {
@@ -52,6 +53,9 @@ protected:
             seen.modifyFocused = Lib().FocusWindow == modify->window;
             for (const auto& w : Lib().liveWindows)
                 if (w->title && *w->title == "Error" && IsLiveWindow(w.get())) seen.errorBox = true;
+            for (int y = 0; y < 25; ++y)
+                for (int x = 0; x < 80; ++x)
+                    seen.screen.push_back(static_cast<char>(platform::CurrentMachine().Video().Read(x, y) & 0xFF));
         });
     }
     void Enter() { Script({Key{KEY_ENTER}}); }
@@ -192,9 +196,11 @@ TEST_F(Examine, ErrorsKeepTheDialogOpenAndTheProgramWhereItWas) {
     struct Case {
         const char* item;
         const char* value;  // nullptr: the item's evaluation fails
+        const char* message;
     };
-    for (const Case& c : {Case{"nosuch", nullptr}, Case{"fails(0)", nullptr}, Case{"a[1]", "fails(0)"},
-                          Case{"x", "nosuch + 1"}, Case{"x", "@"}}) {
+    for (const Case& c : {Case{"nosuch", nullptr, "unknown identifier"}, Case{"fails(0)", nullptr, "divide by 0"},
+                          Case{"a[1]", "fails(0)", "divide by 0"}, Case{"x", "nosuch + 1", "unknown identifier"},
+                          Case{"x", "@", "lexical error"}}) {
         SCOPED_TRACE(std::string(c.item) + (c.value ? std::string(" = ") + c.value : ""));
         Seen shown, afterError;
         std::int16_t errorAfter = -1;
@@ -223,6 +229,8 @@ TEST_F(Examine, ErrorsKeepTheDialogOpenAndTheProgramWhereItWas) {
         });
         EXPECT_EQ(result, 0);
         EXPECT_TRUE(afterError.open);
+        EXPECT_TRUE(afterError.errorBox);
+        EXPECT_NE(afterError.screen.find(c.message), std::string::npos);
         EXPECT_EQ(afterError.value, c.value != nullptr ? shown.value : "");
         EXPECT_EQ(errorAfter, 0);
         EXPECT_EQ(host_->Output(), "3 20 1.5 4\n");
