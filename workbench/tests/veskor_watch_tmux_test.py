@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The watch window and the Examine dialog in veskor: watches of every kind of value, added
 before a run, show their text and " ??", then each its exact line at a breakpoint (the last
-ones scrolled into view in the window); Examine shows a variable, assigns it a new value,
-and the watch window and the rest of the run show that value. Usage:
+ones scrolled into view in the window), and F6 hides and shows them; Examine reports an
+unknown name in the error box and stays, shows a variable, assigns it a new value, and the
+watch window and the rest of the run show that value. Usage:
 veskor_watch_tmux_test.py <veskor>."""
 import os
 import sys
@@ -82,6 +83,13 @@ def every_kind(vt):
     vt.keys("M-F6", "End")
     last = [line for _, line in WATCHES[-ROWS:]]
     check(vt.wait_for(lambda: watch_lines(vt) == last), f"the last lines at the pause: {watch_lines(vt)}")
+    # F6 hides the window and gives the editor its rows back; F6 again shows the same lines.
+    vt.keys("F6")
+    check(vt.wait_for(lambda: watch_lines(vt) is None), "F6 hides the watch window:\n" + vt.dump())
+    check(vt.wait_for(lambda: vt.row(vt.rows - 2).startswith(("└◄", "╚◄"))),
+          "the editor reaches down to the status bar again:\n" + vt.dump())
+    vt.keys("F6")
+    check(vt.wait_for(lambda: watch_lines(vt) == last), f"F6 shows the lines again: {watch_lines(vt)}")
     vt.keys("F9")
     check(vt.wait_for("i=6 l=70000"), "the run goes on to its end:\n" + vt.dump())
     check(vt.wait_for("Press any key to return to Veskor..."), "the return prompt")
@@ -100,6 +108,13 @@ def examine(vt):
     check(vt.wait_for("Examine..."), "the View menu offers Examine at a pause:\n" + vt.dump())
     vt.keys("e")
     check(vt.wait_for("Data item:"), "the Examine dialog:\n" + vt.dump())
+    # A name the program does not know: the error box, and the dialog stays for another try.
+    vt.type("nosuch\n")
+    check(vt.wait_for("unknown identifier"), "the error box:\n" + vt.dump())
+    vt.keys("Enter")
+    check(vt.wait_gone("unknown identifier") and vt.shows("Data item: nosuch"), "the dialog stays:\n" + vt.dump())
+    for _ in "nosuch":
+        vt.keys("BSpace")
     vt.type("i\n")
     check(vt.wait_for("Value:     int i=5"), "the item's value line:\n" + vt.dump())
     vt.type("42\n")
