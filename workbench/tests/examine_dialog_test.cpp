@@ -203,6 +203,10 @@ TEST_F(Examine, ErrorsKeepTheDialogOpenAndTheProgramWhereItWas) {
                           Case{"x", "@", "lexical error"}}) {
         SCOPED_TRACE(std::string(c.item) + (c.value ? std::string(" = ") + c.value : ""));
         Seen shown, afterError;
+        // The program's text in the editor, its cursor on the first line: an error of the
+        // dialog leaves it there.
+        SendMessage(Wb().editWnd, REPLACE_TEXT, ToParam(kProgram.c_str()), 0);
+        SendMessage(Wb().editWnd, FOCUS, TRUE, 0);
         std::int16_t errorAfter = -1;
         std::vector<std::int16_t> lines;
         const std::int16_t result = RunTo(kProgram, "/* pause */", [&](interp::Interpreter& in) {
@@ -233,6 +237,8 @@ TEST_F(Examine, ErrorsKeepTheDialogOpenAndTheProgramWhereItWas) {
         EXPECT_NE(afterError.screen.find(c.message), std::string::npos);
         EXPECT_EQ(afterError.value, c.value != nullptr ? shown.value : "");
         EXPECT_EQ(errorAfter, 0);
+        EXPECT_EQ(Wb().editWnd->cursorLine, 0);
+        EXPECT_EQ(Wb().editWnd->topLine, 0);
         EXPECT_EQ(host_->Output(), "3 20 1.5 4\n");
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[1], lines[0] + 1);
