@@ -121,7 +121,8 @@ std::string WordAt(std::string_view text, std::size_t p) {
     if (text.empty()) return {};
     p = std::min(p, text.size() - 1);
     while (p > 0 && IsWordChar(text[p])) --p;
-    if (text[p] != '#' && p > 0) ++p;
+    // Stopped on the byte before the word (also when that is the text's first byte).
+    if (text[p] != '#' && !IsWordChar(text[p])) ++p;
     std::string word;
     while (p < text.size() && word.size() < kHelpWordLimit && (text[p] == '#' || IsWordChar(text[p])))
         word.push_back(text[p++]);

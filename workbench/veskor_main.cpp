@@ -28,15 +28,6 @@ namespace {
 using namespace textwin;
 using namespace veskor::workbench;
 
-Window* CreateEditor(Window* app) {
-    const bool scrollBars = SendMessage(nullptr, MOUSE_PRESENT, 0, 0) && Lib().Options.ScrollBars != 0;
-    const u16 attributes = WITH_BORDER | MULTI_LINE | (scrollBars ? (WITH_VSCROLL | WITH_HSCROLL) : 0);
-    const s16 side = SideInset(app), top = TopInset(app), bottom = BottomInset(app);
-    return CreateWindow(EDITOR, nullptr, static_cast<s16>(app->rect.left + side), static_cast<s16>(app->rect.top + top),
-                        static_cast<s16>(app->height - top - bottom), static_cast<s16>(app->width - 2 * side), nullptr,
-                        nullptr, SourceEditorHandler, attributes);
-}
-
 // From the message system's start to the end of the event loop. False when memory ran out.
 bool RunWorkbench(int argc, char** argv) {
     WorkbenchState& wb = Wb();
@@ -46,14 +37,8 @@ bool RunWorkbench(int argc, char** argv) {
         SwitchToIde();
         if (!ReadConfigFile()) Lib().Config.screenLines = bios::ScreenHeight();
 
-        Window* app = CreateWindow(APPLICATION, kApplicationTitle, 0, 0, -1, -1, &MainMenu(), nullptr,
-                                   WorkbenchHandler, WITH_STATUS_BAR);
-        app->attributes &= static_cast<u16>(~WITH_CONTROL_BOX);
-        wb.applWnd = app;
-        InstallHelpHooks(ApplicationName);
-        wb.editWnd = CreateEditor(app);
-        ShowTitle();
-        SendMessage(wb.editWnd, FOCUS, TRUE, 0);
+        InstallHelpHooks(ApplicationName);  // the help index, and F1 served by it
+        CreateWorkbenchWindows();
         if (argc > 1) LoadSourceFile(argv[1]);
 
         while (DispatchEvents()) {

@@ -9,6 +9,8 @@
 #include "editor_window.h"
 #include "examine_dialog.h"
 #include "function_lists.h"
+#include "help_window.h"
+#include "main_menu.h"
 #include "memory_options.h"
 #include "menus.h"
 #include "message_box.h"
@@ -20,6 +22,7 @@
 #include "rect.h"
 #include "run_control.h"
 #include "state.h"
+#include "config_file.h"
 #include "watch_window.h"
 
 namespace veskor::workbench {
@@ -153,6 +156,22 @@ s16 Command(Window* w, Param p1, Param p2) {
 
 }  // namespace
 
+void CreateWorkbenchWindows() {
+    WorkbenchState& wb = Wb();
+    Window* app = CreateWindow(APPLICATION, kApplicationTitle, 0, 0, -1, -1, &MainMenu(), nullptr, WorkbenchHandler,
+                               WITH_STATUS_BAR);
+    app->attributes &= static_cast<u16>(~WITH_CONTROL_BOX);
+    wb.applWnd = app;
+    const bool scrollBars = MousePresent() && Lib().Options.ScrollBars != 0;
+    const u16 attributes = WITH_BORDER | MULTI_LINE | (scrollBars ? (WITH_VSCROLL | WITH_HSCROLL) : 0);
+    const s16 side = SideInset(app), top = TopInset(app), bottom = BottomInset(app);
+    wb.editWnd = CreateWindow(EDITOR, nullptr, static_cast<s16>(app->rect.left + side),
+                              static_cast<s16>(app->rect.top + top), static_cast<s16>(app->height - top - bottom),
+                              static_cast<s16>(app->width - 2 * side), nullptr, nullptr, SourceEditorHandler, attributes);
+    ShowTitle();
+    SendMessage(wb.editWnd, FOCUS, TRUE, 0);
+}
+
 std::string TitleName(const std::optional<std::string>& name) {
     if (!name || name->empty()) return "Untitled";
     if (const auto slash = name->rfind('/'); slash != std::string::npos) return name->substr(slash + 1);
@@ -171,10 +190,10 @@ std::string AboutText() {
     const std::string indent(5, ' ');
     const std::string bar(19, '\xC4');
     const char* const emblem[4] = {
-        "  \xDB   \xDB   \xDC\xDF\xDF\xDF\xDC   ",
-        "  \xDF\xDC \xDC\xDF   \xDB       ",
-        "   \xDF\xDC\xDF    \xDB       ",
-        "    \xDF     \xDF\xDC\xDC\xDC\xDF   ",
+        "   \xDB   \xDB   \xDC\xDF\xDF\xDF\xDC   ",
+        "   \xDF\xDC \xDC\xDF   \xDB       ",
+        "    \xDF\xDC\xDF    \xDB       ",
+        "     \xDF     \xDF\xDC\xDC\xDC\xDF   ",
     };
     std::string text = indent + "\xDA" + bar + "\xBF\n";
     for (const char* line : emblem) text += indent + "\xB3" + line + "\xB3\n";

@@ -9,6 +9,10 @@
 
 namespace veskor::workbench {
 
+// The application window (full screen, the menu bar, a status bar, no control box) and the
+// source editor on its client area, with scroll bars when a mouse is present and the option
+// is on; the title shown and the editor focused. Sets Wb().applWnd and Wb().editWnd.
+void CreateWorkbenchWindows();
 s16 WorkbenchHandler(Window* w, u16 message, textwin::Param p1, textwin::Param p2);
 // The application window's title from the edited file's name.
 void ShowTitle();

@@ -171,11 +171,28 @@ class VeskorTerminal:
 
     # ---- input
     def keys(self, *names, pause=0.15):
-        """tmux key names (Enter, Tab, F9, M-x, C-c, Escape, Up...)."""
+        """tmux key names (Enter, Tab, F9, M-x, C-c, Escape, Up...). The library empties the
+        type-ahead after every key that is not Enter or a printable character, so after such
+        a key the next one goes only once the screen or the cursor has changed (or after a
+        while, for a key that changes nothing)."""
         for name in names:
+            flushing = not (len(name) == 1 or name in ("Enter", "Space"))
+            before = self._look() if flushing else None
             self.tmux("send-keys", "-t", self.session, name)
+            if flushing:
+                self._settle(before)
             time.sleep(0.5 if name == "Escape" else pause)
         time.sleep(0.2)
+
+    def _look(self):
+        """The screen without the ticking clock, and the cursor."""
+        rows = self.tmux("capture-pane", "-p", "-t", self.session, check=False).split("\n")[:self.rows]
+        if len(rows) == self.rows:
+            rows[-1] = rows[-1][:self.cols - 8]
+        return (rows, self.tmux("display-message", "-p", "-t", self.session, "#{cursor_x},#{cursor_y}", check=False))
+
+    def _settle(self, before, timeout=2.0):
+        self.wait_for(lambda: self._look() != before, timeout)
 
     def type(self, text, pause=0.0):
         """Literal text; "\\n" is Enter, "\\t" Tab. Sent as bytes, so that tmux reads no ";"
@@ -200,8 +217,10 @@ class VeskorTerminal:
                 continue
             send()
             time.sleep(0.1)
+            before = self._look()
             self.tmux("send-keys", "-t", self.session, "-H", f"{b:02x}")
-            time.sleep(0.3)
+            self._settle(before)
+            time.sleep(0.1)
         send()
         time.sleep(0.2)
 
