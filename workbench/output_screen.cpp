@@ -40,9 +40,12 @@ void ShowIdeScreen() {
     }
 }
 
+// A watch or Examine evaluation runs the program's functions while the workbench is up:
+// their console calls switch to the output screen and back, so that they neither write over
+// the workbench nor go missing from the output screen.
 void BeginConsoleIo() {
     WorkbenchState& wb = Wb();
-    if (wb.control.Stepping()) ShowOutputScreen();
+    if (wb.control.Stepping() || wb.control.Evaluating()) ShowOutputScreen();
     if (!wb.outputStarted) {
         // The run's first console call: the run starts on a fresh line of the output screen,
         // with nothing of an earlier run's keys half read. The line end goes to the screen
@@ -55,7 +58,7 @@ void BeginConsoleIo() {
 
 void EndConsoleIo() {
     const WorkbenchState& wb = Wb();
-    if (wb.control.Stepping() && !wb.control.StepOverPending()) ShowIdeScreen();
+    if ((wb.control.Stepping() && !wb.control.StepOverPending()) || wb.control.Evaluating()) ShowIdeScreen();
 }
 
 void ViewOutputScreen() {

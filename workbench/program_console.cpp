@@ -5,6 +5,7 @@
 #include "program_console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "bios.h"
 #include "console.h"
 #include "context_switch.h"
+#include "files.h"
 #include "keys.h"
 #include "sys.h"
 #include "workbench_state.h"
@@ -45,8 +47,8 @@ constexpr OwnKeyScan kOwnKeyScans[] = {
 };
 
 // A key code without a character (0x1080 | scan, masked with 0x10FF) back to its scan code.
-// The mask leaves scan codes below 80h and those from 80h on with the same low byte; only
-// 80h..8Ch are extended keys of the BIOS, every lower one has its own code.
+// The mask gives scan codes s and s + 80h the same low byte; of the BIOS's extended keys only
+// 80h..8Ch lie above 7Fh, so every other low byte stands for the scan code below 80h.
 std::uint8_t ScanCodeOf(textwin::u16 key) {
     for (const OwnKeyScan& k : kOwnKeyScans)
         if (k.key == key) return k.scan;
@@ -68,17 +70,12 @@ struct ProgramConsole::Device {
     int pendingScan = -1;  // the second byte of an extended key, -1 for none
     std::string unread;    // a cooked line not yet taken by the input stream
     std::uint32_t lastPollTick = 0;
-    std::FILE* input = nullptr;
-    std::FILE* output = nullptr;
-    std::FILE* error = nullptr;
+    // The streams hold this record as their cookie: it never moves.
+    interp::FileHandle input, output, error;
 
     Device() = default;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
-    ~Device() {
-        for (std::FILE* f : {input, output, error})
-            if (f != nullptr) std::fclose(f);
-    }
 
     // ---- teletype
     struct Place {
@@ -258,14 +255,26 @@ struct ProgramConsole::Device {
         return static_cast<ssize_t>(size);
     }
 
-    std::FILE* OpenInput() {
-        const cookie_io_functions_t functions{ReadCookie, nullptr, nullptr, nullptr};
-        return ::fopencookie(this, "r", functions);
+    // fflush on the input asks to move back over what it has buffered: the console drops it
+    // instead, as fflush(stdin) did on DOS. The console has no other positions.
+    static int SeekCookie(void* cookie, off64_t* offset, int whence) {
+        if (whence != SEEK_CUR) {
+            errno = ESPIPE;
+            return -1;
+        }
+        static_cast<Device*>(cookie)->unread.clear();
+        *offset = 0;
+        return 0;
     }
-    std::FILE* OpenOutput() {
+
+    interp::FileHandle OpenInput() {
+        const cookie_io_functions_t functions{ReadCookie, nullptr, SeekCookie, nullptr};
+        return interp::FileHandle(::fopencookie(this, "r", functions));
+    }
+    interp::FileHandle OpenOutput() {
         const cookie_io_functions_t functions{nullptr, WriteCookie, nullptr, nullptr};
-        std::FILE* f = ::fopencookie(this, "w", functions);
-        if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);  // the screen shows every call at once
+        interp::FileHandle f(::fopencookie(this, "w", functions));
+        if (f) std::setvbuf(f.get(), nullptr, _IONBF, 0);  // the screen shows every call at once
         return f;
     }
 };
@@ -303,15 +312,15 @@ std::FILE* ProgramConsole::Stream(int n) {
     Device& d = *device_;
     switch (n) {
     case 0:
-        if (d.input == nullptr) d.input = d.OpenInput();
-        if (d.input != nullptr) std::clearerr(d.input);
-        return d.input;
+        if (!d.input) d.input = d.OpenInput();
+        if (d.input) std::clearerr(d.input.get());
+        return d.input.get();
     case 1:
-        if (d.output == nullptr) d.output = d.OpenOutput();
-        return d.output;
+        if (!d.output) d.output = d.OpenOutput();
+        return d.output.get();
     case 2:
-        if (d.error == nullptr) d.error = d.OpenOutput();
-        return d.error;
+        if (!d.error) d.error = d.OpenOutput();
+        return d.error.get();
     default: return nullptr;
     }
 }
@@ -320,9 +329,9 @@ void ProgramConsole::Reset() {
     Device& d = *device_;
     d.pendingScan = -1;
     d.unread.clear();
-    if (d.input != nullptr) {
-        __fpurge(d.input);
-        std::clearerr(d.input);
+    if (d.input) {
+        __fpurge(d.input.get());
+        std::clearerr(d.input.get());
     }
 }
 

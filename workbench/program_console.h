@@ -44,9 +44,8 @@ public:
     // Forgets a key half read and input a run left unread: every run starts afresh.
     void Reset();
 
-    struct Device;
-
 private:
+    struct Device;
     std::unique_ptr<Device> device_;
 };
 

@@ -52,7 +52,7 @@ TEST_F(MachineTest, KeyIsReleasedOnceTakenSoKeyUpWaitsEnd) {
 }
 
 TEST_F(MachineTest, TakeKeyRemovesOneKeyFromInsideTheTypeAhead) {
-    backend.PushBytes("a\x03b\x03");  // a, Ctrl+C, b, Ctrl+C
+    backend.PushBytes("a\x03" "b\x03");  // a, Ctrl+C, b, Ctrl+C
     machine.Poll();
     EXPECT_TRUE(machine.TakeKey(3));
     EXPECT_EQ(machine.LastScanCode(), 0x1E);  // 'a' is still at the head

@@ -103,7 +103,7 @@ TEST_F(OutputScreen, AKeyTypedForTheProgramIsReadOnTheOutputScreen) {
 }
 
 // The console bracket around one library call, by the debugger's state.
-TEST_F(OutputScreen, ConsoleCallsSwitchScreensOnlyWhileTheProgramIsStepped) {
+TEST_F(OutputScreen, ConsoleCallsSwitchScreensWhileSteppedOrEvaluating) {
     struct BracketCase {
         const char* name;
         void (*prepare)(StepControl&);
@@ -114,18 +114,24 @@ TEST_F(OutputScreen, ConsoleCallsSwitchScreensOnlyWhileTheProgramIsStepped) {
         {"a run at full speed", [](StepControl&) {}, true, true},
         {"a step", [](StepControl& c) { c.Step(); }, false, true},
         {"a step over", [](StepControl& c) { c.StepOver(); }, false, false},
-        {"an evaluation while paused", [](StepControl& c) { c.Step(); c.BeginEvaluation(); }, true, true},
+        {"an evaluation while paused", [](StepControl& c) { c.Step(); c.BeginEvaluation(); }, false, true},
+        {"an evaluation in a step over", [](StepControl& c) { c.StepOver(); c.BeginEvaluation(); }, false, true},
     };
+    Wb().outputStarted = true;  // no fresh line: the run's output is under way
     for (const BracketCase& c : cases) {
         SCOPED_TRACE(c.name);
         Wb().control = StepControl{};
         c.prepare(Wb().control);
         BeginConsoleIo();
         EXPECT_EQ(IdeUp(), c.ideDuringCall);
+        if (!c.ideDuringCall) Wb().console.Write(c.name);
         EndConsoleIo();
         EXPECT_EQ(IdeUp(), c.ideAfterCall);
         ShowIdeScreen();
+        EXPECT_TRUE(machine_.Video() == ide) << "written over the workbench";
     }
+    ShowOutputScreen();
+    EXPECT_EQ(Line(0), "a stepa step overan evaluation while pausedan evaluation in a step over");
 }
 
 TEST_F(OutputScreen, TheFirstConsoleCallOfARunStartsAFreshLine) {

@@ -237,6 +237,15 @@ TEST_F(Console, ScanfDropsWhatTheLineHeldBeyondItsConversions) {
     EXPECT_EQ(Line(3), "1 [next]");
 }
 
+TEST_F(Console, FflushOfTheInputDropsTheRestOfTheLine) {
+    Type("yes\rno\r");
+    EXPECT_EQ(Run("int fflush(FILE *f);\n"
+                  "int main() { int a = getchar(), r = fflush(stdin), b = getchar();\n"
+                  "  printf(\"%c %d %c\", a, r, b); return 0; }\n"),
+              0);
+    EXPECT_EQ(Line(3), "y 0 n");
+}
+
 TEST_F(Console, CtrlCEndsTheReadingCallWithZero) {
     Type("ab\x03" "cd\r");
     EXPECT_EQ(Run("char s[80];\nint main() { int c = getchar(); gets(s);\n"
