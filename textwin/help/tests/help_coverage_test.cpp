@@ -346,6 +346,13 @@ TEST_F(HelpCoverage, PrevAndNextChainsAgree) {
     }
 }
 
+TEST_F(HelpCoverage, NoTopicShowsACommentOfTheSource) {
+    // A "#" line of the source belongs to the text unless it follows an @topic line; a
+    // section comment placed between two topics would show at the end of the first.
+    for (const auto& t : Topics())
+        for (const auto& line : t.lines) EXPECT_NE(line.rfind('#', 0), 0u) << t.entry.name << ": " << line;
+}
+
 TEST_F(HelpCoverage, EveryTopicFitsTheSmallestScreen) {
     // The help box is the text's width + 6 columns wide; the screen has 80 at least.
     for (const auto& t : Topics()) EXPECT_LE(t.entry.width, 74) << t.entry.name;
