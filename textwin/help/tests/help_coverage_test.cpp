@@ -175,6 +175,25 @@ std::vector<std::string> LibraryHelpNames() {
     return names;
 }
 
+// The interpreter's headers: F1 on the name in "#include <stdio.h>" asks for "stdio.h".
+TEST_F(HelpCoverage, EveryHeaderHasItsTopic) {
+    const fs::path dir = Env("VESKOR_INCLUDE_DIR");
+    ASSERT_TRUE(fs::is_directory(dir)) << "no headers at VESKOR_INCLUDE_DIR";
+    int headers = 0;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        if (file.path().extension() != ".h") continue;
+        ++headers;
+        const std::string name = file.path().filename().string();
+        const Topic* t = Find(name);
+        if (t == nullptr) {
+            ADD_FAILURE() << "no topic for " << name;
+            continue;
+        }
+        EXPECT_EQ(t->entry.name, name);
+    }
+    EXPECT_GT(headers, 0);
+}
+
 TEST_F(HelpCoverage, EveryWindowClassTemplateAndControlOfTheLibraryHasItsTopic) {
     for (const auto& name : LibraryHelpNames()) EXPECT_NE(Find(name), nullptr) << "no topic for " << name;
 }
