@@ -18,8 +18,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/bin/veskor ]; then $(BUILD)/bin/veskor $(FILE); \
-	else echo "The workbench is not built yet: the other programs are in $(BUILD)/bin."; fi
+	@if [ -n "$(FILE)" ]; then exec $(BUILD)/bin/veskor "$(FILE)"; \
+	else [ -f $(BUILD)/hello.c ] || cp examples/hello.c $(BUILD)/hello.c; exec $(BUILD)/bin/veskor $(BUILD)/hello.c; fi
 
 clean:
 	rm -rf $(BUILD)

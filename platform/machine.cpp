@@ -94,6 +94,14 @@ void Machine::FlushKeys() {
     UpdateScanCode();
 }
 
+bool Machine::TakeKey(std::uint16_t code) {
+    const auto found = std::find_if(keys_.begin(), keys_.end(), [code](const KeyEvent& k) { return k.code == code; });
+    if (found == keys_.end()) return false;
+    keys_.erase(found);
+    UpdateScanCode();
+    return true;
+}
+
 bool Machine::IsMousePresent() { return backend_.HasMouse(); }
 
 void Machine::ResetMouse() {

@@ -1,13 +1,25 @@
-// The two contexts the terminal runs in: the workbench's (the break key does nothing) and
-// Not built yet: these do nothing.
+// The workbench and program contexts and the user's break.
 #include "context_switch.h"
+
+#include "machine.h"
 
 namespace veskor::workbench {
 
-void SwitchToIde() {}
+void SwitchToIde() { Wb().programContext = false; }
 
-void SwitchToProgram() {}
+void SwitchToProgram() { Wb().programContext = true; }
 
-void ProgramBreak() {}
+bool InProgramContext() { return Wb().programContext; }
+
+void ProgramBreak() { Wb().control.ProgramBreak(); }
+
+bool TakeBreakKey() {
+    WorkbenchState& wb = Wb();
+    if (!wb.programContext && !wb.control.Evaluating()) return false;
+    if (!platform::HasMachine()) return false;
+    platform::Machine& machine = platform::CurrentMachine();
+    machine.Poll();
+    return machine.TakeKey(kBreakKey);
+}
 
 }  // namespace veskor::workbench

@@ -8,5 +8,17 @@
 namespace veskor::workbench {
 
 textwin::MenuBarDef& MainMenu();
+// Builds the menu afresh: every item's flags and the Tabs title as at start-up.
+void ResetMainMenu();
+// Writes the tab width's digit between the parentheses of the Tabs item's title.
+void ShowTabWidthInMenu(s16 tabWidth);
+
+// The prepare callbacks (document focus, pop-down).
+void UpdateFileMenu(Window* focus, textwin::PopDownDef* popDown);
+void UpdateEditMenu(Window* focus, textwin::PopDownDef* popDown);
+void UpdateViewMenu(Window* focus, textwin::PopDownDef* popDown);
+void UpdateRunMenu(Window* focus, textwin::PopDownDef* popDown);
+void UpdateDebugMenu(Window* focus, textwin::PopDownDef* popDown);
+void UpdateSearchMenu(Window* focus, textwin::PopDownDef* popDown);
 
 }  // namespace veskor::workbench

@@ -1,13 +1,215 @@
 // The application window's handler: every workbench command dispatched to the code that
-// Not built yet: these do nothing.
+// carries it out, the editor and watch window kept fitted, the title and the About box.
 #include "workbench_handler.h"
+
+#include "application.h"
+#include "breakpoint_commands.h"
+#include "dialog.h"
+#include "display_dialog.h"
+#include "editor_window.h"
+#include "examine_dialog.h"
+#include "function_lists.h"
+#include "memory_options.h"
+#include "menus.h"
+#include "message_box.h"
+#include "message_system.h"
+#include "messages.h"
+#include "normal.h"
+#include "output_screen.h"
+#include "printing.h"
+#include "rect.h"
+#include "run_control.h"
+#include "state.h"
+#include "watch_window.h"
 
 namespace veskor::workbench {
 
-s16 WorkbenchHandler(Window* w, u16 message, textwin::Param p1, textwin::Param p2) {
-    return textwin::CallClassHandler(w, message, p1, p2);
+using namespace textwin;
+
+namespace {
+
+bool MousePresent() { return SendMessage(nullptr, MOUSE_PRESENT, 0, 0) != 0; }
+
+void SetEditorScrollBars(bool on) {
+    Window* e = Wb().editWnd;
+    if (e == nullptr) return;
+    if (on)
+        e->attributes |= WITH_VSCROLL | WITH_HSCROLL;
+    else
+        e->attributes &= static_cast<u16>(~(WITH_VSCROLL | WITH_HSCROLL));
 }
 
-void ShowTitle() {}
+s16 Shown(Window* w, u16 message, Param p1, Param p2) {
+    WorkbenchState& wb = Wb();
+    const s16 scrollBars = IsCheckBoxOn(&DisplayTemplate(), ID_SCROLLBARS) ? 1 : 0;
+    Lib().Options.ScrollBars = static_cast<u8>(scrollBars);
+    if (wb.displayChanging) {
+        if (scrollBars != wb.scrollBarsBefore) SetEditorScrollBars(scrollBars != 0);
+        if (Lib().Config.screenLines != wb.screenLinesBefore)
+            SendMessage(w, RESIZE, w->rect.right, Lib().Config.screenLines - 1);
+    }
+    return CallClassHandler(w, message, p1, p2);
+}
+
+// Keeps the editor on the client area above a visible watch window, and the watch window on
+// the bottom edge. A growing window grows first, a shrinking one last.
+s16 Resized(Window* w, u16 message, Param p1, Param p2) {
+    const Param dy = p2 - w->rect.bottom;
+    Window* watch = Wb().watchWnd;
+    Window* editor = Wb().editWnd;
+    const bool watchShown = watch != nullptr && IsWindowVisible(watch);
+    const Param editorBottom = p2 - BottomInset(w) - (watchShown ? watch->height : 0);
+    auto fitEditor = [&] {
+        if (editor != nullptr) SendMessage(editor, RESIZE, p1 - SideInset(w), editorBottom);
+    };
+    auto moveWatch = [&] {
+        if (watch != nullptr) SendMessage(watch, MOVE_TO, watch->rect.left, watch->rect.top + dy);
+    };
+    s16 result;
+    if (dy > 0) {
+        result = CallClassHandler(w, message, p1, p2);
+        moveWatch();
+        fitEditor();
+    } else {
+        fitEditor();
+        moveWatch();
+        result = CallClassHandler(w, message, p1, p2);
+    }
+    return result;
+}
+
+void SetTabWidth(s16 width) {
+    Lib().Config.tabWidth = width;
+    ChangeTabStops();
+}
+
+void Exit(Window* w, Param id, Param p2) {
+    if (Wb().control.Paused()) {
+        Wb().control.SetExitPending();
+        StopProgram();
+        return;
+    }
+    CallClassHandler(w, COMMAND, id, p2);
+}
+
+void CloseWhenExitPending(Window* w) {
+    if (Wb().control.ExitPending()) PostMessage(w, CLOSE, 0, 0);
+}
+
+s16 Display(Window* w, Param p1, Param p2) {
+    WorkbenchState& wb = Wb();
+    wb.displayChanging = true;
+    wb.scrollBarsBefore = IsCheckBoxOn(&DisplayTemplate(), ID_SCROLLBARS) ? 1 : 0;
+    wb.screenLinesBefore = Lib().Config.screenLines;
+    const s16 result = CallClassHandler(w, COMMAND, p1, p2);
+    wb.displayChanging = false;
+    return result;
+}
+
+s16 Command(Window* w, Param p1, Param p2) {
+    switch (p1) {
+    case ID_OPEN: OpenSourceFile(); break;
+    case ID_NEW: LoadSourceFile("Untitled"); break;
+    case ID_SAVE: SaveSourceFile(false); break;
+    case ID_SAVEAS: SaveSourceFile(true); break;
+    case ID_PRINT: PrintSource(); break;
+    case ID_PRINTSETUP: PrinterSetup(); break;
+    case ID_EXIT:
+    case ID_SYSCLOSE: Exit(w, p1, p2); break;
+    case ID_DISPLAY: return Display(w, p1, p2);
+    case ID_ABOUT:
+        ShowMessageDialog(nullptr, "About Veskor", AboutText().c_str(), 1, InfoDialogHandler, "   OK   ", nullptr,
+                          ID_OK, 0, TRUE);
+        break;
+    case ID_TAB2: SetTabWidth(2); break;
+    case ID_TAB4: SetTabWidth(4); break;
+    case ID_TAB6: SetTabWidth(6); break;
+    case ID_TAB8: SetTabWidth(8); break;
+    case ID_OUTPUT: ViewOutputScreen(); break;
+    case ID_RUN:
+        RunProgram();
+        CloseWhenExitPending(w);
+        break;
+    case ID_STEP:
+        StepProgram();
+        CloseWhenExitPending(w);
+        break;
+    case ID_STOP: StopProgram(); break;
+    case ID_BREAKPOINT: ToggleBreakpoint(); break;
+    case ID_WATCH: ToggleWatchWindow(); break;
+    case ID_DELBREAKPOINTS: DeleteAllBreakpoints(); break;
+    case ID_COMMANDLINE: CommandLineDialog(); break;
+    case ID_EXAMINE: ExamineData(); break;
+    case ID_STEPOVER: StepOverProgram(); break;
+    case ID_FUNCTIONSTACK: FunctionHistory(); break;
+    case ID_FUNCTIONLIST: FunctionList(); break;
+    case ID_ADDWATCH: AddWatch(); break;
+    case ID_SWITCHWINDOW: FocusNextWindow(); break;
+    case ID_MEMORY: MemoryOptions(); break;
+    default: return CallClassHandler(w, COMMAND, p1, p2);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::string TitleName(const std::optional<std::string>& name) {
+    if (!name || name->empty()) return "Untitled";
+    if (const auto slash = name->rfind('/'); slash != std::string::npos) return name->substr(slash + 1);
+    if (const auto colon = name->find(':'); colon != std::string::npos) return name->substr(colon + 1);
+    return *name;
+}
+
+void ShowTitle() {
+    if (Wb().applWnd == nullptr) return;
+    const std::string title = std::string(kApplicationTitle) + ": " + TitleName(Wb().fileName);
+    SetWindowTitle(Wb().applWnd, title.c_str());
+}
+
+std::string AboutText() {
+    // A single-line frame 21 wide, indented by five blanks, round a block-letter "VC".
+    const std::string indent(5, ' ');
+    const std::string bar(19, '\xC4');
+    const char* const emblem[4] = {
+        "  \xDB   \xDB   \xDC\xDF\xDF\xDF\xDC   ",
+        "  \xDF\xDC \xDC\xDF   \xDB       ",
+        "   \xDF\xDC\xDF    \xDB       ",
+        "    \xDF     \xDF\xDC\xDC\xDC\xDF   ",
+    };
+    std::string text = indent + "\xDA" + bar + "\xBF\n";
+    for (const char* line : emblem) text += indent + "\xB3" + line + "\xB3\n";
+    text += indent + "\xC0" + bar + "\xD9\n";
+    text += "    The Veskor C Interpreter\n";
+    text += "          Version 4.1";
+    return text;
+}
+
+s16 WorkbenchHandler(Window* w, u16 message, Param p1, Param p2) {
+    WorkbenchState& wb = Wb();
+    switch (message) {
+    case CREATED: {
+        const s16 result = CallClassHandler(w, message, p1, p2);
+        SetControlSetting(&DisplayTemplate(), ID_SCROLLBARS, CHECKBOX,
+                          MousePresent() && Lib().Options.ScrollBars != 0 ? TRUE : FALSE);
+        ShowTabStops();
+        return result;
+    }
+    case SHOW: return Shown(w, message, p1, p2);
+    case CLOSE:
+        // The editor asks about unsaved text; when that save fails or is cancelled, the
+        // workbench stays open with the text.
+        if (wb.editWnd != nullptr && !SendMessage(wb.editWnd, CLOSE, 0, 0)) return TRUE;
+        return CallClassHandler(w, message, p1, p2);
+    case FOCUS:
+        if (p1 && wb.editWnd != nullptr) {
+            SendMessage(wb.editWnd, FOCUS, p1, p2);
+            return TRUE;
+        }
+        return CallClassHandler(w, message, p1, p2);
+    case RESIZE: return Resized(w, message, p1, p2);
+    case COMMAND: return Command(w, p1, p2);
+    default: return CallClassHandler(w, message, p1, p2);
+    }
+}
 
 }  // namespace veskor::workbench

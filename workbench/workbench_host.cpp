@@ -1,14 +1,135 @@
-// The interpreter as the workbench runs it: the host that answers the statement hook
-// Not built yet: these do nothing.
+// The workbench's host of the interpreter: the statement hook with its pause loop, the
+// break key, the console and the busy indicator.
 #include "workbench_host.h"
+
+#include "busy_indicator.h"
+#include "context_switch.h"
+#include "engine.h"
+#include "errors.h"
+#include "message_box.h"
+#include "message_system.h"
+#include "menus.h"
+#include "output_screen.h"
+#include "program_console.h"
+#include "run_control.h"
+#include "source_lines.h"
+#include "state.h"
+#include "watch_window.h"
 
 namespace veskor::workbench {
 
+namespace {
+
+constexpr const char* kPauseTitle = "Veskor";
+constexpr const char* kOkButton = "   OK   ";
+
+// A stop at a breakpoint or after the user's break says why in a box.
+void ShowStopBox(PauseReason reason) {
+    const std::string text(reason == PauseReason::Interrupted ? interp::ErrorMessage(interp::kProgramInterrupted)
+                                                               : std::string_view("Breakpoint"));
+    textwin::ShowMessageDialog(nullptr, kPauseTitle, text.c_str(), 1, textwin::InfoDialogHandler, kOkButton, nullptr,
+                               textwin::ID_OK, 0, textwin::TRUE);
+}
+
+// The pause, in the workbench's context from its box (if any) until it is released.
+void Pause(PauseReason reason) {
+    SwitchToIde();
+    if (reason != PauseReason::Step) ShowStopBox(reason);
+    StepLoop();
+    SwitchToProgram();
+}
+
+}  // namespace
+
+void StepLoop() {
+    StepControl& control = Wb().control;
+    control.EnterPause();
+    UpdateWatches();
+    while (control.PauseActive()) {
+        if (textwin::DispatchEvents()) continue;
+        // The message system stopped under the pause: nobody can release it any more.
+        if (!textwin::Lib().Started) control.Stop();
+        break;
+    }
+}
+
+void ProgramHost::DispatchWhileBusy() { textwin::DispatchWhileBusy(); }
+
+void ProgramHost::OpenBusyIndicator() { busy_ = workbench::OpenBusyIndicator(); }
+
+void ProgramHost::CloseBusyIndicator() {
+    if (busy_ != nullptr) textwin::SendMessage(busy_, textwin::CLOSE, 0, 0);
+    busy_ = nullptr;
+}
+
+void ProgramHost::ShowOutputScreen() { workbench::ShowOutputScreen(); }
+
+void ProgramHost::BeginConsoleIo() { workbench::BeginConsoleIo(); }
+
+void ProgramHost::EndConsoleIo() { workbench::EndConsoleIo(); }
+
+int ProgramHost::DebuggerHook(interp::Interpreter& in) {
+    WorkbenchState& wb = Wb();
+    if (PollBreak()) workbench::ProgramBreak();
+    const HookDecision d = wb.control.OnStatement(wb.breakpoints, in.ctx.Curfile, in.ctx.Curline);
+    if (d.interruptEvaluation) interp::RaiseError(interp::kProgramInterrupted);
+    if (d.showIdeScreen) ShowIdeScreen();
+    switch (d.pause) {
+        case PauseReason::None:
+            break;
+        case PauseReason::Step:
+            ShowIdeScreen();
+            if (d.previousLine != 0) ShowSourceLine(d.previousLine);
+            ShowSourceLine(d.line);
+            PlaceCaretOnLine(d.line);
+            Pause(d.pause);
+            break;
+        case PauseReason::Breakpoint:
+        case PauseReason::Interrupted:
+            ShowSourceLine(d.line);
+            PlaceCaretOnLine(d.line);
+            Pause(d.pause);
+            break;
+    }
+    return wb.control.StopRequested() ? 1 : 0;
+}
+
+bool ProgramHost::PollBreak() {
+    if (untilPoll_ > 0) {
+        --untilPoll_;
+        return false;
+    }
+    untilPoll_ = kBreakPollInterval;
+    return TakeBreakKey();
+}
+
+bool ProgramHost::Stepping() const { return Wb().control.Stepping(); }
+
+bool ProgramHost::StepOverPending() const { return Wb().control.StepOverPending(); }
+
+int ProgramHost::ReadConsoleKey() { return Wb().console.ReadKey(); }
+
+void ProgramHost::WriteConsole(std::string_view text) { Wb().console.Write(text); }
+
+void ProgramHost::ClearScreen() { Wb().console.ClearScreen(); }
+
+void ProgramHost::SetCursorPosition(int x, int y) { Wb().console.SetCursorPosition(x, y); }
+
+void ProgramHost::ProgramBreak() { workbench::ProgramBreak(); }
+
+void ProgramHost::PromptReturn() { workbench::PromptReturn(); }
+
+bool ProgramHost::InputRedirected() const { return Wb().redirection.InputRedirected(); }
+
+bool ProgramHost::OutputRedirected() const { return Wb().redirection.OutputRedirected(); }
+
+std::FILE* ProgramHost::ProgramStream(int n) { return ProgramStandardStream(n); }
+
 interp::Interpreter& ProgramInterpreter() {
-    auto& wb = Wb();
+    WorkbenchState& wb = Wb();
     if (!wb.interp) {
-        wb.host = std::make_unique<interp::HeadlessHost>();
-        wb.interp = std::make_unique<interp::Interpreter>(*wb.host);
+        wb.host = std::make_unique<ProgramHost>();
+        wb.interp = std::make_unique<interp::Interpreter>(*wb.host, interp::StandardEngineHooks());
     }
     return *wb.interp;
 }

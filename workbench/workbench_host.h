@@ -2,11 +2,52 @@
 // the break key, the console and the busy indicator for the interpreter.
 #pragma once
 
+#include <cstdint>
+
+#include "host.h"
 #include "workbench_state.h"
 
 namespace veskor::workbench {
 
-// The interpreter and its host, made on first use with the limits of the options.
+// What the interpreter asks of the workbench while it runs the edited program. Its state is
+// the workbench's (Wb()): the step control, the breakpoints, the redirection files.
+class ProgramHost final : public interp::WorkbenchHost {
+public:
+    // Statements between two looks at the keyboard for the break key: a look costs a system
+    // call, a statement a fraction of a microsecond.
+    static constexpr std::uint32_t kBreakPollInterval = 1024;
+
+    void DispatchWhileBusy() override;
+    void OpenBusyIndicator() override;
+    void CloseBusyIndicator() override;
+    void ShowOutputScreen() override;
+    void BeginConsoleIo() override;
+    void EndConsoleIo() override;
+    int DebuggerHook(interp::Interpreter& in) override;
+    bool PollBreak() override;
+    bool Stepping() const override;
+    bool StepOverPending() const override;
+
+    int ReadConsoleKey() override;
+    void WriteConsole(std::string_view text) override;
+    void ClearScreen() override;
+    void SetCursorPosition(int x, int y) override;
+    void ProgramBreak() override;
+    void PromptReturn() override;
+    bool InputRedirected() const override;
+    bool OutputRedirected() const override;
+    std::FILE* ProgramStream(int n) override;
+
+private:
+    Window* busy_ = nullptr;
+    std::uint32_t untilPoll_ = 0;
+};
+
+// The interpreter and its host, made on first use with the standard engine.
 interp::Interpreter& ProgramInterpreter();
+
+// The pause: the paused line marked, the workbench's own message loop run until a run
+// command releases it, nested inside the interpreter's call chain.
+void StepLoop();
 
 }  // namespace veskor::workbench

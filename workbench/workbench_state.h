@@ -10,6 +10,7 @@
 
 #include "breakpoints.h"
 #include "interpreter.h"
+#include "program_console.h"
 #include "program_run.h"
 #include "step_control.h"
 #include "types.h"
@@ -46,8 +47,14 @@ struct WorkbenchState {
     std::string commandText;  // the Command line dialog's text, at most 60 characters
     RedirectionFiles redirection;
 
+    bool programContext = false;  // the break key reaches the program (SwitchToProgram)
     s16 programCursorX = 0, programCursorY = 0;  // the output screen's cursor
     bool outputStarted = false;                  // the run's first console call happened
+    ProgramConsole console;                      // the interpreted program's console device
+    // The workbench's cursor while the output screen is up, put back with the workbench.
+    bool ideCursorSaved = false;
+    s16 ideCursorX = 0, ideCursorY = 0;
+    u16 ideCursorShape = 0;
     s16 savedChanged = 0;                        // textChanged when the run started
     bool historyMode = false;                    // the function dialog shows the history
 

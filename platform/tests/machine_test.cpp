@@ -51,6 +51,19 @@ TEST_F(MachineTest, KeyIsReleasedOnceTakenSoKeyUpWaitsEnd) {
     EXPECT_EQ(machine.LastScanCode(), 0x9E);
 }
 
+TEST_F(MachineTest, TakeKeyRemovesOneKeyFromInsideTheTypeAhead) {
+    backend.PushBytes("a\x03b\x03");  // a, Ctrl+C, b, Ctrl+C
+    machine.Poll();
+    EXPECT_TRUE(machine.TakeKey(3));
+    EXPECT_EQ(machine.LastScanCode(), 0x1E);  // 'a' is still at the head
+    EXPECT_EQ(machine.ReadKey().code, 'a');
+    EXPECT_EQ(machine.ReadKey().code, 'b');
+    EXPECT_TRUE(machine.TakeKey(3));  // the second one, now the last key
+    EXPECT_FALSE(machine.IsKeyReady());
+    EXPECT_FALSE(machine.TakeKey(3));
+    EXPECT_EQ(machine.LastScanCode() & 0x80, 0x80);
+}
+
 TEST_F(MachineTest, ClickInOneBurstIsSeenPressedThenReleased) {
     backend.PushBytes("\x1b[<0;11;6M\x1b[<0;11;6m");
     machine.Poll();

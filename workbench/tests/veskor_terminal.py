@@ -1,0 +1,258 @@
+"""Drives the real veskor in a terminal of its own: a tmux server per test at 80 x 25, veskor
+copied into a temporary program directory (so that its configuration file is the test's own,
+with the help file and the interpreter's headers linked beside it) and started in a working
+directory of its own. Keys go in as tmux key names or literal bytes; the screen comes out as
+text rows or as cells with colours (pane_cells.py).
+
+    from veskor_terminal import VeskorTerminal, Checks
+    checks = Checks("my scenario")
+    with VeskorTerminal(sys.argv[1]) as vt:
+        vt.start("hello.c")
+        checks.check(vt.wait_for("Veskor 4.1: hello.c"), "the title")
+        vt.type("x")
+        vt.keys("M-x")
+    sys.exit(checks.report())
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "textwin", "tests"))
+from pane_cells import parse_pane  # noqa: E402
+
+TITLE = "Veskor 4.1"
+
+
+class Checks:
+    """Collects failed checks; report() prints them and gives the exit status."""
+
+    def __init__(self, name):
+        self.name = name
+        self.failures = []
+
+    def check(self, ok, what):
+        if not ok:
+            self.failures.append(what)
+            print("FAIL:", what, flush=True)
+        return ok
+
+    def report(self):
+        print(f"{self.name}:", "failed" if self.failures else "passed")
+        return 1 if self.failures else 0
+
+
+class VeskorTerminal:
+    def __init__(self, veskor, cols=80, rows=25, env=None):
+        self.cols, self.rows = cols, rows
+        self.root = tempfile.mkdtemp(prefix="veskor-tmux-")
+        self.bindir = os.path.join(self.root, "bin")
+        self.workdir = os.path.join(self.root, "work")
+        os.makedirs(self.bindir)
+        os.makedirs(self.workdir)
+        source_dir = os.path.dirname(os.path.abspath(veskor))
+        self.veskor = os.path.join(self.bindir, "veskor")
+        shutil.copy2(veskor, self.veskor)
+        for name in os.listdir(source_dir):  # the help file and the headers programs include
+            if name == "Veskor.hlp" or name.endswith(".h"):
+                os.symlink(os.path.join(source_dir, name), os.path.join(self.bindir, name))
+        self.socket = f"veskor-{os.getpid()}-{uuid.uuid4().hex[:8]}"
+        self.conf = os.path.join(self.root, "tmux.conf")
+        with open(self.conf, "w") as f:
+            f.write('set -g default-terminal "tmux-256color"\nset -g escape-time 50\n')
+        self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", COMSPEC="/bin/sh", **(env or {}))
+        self.runs = 0
+        self.session = None
+
+    # ---- tmux
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", self.conf, *args], check=check,
+                              capture_output=True, text=True, env=self.env).stdout
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # ---- starting and ending
+    def path(self, name):
+        """A file of the working directory."""
+        return os.path.join(self.workdir, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data.encode("latin-1") if isinstance(data, str) else data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def start(self, *args, env=None, wait=True, shell_after=False):
+        """Starts veskor with the arguments in the working directory. The pane records the
+        terminal's mode (stty -g) before and after it and its exit status; with shell_after
+        an interactive shell stays in the pane afterwards."""
+        self.runs += 1
+        run = self.runs
+        self.status_file = os.path.join(self.root, f"status{run}")
+        self.stty_files = (os.path.join(self.root, f"stty-before{run}"), os.path.join(self.root, f"stty-after{run}"))
+        exports = " ".join(f"{k}={shq(v)}" for k, v in (env or {}).items())
+        quoted = " ".join(shq(a) for a in args)
+        after = "exec env PS1='$ ' sh -i" if shell_after else "exec sleep 3600"
+        command = (f"cd {shq(self.workdir)}; stty -g >{shq(self.stty_files[0])}; "
+                   f"{exports} {shq(self.veskor)} {quoted} 2>{shq(self.root)}/stderr{run}; "
+                   f"echo $? >{shq(self.status_file)}.tmp; stty -g >{shq(self.stty_files[1])}; "
+                   f"mv {shq(self.status_file)}.tmp {shq(self.status_file)}; {after}")
+        if self.session:
+            self.tmux("kill-session", "-t", self.session, check=False)
+        self.session = f"v{run}"
+        self.tmux("new-session", "-d", "-s", self.session, "-x", str(self.cols), "-y", str(self.rows),
+                  "sh", "-c", command)
+        if wait:
+            return self.wait_for(TITLE, timeout=15)
+        return True
+
+    def exit_status(self, timeout=10.0):
+        """veskor's exit status once it has ended, None when it is still running."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(self.status_file):
+                with open(self.status_file) as f:
+                    return int(f.read().strip())
+            time.sleep(0.05)
+        return None
+
+    def stty(self):
+        """(before, after) of the last run; after is None until it ended."""
+        out = []
+        for name in self.stty_files:
+            try:
+                with open(name) as f:
+                    out.append(f.read().strip())
+            except FileNotFoundError:
+                out.append(None)
+        return tuple(out)
+
+    def stderr(self):
+        try:
+            with open(os.path.join(self.root, f"stderr{self.runs}")) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def pid(self):
+        """The veskor process of the current run, None when there is none."""
+        shell = self.tmux("display-message", "-p", "-t", self.session, "#{pane_pid}").strip()
+        out = subprocess.run(["pgrep", "-P", shell, "-x", "veskor"], capture_output=True, text=True).stdout.split()
+        return int(out[0]) if out else None
+
+    def signal(self, sig):
+        pid = self.pid()
+        if pid is not None:
+            os.kill(pid, sig)
+        return pid
+
+    def alternate_on(self):
+        return self.tmux("display-message", "-p", "-t", self.session, "#{alternate_on}").strip() == "1"
+
+    def cpu_ticks(self, pid=None):
+        """utime + stime of the process in clock ticks."""
+        with open(f"/proc/{pid or self.pid()}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    # ---- input
+    def keys(self, *names, pause=0.15):
+        """tmux key names (Enter, Tab, F9, M-x, C-c, Escape, Up...)."""
+        for name in names:
+            self.tmux("send-keys", "-t", self.session, name)
+            time.sleep(0.5 if name == "Escape" else pause)
+        time.sleep(0.2)
+
+    def type(self, text, pause=0.0):
+        """Literal text; "\\n" is Enter, "\\t" Tab. Sent as bytes, so that tmux reads no ";"
+        or key name into it. The library empties the type-ahead after every key that is not
+        Enter or a printable character (Tab, Backspace, ...), so such a key goes alone, and
+        what follows only once it has been taken."""
+        data = text.replace("\n", "\r").encode("latin-1")
+        chunk = bytearray()
+
+        def send():
+            if chunk:
+                self.tmux("send-keys", "-t", self.session, "-H", *[f"{b:02x}" for b in chunk])
+                chunk.clear()
+                if pause:
+                    time.sleep(pause)
+
+        for b in data:
+            if b == 0x0D or 32 <= b <= 127:
+                chunk.append(b)
+                if len(chunk) >= 200:
+                    send()
+                continue
+            send()
+            time.sleep(0.1)
+            self.tmux("send-keys", "-t", self.session, "-H", f"{b:02x}")
+            time.sleep(0.3)
+        send()
+        time.sleep(0.2)
+
+    # ---- output
+    def screen(self):
+        """The pane as text rows, each padded to the width."""
+        rows = self.tmux("capture-pane", "-p", "-t", self.session, check=False).split("\n")[:self.rows]
+        rows += [""] * (self.rows - len(rows))
+        return [r.ljust(self.cols) for r in rows]
+
+    def row(self, y, x0=0, x1=None):
+        return self.screen()[y][x0:x1 if x1 is not None else self.cols]
+
+    def cells(self):
+        """The pane as rows of (char, fg, bg) cells, colours as SGR codes."""
+        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-t", self.session, check=False), self.cols, self.rows)
+
+    def shows(self, needle):
+        return any(needle in line for line in self.screen())
+
+    def wait_for(self, what, timeout=8.0):
+        """Waits until the text is on the screen (or the predicate holds)."""
+        test = what if callable(what) else (lambda: self.shows(what))
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if test():
+                return True
+            time.sleep(0.05)
+        return False
+
+    def wait_gone(self, needle, timeout=8.0):
+        return self.wait_for(lambda: not self.shows(needle), timeout)
+
+    def wait_row(self, y, expected, timeout=8.0):
+        """Waits until row y starts with the expected text (rstripped on both sides)."""
+        return self.wait_for(lambda: self.row(y).rstrip().startswith(expected.rstrip()), timeout)
+
+    def status_line(self):
+        """The status bar's text without the clock."""
+        return self.row(self.rows - 1, 0, self.cols - 8).rstrip()
+
+    def dump(self):
+        return "\n".join(self.screen())
+
+
+def shq(s):
+    return "'" + str(s).replace("'", "'\"'\"'") + "'"
+
+
+def is_root():
+    return os.geteuid() == 0
+
+
+__all__ = ["VeskorTerminal", "Checks", "TITLE", "is_root", "signal"]
