@@ -329,7 +329,9 @@ TEST_F(WorkbenchHelpNames, TheSystemMenuIsCoveredWithItsKeys) {
 // or a key without its mention, fails here.
 TEST_F(WorkbenchHelpNames, EveryHelpNameOfTheWorkbenchMenuBarHasItsTopic) {
     const MenuBarDef& bar = veskor::workbench::MainMenu();
-    for (const auto& name : MenuHelpNames(bar)) ExpectOwnTopic(name);
+    const auto names = MenuHelpNames(bar);
+    ASSERT_FALSE(names.empty()) << "the workbench's menu bar is empty";
+    for (const auto& name : names) ExpectOwnTopic(name);
     ExpectKeysDocumented(bar);
 }
 #endif
