@@ -30,7 +30,11 @@
 #include "system_menu.h"
 #include "window.h"
 #ifdef VESKOR_HELP_WALKS_MAIN_MENU
+#include "examine_dialog.h"
+#include "function_lists.h"
 #include "main_menu.h"
+#include "memory_options.h"
+#include "printing.h"
 #endif
 
 namespace textwin {
@@ -158,20 +162,24 @@ TEST_F(HelpCoverage, EveryKeywordDirectiveLibraryFunctionAndCallMacroHasItsTopic
     }
 }
 
+// The help names of dialog templates: the template's own (the Help button, and F1 where a
+// control has no topic) and those of its controls other than labels ("0" is none).
+void AddTemplateHelpNames(const DialogTemplate& t, std::vector<std::string>& names) {
+    if (t.helpName) names.emplace_back(t.helpName);
+    for (const ControlSlot& slot : t.controls) {
+        if (slot.classId == 0) break;
+        if (slot.classId != TEXT && slot.helpName && std::string(slot.helpName) != "0") names.emplace_back(slot.helpName);
+    }
+}
+
 // The names the window library asks help for: its window classes (F1 on a window), its
-// dialog templates and the help names of their controls other than labels ("0" is none).
+// dialog templates and their controls.
 std::vector<std::string> LibraryHelpNames() {
     std::vector<std::string> names(std::begin(ClassNames), std::end(ClassNames));
     const DialogTemplate* templates[] = {&FileOpenTemplate(), &SaveAsTemplate(), &MsgBoxTemplate(), &InputBoxTemplate(),
                                          &SliderBoxTemplate(), &SearchTextTemplate(), &ReplaceTextTemplate(),
                                          &DisplayTemplate()};
-    for (const DialogTemplate* t : templates) {
-        if (t->helpName) names.emplace_back(t->helpName);
-        for (const ControlSlot& slot : t->controls) {
-            if (slot.classId == 0) break;
-            if (slot.classId != TEXT && slot.helpName && std::string(slot.helpName) != "0") names.emplace_back(slot.helpName);
-        }
-    }
+    for (const DialogTemplate* t : templates) AddTemplateHelpNames(*t, names);
     return names;
 }
 
@@ -333,6 +341,20 @@ TEST_F(WorkbenchHelpNames, EveryHelpNameOfTheWorkbenchMenuBarHasItsTopic) {
     ASSERT_FALSE(names.empty()) << "the workbench's menu bar is empty";
     for (const auto& name : names) ExpectOwnTopic(name);
     ExpectKeysDocumented(bar);
+}
+
+// The dialog templates the workbench really builds.
+TEST_F(WorkbenchHelpNames, EveryHelpNameOfTheWorkbenchDialogsHasItsTopic) {
+    using namespace veskor::workbench;
+    const DialogTemplate* templates[] = {&PrintSetupTemplate(), &FunctionStackTemplate(), &MemoryTemplate(),
+                                         &ExamineDB()};
+    std::vector<std::string> names;
+    for (const DialogTemplate* t : templates) {
+        const std::size_t before = names.size();
+        AddTemplateHelpNames(*t, names);
+        EXPECT_GT(names.size(), before + 1) << (t->title ? t->title : "a template") << " has no help names";
+    }
+    for (const auto& name : names) ExpectOwnTopic(name);
 }
 #endif
 
