@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Help in veskor as the user asks for it: F1 on a word of the program (a library function, a
 directive with its "#", a header name), F1 on a menu title and on a command of an open menu,
-the Help menu's commands, a link followed with Tab and Enter and Back to where it came from.
+the Help menu's commands, a link followed with Tab and Enter and Back to where it came from,
+F1 on a dialog's field and its Help button.
 Usage: veskor_help_tmux_test.py <veskor>."""
 import os
 import sys
@@ -97,6 +98,33 @@ def help_menu(vt):
     close_help(vt, "Running and debugging a program")
 
 
+def dialogs(vt):
+    # F1 in a dialog asks for the focused field's help name; its Help button for the dialog's.
+    vt.keys("M-o")
+    check(vt.wait_for("Memory"), "the Options menu")
+    vt.keys("m")
+    check(vt.wait_for("Memory Options"), "the Memory Options dialog:\n" + vt.dump())
+    vt.keys("F1")
+    help_shows(vt, "F1 on the first limit", "Program size", "Bytes for the program in its coded form")
+    close_help(vt, "Bytes for the program in its coded form")
+    check(vt.shows("Unused heap:"), "the dialog stays after help:\n" + vt.dump())
+    vt.keys("M-h")
+    help_shows(vt, "the Help button", "Memory Options", "A larger number keeps only")
+    close_help(vt, "A larger number keeps only")
+    vt.keys("Escape")
+    check(vt.wait_gone("Unused heap:"), "Esc closes the dialog")
+
+    vt.keys("M-f")
+    check(vt.wait_for("Printer setup..."), "the File menu")
+    vt.keys("r")
+    check(vt.wait_for("Printer Setup"), "the Printer Setup dialog:\n" + vt.dump())
+    vt.keys("F1")
+    help_shows(vt, "F1 on the port", "Port", "Com1 to Com4")
+    close_help(vt, "Com1 to Com4")
+    vt.keys("Escape")
+    check(vt.wait_gone("Printer Setup"), "Esc closes the dialog")
+
+
 def main():
     with VeskorTerminal(sys.argv[1]) as vt:
         vt.write("prog.c", PROGRAM)
@@ -106,6 +134,7 @@ def main():
         words_of_the_program(vt)
         menus(vt)
         help_menu(vt)
+        dialogs(vt)
         vt.keys("M-x")
         status = vt.exit_status()
         check(status == 0, f"veskor ends with status 0 (got {status}); stderr: {vt.stderr()!r}")
