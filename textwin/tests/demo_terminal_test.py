@@ -78,9 +78,26 @@ def ended(tag):
 
 
 def demo_pid():
+    """The shell's child that runs the demo: a live process whose executable is the demo
+    (not the shell's fork before it runs the demo, nor an earlier demo that is ending)."""
     shell = tmux("display-message", "-p", "-t", "t", "#{pane_pid}").strip()
-    out = subprocess.run(["pgrep", "-P", shell, "-f", "textwin_demo"], capture_output=True, text=True).stdout
-    return int(out.split()[0]) if out.split() else None
+    demo = os.path.realpath(DEMO)
+
+    def find():
+        out = subprocess.run(["pgrep", "-P", shell], capture_output=True, text=True).stdout
+        for pid in map(int, out.split()):
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    live = f.read().rsplit(")", 1)[1].split()[0] != "Z"
+                if live and os.path.realpath(f"/proc/{pid}/exe") == demo:
+                    return pid
+            except OSError:
+                continue
+        return None
+
+    found = []
+    wait_for(lambda: found.append(find()) or found[-1] is not None, "the demo's process")
+    return found[-1]
 
 
 def frame_corners():
@@ -109,7 +126,7 @@ def process_gone(pid):
         try:
             with open(f"/proc/{pid}/stat") as f:
                 return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-        except FileNotFoundError:
+        except OSError:  # reaped before or while it was read
             return True
     return gone
 
@@ -211,7 +228,10 @@ def hang_up():
     pid = int(tmux("display-message", "-p", "-t", "hup", "#{pane_pid}").strip())
     tmux("kill-session", "-t", "hup")
     if not wait_for(process_gone(pid), "the demo to end after its terminal hung up"):
-        os.kill(pid, signal.SIGKILL)
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
 
 def main():
@@ -234,7 +254,8 @@ if __name__ == "__main__":
     except subprocess.CalledProcessError as e:
         failures.append(f"tmux failed: {e} {e.stderr}")
     except Exception as e:  # a step that cannot go on ends the test
-        failures.append(f"stopped: {e!r}")
+        import traceback
+        failures.append(f"stopped: {e!r} {traceback.format_exc()}")
     finally:
         subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
     for f in failures:

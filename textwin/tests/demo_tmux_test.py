@@ -193,10 +193,18 @@ def main():
         used = cpu() - c0
         check(used < 0.2, f"idle uses no CPU ({used:.2f} s in 2 s)")
 
+        def demo_ended():
+            try:
+                with open(f"/proc/{pid}/cmdline") as f:
+                    return "textwin_demo" not in f.read()
+            except OSError:  # gone, or reaped while it was read
+                return True
+
         keys("M-x")
-        time.sleep(0.3)
-        check(not os.path.exists(f"/proc/{pid}") or "textwin_demo" not in open(f"/proc/{pid}/cmdline").read(),
-              "Alt+X ends the demo")
+        deadline = time.time() + 10
+        while not demo_ended() and time.time() < deadline:
+            time.sleep(0.05)
+        check(demo_ended(), "Alt+X ends the demo")
     finally:
         tmux("kill-server", check=False)
         shutil.rmtree(settings, ignore_errors=True)

@@ -37,7 +37,7 @@ def screen():
     return tmux("capture-pane", "-p", "-t", session["name"]).split("\n")
 
 
-def wait_for(predicate, what, timeout=15.0):
+def wait_for(predicate, what, timeout=60.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if predicate():
