@@ -40,8 +40,15 @@ def words_of_the_program(vt):
     help_shows(vt, "F1 on stdio.h", "The header stdio.h", "Streams: FILE *")
     close_help(vt, "Streams: FILE *")
 
+    # main has no topic of its own: the editor's help, the topic Veskor.
+    vt.keys("Down", "Home")
+    check(vt.wait_for(lambda: vt.status_line().endswith("Line:   2  Column:  1")), "the cursor on main: " + vt.status_line())
+    vt.keys("F1")
+    help_shows(vt, "F1 on main", "Veskor", "on any")
+    close_help(vt, "on any")
+
     # printf on line 4; the cursor inside the word.
-    vt.keys("Down", "Down", "Down", "Home", *["Right"] * 6)
+    vt.keys("Down", "Down", "Home", *["Right"] * 6)
     check(vt.wait_for(lambda: vt.status_line().endswith("Line:   4  Column:  7")), "the cursor in printf: " + vt.status_line())
     vt.keys("F1")
     help_shows(vt, "F1 on printf", "printf", "Prototype:  int printf(")
