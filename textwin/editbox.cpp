@@ -607,7 +607,7 @@ s16 FetchText(Window* w, Param p1, Param p2) {
     if (!w->hasText || out == nullptr || p2 < 0) return 0;
     const std::string_view first = TextLine(w, 0);
     const std::size_t n = std::min<std::size_t>(first.size(), static_cast<std::size_t>(p2));
-    std::memcpy(out, first.data(), n);
+    if (n > 0) std::memcpy(out, first.data(), n);
     out[n] = '\0';
     return 1;
 }

@@ -229,6 +229,8 @@ struct ProgramConsole::Device {
 
     // The input stream's reads: a line at a time from the editor. The break key ends the
     // library call with 0 unless the program is being stepped; then the line starts again.
+    // The library's break leaves through the C library's stream call, which glibc builds to
+    // be unwound through: the stream's lock is given back and its buffer stays empty.
     std::size_t ReadInput(char* buffer, std::size_t size) {
         while (unread.empty()) {
             std::string line;

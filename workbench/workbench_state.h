@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "breakpoints.h"
+#include "dialog.h"
 #include "interpreter.h"
 #include "program_console.h"
 #include "program_run.h"
@@ -63,6 +64,11 @@ struct WorkbenchState {
 
     bool displayChanging = false;  // the Display dialog runs for ID_DISPLAY
     s16 scrollBarsBefore = 0, screenLinesBefore = 0;
+
+    // Templates of the printer setup, function list and memory dialogs, made on first use;
+    // like every template they keep their texts from one run of the dialog to the next.
+    std::unique_ptr<textwin::DialogTemplate> printSetupDialog, functionStackDialog, memoryDialog;
+    s16 busyCorner = 0;  // the busy indicator's corner, 0 to 3
 };
 
 WorkbenchState& Wb();

@@ -3,6 +3,11 @@
 // cursor of each comes back with it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
 #include "bios.h"
 #include "console.h"
 #include "console_fixture.h"
@@ -132,6 +137,23 @@ TEST_F(OutputScreen, ConsoleCallsSwitchScreensWhileSteppedOrEvaluating) {
     }
     ShowOutputScreen();
     EXPECT_EQ(Line(0), "a stepa step overan evaluation while pausedan evaluation in a step over");
+}
+
+// While stepping, a call switches screens only when it reaches the console.
+TEST_F(OutputScreen, ASteppedCallOnARedirectedStreamKeepsTheWorkbench) {
+    const std::string output = "/tmp/h-wbconsole-stepped-" + std::to_string(::getpid()) + ".txt";
+    RunCommandLine line;
+    line.outputName = output;
+    ASSERT_EQ(Wb().redirection.Open(line), 0);
+    Wb().control.Step();
+    Type("\r");
+    const auto& recorder = textwin::testing::TheRecorder();
+    const int hidesBefore = recorder.Count(Wb().applWnd, textwin::HIDE);
+    EXPECT_EQ(Run("int main() { printf(\"to the file\"); fprintf(stdout, \"!\"); getchar(); return 0; }\n"), 0);
+    Wb().redirection.Close();
+    EXPECT_EQ(recorder.Count(Wb().applWnd, textwin::HIDE) - hidesBefore, 1);
+    ExpectIdeScreen();
+    std::remove(output.c_str());
 }
 
 TEST_F(OutputScreen, TheFirstConsoleCallOfARunStartsAFreshLine) {

@@ -185,6 +185,15 @@ TEST_F(Console, GetsTakesOneEditedLine) {
     }
 }
 
+TEST_F(Console, ErasingGoesBackOverTheRightEdge) {
+    Type("abcdefgh\b\b\b\b\b\bZ\r");
+    EXPECT_EQ(Run("char s[80];\nint main() { int i; for (i = 0; i < 76; i++) putchar('.');\n"
+                  "  gets(s); printf(\"[%s]\", s); return 0; }\n"),
+              0);
+    EXPECT_EQ(Line(1), std::string(76, '.') + "abZ");
+    EXPECT_EQ(Line(2), "[abZ]");
+}
+
 TEST_F(Console, EscapeStartsTheLineAgainOnTheNextRow) {
     Type("abc\x1b" "de\r");
     EXPECT_EQ(Run("char s[80];\nint main() { gets(s); printf(\"[%s]\", s); return 0; }\n"), 0);

@@ -77,7 +77,10 @@ def signals(vt):
         check(vt.alternate_on(), f"{name}: veskor runs on the alternate screen")
         check(vt.signal(sig) is not None, f"{name}: the process")
         status = vt.exit_status()
-        check(status == 128 + sig, f"{name}: veskor ends by the signal (status {status})")
+        # Under the sanitizers a crash signal is reported by them, with status 1.
+        sanitized = "Sanitizer" in vt.stderr()
+        check(status == 128 + sig or (sanitized and status not in (None, 0)),
+              f"{name}: veskor ends by the signal (status {status})")
         restored(vt, name)
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """veskor started without a file: the untitled title, the menu bar and the status line; the
 Run menu inactive on an empty editor and active after one typed character; the Tabs cascade
-showing the width chosen; a file name that does not exist opens an empty editor that the
+showing the width chosen; F1 on a word; a file name that does not exist opens an empty editor that the
 first Save creates; idle, veskor uses next to no CPU. Usage: veskor_start_tmux_test.py <veskor>."""
 import os
 import sys
@@ -66,6 +66,16 @@ def tab_stops(vt):
     vt.wait_gone("Tabs (6)")
 
 
+def help_on_word(vt):
+    vt.keys("End")
+    vt.type(" printf")
+    vt.keys("Left", "F1")
+    check(vt.wait_for(lambda: vt.row(1).split() == ["┌", "≡", "printf", "┐"]),
+          "F1 on a word shows its help topic:\n" + vt.dump())
+    vt.keys("Escape")
+    check(vt.wait_for(lambda: vt.row(1).startswith("   File  Edit")), "Esc closes the help window")
+
+
 def idle_cpu(vt):
     time.sleep(1.0)
     before = vt.cpu_ticks()
@@ -102,6 +112,7 @@ def main():
         check(vt.start(), "veskor starts:\n" + vt.dump())
         untitled(vt)
         tab_stops(vt)
+        help_on_word(vt)
         idle_cpu(vt)
         leave(vt, ["Right", "Enter"])  # No: the text goes
         new_file(vt)

@@ -554,6 +554,18 @@ TEST_F(WorkbenchTest, FailedSaveKeepsTheOldFileAndTheText) {
     EXPECT_EQ(Text(), "");
 }
 
+TEST_F(WorkbenchTest, CancelledSaveAsKeepsTheText) {
+    Load("untitled work\n");
+    editor_->textChanged = TRUE;
+    // New: Yes to the question, then Esc in the Save As dialog.
+    Script({{KEY_ENTER}});
+    Check([this] { EXPECT_NE(ScreenText().find("Save As"), std::string::npos) << ScreenText(); });
+    Script({{KEY_ESC}});
+    EXPECT_FALSE(LoadSourceFile("Untitled"));
+    EXPECT_EQ(Text(), "untitled work\n");
+    EXPECT_EQ(editor_->textChanged, TRUE);
+}
+
 TEST_F(WorkbenchTest, SaveIntoAReadOnlyDirectoryFails) {
     if (::geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
     const fs::path file = dir_ / "prog.c";

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,10 +22,20 @@
 #include "names.h"
 #include "display_dialog.h"
 #include "file_dialog.h"
+#include "keys.h"
+#include "menus.h"
 #include "message_box.h"
 #include "progress_box.h"
 #include "search_replace.h"
+#include "system_menu.h"
 #include "window.h"
+#ifdef VESKOR_HELP_WALKS_MAIN_MENU
+#include "examine_dialog.h"
+#include "function_lists.h"
+#include "main_menu.h"
+#include "memory_options.h"
+#include "printing.h"
+#endif
 
 namespace textwin {
 namespace {
@@ -151,26 +162,201 @@ TEST_F(HelpCoverage, EveryKeywordDirectiveLibraryFunctionAndCallMacroHasItsTopic
     }
 }
 
+// The help names of dialog templates: the template's own (the Help button, and F1 where a
+// control has no topic) and those of its controls other than labels ("0" is none).
+void AddTemplateHelpNames(const DialogTemplate& t, std::vector<std::string>& names) {
+    if (t.helpName) names.emplace_back(t.helpName);
+    for (const ControlSlot& slot : t.controls) {
+        if (slot.classId == 0) break;
+        if (slot.classId != TEXT && slot.helpName && std::string(slot.helpName) != "0") names.emplace_back(slot.helpName);
+    }
+}
+
 // The names the window library asks help for: its window classes (F1 on a window), its
-// dialog templates and the help names of their controls other than labels ("0" is none).
+// dialog templates and their controls.
 std::vector<std::string> LibraryHelpNames() {
     std::vector<std::string> names(std::begin(ClassNames), std::end(ClassNames));
     const DialogTemplate* templates[] = {&FileOpenTemplate(), &SaveAsTemplate(), &MsgBoxTemplate(), &InputBoxTemplate(),
                                          &SliderBoxTemplate(), &SearchTextTemplate(), &ReplaceTextTemplate(),
                                          &DisplayTemplate()};
-    for (const DialogTemplate* t : templates) {
-        if (t->helpName) names.emplace_back(t->helpName);
-        for (const ControlSlot& slot : t->controls) {
-            if (slot.classId == 0) break;
-            if (slot.classId != TEXT && slot.helpName && std::string(slot.helpName) != "0") names.emplace_back(slot.helpName);
-        }
-    }
+    for (const DialogTemplate* t : templates) AddTemplateHelpNames(*t, names);
     return names;
+}
+
+// The interpreter's headers: F1 on the name in "#include <stdio.h>" asks for "stdio.h".
+TEST_F(HelpCoverage, EveryHeaderHasItsTopic) {
+    const fs::path dir = Env("VESKOR_INCLUDE_DIR");
+    ASSERT_TRUE(fs::is_directory(dir)) << "no headers at VESKOR_INCLUDE_DIR";
+    int headers = 0;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        if (file.path().extension() != ".h") continue;
+        ++headers;
+        const std::string name = file.path().filename().string();
+        const Topic* t = Find(name);
+        if (t == nullptr) {
+            ADD_FAILURE() << "no topic for " << name;
+            continue;
+        }
+        EXPECT_EQ(t->entry.name, name);
+    }
+    EXPECT_GT(headers, 0);
 }
 
 TEST_F(HelpCoverage, EveryWindowClassTemplateAndControlOfTheLibraryHasItsTopic) {
     for (const auto& name : LibraryHelpNames()) EXPECT_NE(Find(name), nullptr) << "no topic for " << name;
 }
+
+// The help names the workbench asks for that no menu holds: the fixed topics, the help
+// command of the editor and of the application window, its dialog templates and their fields.
+const char* const FixedWorkbenchHelpNames[] = {
+    "HelpHelp", "ExtHelp", "KeysHelp", "HelpIndex", "Veskor",
+    // Printer Setup
+    "PrintSetup", "ID_PRINTERPORT",
+    // Function List and Function History
+    "FunctionStackDB", "ID_FUNCSTACK",
+    // Memory Options: the limits, what a paused program uses of them, the free heap
+    "MemoryDB", "ID_PROGSIZE", "ID_DATASPACE", "ID_SYMBOLTABLE", "ID_VARIABLES", "ID_FUNCTIONS", "ID_STACK",
+    "ID_PSUSED", "ID_DSUSED", "ID_SYUSED", "ID_VAUSED", "ID_FNUSED", "ID_STUSED", "ID_HEAPLEFT",
+    // Examine
+    "ExamineDB", "ID_EXAMINE", "ID_VALUE", "ID_CHANGE",
+    // the input boxes of the command line and of a watch variable
+    "InputBoxDB", "ID_INPUTTEXT",
+};
+
+// The menu titles of the workbench's menu bar as the menus write them, and each item's help
+// name with the name of its key, in menu order (the Tabs cascade last).
+const char* const WorkbenchMenuTitles[] = {"~File", "~Edit", "~View", "~Run", "~Debug", "~Search", "~Options", "~Help"};
+struct MenuItemHelp {
+    const char* helpName;
+    const char* key;  // nullptr: none
+};
+const MenuItemHelp WorkbenchMenuItems[] = {
+    {"ID_NEW", nullptr}, {"ID_OPEN", nullptr}, {"ID_SAVE", nullptr}, {"ID_SAVEAS", nullptr},
+    {"ID_PRINT", nullptr}, {"ID_PRINTSETUP", nullptr}, {"ID_DOS", nullptr}, {"ID_EXIT", "Alt+X"},
+    {"ID_CUT", "Shift+Del"}, {"ID_COPY", "Ctrl+Ins"}, {"ID_PASTE", "Shift+Ins"}, {"ID_DELETETEXT", "Del"},
+    {"ID_EXAMINE", nullptr}, {"ID_OUTPUT", nullptr}, {"ID_FUNCTIONLIST", nullptr}, {"ID_FUNCTIONSTACK", nullptr},
+    {"ID_WATCH", "F6"}, {"ID_SWITCHWINDOW", "Alt+F6"},
+    {"ID_RUN", "F9"}, {"ID_STEP", "F7"}, {"ID_STEPOVER", "F8"}, {"ID_STOP", nullptr},
+    {"ID_ADDWATCH", "Alt+W"}, {"ID_BREAKPOINT", "F2"}, {"ID_DELBREAKPOINTS", nullptr},
+    {"ID_SEARCH", nullptr}, {"ID_REPLACE", nullptr}, {"ID_SEARCHNEXT", "F3"},
+    {"ID_COMMANDLINE", nullptr}, {"ID_DISPLAY", nullptr}, {"ID_TABS", nullptr}, {"ID_MEMORY", nullptr},
+    {"ID_HELPHELP", nullptr}, {"ID_KEYSHELP", nullptr}, {"ID_HELPINDEX", nullptr}, {"ID_ABOUT", nullptr},
+    {"ID_TAB2", nullptr}, {"ID_TAB4", nullptr}, {"ID_TAB6", nullptr}, {"ID_TAB8", nullptr},
+};
+
+// A help name as the help window looks it up: without its "~".
+std::string WithoutTilde(const char* name) {
+    std::string out;
+    for (const char* c = name; *c; ++c)
+        if (*c != '~') out += *c;
+    return out;
+}
+
+// The help names a menu bar asks for: its titles (F1 on the bar) and the help names of its
+// items (F1 in a pop-down); separators have none.
+std::vector<std::string> MenuHelpNames(const MenuBarDef& bar) {
+    std::vector<std::string> names;
+    for (const PopDownDef& popDown : bar.popDowns) {
+        if (popDown.title) names.push_back(WithoutTilde(popDown.title));
+        for (const MenuItemDef& item : popDown.items)
+            if (item.title && !IsSeparator(item.title) && item.helpName) names.push_back(WithoutTilde(item.helpName));
+    }
+    return names;
+}
+
+class WorkbenchHelpNames : public HelpCoverage {
+protected:
+    // The name's own topic: found, and not merely matched by another one first.
+    static void ExpectOwnTopic(const std::string& name) {
+        const Topic* t = Find(name);
+        if (t == nullptr) {
+            ADD_FAILURE() << "no topic for " << name;
+            return;
+        }
+        EXPECT_EQ(t->entry.name, name) << "the help for " << name << " finds " << t->entry.name;
+        EXPECT_GT(t->lines.size(), 1u) << name << " has only a title";
+    }
+
+    // Whether a topic's text (title included) names the key, as a word of its own: "Del"
+    // is not found in "Shift+Del".
+    static bool NamesKey(const Topic& t, const std::string& key) {
+        const auto boundary = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '+'; };
+        for (const std::string& line : t.lines) {
+            for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
+                const std::size_t end = at + key.size();
+                if ((at == 0 || boundary(line[at - 1])) && (end == line.size() || boundary(line[end]))) return true;
+            }
+        }
+        return false;
+    }
+
+    // A command's key is named in the command's topic and in the keys topic.
+    static void ExpectKeyDocumented(const std::string& helpName, const std::string& key) {
+        const Topic* keys = Find("KeysHelp");
+        ASSERT_NE(keys, nullptr);
+        EXPECT_TRUE(NamesKey(*keys, key)) << "the keys topic does not name " << key;
+        if (const Topic* t = Find(helpName)) {
+            EXPECT_TRUE(NamesKey(*t, key)) << helpName << " does not name its key " << key;
+        }
+    }
+
+    static void ExpectKeysDocumented(const MenuBarDef& bar) {
+        for (const PopDownDef& popDown : bar.popDowns)
+            for (const MenuItemDef& item : popDown.items) {
+                if (item.accelerator == 0 || item.helpName == nullptr) continue;
+                const char* key = KeyName(item.accelerator);
+                ASSERT_NE(key, nullptr) << item.helpName << " has a key without a name";
+                ExpectKeyDocumented(item.helpName, key);
+            }
+    }
+};
+
+TEST_F(WorkbenchHelpNames, EveryFixedTopicTemplateAndFieldHasItsTopic) {
+    for (const char* name : FixedWorkbenchHelpNames) ExpectOwnTopic(name);
+}
+
+TEST_F(WorkbenchHelpNames, EveryMenuTitleAndCommandHasItsTopicAndNamesItsKey) {
+    for (const char* title : WorkbenchMenuTitles) ExpectOwnTopic(WithoutTilde(title));
+    for (const MenuItemHelp& item : WorkbenchMenuItems) {
+        ExpectOwnTopic(item.helpName);
+        if (item.key) ExpectKeyDocumented(item.helpName, item.key);
+    }
+}
+
+TEST_F(WorkbenchHelpNames, TheSystemMenuIsCoveredWithItsKeys) {
+    const MenuBarDef bar = MakeSystemMenu();
+    const auto names = MenuHelpNames(bar);
+    ASSERT_FALSE(names.empty());
+    // The bar's title is never asked for: the system menu opens without the menu bar.
+    for (std::size_t i = 1; i < names.size(); ++i) ExpectOwnTopic(names[i]);
+    ExpectKeysDocumented(bar);
+}
+
+#ifdef VESKOR_HELP_WALKS_MAIN_MENU
+// The menu bar the workbench really builds: a title or item added there without a topic,
+// or a key without its mention, fails here.
+TEST_F(WorkbenchHelpNames, EveryHelpNameOfTheWorkbenchMenuBarHasItsTopic) {
+    const MenuBarDef& bar = veskor::workbench::MainMenu();
+    const auto names = MenuHelpNames(bar);
+    ASSERT_FALSE(names.empty()) << "the workbench's menu bar is empty";
+    for (const auto& name : names) ExpectOwnTopic(name);
+    ExpectKeysDocumented(bar);
+}
+
+// The dialog templates the workbench really builds.
+TEST_F(WorkbenchHelpNames, EveryHelpNameOfTheWorkbenchDialogsHasItsTopic) {
+    using namespace veskor::workbench;
+    const DialogTemplate* templates[] = {&PrintSetupTemplate(), &FunctionStackTemplate(), &MemoryTemplate(),
+                                         &ExamineDB()};
+    std::vector<std::string> names;
+    for (const DialogTemplate* t : templates) {
+        const std::size_t before = names.size();
+        AddTemplateHelpNames(*t, names);
+        EXPECT_GT(names.size(), before + 1) << (t->title ? t->title : "a template") << " has no help names";
+    }
+    for (const auto& name : names) ExpectOwnTopic(name);
+}
+#endif
 
 TEST_F(HelpCoverage, EveryLinkLeadsToATopic) {
     for (const auto& t : Topics())
@@ -201,6 +387,13 @@ TEST_F(HelpCoverage, PrevAndNextChainsAgree) {
             at = Topics()[static_cast<std::size_t>(at)].entry.nextTopic;
         EXPECT_EQ(at, -1) << "the chain through " << t.entry.name << " has no end";
     }
+}
+
+TEST_F(HelpCoverage, NoTopicShowsACommentOfTheSource) {
+    // A "#" line of the source belongs to the text unless it follows an @topic line; a
+    // section comment placed between two topics would show at the end of the first.
+    for (const auto& t : Topics())
+        for (const auto& line : t.lines) EXPECT_NE(line.rfind('#', 0), 0u) << t.entry.name << ": " << line;
 }
 
 TEST_F(HelpCoverage, EveryTopicFitsTheSmallestScreen) {
