@@ -89,12 +89,20 @@ s16 ExecuteProgram() {
     in.limits.DataSpace = o.DataSpace;
     in.limits.SymbolTable = o.SymbolTable;
     in.limits.PrototypeSize = o.PrototypeSize;
-    const std::string source = SourceText();
-    struct ProgramContext {
-        ProgramContext() { SwitchToProgram(); }
-        ~ProgramContext() { SwitchToIde(); }
-    } context;
-    return workbench::ExecuteProgram(in, wb.redirection, source, wb.fileName.value_or(std::string()), wb.commandText);
+    // The program context, and the text of the run kept to tell an edit while paused.
+    struct RunScope {
+        explicit RunScope(std::string& source) : source_(source) {
+            source_ = SourceText();
+            SwitchToProgram();
+        }
+        ~RunScope() {
+            SwitchToIde();
+            source_.clear();
+        }
+        std::string& source_;
+    } scope(wb.runSource);
+    return workbench::ExecuteProgram(in, wb.redirection, wb.runSource, wb.fileName.value_or(std::string()),
+                                     wb.commandText);
 }
 
 void RunProgram() {
@@ -181,7 +189,9 @@ void ShowExitCode(int code) {
 bool CheckSourceChanged(u16 key) {
     WorkbenchState& wb = Wb();
     Window* e = wb.editWnd;
-    if (!wb.control.Paused() || e == nullptr || e->textChanged == 0) return false;
+    if (!wb.control.Paused() || e == nullptr) return false;
+    // Saving the edited text clears textChanged: the text itself tells.
+    if (e->textChanged == 0 && SourceText() == wb.runSource) return false;
     Notice(kSourceChanged);
     const s16 line = wb.control.StepLine();
     wb.control.RefuseChangedSource(true, key);

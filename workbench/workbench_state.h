@@ -57,6 +57,7 @@ struct WorkbenchState {
     s16 ideCursorX = 0, ideCursorY = 0;
     u16 ideCursorShape = 0;
     s16 savedChanged = 0;                        // textChanged when the run started
+    std::string runSource;                       // the text the run under way started from
     bool historyMode = false;                    // the function dialog shows the history
 
     WatchList watches;

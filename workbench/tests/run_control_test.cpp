@@ -287,6 +287,7 @@ TEST_F(RunTest, AnEditWhilePausedIsRefusedAndTheRunStartsAgainOnTheNewText) {
 TEST_F(RunTest, AnEditWhilePausedRefusesToGoOnAndKeepsTheKey) {
     Check([] {});
     Script({Key{'x'}});  // typed into the editor while paused
+    Check([&] { editor_->textChanged = 0; });  // and saved
     Script({kRun});
     Check([&] { EXPECT_TRUE(Shows(ScreenText(), kSourceChanged)); });
     Script({kEnter});

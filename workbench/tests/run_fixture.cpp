@@ -82,18 +82,14 @@ void RunTest::Load(std::string_view program) {
 s16 RunTest::Start(std::string_view program, bool stepped, std::string_view commandText) {
     Load(program);
     WorkbenchState& wb = Wb();
-    interp::Interpreter& in = ProgramInterpreter();
+    wb.commandText = commandText;
     if (stepped)
         wb.control.Step();
     else
         wb.control.Run();
     wb.control.BeginRun();
-    struct ProgramContext {
-        ProgramContext() { SwitchToProgram(); }
-        ~ProgramContext() { SwitchToIde(); }
-    } context;
-    const std::int16_t value = ExecuteProgram(in, wb.redirection, program, "test.c", commandText);
-    wb.control.EndRun(in.errorNumber);
+    const s16 value = ExecuteProgram();
+    wb.control.EndRun(ProgramInterpreter().errorNumber);
     ShowIdeScreen();
     return value;
 }

@@ -39,8 +39,8 @@ protected:
 
     // The program in the editor (tabs laid out), the cursor on its first line.
     void Load(std::string_view program);
-    // Starts a run of the editor's text as Step (stepped) or Run would, through the host of
-    // the workbench; returns the interpreter's result.
+    // Loads the program and runs it as Step (stepped) or Run would, through the workbench's
+    // run and its host, without the end that the commands show; the interpreter's result.
     s16 Start(std::string_view program, bool stepped, std::string_view commandText = {});
 
     void Script(std::initializer_list<Key> keys);
