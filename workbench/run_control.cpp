@@ -17,6 +17,7 @@
 #include "output_screen.h"
 #include "program_run.h"
 #include "source_lines.h"
+#include "watch_window.h"
 #include "state.h"
 #include "workbench_host.h"
 
@@ -71,6 +72,7 @@ void StepRun(bool over) {
     const std::int16_t error = ProgramInterpreter().errorNumber;
     wb.control.EndRun(error);
     ShowIdeScreen();
+    UpdateWatches();  // the run is over: its values are gone
     if (error != 0) ShowErrorMessage();
     RepaintEditor();
     if (error == 0 && !PostPendingKey()) ShowExitCode(value);
@@ -129,6 +131,7 @@ void RunProgram() {
     if (endedStepped) RepaintEditor();
     if (end.promptReturn) PromptReturn();
     ShowIdeScreen();
+    UpdateWatches();  // the run is over: its values are gone
     if (error != 0)
         ShowErrorMessage();
     else if (!PostPendingKey())
