@@ -56,19 +56,21 @@ public:
     ChangedAcrossRun& operator=(const ChangedAcrossRun&) = delete;
 };
 
+// One run of the editor's text after Run, Step or Step over started one; its value.
+s16 StartRun() {
+    Wb().outputStarted = false;
+    ChangedAcrossRun changed;
+    Wb().control.BeginRun();
+    return ExecuteProgram();
+}
+
 // A run started by Step or Step over, and how it ended.
 void StepRun(bool over) {
     WorkbenchState& wb = Wb();
     FocusEditor();
     if (CheckSourceChanged(textwin::KEY_F7)) return;
     if (!(over ? wb.control.StepOver() : wb.control.Step())) return;  // the paused program steps on
-    wb.outputStarted = false;
-    s16 value;
-    {
-        ChangedAcrossRun changed;
-        wb.control.BeginRun();
-        value = ExecuteProgram();
-    }
+    const s16 value = StartRun();
     const std::int16_t error = ProgramInterpreter().errorNumber;
     wb.control.EndRun(error);
     ShowIdeScreen();
@@ -118,13 +120,7 @@ void RunProgram() {
         return;
     }
     wb.control.Run();
-    wb.outputStarted = false;
-    s16 value;
-    {
-        ChangedAcrossRun changed;
-        wb.control.BeginRun();
-        value = ExecuteProgram();
-    }
+    const s16 value = StartRun();
     const std::int16_t error = ProgramInterpreter().errorNumber;
     const bool endedStepped = wb.control.Paused();
     const RunEnd end = wb.control.EndRun(error);

@@ -45,6 +45,15 @@ class Checks:
         print(f"{self.name}:", "failed" if self.failures else "passed")
         return 1 if self.failures else 0
 
+    def run_steps(self, vt, steps):
+        """Runs each step(vt) in turn, naming those that failed; the exit status."""
+        for step in steps:
+            before = len(self.failures)
+            step(vt)
+            if len(self.failures) > before:
+                print(f"{step.__name__}: failed")
+        return self.report()
+
 
 class VeskorTerminal:
     def __init__(self, veskor, cols=80, rows=25, env=None):
