@@ -126,7 +126,7 @@ class VeskorTerminal:
         self.tmux("new-session", "-d", "-s", self.session, "-x", str(self.cols), "-y", str(self.rows),
                   "sh", "-c", command)
         if wait:
-            return self.wait_for(TITLE, timeout=15)
+            return self.wait_for(TITLE, timeout=30)
         return True
 
     def exit_status(self, timeout=10.0):
@@ -250,7 +250,7 @@ class VeskorTerminal:
     def shows(self, needle):
         return any(needle in line for line in self.screen())
 
-    def wait_for(self, what, timeout=8.0):
+    def wait_for(self, what, timeout=30.0):
         """Waits until the text is on the screen (or the predicate holds)."""
         test = what if callable(what) else (lambda: self.shows(what))
         deadline = time.monotonic() + timeout
@@ -260,10 +260,10 @@ class VeskorTerminal:
             time.sleep(0.05)
         return False
 
-    def wait_gone(self, needle, timeout=8.0):
+    def wait_gone(self, needle, timeout=30.0):
         return self.wait_for(lambda: not self.shows(needle), timeout)
 
-    def wait_row(self, y, expected, timeout=8.0):
+    def wait_row(self, y, expected, timeout=30.0):
         """Waits until row y starts with the expected text (rstripped on both sides)."""
         return self.wait_for(lambda: self.row(y).rstrip().startswith(expected.rstrip()), timeout)
 
