@@ -205,9 +205,9 @@ class VeskorTerminal:
 
     def type(self, text, pause=0.0):
         """Literal text; "\\n" is Enter, "\\t" Tab. Sent as bytes, so that tmux reads no ";"
-        or key name into it. The library empties the type-ahead after every key that is not
-        Enter or a printable character (Tab, Backspace, ...), so such a key goes alone, and
-        what follows only once it has been taken."""
+        or key name into it. After every key that is not Enter or a printable character the
+        library drops the editing keys typed ahead (a Backspace behind a Tab), so such a key
+        goes alone, and what follows only once it has been taken."""
         data = text.replace("\n", "\r").encode("latin-1")
         chunk = bytearray()
 
