@@ -23,6 +23,8 @@ SANE_DIR = os.path.join(WORK, "sane.d")
 HOME = os.path.join(WORK, "home")
 failures = []
 session = {"name": "t0", "count": 0}
+# CTest stops the test at 300 s; the test gives up before then and says why.
+DEADLINE = time.monotonic() + 240.0
 
 TEXT16 = "Could not find the TWAIN Source Manager (TWAIN.DLL). Please reinstall software."
 TEXT8 = "No TWAIN Source(s) found in the TWAIN directory. Please reinstall software."
@@ -37,14 +39,56 @@ def screen():
     return tmux("capture-pane", "-p", "-t", session["name"]).split("\n")
 
 
+class Stuck(Exception):
+    """A wait timed out: the rest of this run of app is given up."""
+
+
+def fail(text):
+    # Printed at once, so that what went wrong is in the log even if the test is killed.
+    failures.append(text)
+    print(text + "\n", flush=True)
+
+
+def app_state():
+    """What app's process is doing: its state and each thread's kernel wait channel."""
+    try:
+        shell = tmux("display-message", "-p", "-t", session["name"], "#{pane_pid}").strip()
+        pids = []
+        todo = [shell]
+        while todo:
+            pid = todo.pop()
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/children") as f:
+                    todo += f.read().split()
+            pids.append(pid)
+        lines = []
+        for pid in pids:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if os.path.basename(f.read().split(b"\0")[0].decode(errors="replace")) != "app":
+                    continue
+            for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+                with open(f"/proc/{pid}/task/{task}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open(f"/proc/{pid}/task/{task}/wchan") as f:
+                    wchan = f.read().strip()
+                lines.append(f"app {pid} thread {task}: state {state}, waiting in {wchan or '-'}")
+            if shutil.which("gdb"):
+                bt = subprocess.run(["gdb", "-batch", "-p", pid, "-ex", "thread apply all bt"],
+                                    capture_output=True, text=True, timeout=60).stdout
+                lines.append("\n".join(l for l in bt.splitlines() if l.startswith(("#", "Thread"))))
+        return "\n".join(lines) or "app is not running"
+    except (OSError, subprocess.SubprocessError) as e:
+        return f"app's state unknown ({e})"
+
+
 def wait_for(predicate, what, timeout=60.0):
-    deadline = time.monotonic() + timeout
+    deadline = min(time.monotonic() + timeout, DEADLINE)
     while time.monotonic() < deadline:
         if predicate():
             return True
         time.sleep(0.05)
-    failures.append(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()))
-    return False
+    fail(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()) + "\n" + app_state())
+    raise Stuck(what)
 
 
 def shows(text):
@@ -71,13 +115,13 @@ def click(text):
             tmux("send-keys", "-t", session["name"], "-l", report[:-1] + "m")
             time.sleep(0.15)
             return True
-    failures.append(f"nothing to click: {text!r} is not on the screen")
+    fail(f"nothing to click: {text!r} is not on the screen")
     return False
 
 
 def check(condition, what):
     if not condition:
-        failures.append(what)
+        fail(what)
 
 
 def start(env, width=100, height=30):
@@ -144,17 +188,8 @@ def windows_dir(name, manager=True, sources=()):
     return d
 
 
-def main():
-    with open(CONF, "w") as f:
-        f.write("set -g default-terminal xterm-256color\nset -sg escape-time 0\n")
-    os.makedirs(SANE_DIR)
-    os.makedirs(HOME)
-    with open(os.path.join(SANE_DIR, "dll.conf"), "w") as f:
-        f.write("test\n")
-    base = {"SANE_CONFIG_DIR": SANE_DIR, "HOME": HOME, "TERM": "xterm-256color"}
-    scan_file = os.path.join(HOME, "scanimg.tif")
-
-    # The whole road: select the SANE Source, acquire, scan.
+def whole_road(base, scan_file):
+    """Select the SANE Source, acquire, scan; again; Cancel; Help; Exit."""
     if start(base):
         menu("Enter")
         if wait_for(shows("Select Source"), "the Source Manager's list"):
@@ -224,7 +259,9 @@ def main():
             wait_for(gone("[ OK ]"), "the Help box to close after a click")
         exit_app()
 
-    # No Source Manager in the Windows directory.
+
+def no_manager(base):
+    """No Source Manager in the Windows directory."""
     env = dict(base, VESKOR_WINDIR=windows_dir("no_manager", manager=False))
     if start(env, width=140):
         menu("Down", "Enter")
@@ -238,7 +275,9 @@ def main():
             keys("Enter")
         exit_app()
 
-    # A Source Manager without Sources.
+
+def no_sources(base):
+    """A Source Manager without Sources."""
     env = dict(base, VESKOR_WINDIR=windows_dir("no_sources"))
     if start(env, width=140):
         menu("Enter")
@@ -247,6 +286,39 @@ def main():
             keys("Enter")
         exit_app()
 
+
+def failing_case(base, failing, triplet, text):
+    """A Source that fails at one triplet shows that failure's text."""
+    env = dict(base, VESKOR_WINDIR=failing, FAILING_SOURCE_FAIL=triplet,
+               KELDRIN_SCAN_FILE=os.path.join(WORK, "failing.tif"))
+    if not start(env, width=140):
+        return
+    menu("Down", "Enter")
+    if wait_for(shows("TWAIN Error"), f"the box for {triplet}"):
+        check(shows(text)(), f"the text {text!r}")
+        keys("Enter")
+        wait_for(gone("TWAIN Error"), "the box to close")
+        if text.startswith("EnableDS"):
+            # The empty backdrop stays until the user closes it.
+            check(gone("File  Help")(), "the backdrop covers the main window")
+            keys("M-F4")
+            wait_for(shows("File  Help"), "the main window after closing the backdrop")
+    exit_app()
+
+
+def main():
+    with open(CONF, "w") as f:
+        f.write("set -g default-terminal xterm-256color\nset -sg escape-time 0\n")
+    os.makedirs(SANE_DIR)
+    os.makedirs(HOME)
+    with open(os.path.join(SANE_DIR, "dll.conf"), "w") as f:
+        f.write("test\n")
+    base = {"SANE_CONFIG_DIR": SANE_DIR, "HOME": HOME, "TERM": "xterm-256color"}
+    scan_file = os.path.join(HOME, "scanimg.tif")
+
+    runs = [("the whole road", lambda: whole_road(base, scan_file)),
+            ("no Source Manager", lambda: no_manager(base)),
+            ("no Sources", lambda: no_sources(base))]
     # A Source that fails on command.
     failing = windows_dir("failing", sources=[os.path.join(PARTS, "failing.ds")])
     cases = [
@@ -255,27 +327,21 @@ def main():
         ("1,1,6,6,259", "SetXferMechanism - Unknown capability requested."),
         ("1,9,1282,2", "EnableDS - Not enough memory to perform operation"),
     ]
-    for fail, text in cases:
-        env = dict(base, VESKOR_WINDIR=failing, FAILING_SOURCE_FAIL=fail,
-                   KELDRIN_SCAN_FILE=os.path.join(WORK, "failing.tif"))
-        if not start(env, width=140):
-            continue
-        menu("Down", "Enter")
-        if wait_for(shows("TWAIN Error"), f"the box for {fail}"):
-            check(shows(text)(), f"the text {text!r}")
-            keys("Enter")
-            wait_for(gone("TWAIN Error"), "the box to close")
-            if text.startswith("EnableDS"):
-                # The empty backdrop stays until the user closes it.
-                check(gone("File  Help")(), "the backdrop covers the main window")
-                keys("M-F4")
-                wait_for(shows("File  Help"), "the main window after closing the backdrop")
-        exit_app()
+    runs += [(f"a Source failing at {triplet}", lambda f=triplet, t=text: failing_case(base, failing, f, t))
+             for triplet, text in cases]
+    for name, scenario in runs:
+        if time.monotonic() >= DEADLINE:
+            fail(f"gave up before {name}: the test's time is spent")
+            break
+        try:
+            scenario()
+        except Stuck as stuck:
+            fail(f"{name}: given up after waiting for {stuck}")
 
     tmux("kill-server", check=False)
     shutil.rmtree(WORK, ignore_errors=True)
     if failures:
-        print("\n\n".join(failures))
+        print(f"app in tmux: {len(failures)} check(s) failed (above)")
         return 1
     print("app in tmux: all checks passed")
     return 0
