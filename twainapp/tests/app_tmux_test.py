@@ -30,17 +30,22 @@ TEXT16 = "Could not find the TWAIN Source Manager (TWAIN.DLL). Please reinstall 
 TEXT8 = "No TWAIN Source(s) found in the TWAIN directory. Please reinstall software."
 
 
+class Stuck(Exception):
+    """A wait timed out: the rest of this run of app is given up."""
+
+
 def tmux(*args, check=True):
-    return subprocess.run(["tmux", "-u", "-L", SOCKET, "-f", CONF, *args], check=check,
-                          capture_output=True, text=True).stdout
+    # A tmux server that stops answering would hold the test until CTest kills it, silently.
+    try:
+        return subprocess.run(["tmux", "-u", "-L", SOCKET, "-f", CONF, *args], check=check,
+                              capture_output=True, text=True, timeout=30).stdout
+    except subprocess.TimeoutExpired:
+        fail(f"tmux {' '.join(args)} did not answer in 30 s")
+        raise Stuck(f"tmux {args[0]}")
 
 
 def screen():
     return tmux("capture-pane", "-p", "-t", session["name"]).split("\n")
-
-
-class Stuck(Exception):
-    """A wait timed out: the rest of this run of app is given up."""
 
 
 def fail(text):
@@ -77,7 +82,7 @@ def app_state():
                                     capture_output=True, text=True, timeout=60).stdout
                 lines.append("\n".join(l for l in bt.splitlines() if l.startswith(("#", "Thread"))))
         return "\n".join(lines) or "app is not running"
-    except (OSError, subprocess.SubprocessError) as e:
+    except (OSError, subprocess.SubprocessError, Stuck) as e:
         return f"app's state unknown ({e})"
 
 
@@ -338,7 +343,7 @@ def main():
         except Stuck as stuck:
             fail(f"{name}: given up after waiting for {stuck}")
 
-    tmux("kill-server", check=False)
+    kill_server()
     shutil.rmtree(WORK, ignore_errors=True)
     if failures:
         print(f"app in tmux: {len(failures)} check(s) failed (above)")
@@ -347,8 +352,15 @@ def main():
     return 0
 
 
+def kill_server():
+    try:
+        tmux("kill-server", check=False)
+    except Stuck:
+        pass
+
+
 if __name__ == "__main__":
     try:
         sys.exit(main())
     finally:
-        tmux("kill-server", check=False)
+        kill_server()
