@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A program's system() inside veskor: the child gets the terminal in its normal mode (its
 output on the terminal, a line typed to it read as a line, Ctrl+C going to it and not to
-veskor), its exit status is system's result, the workbench comes back afterwards, and the
-terminal's modes after Exit are the ones it had before.
+veskor), its exit status is system's result, the workbench comes back afterwards (after the
+return prompt when the call is stepped over), and the terminal's modes after Exit are the ones
+it had before.
 Usage: veskor_child_tmux_test.py <veskor>."""
 import os
 import signal
@@ -117,6 +118,42 @@ def interrupt(vt):
     leave(vt)
 
 
+SYSTEM_LINE = 9  # r = system(...) in program()
+
+
+def paused_on(vt, line):
+    return vt.wait_for(lambda: vt.status_line().endswith(f"Line: {line:3d}  Column:  1")
+                       and vt.shows("Veskor 4.1: child.c"), timeout=4)
+
+
+def stepped(vt):
+    # Stepped over, the command's line is followed by the return prompt; a key goes back to
+    # the paused program, which then runs to its end.
+    vt.write("child.c", program("echo stepped-child; exit 3"))
+    vt.start("child.c")
+    vt.keys("F7")  # into main
+    for _ in range(SYSTEM_LINE):
+        if paused_on(vt, SYSTEM_LINE):
+            break
+        vt.keys("F8")
+    if not check(paused_on(vt, SYSTEM_LINE), f"paused on line {SYSTEM_LINE}:\n" + vt.dump()):
+        return
+    vt.keys("F8")
+    check(vt.wait_for("Press any key to return to Veskor..."), "the prompt after the command:\n" + vt.dump())
+    check("stepped-child" in normal_screen(vt), "the child wrote on the terminal's own screen")
+    vt.keys("Space")
+    check(paused_on(vt, SYSTEM_LINE + 1), "paused on the next line:\n" + vt.dump())
+    vt.keys("F9")  # a run that goes on from a pause ends without the prompt
+    check(vt.wait_for("Program terminated: code 0"), "the exit-code box:\n" + vt.dump())
+    vt.keys("Enter")
+    check(vt.wait_gone("Program terminated"), "the box closes")
+    vt.keys("M-v", "o")
+    check(vt.wait_for("system returned 3"), "system's result on the output screen:\n" + vt.dump())
+    vt.keys("Space")
+    check(vt.wait_for("Veskor 4.1: child.c"), "the workbench comes back")
+    leave(vt)
+
+
 def missing_shell(vt):
     # A command interpreter that is not there: system gives -1 at once.
     vt.write("child.c", program("exit 0"))
@@ -131,6 +168,7 @@ def main():
         echo_and_status(vt)
         line_input(vt)
         interrupt(vt)
+        stepped(vt)
         missing_shell(vt)
     return checks.report()
 
