@@ -94,6 +94,11 @@ void Machine::FlushKeys() {
     UpdateScanCode();
 }
 
+void Machine::FlushEditingKeys() {
+    std::erase_if(keys_, [](const KeyEvent& k) { return k.code >= 0x100 || k.code == 8; });
+    UpdateScanCode();
+}
+
 bool Machine::TakeKey(std::uint16_t code) {
     const auto found = std::find_if(keys_.begin(), keys_.end(), [code](const KeyEvent& k) { return k.code == code; });
     if (found == keys_.end()) return false;

@@ -60,6 +60,9 @@ public:
     // as soon as it is taken. 0x80 before any key.
     std::uint8_t LastScanCode() const { return lastScanCode_; }
     void FlushKeys();
+    // Drops the waiting editing and function keys (extended keys and Backspace), so that a
+    // held one stops when it is released; typed characters, Tab, Enter and Ctrl keys stay.
+    void FlushEditingKeys();
     // Removes the first waiting key with this code, wherever it stands in the buffer (the
     // break key is seen before the keys typed ahead of it); TRUE when there was one.
     bool TakeKey(std::uint16_t code);

@@ -55,6 +55,7 @@ u16 ReadKey() { return M().ReadKey().code; }
 u16 ReadShiftState() { return M().ReadShiftState(); }
 u8 LastScanCode() { return M().LastScanCode(); }
 void FlushKeys() { M().FlushKeys(); }
+void FlushEditingKeys() { M().FlushEditingKeys(); }
 
 bool MousePresent() { return M().IsMousePresent(); }
 void MouseReset() { M().ResetMouse(); }

@@ -28,6 +28,7 @@ u16 ReadKey();
 u16 ReadShiftState();
 u8 LastScanCode();
 void FlushKeys();
+void FlushEditingKeys();
 
 bool MousePresent();
 void MouseReset();

@@ -279,7 +279,9 @@ void CollectEvents() {
             else if (k == KEY_INS)
                 k = KEY_SHIFT_INS;
         }
-        if (!(k == KEY_ENTER || (k >= 32 && k <= 127))) bios::FlushKeys();
+        // Type-ahead of editing and function keys is discarded; characters behind them stay
+        // (a paste into the terminal arrives as type-ahead).
+        if (!(k == KEY_ENTER || (k >= 32 && k <= 127))) bios::FlushEditingKeys();
         QueueEvent(KEY_PRESS, static_cast<s16>(k), shift);
     }
 

@@ -17,6 +17,7 @@
 #include "output_screen.h"
 #include "program_run.h"
 #include "source_lines.h"
+#include "watch_window.h"
 #include "state.h"
 #include "workbench_host.h"
 
@@ -55,22 +56,25 @@ public:
     ChangedAcrossRun& operator=(const ChangedAcrossRun&) = delete;
 };
 
+// One run of the editor's text after Run, Step or Step over started one; its value.
+s16 StartRun() {
+    Wb().outputStarted = false;
+    ChangedAcrossRun changed;
+    Wb().control.BeginRun();
+    return ExecuteProgram();
+}
+
 // A run started by Step or Step over, and how it ended.
 void StepRun(bool over) {
     WorkbenchState& wb = Wb();
     FocusEditor();
     if (CheckSourceChanged(textwin::KEY_F7)) return;
     if (!(over ? wb.control.StepOver() : wb.control.Step())) return;  // the paused program steps on
-    wb.outputStarted = false;
-    s16 value;
-    {
-        ChangedAcrossRun changed;
-        wb.control.BeginRun();
-        value = ExecuteProgram();
-    }
+    const s16 value = StartRun();
     const std::int16_t error = ProgramInterpreter().errorNumber;
     wb.control.EndRun(error);
     ShowIdeScreen();
+    UpdateWatches();  // the run is over: its values are gone
     if (error != 0) ShowErrorMessage();
     RepaintEditor();
     if (error == 0 && !PostPendingKey()) ShowExitCode(value);
@@ -116,19 +120,14 @@ void RunProgram() {
         return;
     }
     wb.control.Run();
-    wb.outputStarted = false;
-    s16 value;
-    {
-        ChangedAcrossRun changed;
-        wb.control.BeginRun();
-        value = ExecuteProgram();
-    }
+    const s16 value = StartRun();
     const std::int16_t error = ProgramInterpreter().errorNumber;
     const bool endedStepped = wb.control.Paused();
     const RunEnd end = wb.control.EndRun(error);
     if (endedStepped) RepaintEditor();
     if (end.promptReturn) PromptReturn();
     ShowIdeScreen();
+    UpdateWatches();  // the run is over: its values are gone
     if (error != 0)
         ShowErrorMessage();
     else if (!PostPendingKey())

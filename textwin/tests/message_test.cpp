@@ -306,6 +306,15 @@ TEST_F(MessageTest, TypeAheadOfFunctionKeysIsDiscardedButCharactersStay) {
     backend_.PushKey(KEY_ENTER);
     for (int i = 0; i < 5; ++i) DispatchEvents();
     EXPECT_EQ(TheRecorder().Count(main, KEY_PRESS), 3);
+    // Text typed ahead behind a Tab (a paste) stays; the editing keys typed ahead go.
+    TheRecorder().log.clear();
+    for (u16 k : {u16{'\t'}, u16{'x'}, u16{KEY_DOWN}, u16{KEY_DOWN}, u16{'\b'}, u16{'y'}, u16{3}, u16{'\t'}, u16{'z'}})
+        backend_.PushKey(k);
+    for (int i = 0; i < 12; ++i) DispatchEvents();
+    std::vector<Param> keys;
+    for (const Received& r : TheRecorder().log)
+        if (r.window == main && r.message == KEY_PRESS) keys.push_back(r.p1);
+    EXPECT_EQ(keys, (std::vector<Param>{'\t', 'x', 'y', 3, '\t', 'z'}));
 }
 
 TEST_F(MessageTest, KeysGoToTheCaptureWhenForcedOrWhenTheFocusLiesOutsideIt) {

@@ -15,6 +15,7 @@
 #include "run_control.h"
 #include "source_lines.h"
 #include "state.h"
+#include "watch_window.h"
 #include "workbench_host.h"
 
 namespace veskor::workbench::testing {
@@ -262,6 +263,29 @@ TEST_F(RunTest, ARunEndsWithThePromptOnTheOutputScreenThenTheExitCode) {
     ShowOutputScreen();
     EXPECT_FALSE(Shows(ScreenText(), "Press any key"));
     ShowIdeScreen();
+}
+
+TEST_F(RunTest, WatchLinesShowValuesAtAPauseAndLoseThemWhenTheRunEnds) {
+    Load(kLoop);
+    StoreWatch("s");
+    RefreshWatches();
+    EXPECT_TRUE(Shows(ScreenText(), "s ??")) << "no run yet";
+    editor_->cursorLine = 6;  // line 7
+    ToggleBreakpoint();
+    Check([&] { EXPECT_TRUE(Shows(ScreenText(), "Breakpoint")); });
+    Script({kEnter});
+    Check([&] { EXPECT_TRUE(Shows(ScreenText(), "int s=1")); });
+    Script({kRun});
+    Check([] {});
+    Script({Key{' '}});  // the return prompt
+    Check([&] {
+        EXPECT_TRUE(Shows(ScreenText(), "Program terminated: code 1"));
+        EXPECT_TRUE(Shows(ScreenText(), "s ??")) << "the ended run's value is not shown";
+        EXPECT_FALSE(Shows(ScreenText(), "int s=1"));
+    });
+    Script({kEnter});
+    RunProgram();
+    EXPECT_TRUE(checks_.empty());
 }
 
 TEST_F(RunTest, AnEditWhilePausedIsRefusedAndTheRunStartsAgainOnTheNewText) {

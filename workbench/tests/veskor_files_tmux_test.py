@@ -107,12 +107,7 @@ def refused_loads(vt):
 
 def main():
     with VeskorTerminal(sys.argv[1]) as vt:
-        for step in (typed_program, bytes_kept, replace_question, refused_loads):
-            before = len(checks.failures)
-            step(vt)
-            if len(checks.failures) > before:
-                print(f"{step.__name__}: failed")
-    return checks.report()
+        return checks.run_steps(vt, (typed_program, bytes_kept, replace_question, refused_loads))
 
 
 if __name__ == "__main__":

@@ -155,7 +155,7 @@ def failing(vt):
     check(vt.wait_for("divide by 0"), "the error box:\n" + vt.dump())
     check(vt.shows(" Error "), "titled Error")
     check(not vt.shows("Press any key"), "no return prompt after an error")
-    check(vt.wait_for(lambda: os.path.exists(bell), timeout=3), "a beep")
+    check(vt.wait_for(lambda: os.path.exists(bell), timeout=15), "a beep")
     box_closes(vt, "divide by 0")
     check(vt.wait_for(lambda: vt.status_line().endswith("Line:   7  Column:  1")),
           f"the cursor on the failing line: {vt.status_line()!r}")

@@ -106,12 +106,7 @@ def dos_shell(vt):
 
 def main():
     with VeskorTerminal(sys.argv[1]) as vt:
-        for step in (configuration, signals, dos_shell):
-            before = len(checks.failures)
-            step(vt)
-            if len(checks.failures) > before:
-                print(f"{step.__name__}: failed")
-    return checks.report()
+        return checks.run_steps(vt, (configuration, signals, dos_shell))
 
 
 if __name__ == "__main__":

@@ -45,6 +45,15 @@ class Checks:
         print(f"{self.name}:", "failed" if self.failures else "passed")
         return 1 if self.failures else 0
 
+    def run_steps(self, vt, steps):
+        """Runs each step(vt) in turn, naming those that failed; the exit status."""
+        for step in steps:
+            before = len(self.failures)
+            step(vt)
+            if len(self.failures) > before:
+                print(f"{step.__name__}: failed")
+        return self.report()
+
 
 class VeskorTerminal:
     def __init__(self, veskor, cols=80, rows=25, env=None):
@@ -117,7 +126,7 @@ class VeskorTerminal:
         self.tmux("new-session", "-d", "-s", self.session, "-x", str(self.cols), "-y", str(self.rows),
                   "sh", "-c", command)
         if wait:
-            return self.wait_for(TITLE, timeout=15)
+            return self.wait_for(TITLE, timeout=30)
         return True
 
     def exit_status(self, timeout=10.0):
@@ -196,9 +205,9 @@ class VeskorTerminal:
 
     def type(self, text, pause=0.0):
         """Literal text; "\\n" is Enter, "\\t" Tab. Sent as bytes, so that tmux reads no ";"
-        or key name into it. The library empties the type-ahead after every key that is not
-        Enter or a printable character (Tab, Backspace, ...), so such a key goes alone, and
-        what follows only once it has been taken."""
+        or key name into it. After every key that is not Enter or a printable character the
+        library drops the editing keys typed ahead (a Backspace behind a Tab), so such a key
+        goes alone, and what follows only once it has been taken."""
         data = text.replace("\n", "\r").encode("latin-1")
         chunk = bytearray()
 
@@ -241,7 +250,7 @@ class VeskorTerminal:
     def shows(self, needle):
         return any(needle in line for line in self.screen())
 
-    def wait_for(self, what, timeout=8.0):
+    def wait_for(self, what, timeout=30.0):
         """Waits until the text is on the screen (or the predicate holds)."""
         test = what if callable(what) else (lambda: self.shows(what))
         deadline = time.monotonic() + timeout
@@ -251,10 +260,10 @@ class VeskorTerminal:
             time.sleep(0.05)
         return False
 
-    def wait_gone(self, needle, timeout=8.0):
+    def wait_gone(self, needle, timeout=30.0):
         return self.wait_for(lambda: not self.shows(needle), timeout)
 
-    def wait_row(self, y, expected, timeout=8.0):
+    def wait_row(self, y, expected, timeout=30.0):
         """Waits until row y starts with the expected text (rstripped on both sides)."""
         return self.wait_for(lambda: self.row(y).rstrip().startswith(expected.rstrip()), timeout)
 

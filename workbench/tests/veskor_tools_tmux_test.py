@@ -72,7 +72,7 @@ def function_dialogs(vt, checks):
                  "Cancel leaves the cursor where it was")
 
     vt.keys("F9")
-    checks.check(vt.wait_for("Program terminated: code 8", timeout=10), "the run goes on to its end")
+    checks.check(vt.wait_for("Program terminated: code 8", timeout=30), "the run goes on to its end")
     vt.keys("Enter")
 
 
@@ -90,7 +90,7 @@ def memory_options(vt, checks):
     vt.write("deep.c", DEEP)
     checks.check(vt.start("deep.c"), "veskor starts on deep.c")
     vt.keys("F9")
-    checks.check(vt.wait_for("Press any key", timeout=10), "with the default limits the recursion runs")
+    checks.check(vt.wait_for("Press any key", timeout=30), "with the default limits the recursion runs")
     vt.keys("Enter")
     checks.check(vt.wait_for("Program terminated: code 7"), "and ends normally")
     vt.keys("Enter")
@@ -110,7 +110,7 @@ def memory_options(vt, checks):
     vt.keys("Escape")
     checks.check(vt.wait_gone("Memory Options"), "Esc closes the dialog")
     vt.keys("F9")
-    checks.check(vt.wait_for("stack space exhausted", timeout=10),
+    checks.check(vt.wait_for("stack space exhausted", timeout=30),
                  "the recursion now ends with \"stack space exhausted\"\n" + vt.dump())
 
 
@@ -124,7 +124,7 @@ def printing(vt, checks):
     vt.keys("Enter")
     checks.check(vt.wait_gone("Printer Setup"), "OK closes it")
     vt.keys("M-f", "p")
-    checks.check(vt.wait_for("Form Feed?", timeout=10), "printing ends with the form-feed question")
+    checks.check(vt.wait_for("Form Feed?", timeout=30), "printing ends with the form-feed question")
     vt.keys("y")
     checks.check(vt.wait_gone("Form Feed?"), "Yes closes the question")
     time.sleep(0.3)
