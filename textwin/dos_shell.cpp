@@ -1,4 +1,4 @@
-// Starting the command interpreter and waiting for it. The interpreter gets the default
+// Starting the command interpreter, alone or on one command, and waiting for it. The interpreter gets the default
 // handling of every signal; meanwhile this program ignores the keyboard's interrupt and
 // quit signals, which go to the interpreter.
 #include "dos_shell.h"
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -61,6 +62,27 @@ const char* NonEmpty(const char* name) {
     return (value != nullptr && *value != 0) ? value : nullptr;
 }
 
+// Starts the interpreter with the arguments after its name and waits for it.
+ShellRun Spawn(const std::string& path, std::vector<std::string> arguments) {
+    std::string name = path;
+    std::vector<char*> argv{name.data()};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    IgnoredSignal interrupt(SIGINT), quit(SIGQUIT);
+    SpawnAttributes attributes;
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, path.c_str(), nullptr, attributes.get(), argv.data(), environ);
+    if (error != 0) return ShellRun{false, path + ": " + std::strerror(error), -1};
+    int status = 0;
+    pid_t waited = 0;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited != child) return ShellRun{true, {}, -1};
+    if (WIFSIGNALED(status))
+        return ShellRun{true, path + " ended by signal " + std::to_string(WTERMSIG(status)), -1};
+    return ShellRun{true, {}, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 }  // namespace
 
 std::string CommandInterpreter() {
@@ -69,22 +91,8 @@ std::string CommandInterpreter() {
     return "/bin/sh";
 }
 
-ShellRun RunCommandInterpreter() {
-    const std::string path = CommandInterpreter();
-    std::string name = path;
-    char* argv[] = {name.data(), nullptr};
-    IgnoredSignal interrupt(SIGINT), quit(SIGQUIT);
-    SpawnAttributes attributes;
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, path.c_str(), nullptr, attributes.get(), argv, environ);
-    if (error != 0) return ShellRun{false, path + ": " + std::strerror(error)};
-    int status = 0;
-    pid_t waited = 0;
-    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (waited == child && WIFSIGNALED(status))
-        return ShellRun{true, path + " ended by signal " + std::to_string(WTERMSIG(status))};
-    return ShellRun{true, {}};
-}
+ShellRun RunCommandInterpreter() { return Spawn(CommandInterpreter(), {}); }
+
+ShellRun RunShellCommand(const std::string& command) { return Spawn(CommandInterpreter(), {"-c", command}); }
 
 }  // namespace textwin

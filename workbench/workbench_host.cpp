@@ -1,9 +1,11 @@
 // The workbench's host of the interpreter: the statement hook with its pause loop, the
-// break key, the console and the busy indicator.
+// break key, the console, the program's commands and the busy indicator.
 #include "workbench_host.h"
 
+#include "bios.h"
 #include "busy_indicator.h"
 #include "context_switch.h"
+#include "dos_shell.h"
 #include "engine.h"
 #include "errors.h"
 #include "message_box.h"
@@ -117,6 +119,16 @@ void ProgramHost::SetCursorPosition(int x, int y) { Wb().console.SetCursorPositi
 void ProgramHost::ProgramBreak() { workbench::ProgramBreak(); }
 
 void ProgramHost::PromptReturn() { workbench::PromptReturn(); }
+
+// The child gets the terminal in its normal mode; afterwards the screen as it was before is
+// put back (the child's output stays on the terminal's own screen).
+int ProgramHost::RunCommand(const std::string& command) {
+    textwin::bios::Present();
+    textwin::bios::Suspend();
+    const textwin::ShellRun run = textwin::RunShellCommand(command);
+    textwin::bios::Resume();
+    return run.status;
+}
 
 bool ProgramHost::InputRedirected() const { return Wb().redirection.InputRedirected(); }
 

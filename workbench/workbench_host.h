@@ -1,8 +1,10 @@
 // The interpreter as the workbench runs it: the host that answers the statement hook,
-// the break key, the console and the busy indicator for the interpreter.
+// the break key, the console, the program's commands and the busy indicator for the
+// interpreter.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host.h"
 #include "workbench_state.h"
@@ -34,6 +36,7 @@ public:
     void SetCursorPosition(int x, int y) override;
     void ProgramBreak() override;
     void PromptReturn() override;
+    int RunCommand(const std::string& command) override;
     bool InputRedirected() const override;
     bool OutputRedirected() const override;
     std::FILE* ProgramStream(int n) override;

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "dos_find.h"
@@ -18,36 +16,11 @@
 #include "sys.h"
 #include "sys_calls.h"
 
-extern char** environ;
-
 namespace veskor::interp {
 namespace {
 
 constexpr std::uint16_t kFindMagic = 0x4656;  // marks a find block that findfirst filled
 constexpr std::size_t kAscTimeSize = 64;
-
-// COMSPEC, else SHELL, else /bin/sh.
-std::string CommandInterpreter() {
-    for (const char* name : {"COMSPEC", "SHELL"})
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;
-    return "/bin/sh";
-}
-
-// The command's exit status, as DOS gave it; -1 when it could not be run or did not end
-// by itself.
-std::int16_t RunCommand(const std::string& command) {
-    const std::string shell = CommandInterpreter();
-    std::fflush(nullptr);
-    std::string dashC = "-c";
-    char* argv[] = {const_cast<char*>(shell.c_str()), dashC.data(), const_cast<char*>(command.c_str()), nullptr};
-    pid_t child = 0;
-    if (::posix_spawn(&child, shell.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    if (!WIFEXITED(status)) return -1;
-    return static_cast<std::int16_t>(WEXITSTATUS(status));
-}
 
 void WriteFindEntry(Memory& memory, ProgramPointer block, std::uint16_t id, const FindEntry& e) {
     std::vector<std::uint8_t> bytes(30 + e.name.size() + 1, 0);
@@ -105,7 +78,9 @@ void System(Interpreter& in) {
     if (p == 0) {
         result = ::access(CommandInterpreter().c_str(), X_OK) == 0 ? 1 : 0;
     } else {
-        result = RunCommand(in.memory.ReadString(p));
+        const std::string command = in.memory.ReadString(p);
+        std::fflush(nullptr);  // the program's buffered output goes before the child's
+        result = static_cast<std::int16_t>(in.host.RunCommand(command));
     }
     PushInt(in, result);
     if (in.host.Stepping()) in.host.PromptReturn();

@@ -50,6 +50,57 @@ TEST(LibraryConsole, SystemRunsTheCommandInterpreter) {
     ::unsetenv("COMSPEC");
 }
 
+// A host that runs the command itself: system() hands it the text, returns its status
+// and brackets the call as console I/O.
+TEST(LibraryConsole, SystemLeavesTheCommandToTheHost) {
+    struct Case {
+        const char* command;
+        int status;
+        bool stepping;
+        std::int16_t result;
+        int prompts;
+    } cases[] = {
+        {"echo hello-from-child; exit 3", 3, false, 3, 0},
+        {"", 0, false, 0, 0},
+        {"no-such-program --flag 'quoted arg'", 127, false, 127, 0},
+        {"a shell that could not start", -1, false, -1, 0},
+        {"exit 255", 255, true, 255, 1},
+    };
+    for (const Case& c : cases) {
+        LibraryBench b;
+        b.host.commandStatus = c.status;
+        b.host.stepping = c.stepping;
+        int bracketsOpen = -1;
+        b.host.onCommand = [&] { bracketsOpen = b.host.begins - b.host.ends; };
+        EXPECT_EQ(b.Int(kSystem, {P(b.String(c.command))}), c.result) << c.command;
+        EXPECT_EQ(b.host.commands, std::vector<std::string>{c.command}) << c.command;
+        EXPECT_EQ(bracketsOpen, 1) << c.command << ": the child runs inside the console bracket";
+        EXPECT_EQ(b.host.ends, 1) << c.command;
+        EXPECT_EQ(b.host.prompts, c.prompts) << c.command;
+    }
+    LibraryBench b;
+    b.host.commandStatus = 0;
+    EXPECT_EQ(b.Int(kSystem, {P(0)}), 1) << "system(NULL) asks no child to run";
+    EXPECT_TRUE(b.host.commands.empty());
+}
+
+// What the program wrote before system() is in its stream when the child starts.
+TEST(LibraryConsole, SystemFlushesTheProgramsOutputFirst) {
+    LibraryBench b;
+    TempDir dir;
+    const std::string path = dir.File("out.txt");
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    b.host.streams[1] = out;
+    std::fputs("before the child\n", out);
+    std::string seen;
+    b.host.commandStatus = 0;
+    b.host.onCommand = [&] { seen = ReadWholeFile(path); };
+    EXPECT_EQ(b.Int(kSystem, {P(b.String("true"))}), 0);
+    EXPECT_EQ(seen, "before the child\n");
+    std::fclose(out);
+}
+
 TEST(LibraryConsole, GetchKeysAndTheBreakKey) {
     struct Case {
         const char* what;

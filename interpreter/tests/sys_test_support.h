@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,13 @@ public:
     void SetCursorPosition(int x, int y) override { console += "<" + std::to_string(x) + "," + std::to_string(y) + ">"; }
     void ProgramBreak() override { ++breaks; }
     void PromptReturn() override { ++prompts; }
+    // With a scripted status the command is only recorded; without one it really runs.
+    int RunCommand(const std::string& command) override {
+        if (!commandStatus) return WorkbenchHost::RunCommand(command);
+        commands.push_back(command);
+        if (onCommand) onCommand();
+        return *commandStatus;
+    }
     bool InputRedirected() const override { return inputRedirected; }
     bool OutputRedirected() const override { return outputRedirected; }
     std::FILE* ProgramStream(int n) override { return n >= 0 && n < 3 ? streams[n] : nullptr; }
@@ -54,6 +63,9 @@ public:
     bool stepping = false;
     bool inputRedirected = true, outputRedirected = true;
     std::FILE* streams[3] = {nullptr, nullptr, nullptr};
+    std::optional<int> commandStatus;
+    std::vector<std::string> commands;
+    std::function<void()> onCommand;
 };
 
 // One argument as the call mechanism pushes it.

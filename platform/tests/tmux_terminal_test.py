@@ -19,9 +19,22 @@ ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", PS1="$ ")
 failures = []
 
 
-def tmux(*args):
+def _tmux(*args):
     return subprocess.run(["tmux", "-u", "-L", SOCKET, "-f", CONF, *args], check=True,
                           capture_output=True, text=True, env=ENV).stdout
+
+
+def tmux(*args, **kw):
+    """A new session also keeps the server alive when its sessions end, and is asked again
+    when it met a server on its way out (one whose last session had just ended)."""
+    if args and args[0] == "new-session":
+        args = (*args, ";", "set", "-g", "exit-empty", "off")
+        for _ in range(20):
+            try:
+                return _tmux(*args, **kw)
+            except subprocess.CalledProcessError:
+                time.sleep(0.1)
+    return _tmux(*args, **kw)
 
 
 def screen(escapes=False):

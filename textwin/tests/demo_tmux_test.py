@@ -19,8 +19,21 @@ SHADOW = (90, 40)        # dark grey on black
 FAILURES = []
 
 
-def tmux(*args, check=True):
+def _tmux(*args, check=True):
     return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
+
+
+def tmux(*args, **kw):
+    """A new session also keeps the server alive when its sessions end, and is asked again
+    when it met a server on its way out (one whose last session had just ended)."""
+    if args and args[0] == "new-session":
+        args = (*args, ";", "set", "-g", "exit-empty", "off")
+        for _ in range(20):
+            try:
+                return _tmux(*args, **kw)
+            except subprocess.CalledProcessError:
+                time.sleep(0.1)
+    return _tmux(*args, **kw)
 
 
 def check(ok, what):

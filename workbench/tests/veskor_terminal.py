@@ -120,11 +120,13 @@ class VeskorTerminal:
                    f"{exports} {shq(self.veskor)} {quoted} 2>{shq(self.root)}/stderr{run}; "
                    f"echo $? >{shq(self.status_file)}.tmp; stty -g >{shq(self.stty_files[1])}; "
                    f"mv {shq(self.status_file)}.tmp {shq(self.status_file)}; {after}")
-        if self.session:
-            self.tmux("kill-session", "-t", self.session, check=False)
-        self.session = f"v{run}"
+        # The new session first: killing the server's only session ends the server, and a
+        # new session asked for meanwhile can meet the server on its way out.
+        previous, self.session = self.session, f"v{run}"
         self.tmux("new-session", "-d", "-s", self.session, "-x", str(self.cols), "-y", str(self.rows),
                   "sh", "-c", command)
+        if previous:
+            self.tmux("kill-session", "-t", previous, check=False)
         if wait:
             return self.wait_for(TITLE, timeout=30)
         return True
@@ -180,10 +182,10 @@ class VeskorTerminal:
 
     # ---- input
     def keys(self, *names, pause=0.15):
-        """tmux key names (Enter, Tab, F9, M-x, C-c, Escape, Up...). The library empties the
-        type-ahead after every key that is not Enter or a printable character, so after such
-        a key the next one goes only once the screen or the cursor has changed (or after a
-        while, for a key that changes nothing)."""
+        """tmux key names (Enter, Tab, F9, M-x, C-c, Escape, Up...). After every key that is
+        not Enter or a printable character the library drops the editing keys typed ahead, so
+        after such a key the next one goes only once the screen or the cursor has changed (or
+        after a while, for a key that changes nothing)."""
         for name in names:
             flushing = not (len(name) == 1 or name in ("Enter", "Space"))
             before = self._look() if flushing else None

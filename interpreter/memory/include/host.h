@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include <unistd.h>
@@ -10,6 +11,12 @@
 namespace veskor::interp {
 
 class Interpreter;
+
+// The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
+std::string CommandInterpreter();
+// Runs the command with the command interpreter on the process's terminal as it is and waits
+// for it: its exit status, or -1 when it could not be run or did not end by itself.
+int RunChildCommand(const std::string& command);
 
 class WorkbenchHost {
 public:
@@ -53,6 +60,9 @@ public:
     }
     // The break key came as a key the program read: a stop is due at the next statement.
     virtual void ProgramBreak() {}
+    // A command of the program (system): the host hands the terminal to the child meanwhile.
+    // Answers the exit status, or -1 when the command could not be run or did not end by itself.
+    virtual int RunCommand(const std::string& command) { return RunChildCommand(command); }
     // "Press any key to return" after a command the program ran while being stepped.
     virtual void PromptReturn() {}
     // Whether the program's standard input and output are files rather than the console.
