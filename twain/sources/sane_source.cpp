@@ -3,6 +3,7 @@
 // Cancel) and writes the image to the file the application set up, as an RGB TIFF at the
 // negotiated resolution. After a transfer, or on Cancel, it asks the application to close it.
 #include <dlfcn.h>
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -120,9 +121,26 @@ void SetColourMode() {
     }
 }
 
+// A SANE backend may read in a thread of its own and cancel it asynchronously as soon as the
+// picture has been read (the test backend does). The first thread of a process to end loads
+// the unwinder, under the dynamic loader's lock: a reader cancelled just then leaves that lock
+// taken for good, and the next dlopen or dlclose waits for ever. So a thread of our own ends
+// first, once per process, and no reader has to load anything.
+void LoadThreadUnwinder() {
+    static const bool loaded = [] {
+        pthread_t thread;
+        if (::pthread_create(&thread, nullptr, +[](void*) -> void* { ::pthread_exit(nullptr); }, nullptr) != 0)
+            return false;
+        ::pthread_join(thread, nullptr);
+        return true;
+    }();
+    (void)loaded;
+}
+
 std::uint16_t OpenDS(DC_IDENTITY* identity) {
     SaneSource& s = Source();
     if (s.open) return Fail(TWCC_MAXCONNECTIONS);
+    LoadThreadUnwinder();
     static bool initialised = false;
     SANE_Int version = 0;
     if (!initialised && sane_init(&version, nullptr) != SANE_STATUS_GOOD) return Fail(TWCC_NODS);

@@ -2,6 +2,8 @@
 // configuration directory written here): the scan writes an RGB TIFF of the device's picture
 // at the resolution negotiated from the device's list; Cancel writes nothing; the Source
 // Manager's list selects a Source.
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +107,27 @@ TEST_F(SaneSource, ScanWritesTheDevicesPictureAtTheNegotiatedResolution) {
     EXPECT_EQ(got.samples, 3);
     EXPECT_NEAR(got.xres, dpi, 0.01);
     EXPECT_TRUE(win::AllWindows().empty());
+}
+
+// SANE's test backend reads in a thread of its own, which it cancels at once (asynchronously)
+// when the picture has been read. Were that thread the first of the process to end, it would
+// be loading the unwinder under the dynamic loader's lock just then; cancelled there, it leaves
+// the lock taken for good, and the Source Manager's next dlclose waits for ever. Once the
+// Source is open, a thread ends without needing that lock.
+TEST_F(SaneSource, OnceOpenThreadsEndWithoutTheLoaderLock) {
+    Twain* t = new Twain;
+    ASSERT_TRUE(t->OpenDSM(0));
+    ASSERT_TRUE(t->OpenDS());
+    void* probe = ::dlopen(LOADER_LOCK_PROBE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(probe, nullptr) << ::dlerror();
+    auto ended = reinterpret_cast<int (*)()>(::dlsym(probe, "ProbeThreadEnded"));
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(ended(), 1) << "a thread's end waited for the loader's lock";
+    ::dlclose(probe);
+    EXPECT_TRUE(t->CloseDS());
+    EXPECT_TRUE(t->CloseDSM());
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    delete t;
 }
 
 TEST_F(SaneSource, CancelWritesNothing) {
