@@ -24,7 +24,7 @@ HOME = os.path.join(WORK, "home")
 failures = []
 session = {"name": "t0", "count": 0}
 # CTest stops the test at 300 s; the test gives up before then and says why.
-DEADLINE = time.monotonic() + 240.0
+DEADLINE = time.monotonic() + 220.0
 
 TEXT16 = "Could not find the TWAIN Source Manager (TWAIN.DLL). Please reinstall software."
 TEXT8 = "No TWAIN Source(s) found in the TWAIN directory. Please reinstall software."
@@ -55,7 +55,8 @@ def fail(text):
 
 
 def app_state():
-    """What app's process is doing: its state and each thread's kernel wait channel."""
+    """What app's process is doing: each thread's state and kernel wait channel, and with gdb
+    their stacks."""
     try:
         shell = tmux("display-message", "-p", "-t", session["name"], "#{pane_pid}").strip()
         pids = []
@@ -78,9 +79,12 @@ def app_state():
                     wchan = f.read().strip()
                 lines.append(f"app {pid} thread {task}: state {state}, waiting in {wchan or '-'}")
             if shutil.which("gdb"):
-                bt = subprocess.run(["gdb", "-batch", "-p", pid, "-ex", "thread apply all bt"],
-                                    capture_output=True, text=True, timeout=60).stdout
-                lines.append("\n".join(l for l in bt.splitlines() if l.startswith(("#", "Thread"))))
+                try:
+                    bt = subprocess.run(["gdb", "-batch", "-p", pid, "-ex", "thread apply all bt"],
+                                        capture_output=True, text=True, timeout=30).stdout
+                    lines.append("\n".join(l for l in bt.splitlines() if l.startswith(("#", "Thread"))))
+                except subprocess.TimeoutExpired:
+                    lines.append("gdb gave no stacks in 30 s")
         return "\n".join(lines) or "app is not running"
     except (OSError, subprocess.SubprocessError, Stuck) as e:
         return f"app's state unknown ({e})"
