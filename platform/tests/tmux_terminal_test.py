@@ -10,6 +10,8 @@ import sys
 import tempfile
 import time
 import uuid
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "textwin", "tests"))
+from tmux_server import run_keeping_server  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv[1])
 SOCKET = f"platform-test-{os.getpid()}-{uuid.uuid4().hex[:8]}"
@@ -25,16 +27,7 @@ def _tmux(*args):
 
 
 def tmux(*args, **kw):
-    """A new session also keeps the server alive when its sessions end, and is asked again
-    when it met a server on its way out (one whose last session had just ended)."""
-    if args and args[0] == "new-session":
-        args = (*args, ";", "set", "-g", "exit-empty", "off")
-        for _ in range(20):
-            try:
-                return _tmux(*args, **kw)
-            except subprocess.CalledProcessError:
-                time.sleep(0.1)
-    return _tmux(*args, **kw)
+    return run_keeping_server(_tmux, args, kw)
 
 
 def screen(escapes=False):

@@ -13,6 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pane_cells import parse_pane  # noqa: E402
+from tmux_server import run_keeping_server  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv[1])
 COLS, ROWS = 80, 25
@@ -31,16 +32,7 @@ def _tmux(*args, check=True):
 
 
 def tmux(*args, **kw):
-    """A new session also keeps the server alive when its sessions end, and is asked again
-    when it met a server on its way out (one whose last session had just ended)."""
-    if args and args[0] == "new-session":
-        args = (*args, ";", "set", "-g", "exit-empty", "off")
-        for _ in range(20):
-            try:
-                return _tmux(*args, **kw)
-            except subprocess.CalledProcessError:
-                time.sleep(0.1)
-    return _tmux(*args, **kw)
+    return run_keeping_server(_tmux, args, kw)
 
 
 def check(ok, what):
