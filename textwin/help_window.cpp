@@ -403,6 +403,10 @@ s16 HelpTextHandler(Window* w, u16 message, Param p1, Param p2) {
     case LEFT_DOUBLE:
         PostMessage(w, KEY_PRESS, KEY_ENTER, 0);
         break;
+    case SCROLL_COLUMN:
+        // No cursor stands in the help text: scrolling right shows only what is hidden.
+        if (p1 && w->leftColumn + ClientWidth(w) >= w->widestLine) return 0;
+        break;
     default:
         break;
     }

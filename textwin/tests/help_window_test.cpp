@@ -28,6 +28,8 @@ std::string Source() {
         "@topic Gone\nGone\nRenamed below.\n"
         "@topic Tall\nTall\n";
     for (int i = 0; i < 30; ++i) s += "line " + std::to_string(i) + "\n";
+    // 68 columns shown, the box's width, one keyword among them.
+    s += "@topic Wide\nWide\n" + std::string(49, 'w') + " see {.the index|Index} here\n";
     return s;
 }
 
@@ -145,6 +147,23 @@ TEST_F(HelpWindowTest, TheBoxIsSizedForItsTopic) {
     EXPECT_EQ(ShowHelpTopic(nullptr, "Word"), TRUE);
     EXPECT_FALSE(scrollBar);
     EXPECT_EQ(boxWidth, 40);
+}
+
+TEST_F(HelpWindowTest, AKeywordsMarkupTakesNoColumnOfTheBox) {
+    s16 clientWidth = 0, left = -1;
+    bool sideBar = true;
+    At([&] {
+        Window* box = Slot(0).window;
+        clientWidth = ClientWidth(box);
+        sideBar = (box->attributes & WITH_HSCROLL) != 0;
+    });
+    Script({{KEY_RIGHT}, {KEY_RIGHT}});
+    At([&] { left = Slot(0).window->leftColumn; });
+    Script({{KEY_ESC}});
+    EXPECT_EQ(ShowHelpTopic(nullptr, "Wide"), TRUE);
+    EXPECT_EQ(clientWidth, 68);
+    EXPECT_FALSE(sideBar) << "no horizontal scroll bar for a line that fits";
+    EXPECT_EQ(left, 0) << "Right hides nothing";
 }
 
 TEST_F(HelpWindowTest, TabAndShiftTabWrapAroundTheKeywords) {
