@@ -100,30 +100,46 @@ def click_on_no_control(vt):
         check(vt.wait_gone("Command line:"), "Esc closes the dialog")
 
 
-def double_click_in_drop_down(vt):
-    start(vt)
+def open_printer_setup(vt):
     vt.keys("M-f")
     check(vt.wait_for("Printer setup..."), "the File menu:\n" + vt.dump())
     vt.keys("r")
-    check(vt.wait_for("Printer Setup"), "the Printer setup dialog:\n" + vt.dump())
-    before = vt.dump()
-    vt.keys("Down")
-    check(vt.wait_for(lambda: vt.dump() != before), "Down opens the port list:\n" + vt.dump())
-    com1 = find(vt, "Com1")
-    if not check(com1 is not None, "Com1 in the list:\n" + vt.dump()):
+    return check(vt.wait_for("Printer Setup"), "the Printer setup dialog:\n" + vt.dump())
+
+
+def double_click_in_drop_down(vt):
+    start(vt)
+    # Com1 chosen from the keyboard first.
+    if not open_printer_setup(vt):
         return
-    x, y = com1[0] + 1, com1[1]
-    mouse(vt, press(x, y), release(x, y), press(x, y), release(x, y))
+    vt.keys("Down")
+    check(vt.wait_for("Com2"), "Down opens the port list:\n" + vt.dump())
+    vt.keys("Down", "Down", "Down", "Enter")
+    check(vt.wait_gone("Com2"), "Enter chooses from the list:\n" + vt.dump())
+    vt.keys("Enter")
+    check(vt.wait_gone("Printer Setup"), "Enter in the field ends the dialog with OK")
+    # Lpt1, its line over the dialog's empty row, by a double click whose second press is held
+    # a while: the passes made meanwhile see the button down where the list was.
+    if not open_printer_setup(vt):
+        return
+    check(vt.wait_for("Port:   Com1"), "Com1 was taken:\n" + vt.dump())
+    vt.keys("Down")
+    check(vt.wait_for("Com2"), "the port list again:\n" + vt.dump())
+    lpt1 = find(vt, "│Lpt1")
+    if not check(lpt1 is not None, "Lpt1 in the list:\n" + vt.dump()):
+        return
+    x, y = lpt1[0] + 2, lpt1[1]
+    mouse(vt, press(x, y), release(x, y), press(x, y))
     check(vt.wait_gone("Com2"), "the double click closes the list:\n" + vt.dump())
+    time.sleep(0.5)
+    mouse(vt, release(x, y))
     vt.keys("Tab")
     vt.keys("Enter")
-    check(vt.wait_gone("Printer Setup"), "after the double click, Tab and Enter end the dialog:\n" + vt.dump())
-    vt.keys("M-f")
-    check(vt.wait_for("Printer setup..."), "the File menu again")
-    vt.keys("r")
-    check(vt.wait_for("Port:   Com1"), "the chosen port is kept:\n" + vt.dump())
-    vt.keys("Escape")
-    check(vt.wait_gone("Printer Setup"), "Esc closes the dialog")
+    check(vt.wait_gone("Printer Setup"), "after the double click, Tab and Enter (on OK) end the dialog:\n" + vt.dump())
+    if open_printer_setup(vt):
+        check(vt.wait_for("Port:   Lpt1"), "the port chosen by the double click was taken:\n" + vt.dump())
+        vt.keys("Escape")
+        check(vt.wait_gone("Printer Setup"), "Esc closes the dialog")
 
 
 def definition_from_the_keyboard(vt):
@@ -170,6 +186,8 @@ def damaged_help_file(vt):
 def main():
     steps = (keys_behind_held_combinations, alt_space_system_menu, click_on_no_control, double_click_in_drop_down,
              definition_from_the_keyboard, damaged_help_file)
+    if len(sys.argv) > 2:  # one step by name
+        steps = [s for s in steps if s.__name__ == sys.argv[2]]
     with VeskorTerminal(sys.argv[1]) as vt:
         return checks.run_steps(vt, steps)
 
