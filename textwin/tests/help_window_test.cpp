@@ -343,7 +343,7 @@ TEST_F(HelpWindowTest, ADefinitionStaysUntilTheNextKeyOrTheButtonsRelease) {
         ASSERT_GE(x, 0);
         using veskor::platform::MouseEvent;
         backend_.script.push_back(MouseEvent{MouseEvent::Kind::Press, static_cast<s16>(x), static_cast<s16>(y), 1, 0});
-        At([&] {
+        At([&, x, y] {
             byMouse = shown();
             backend_.script.push_back(
                 MouseEvent{MouseEvent::Kind::Release, static_cast<s16>(x), static_cast<s16>(y), 0, 0});
