@@ -60,6 +60,15 @@ void ShowOpenFile(ExeFile& file, const std::string& name, Context& ctx) {
     } examining(ctx, name);
     MzHeader mz;
     if (Read_MZExe(file, mz, ctx) != 0) return;
+    try {
+        ShowByType(file, mz, name, ctx);
+    } catch (const RunEnded& end) {
+        ReportFailure(ctx, "%s", end.line);
+        throw;
+    }
+}
+
+void ShowByType(ExeFile& file, const MzHeader& mz, const std::string& name, Context& ctx) {
     const int type = GetNewExeType(file, mz, name, ctx);
     switch (type) {
         case kTypeMZ:
@@ -136,8 +145,12 @@ int RunPelmont(const std::vector<std::string>& args, Context& ctx) {
         case ArgsResult::kRun:
             break;
     }
-    FindAndShow(start, ctx);
-    std::fprintf(ctx.out, "%d files found.\n", int{ctx.filecount});
+    try {
+        FindAndShow(start, ctx);
+        std::fprintf(ctx.out, "%d files found.\n", int{ctx.filecount});
+    } catch (const RunEnded&) {
+        // Reported where it was thrown; the run ends without the count line.
+    }
     // A listing that did not reach its reader is a failure, whatever the files held.
     errno = 0;
     if (std::fflush(ctx.out) != 0 || std::ferror(ctx.out)) {
