@@ -19,8 +19,9 @@ struct DirEntry {
 
 // Entries of a directory in the order the file system gives them, "." and ".." left out;
 // hidden entries are included. Entries that are neither (FIFOs, devices, sockets, dangling
-// links, links to directories) come with both flags clear. False when it cannot be read.
-bool ListDirectory(const std::string& path, std::vector<DirEntry>& entries);
+// links, links to directories) come with both flags clear. 0 when it was read, else the
+// error number of the failure.
+int ListDirectory(const std::string& path, std::vector<DirEntry>& entries);
 
 // Joins a directory path and a name with one "/".
 std::string JoinPath(const std::string& dir, const std::string& name);

@@ -28,6 +28,12 @@ std::string CurrentDirectory() {
     }
 }
 
+void ReportOpenError(const std::string& name, int err, Context& ctx) {
+    std::fflush(ctx.out);
+    std::fprintf(ctx.err, "Couldn't open %s - : %s\n", name.c_str(), std::strerror(err));
+    ctx.failed = true;
+}
+
 }  // namespace
 
 int GetNewExeType(ExeFile& file, const MzHeader& mz, const std::string& name, Context& ctx) {
@@ -113,10 +119,7 @@ void ShowByType(ExeFile& file, const MzHeader& mz, const std::string& name, Cont
 void ShowIt(const std::string& name, Context& ctx) {
     ExeFile file;
     if (!file.Open(name)) {
-        const int err = errno;
-        std::fflush(ctx.out);
-        std::fprintf(ctx.err, "Couldn't open %s - : %s\n", name.c_str(), std::strerror(err));
-        ctx.failed = true;
+        ReportOpenError(name, errno, ctx);
         return;
     }
     ShowOpenFile(file, name, ctx);
@@ -124,7 +127,12 @@ void ShowIt(const std::string& name, Context& ctx) {
 
 void FindAndShow(const std::string& path, Context& ctx) {
     std::vector<DirEntry> entries;
-    if (!ListDirectory(path, entries)) return;  // a directory that cannot be entered is passed over
+    if (const int err = ListDirectory(path, entries); err != 0) {
+        // A directory that cannot be entered is passed over; one whose path is longer than
+        // the system takes may hold files that would be missed without a word.
+        if (err == ENAMETOOLONG) ReportOpenError(path, err, ctx);
+        return;
+    }
     if (ctx.has_pattern)
         for (const DirEntry& e : entries)
             if (e.is_file && WildcardMatch(ctx.pattern, e.name)) ShowIt(JoinPath(path, e.name), ctx);

@@ -2,6 +2,7 @@
 // directories, symbolic-link loops, a FIFO and a dangling link.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dir_search.h"
 #include "fixtures.h"
@@ -97,6 +99,70 @@ TEST_F(Tree, UnreadableSubdirectoryIsPassedOver) {
     const auto r = RunPelmont(dir_.path(), {"-r", "-type", "-f", "*.exe"});
     ::chmod((dir_.path() + "/sub").c_str(), 0755);
     EXPECT_NE(r.out.find("4 files found.\n"), std::string::npos) << r.out;
+}
+
+// Directories nested deeper than the system's longest path, each holding one MZ file with a
+// long name: built relative to open directories, since their full paths cannot be used.
+class DeepTree : public ::testing::Test {
+protected:
+    static constexpr int kDepth = 30;
+
+    void SetUp() override {
+        const fixtures::Bytes mz = fixtures::MakeMz(0);
+        std::string path = dir_.path();
+        int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        for (int depth = 0; depth < kDepth; ++depth) {
+            const std::string file = std::string(190, 'f') + std::to_string(depth) + ".exe";
+            const int out = ::openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(out, 0);
+            ASSERT_EQ(::write(out, mz.data(), mz.size()), static_cast<ssize_t>(mz.size()));
+            ::close(out);
+            files_.push_back(path + "/" + file);
+            const std::string sub(200, static_cast<char>('a' + depth % 26));
+            ASSERT_EQ(::mkdirat(fd, sub.c_str(), 0755), 0);
+            const int next = ::openat(fd, sub.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+            ASSERT_GE(fd, 0);
+            path += "/" + sub;
+        }
+        ::close(fd);
+    }
+    void TearDown() override {
+        // Removal over paths of any length.
+        ASSERT_EQ(std::system(("rm -rf " + testing_support::Quote(dir_.path()) + "/*").c_str()), 0);
+    }
+
+    ScratchDir dir_;
+    std::vector<std::string> files_;  // by depth
+};
+
+TEST_F(DeepTree, FilesBeyondTheLongestPathAreNamedWithTheReason) {
+    const auto r = RunPelmont(dir_.path(), {"-r", "-type", "-f", "*.exe"});
+    // Every file is either listed or named, itself or by the deepest directory reached,
+    // on the error stream with the reason.
+    int listed = 0, named = 0;
+    for (const std::string& file : files_) {
+        if (r.out.find(file + " is type MZ!\n") != std::string::npos) {
+            ++listed;
+            continue;
+        }
+        bool found = false;
+        for (std::size_t cut = file.size(); cut != std::string::npos && cut > dir_.path().size();
+             cut = file.rfind('/', cut - 1)) {
+            if (r.err.find("Couldn't open " + file.substr(0, cut) + " - : File name too long\n") != std::string::npos) {
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << file.size() << "-character path left out";
+        named += found;
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_GT(named, 0);
+    EXPECT_NE(r.out.find(std::to_string(listed) + " files found.\n"), std::string::npos);
+    EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace
