@@ -1,7 +1,6 @@
-// POSIX directory enumeration and DOS wildcard matching.
+// POSIX directory enumeration.
 #include "dir_search.h"
 
-#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <dirent.h>
@@ -10,44 +9,6 @@
 #include <memory>
 
 namespace pelmont {
-
-namespace {
-
-bool SameLetter(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-// Glob match of pattern[p..] against name[n..], iterative with one backtrack point.
-bool GlobMatch(const std::string& pat, const std::string& name) {
-    std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
-    while (n < name.size()) {
-        if (p < pat.size() && pat[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (p < pat.size() && (pat[p] == '?' || SameLetter(pat[p], name[n]))) {
-            ++p;
-            ++n;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pat.size() && pat[p] == '*') ++p;
-    return p == pat.size();
-}
-
-}  // namespace
-
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-    if (GlobMatch(pattern, name)) return true;
-    // "NAME.*" also takes "NAME" itself, as DOS did.
-    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-        name.find('.') == std::string::npos)
-        return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
-    return false;
-}
 
 int ListDirectory(const std::string& path, std::vector<DirEntry>& entries) {
     entries.clear();

@@ -1,15 +1,12 @@
 // Directory search over POSIX in place of the system's find-first/find-next: entries of
-// one directory in the file system's order, with DOS wildcard matching.
+// one directory in the file system's order (the names are matched by the platform's DOS
+// wildcard matcher).
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace pelmont {
-
-// DOS wildcard match without regard to case: "*" any run, "?" any one character;
-// a trailing ".*" also matches a name without an extension, so "*.*" matches every name.
-bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 struct DirEntry {
     std::string name;

@@ -7,6 +7,7 @@
 
 #include "args.h"
 #include "dir_search.h"
+#include "dos_wildcard.h"
 #include "lx_dump.h"
 #include "lx_exe.h"
 #include "ne_dump.h"
@@ -135,7 +136,7 @@ void FindAndShow(const std::string& path, Context& ctx) {
     }
     if (ctx.has_pattern)
         for (const DirEntry& e : entries)
-            if (e.is_file && WildcardMatch(ctx.pattern, e.name)) ShowIt(JoinPath(path, e.name), ctx);
+            if (e.is_file && veskor::platform::MatchDosWildcard(ctx.pattern, e.name)) ShowIt(JoinPath(path, e.name), ctx);
     if (!ctx.recurse) return;
     for (const DirEntry& e : entries)
         if (e.is_directory) FindAndShow(JoinPath(path, e.name), ctx);

@@ -1,5 +1,5 @@
-// The file search: DOS wildcards, and a recursive walk over a tree with hidden
-// directories, symbolic-link loops, a FIFO and a dangling link.
+// The file search: DOS wildcards, a recursive walk over a tree with hidden directories,
+// symbolic-link loops, a FIFO and a dangling link, and paths beyond the system's limit.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dir_search.h"
+#include "dos_wildcard_table.h"
 #include "fixtures.h"
 #include "run_tool.h"
 
@@ -22,21 +22,26 @@ namespace {
 using testing_support::RunPelmont;
 using testing_support::ScratchDir;
 
-TEST(Wildcard, MatchesAsDosDid) {
-    const struct {
-        const char* pattern;
-        const char* name;
-        bool match;
-    } cases[] = {
-        {"*.*", "a.exe", true},         {"*.*", "README", true},       {"*.*", ".hidden", true},
-        {"*.exe", "A.EXE", true},       {"*.EXE", "prog.exe", true},   {"*.exe", "prog.exe.bak", false},
-        {"*.exe", "exe", false},        {"?.exe", "a.exe", true},      {"?.exe", "ab.exe", false},
-        {"PROG.*", "prog", true},       {"prog.*", "prog.c", true},    {"prog.*", "program.c", false},
-        {"*", "anything.at.all", true}, {"a*b*c", "aXXbYYc", true},    {"a*b*c", "aXXbYY", false},
-        {"t.exe", "t.exe", true},       {"t.exe", "tt.exe", false},    {"", "x", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(pelmont::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+// The files the search selects, row by row of the wildcard table that findfirst and the
+// file dialogs agree on.
+TEST(Wildcard, AgreesWithTheSharedTable) {
+    ScratchDir dir;
+    for (const std::string& name : veskor::platform::testing::kWildcardDirectory) dir.Put(name, fixtures::MakeMz(0));
+    for (const auto& row : veskor::platform::testing::kWildcardTable) {
+        SCOPED_TRACE(row.pattern);
+        const auto r = RunPelmont(dir.path(), {"-type", "-f", row.pattern});
+        std::vector<std::string> names;
+        std::istringstream lines(r.out);
+        const std::string head = dir.path() + "/", tail = " is type MZ!";
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with(head) && line.ends_with(tail))
+                names.push_back(line.substr(head.size(), line.size() - head.size() - tail.size()));
+        std::vector<std::string> expected = row.matches;
+        std::sort(expected.begin(), expected.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected) << r.out;
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 class Tree : public ::testing::Test {
