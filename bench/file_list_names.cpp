@@ -28,9 +28,11 @@ int main() {
     const char* pattern = "*a*a*a*a*a*a";
     const auto start = std::chrono::steady_clock::now();
     const auto names = textwin::DirectoryNames(pattern, false);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto took = std::chrono::steady_clock::now() - start;
+    const double ms = std::chrono::duration<double, std::milli>(took).count();
     fs::current_path(previous);
     fs::remove_all(root);
-    std::printf("1000 names of 60 characters against \"%s\": %zu listed in %.2f ms\n", pattern, names.size(), ms);
+    std::printf("1000 names of 60 characters against \"%s\": %zu listed in %.2f ms\n", pattern,
+                names.size(), ms);
     return ms < 100.0 ? 0 : 1;
 }

@@ -48,7 +48,8 @@ unsigned long Long(std::uint32_t v) { return v; }
 // memory contents cannot drive the terminal.
 std::string Text(std::span<const std::uint8_t> bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    return Escaped({reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(end - bytes.begin())});
+    const auto length = static_cast<std::size_t>(end - bytes.begin());
+    return Escaped({reinterpret_cast<const char*>(bytes.data()), length});
 }
 
 bool DumpFrames(Cursor& c, bool detailed, std::string& out) {

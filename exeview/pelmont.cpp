@@ -136,7 +136,8 @@ void FindAndShow(const std::string& path, Context& ctx) {
     }
     if (ctx.has_pattern)
         for (const DirEntry& e : entries)
-            if (e.is_file && veskor::platform::MatchDosWildcard(ctx.pattern, e.name)) ShowIt(JoinPath(path, e.name), ctx);
+            if (e.is_file && veskor::platform::MatchDosWildcard(ctx.pattern, e.name))
+                ShowIt(JoinPath(path, e.name), ctx);
     if (!ctx.recurse) return;
     for (const DirEntry& e : entries)
         if (e.is_directory) FindAndShow(JoinPath(path, e.name), ctx);

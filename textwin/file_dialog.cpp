@@ -207,7 +207,9 @@ std::vector<std::string> DirectoryNames(const std::string& pattern, bool directo
             struct stat st {};
             if (::stat(name.c_str(), &st) != 0) continue;
             const bool isDir = S_ISDIR(st.st_mode);
-            if (directories ? isDir : (S_ISREG(st.st_mode) && veskor::platform::MatchDosWildcard(pattern, name))) names.push_back(name);
+            const bool listed =
+                directories ? isDir : S_ISREG(st.st_mode) && veskor::platform::MatchDosWildcard(pattern, name);
+            if (listed) names.push_back(name);
         }
     }
     // An unreadable directory can still be left.

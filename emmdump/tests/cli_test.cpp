@@ -181,7 +181,8 @@ TEST(DorvikCli, MachineFileAndImagesMustBeSmallRegularFiles) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         if (c.as_image)
-            EXPECT_EQ(r.err, "dorvik: machine file " + machine + ": memory image " + c.machine_file + " " + c.reason + "\n");
+            EXPECT_EQ(r.err, "dorvik: machine file " + machine + ": memory image " + c.machine_file + " " +
+                                 c.reason + "\n");
         else
             EXPECT_EQ(r.err, "dorvik: machine file " + machine + " " + c.reason + "\n");
     }

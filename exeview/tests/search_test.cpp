@@ -156,7 +156,8 @@ TEST_F(DeepTree, FilesBeyondTheLongestPathAreNamedWithTheReason) {
         bool found = false;
         for (std::size_t cut = file.size(); cut != std::string::npos && cut > dir_.path().size();
              cut = file.rfind('/', cut - 1)) {
-            if (r.err.find("Couldn't open " + file.substr(0, cut) + " - : File name too long\n") != std::string::npos) {
+            const std::string line = "Couldn't open " + file.substr(0, cut) + " - : File name too long\n";
+            if (r.err.find(line) != std::string::npos) {
                 found = true;
                 break;
             }
