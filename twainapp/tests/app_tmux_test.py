@@ -399,7 +399,9 @@ def main():
     os.makedirs(HOME)
     with open(os.path.join(SANE_DIR, "dll.conf"), "w") as f:
         f.write("test\n")
-    base = {"SANE_CONFIG_DIR": SANE_DIR, "HOME": HOME, "TERM": "xterm-256color"}
+    leaks = "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "sane_test_backend.supp")
+    base = {"SANE_CONFIG_DIR": SANE_DIR, "HOME": HOME, "TERM": "xterm-256color",
+            "LSAN_OPTIONS": ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), leaks]))}
     scan_file = os.path.join(HOME, "scanimg.tif")
 
     runs = [("the whole road", lambda: whole_road(base, scan_file)),
