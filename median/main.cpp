@@ -10,8 +10,8 @@
 #include <string>
 
 #include "byte_stream.h"
+#include "file_replacement.h"
 #include "quantize.h"
-#include "replacement_file.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ int Run(const char* inputPath, const char* outputPath) {
 
     // The result goes to a new file beside the output, which it replaces only when it is
     // complete: a failed run leaves an existing output as it was.
-    ReplacementFile output;
-    if (!output.Open(outputPath))
+    veskor::platform::FileReplacement output;
+    if (output.Open(outputPath) != 0)
         return Fail(std::string("ERROR: Could not open output file: ") + outputPath);
 
     PutMessage("Median-Cut Color Quantization.\n");
@@ -70,7 +70,7 @@ int Run(const char* inputPath, const char* outputPath) {
 
     std::string failure;
     try {
-        FileSink sink(output.Get());
+        FileSink sink(output.Descriptor());
         QuantizeImage(source, layout, sink, [](int boxes) {
             if (boxes % 10 == 0) PutMessage(".");
         });
