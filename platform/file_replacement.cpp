@@ -72,14 +72,16 @@ void FileReplacement::Abandon() {
 
 int FileReplacement::Open(const std::string& path) {
     Abandon();
-    target_ = FollowLinks(path);
-    if (target_.empty()) return errno;
+    // The kernel resolves names such as /dev/stdout whose link text is no path ("pipe:[N]"):
+    // what the name leads to decides whether it is written in place.
     struct stat st {};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return fd_ >= 0 ? 0 : errno;
     }
+    target_ = FollowLinks(path);
+    if (target_.empty()) return errno;
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
     std::string name = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return errno;

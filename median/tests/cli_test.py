@@ -156,6 +156,18 @@ class MedianCli(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.dir.name)), ["fresh.tga", "in.tga", "kept.tga", "link.tga", "sub"])
         self.assertEqual(os.listdir(self.path("sub")), ["target.tga"])
 
+    def test_names_that_resolve_to_a_pipe_are_written_directly(self):
+        src = self.write("in.tga", tga.true_colour(8, 8, [(x * 30, 9, 200 - x) for x in range(8)] * 8))
+        self.assertEqual(run(src, self.path("file.tga"))[0], 0)
+        expected = self.read("file.tga")
+        for name in ("/dev/stdout", "/proc/self/fd/1"):
+            with self.subTest(name=name):
+                p = subprocess.run([MEDIAN, src, name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   timeout=30)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertEqual(p.stdout, expected)
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["file.tga", "in.tga"])
+
 
 if __name__ == "__main__":
     MEDIAN = sys.argv.pop(1)
