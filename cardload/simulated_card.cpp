@@ -8,12 +8,19 @@
 namespace cardload {
 
 std::size_t CardCapacityFromEnvironment() {
-    const char* value = std::getenv("CARDLOAD_CARD_SIZE");
+    const char* value = std::getenv(kCardSizeSetting);
     if (!value || !*value) return kDefaultCardCapacity;
-    char* end = nullptr;
-    const unsigned long long size = std::strtoull(value, &end, 10);
-    if (*end != '\0' || size == 0 || size > (1ull << 24)) return kDefaultCardCapacity;
-    return static_cast<std::size_t>(size);
+    const std::string text = value;
+    std::size_t size = 0;
+    bool ok = text.find_first_not_of("0123456789") == std::string::npos;
+    for (std::size_t i = 0; ok && i < text.size(); ++i) {
+        size = size * 10 + static_cast<std::size_t>(text[i] - '0');
+        ok = size <= kLargestCardCapacity;
+    }
+    if (!ok || size == 0)
+        throw PortError(std::string(kCardSizeSetting) + " \"" + text + "\" is not a number of bytes from 1 to " +
+                        std::to_string(kLargestCardCapacity));
+    return size;
 }
 
 void SimulatedCard::WriteControl(std::uint8_t value) {

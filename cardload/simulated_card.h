@@ -14,7 +14,11 @@
 namespace cardload {
 
 // The card's memory in bytes unless CARDLOAD_CARD_SIZE says otherwise.
+inline constexpr const char* kCardSizeSetting = "CARDLOAD_CARD_SIZE";
 inline constexpr std::size_t kDefaultCardCapacity = 65536;
+inline constexpr std::size_t kLargestCardCapacity = std::size_t{1} << 24;
+// The setting's size; throws PortError when it is set to anything but a number of bytes
+// from 1 to kLargestCardCapacity.
 std::size_t CardCapacityFromEnvironment();
 
 class SimulatedCard {

@@ -53,20 +53,27 @@ class Download(unittest.TestCase):
 
     def test_files_the_card_cannot_take_are_refused_before_the_port(self):
         empty, big, missing = self.path("empty.bin"), self.path("big.bin"), self.path("none.bin")
+        folder = self.path("folder")
+        os.mkdir(folder)
         open(empty, "wb").close()
         with open(big, "wb") as f:
             f.write(b"\x55" * 100000)
         cases = [
             (empty, 'Could not open file "%s" - 0 bytes downloaded.' % empty),
             (missing, 'Could not open file "%s" - 0 bytes downloaded.' % missing),
+            (folder, 'Could not open file "%s" - 0 bytes downloaded.' % folder),
             (big, 'is too large for the card (100000 bytes, at most 65536) - 0 bytes downloaded.'),
         ]
         for name, text in cases:
             with self.subTest(name=name):
-                image = self.path("card.img")
-                result = run(TARNELO, [name], "sim:" + image)
+                image, log = self.path("card.img"), self.path("tunes.log")
+                result = run(TARNELO, [name], "sim:" + image, extra={"CARDLOAD_TUNE_LOG": log})
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(text, words(result.stdout))
+                with open(log) as f:
+                    self.assertEqual([line.split()[1] for line in f if line.startswith("tone")],
+                                     ["587", "523", "988", "880"])
+                os.remove(log)
                 self.assertNotIn("-Done.-", result.stdout.decode())
                 self.assertFalse(os.path.exists(image))
         self.assertFalse(os.path.exists(missing))
@@ -110,6 +117,23 @@ class Download(unittest.TestCase):
         result = run(VESMAR1, [], "ppdev:" + self.path("parport9"), stdin=b"q")
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"vesmar1: Printer port: cannot open", result.stderr)
+
+    def test_a_card_size_that_is_no_positive_number_is_refused(self):
+        source = self.path("s.bin")
+        with open(source, "wb") as f:
+            f.write(b"s")
+        for value in ("0", "abc", "-5", "12k", "99999999999999999999", "16777217"):
+            message = ('CARDLOAD_CARD_SIZE "%s" is not a number of bytes from 1 to 16777216' % value).encode()
+            for program, args, stdin in ((TARNELO, [source], b""), (VESMAR1, [], b"q")):
+                with self.subTest(value=value, program=os.path.basename(program)):
+                    result = run(program, args, "sim:" + self.path("c.img"), stdin=stdin,
+                                 extra={"CARDLOAD_CARD_SIZE": value})
+                    self.assertEqual(result.returncode, 1, result)
+                    self.assertIn(message, result.stderr)
+                    self.assertNotIn(b"Downloading", result.stdout)
+                    self.assertFalse(os.path.exists(self.path("c.img")))
+        result = run(TARNELO, [source], "sim:" + self.path("c.img"), extra={"CARDLOAD_CARD_SIZE": "16777216"})
+        self.assertEqual(result.returncode, 0, result)
 
     def test_an_unknown_port_setting_is_reported(self):
         result = run(VESMAR1, [], "serial:/dev/null", stdin=b"q")
