@@ -150,12 +150,13 @@ int DownloadMain(DownloadSetup& setup, const std::string& commandTail) {
     } else {
         console.Print("Enter filename to download ? ");
         console.ReadLine(name);
-        console.Locate(at.row, at.column);
-        console.Print(name + " ");
+        // A blank name is reported on the line below the prompt, which stays as it was.
         if (name.find_first_not_of(' ') == std::string::npos) {
             console.Print("Bad file name");
             return 1;
         }
+        console.Locate(at.row, at.column);
+        console.Print(name + " ");
     }
     return DownloadFile(setup, name);
 }

@@ -129,7 +129,8 @@ bool TerminalDevice::ReadLine(std::string& line) {
     }
 }
 
-void TerminalDevice::Finish(const std::vector<std::string>&, int cursorRow, int cursorColumn) {
+void TerminalDevice::Finish(const std::vector<std::string>&, const std::vector<bool>&, int cursorRow,
+                            int cursorColumn) {
     // Leave the shell's prompt on a line of its own.
     std::string out = Position(cursorRow, cursorColumn);
     if (cursorColumn > 1) out += "\r\n";

@@ -26,7 +26,8 @@ public:
     void Clear() override;
     void MoveCursor(int row, int column) override;
     bool ReadLine(std::string& line) override;
-    void Finish(const std::vector<std::string>& rows, int cursorRow, int cursorColumn) override;
+    void Finish(const std::vector<std::string>& rows, const std::vector<bool>& wrapped, int cursorRow,
+                int cursorColumn) override;
 
 private:
     void Send(std::string_view bytes);

@@ -4,6 +4,7 @@ setting: downloads into the simulated card, the trace of a small file, refusals,
 parallel port, and the line tester's keys from a pipe."""
 import os
 import random
+import resource
 import subprocess
 import sys
 import tempfile
@@ -17,11 +18,16 @@ def words(output):
     return " ".join(output.decode().split())
 
 
-def run(program, args, port, stdin=b"", extra=None):
+def run(program, args, port, stdin=b"", extra=None, file_size_limit=None):
     env = dict(os.environ, CARDLOAD_PORT=port)
     env.pop("CARDLOAD_CARD_SIZE", None)
     env.update(extra or {})
-    return subprocess.run([program] + args, input=stdin, capture_output=True, env=env, timeout=120)
+
+    def limit():
+        # As `ulimit -f` in a shell: SIGXFSZ at its default disposition.
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+    return subprocess.run([program] + args, input=stdin, capture_output=True, env=env, timeout=120,
+                          preexec_fn=limit if file_size_limit is not None else None)
 
 
 class Download(unittest.TestCase):
@@ -105,6 +111,23 @@ class Download(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result)
         with open(image, "rb") as f:
             self.assertEqual(f.read(), b"abc")
+
+    def test_lines_on_a_pipe_are_whole(self):
+        big = self.path("a-rather-long-file-name-for-the-line.bin")
+        with open(big, "wb") as f:
+            f.write(b"\x55" * 100000)
+        cases = [
+            ("a message past column 80", [big], b"",
+             [big + ' File "' + big + '" is too large for the card (100000 bytes, at most 65536)'
+              " - 0 bytes downloaded."]),
+            ("an empty name typed at the prompt", [], b"\n",
+             ["Enter filename to download ?", "Bad file name"]),
+        ]
+        for what, args, stdin, lines in cases:
+            with self.subTest(what):
+                result = run(TARNELO, args, "sim:" + self.path("c.img"), stdin=stdin)
+                self.assertEqual(result.returncode, 1, result)
+                self.assertEqual(result.stdout.decode().split("\n"), lines + [""])
 
     def test_a_missing_parallel_port_is_reported(self):
         source = self.path("p.bin")
