@@ -111,6 +111,7 @@ int DownloadFile(DownloadSetup& setup, const std::string& name) {
             console.PrintNumber(byteIndex);
         }
         port->WriteControl(kCtlRelease);
+        port->Close();
     } catch (const PortError& error) {
         console.NewLine();
         Fail(setup, std::string(error.what()) + " - stopped after " + std::to_string(byteIndex) + " bytes.");

@@ -1,9 +1,8 @@
 // The simulated card's lines and memory.
 #include "simulated_card.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 
 namespace cardload {
 
@@ -43,11 +42,20 @@ std::vector<std::uint8_t> SimulatedCard::Loaded() const {
     return {memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(highWater_)};
 }
 
-SimulatedCardPort::~SimulatedCardPort() {
+SimulatedCardPort::SimulatedCardPort(std::string imagePath, std::size_t capacity)
+    : card_(capacity), imagePath_(std::move(imagePath)) {
+    if (const int error = image_.Open(imagePath_); error != 0) Fail(error);
+}
+
+void SimulatedCardPort::Fail(int error) const {
+    throw PortError("Simulated card: cannot write " + imagePath_ + " (" + std::strerror(error) + ")");
+}
+
+void SimulatedCardPort::Close() {
     const auto image = card_.Loaded();
-    std::ofstream out(imagePath_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    if (!out) std::fprintf(stderr, "Simulated card: cannot write %s\n", imagePath_.c_str());
+    if (const int error = image_.Write({reinterpret_cast<const char*>(image.data()), image.size()}); error != 0)
+        Fail(error);
+    if (const int error = image_.Commit(); error != 0) Fail(error);
 }
 
 }  // namespace cardload

@@ -1,12 +1,16 @@
 // vesmar1: the printer-port line tester.
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
 
 #include "line_test.h"
 
-int main() {
+namespace {
+
+int Run() {
     using namespace cardload;
     std::unique_ptr<PrinterPort> port;
     try {
@@ -29,6 +33,7 @@ int main() {
     int status = 0;
     try {
         status = PortTestMain(console, *keyboard, *port);
+        port->Close();
     } catch (const PortError& error) {
         console.Finish();
         keyboard.reset();
@@ -37,4 +42,17 @@ int main() {
     }
     std::cout.flush();
     return std::cout ? status : 1;
+}
+
+}  // namespace
+
+int main() {
+    // A write past the file-size limit fails (EFBIG) and is reported, instead of ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return Run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vesmar1: %s\n", error.what());
+        return 1;
+    }
 }

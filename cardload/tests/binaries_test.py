@@ -84,6 +84,36 @@ class Download(unittest.TestCase):
                 self.assertFalse(os.path.exists(image))
         self.assertFalse(os.path.exists(missing))
 
+    def test_a_card_memory_that_cannot_be_written_is_a_failed_download(self):
+        source = self.path("full.bin")
+        with open(source, "wb") as f:
+            f.write(bytes(range(256)) * 256)
+        old = b"the card image before" * 100
+        cases = [
+            ("a full device", "/dev/full", None, "No space left on device"),
+            ("a missing directory", self.path("nowhere/card.img"), None, "No such file or directory"),
+            ("a file-size limit", self.path("card.img"), 20480, "File too large"),
+        ]
+        for what, image, limit, reason in cases:
+            with self.subTest(what):
+                if limit is not None:
+                    with open(image, "wb") as f:
+                        f.write(old)
+                log = self.path("tunes.log")
+                result = run(TARNELO, [source], "sim:" + image, file_size_limit=limit,
+                             extra={"CARDLOAD_TUNE_LOG": log})
+                self.assertEqual(result.returncode, 1, result)
+                self.assertNotIn("-Done.-", result.stdout.decode())
+                self.assertIn("Simulated card: cannot write %s (%s)" % (image, reason), words(result.stdout))
+                with open(log) as f:
+                    self.assertEqual([line.split()[1] for line in f if line.startswith("tone")],
+                                     ["587", "523", "988", "880"])
+                os.remove(log)
+                if limit is not None:
+                    with open(image, "rb") as f:
+                        self.assertEqual(f.read(), old)
+        self.assertEqual(sorted(os.listdir(".")), ["card.img", "full.bin"])
+
     def test_the_trace_of_three_bytes_is_the_loading_protocol(self):
         source, trace = self.path("three.bin"), self.path("port.trace")
         with open(source, "wb") as f:
