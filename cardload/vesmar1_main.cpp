@@ -23,8 +23,12 @@ int Run() {
     std::unique_ptr<ConsoleDevice> device;
     std::unique_ptr<Keyboard> keyboard;
     if (terminal) {
-        device = std::make_unique<TerminalDevice>(STDIN_FILENO, STDOUT_FILENO);
-        keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO);
+        auto screen = std::make_unique<TerminalDevice>(STDIN_FILENO, STDOUT_FILENO, true);
+        auto keys = std::make_unique<TerminalKeyboard>(STDIN_FILENO);
+        TerminalDevice& shown = *screen;
+        keys->FollowResizes([&shown] { shown.Refresh(); }, [&shown] { return shown.ShowsSizeNotice(); });
+        device = std::move(screen);
+        keyboard = std::move(keys);
     } else {
         device = std::make_unique<StreamDevice>(std::cin, std::cout);
         keyboard = std::make_unique<StreamKeyboard>(std::cin);
