@@ -2,9 +2,10 @@
 #include "tiff_writer.h"
 
 #include <tiffio.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <cstring>
+
+#include "file_replacement.h"
 
 namespace keldrin {
 
@@ -16,10 +17,11 @@ bool WriteRgbTiff(const std::string& path, int width, int height, const std::vec
     };
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3)
         return fail("no image to write");
-    const std::string temporary = path + ".part" + std::to_string(::getpid());
+    veskor::platform::FileReplacement file;
+    if (const int e = file.Open(path); e != 0) return fail("cannot create " + path + " (" + std::strerror(e) + ")");
     TIFFSetWarningHandler(nullptr);
-    TIFF* tif = TIFFOpen(temporary.c_str(), "w");
-    if (!tif) return fail("cannot create " + temporary);
+    TIFF* tif = TIFFFdOpen(file.Descriptor(), path.c_str(), "w");
+    if (!tif) return fail("cannot create " + path);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
@@ -38,11 +40,9 @@ bool WriteRgbTiff(const std::string& path, int width, int height, const std::vec
         ok = TIFFWriteScanline(tif, row, static_cast<std::uint32_t>(y), 0) == 1;
     }
     ok = ok && TIFFFlush(tif) == 1;
-    TIFFClose(tif);
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail("cannot write " + path);
-    }
+    TIFFCleanup(tif);  // the descriptor stays with the writer, which closes it
+    if (!ok) return fail("cannot write " + path);
+    if (const int e = file.Commit(); e != 0) return fail("cannot write " + path + " (" + std::strerror(e) + ")");
     return true;
 }
 
