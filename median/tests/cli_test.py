@@ -178,11 +178,12 @@ class MedianCli(unittest.TestCase):
                 # temporary file is made, until the signal comes.
                 read_end, write_end = os.pipe()
                 os.set_blocking(write_end, False)
-                try:
-                    while True:
-                        os.write(write_end, b"x" * 4096)
-                except BlockingIOError:
-                    pass
+                for chunk in (4096, 1):
+                    try:
+                        while True:
+                            os.write(write_end, b"x" * chunk)
+                    except BlockingIOError:
+                        pass
                 os.set_blocking(write_end, True)
                 p = subprocess.Popen([MEDIAN, src, self.path("out.tga")], stdout=subprocess.DEVNULL,
                                      stderr=write_end)
