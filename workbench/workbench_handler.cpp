@@ -95,8 +95,10 @@ void Exit(Window* w, Param id, Param p2) {
     CallClassHandler(w, COMMAND, id, p2);
 }
 
+// The Exit is tried once: a save cancelled or failed at its question keeps the workbench, and
+// the next run ends as any other.
 void CloseWhenExitPending(Window* w) {
-    if (Wb().control.ExitPending()) PostMessage(w, CLOSE, 0, 0);
+    if (Wb().control.TakeExitPending()) PostMessage(w, CLOSE, 0, 0);
 }
 
 s16 Display(Window* w, Param p1, Param p2) {
