@@ -259,6 +259,8 @@ void RunDosShell(Window* w) {
     bios::Present();
     bios::Suspend();
     std::printf("To return to %s, execute the DOS exit command.", ApplicationName);
+    // On a terminal the shell's prompt starts a line of its own.
+    if (isatty(STDOUT_FILENO)) std::fputc('\n', stdout);
     std::fflush(stdout);
     const ShellRun run = RunCommandInterpreter();
     bios::Resume();
