@@ -180,15 +180,15 @@ std::string SourceText() {
     return e != nullptr && e->hasText ? EditorFileText(e) : std::string();
 }
 
-void ReadSourceFile() {
+std::string ReadSourceFile() {
     WorkbenchState& wb = Wb();
     Window* e = wb.editWnd;
-    if (e == nullptr || !wb.fileName) return;
+    if (e == nullptr || !wb.fileName) return {};
     const std::string name = *wb.fileName;
     const SourceRead file = ReadWholeFile(name, EDIT_TEXT_LIMIT);
     std::string refusal;
     switch (file.status) {
-    case SourceRead::Missing: return;  // a new file: the first Save creates it
+    case SourceRead::Missing: return {};  // a new file: the first Save creates it
     case SourceRead::Failed: refusal = "Cannot read " + DisplayName(name) + ": " + file.error; break;
     case SourceRead::TooLarge: refusal = DisplayName(name) + " is too large for the editor"; break;
     case SourceRead::Read:
@@ -200,26 +200,29 @@ void ReadSourceFile() {
     }
     if (refusal.empty()) {
         e->textChanged = FALSE;
-        return;
+        return {};
     }
     // Nothing of it is kept under its name, so that a Save cannot overwrite the file.
     SendMessage(e, CLEAR_LINES, 0, 0);
     e->textChanged = FALSE;
     wb.fileName.reset();
-    Refuse(refusal);
+    return refusal;
 }
 
 bool LoadSourceFile(const std::string& name) {
     WorkbenchState& wb = Wb();
     if (!ForgetSource()) return false;
     Window* busy = OpenBusyIndicator();
+    std::string refusal;
     if (name != "Untitled") {
         wb.fileName = AbsoluteName(name);
-        ReadSourceFile();
+        refusal = ReadSourceFile();
     }
     ShowTitle();
+    // The indicator is gone before a refusal's box shows.
     CloseIfOpen(busy);
     if (wb.editWnd != nullptr) Repaint(wb.editWnd);
+    if (!refusal.empty()) Refuse(refusal);
     return true;
 }
 
