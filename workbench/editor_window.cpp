@@ -19,6 +19,7 @@
 #include "message_box.h"
 #include "message_system.h"
 #include "messages.h"
+#include "normal.h"
 #include "run_control.h"
 #include "search_replace.h"
 #include "source_file_io.h"
@@ -69,13 +70,23 @@ bool DelJoinsLines(const Window* w) {
     return at + 1 < length && TextOf(w)[at] == '\n';
 }
 
-void PaintDebugLines(Window* w) {
+// A breakpoint line or the paused program's current line (1-based).
+bool HasDebugColours(s16 line) {
     const StepControl& control = Wb().control;
+    return (control.Paused() && line == control.StepLine()) || Wb().breakpoints.IsBreakpoint(line);
+}
+
+void PaintDebugLines(Window* w) {
     const s16 last = static_cast<s16>(w->topLine + ClientHeight(w));
-    for (s16 line = static_cast<s16>(w->topLine + 1); line <= last; ++line) {
-        if ((control.Paused() && line == control.StepLine()) || Wb().breakpoints.IsBreakpoint(line))
-            ShowSourceLine(line);
-    }
+    for (s16 line = static_cast<s16>(w->topLine + 1); line <= last; ++line)
+        if (HasDebugColours(line)) ShowSourceLine(line);
+}
+
+// The edit box redraws the cursor line after a key in its plain colours; a line that
+// carries the debugger's colours gets them back.
+void PaintCursorLineColours(Window* w) {
+    const s16 line = static_cast<s16>(w->cursorLine + 1);
+    if (IsWindowVisible(w) && IsLineVisible(line) && HasDebugColours(line)) ShowSourceLine(line);
 }
 
 s16 EditorCommand(Window* w, Param p1, Param p2) {
@@ -307,7 +318,11 @@ s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
         } else if (p1 == KEY_F1) {
             if (HelpOnWord(w)) return TRUE;
         }
-        return CallClassHandler(w, message, p1, p2);
+        {
+            const s16 result = CallClassHandler(w, message, p1, p2);
+            if (IsLiveWindow(w)) PaintCursorLineColours(w);
+            return result;
+        }
     case PLACE_CARET: {
         const s16 result = CallClassHandler(w, message, p1, p2);
         SendMessage(nullptr, SHOW_CARET, 0, 0);
