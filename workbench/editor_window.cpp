@@ -326,7 +326,8 @@ s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
     case PLACE_CARET: {
         const s16 result = CallClassHandler(w, message, p1, p2);
         SendMessage(nullptr, SHOW_CARET, 0, 0);
-        ShowPosition(w);
+        // The status bar stays blank while a box has the focus (a resize places the caret too).
+        if (Lib().FocusWindow == w) ShowPosition(w);
         return result;
     }
     case LEFT_DOUBLE:
