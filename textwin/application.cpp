@@ -14,7 +14,7 @@
 #include "config.h"
 #include "config_file.h"
 #include "console.h"
-#include "dos_shell.h"
+#include "command_interpreter.h"
 #include "keys.h"
 #include "menus.h"
 #include "message_box.h"
@@ -269,7 +269,7 @@ void RunDosShell(Window* w) {
     // On a terminal the shell's prompt starts a line of its own.
     if (isatty(STDOUT_FILENO)) std::fputc('\n', stdout);
     std::fflush(stdout);
-    const ShellRun run = RunCommandInterpreter();
+    const veskor::platform::ShellRun run = veskor::platform::RunCommandInterpreter();
     bios::Resume();
 
     if (bios::ScreenHeight() != s.Config.screenLines) SetScreenLines(s.Config.screenLines);
