@@ -310,7 +310,7 @@ s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
         PaintDebugLines(w);
         return result;
     }
-    case KEY_PRESS:
+    case KEY_PRESS: {
         if (p1 == KEY_ENTER && !(w->attributes & READ_ONLY)) {
             ShiftBreakpointsDown(static_cast<s16>(w->cursorLine + 1), 1);
         } else if (p1 == KEY_DEL && DelJoinsLines(w)) {
@@ -318,11 +318,10 @@ s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
         } else if (p1 == KEY_F1) {
             if (HelpOnWord(w)) return TRUE;
         }
-        {
-            const s16 result = CallClassHandler(w, message, p1, p2);
-            if (IsLiveWindow(w)) PaintCursorLineColours(w);
-            return result;
-        }
+        const s16 result = CallClassHandler(w, message, p1, p2);
+        if (IsLiveWindow(w)) PaintCursorLineColours(w);
+        return result;
+    }
     case PLACE_CARET: {
         const s16 result = CallClassHandler(w, message, p1, p2);
         SendMessage(nullptr, SHOW_CARET, 0, 0);
