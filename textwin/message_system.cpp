@@ -336,12 +336,17 @@ void CollectEvents() {
     }
 }
 
-s16 DispatchEvents() {
+namespace {
+
+s16 DispatchPass(bool mayWait) {
     LibraryState& s = Lib();
     CollectEvents();
-    if (s.events.count == 0 && s.messages.count == 0 && s.BusyDepth == 0) {
-        bios::Idle();
-        s.polledByIdle = true;
+    if (s.events.count == 0 && s.messages.count == 0) {
+        // Only the idle loop waits; a pass made while busy or for a report goes straight on.
+        if (mayWait && s.BusyDepth == 0) {
+            bios::Idle();
+            s.polledByIdle = true;
+        }
         return TRUE;
     }
 
@@ -388,6 +393,12 @@ s16 DispatchEvents() {
     }
     return TRUE;
 }
+
+}  // namespace
+
+s16 DispatchEvents() { return DispatchPass(true); }
+
+s16 DispatchQueuedEvents() { return DispatchPass(false); }
 
 s16 DispatchWhileBusy() {
     struct BusyScope {
