@@ -1,7 +1,8 @@
 /* Pointers to the struct being defined, declared inside the body of a nested member: a
    tree whose children sit in an untagged struct member, a list of values whose link sits
    in a union member, and an allocator whose free-list header is a union holding a struct
-   that points to the union. Each is indexed, moved by pointer arithmetic and followed. */
+   that points to the union; and pointers in a tagged nested member and two levels down.
+   Each is indexed, moved by pointer arithmetic and followed. */
 #include <stdio.h>
 
 struct node {
@@ -61,6 +62,21 @@ struct value {
 };
 
 static struct value cells[4];
+
+struct outer {
+    int v;
+    struct link {
+        struct outer *up;
+        int k;
+    } in;
+    struct {
+        struct {
+            struct outer *pp[2];
+        } deeper;
+    } x;
+};
+
+static struct outer outers[3];
 
 union header {
     struct {
@@ -186,6 +202,13 @@ int main(void)
     for (i = 0, v = cells; v != NULL; v = v->u.next)
         i += v->kind;
     printf("kinds along the list: %d\n", i);
+
+    outers[0].in.up = outers;
+    outers[0].in.up[2].v = 7;
+    outers[0].x.deeper.pp[1] = &outers[1];
+    outers[0].x.deeper.pp[1][1].in.k = 3;
+    printf("outers %d %d, %d apart\n", outers[2].v, outers[2].in.k,
+           (int) (outers[0].in.up + 2 - outers));
 
     a = (int *) allocate(10 * sizeof(int));
     b = (int *) allocate(20 * sizeof(int));
