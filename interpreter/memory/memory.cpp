@@ -31,7 +31,10 @@ std::uint16_t Memory::TakeSelector() {
         return static_cast<std::uint16_t>(regions_.size() - 1);
     }
     if (recycled_.Empty()) RaiseError(kOutOfMemory);
-    return recycled_.TakeOldest();
+    const std::uint16_t s = recycled_.TakeOldest();
+    // The next region handed out is one not touched for long: fetch its entry early.
+    if (!recycled_.Empty()) __builtin_prefetch(&regions_[recycled_.Oldest()], 1);
+    return s;
 }
 
 std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess access) {

@@ -141,6 +141,7 @@ private:
             slots_[(head_ + count_) & kMask] = selector;
             ++count_;
         }
+        std::uint16_t Oldest() const { return slots_[head_]; }
         std::uint16_t TakeOldest() {
             const std::uint16_t s = slots_[head_];
             head_ = (head_ + 1) & kMask;
