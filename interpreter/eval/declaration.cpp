@@ -385,8 +385,10 @@ Variable* Parse(Interpreter& in, const DeclarationSite& site, Variable* typeOut,
 // Members that point to a struct whose body has just closed learn its members and size,
 // those in the bodies of nested members too. Each member list is walked once, so lists of
 // other structs that point to themselves end the walk.
-void CompleteReferences(const Variable& tag, const VariableList& list, std::vector<const Variable*>& visited) {
-    if (list.first == nullptr || std::find(visited.begin(), visited.end(), list.first) != visited.end()) return;
+void CompleteReferences(const Variable& tag, const VariableList& list,
+                        std::vector<const Variable*>& visited) {
+    if (list.first == nullptr) return;
+    if (std::find(visited.begin(), visited.end(), list.first) != visited.end()) return;
     visited.push_back(list.first);
     for (Variable* m = list.first; m != nullptr; m = m->Next) {
         if (m == &tag) continue;
