@@ -125,6 +125,22 @@ TEST(Memory, FullTableHandsOutTheSelectorFreedLongestAgo) {
     }
     EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), order[0]);
     EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), order[1]);
+
+    // Many freed at once, some taken back between: the order holds however far the queue
+    // of freed selectors has to grow.
+    std::vector<std::uint16_t> expected = {order[2], order[3]};
+    for (std::size_t i = 1000; i < 1100; ++i) {
+        m.Release(all[i]);
+        expected.push_back(all[i]);
+    }
+    std::size_t next = 0;
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), expected[next++]);
+    for (std::size_t i = 2000; i < 2300; ++i) {
+        m.Release(all[i]);
+        expected.push_back(all[i]);
+    }
+    while (next < expected.size()) EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), expected[next++]);
+    EXPECT_EQ(ErrorOf([&] { m.Allocate(RegionKind::HeapBlock, 0); }), 34);
     m.ReleaseAll();
     EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), 1);
 }

@@ -2,6 +2,7 @@
 // of at most 64 KB each, with every program load and store checked against its region.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -132,34 +133,45 @@ private:
 
     // Freed selectors in the order they were freed. Once fresh ones run out, the one freed
     // longest ago is handed out first, so that a stale pointer keeps failing for as long as
-    // the table allows. Every selector is at most once in the queue, so 64 K slots hold it.
+    // the table allows. A ring whose size, a power of two, doubles when it is full.
     class FreedSelectors {
     public:
         bool Empty() const { return count_ == 0; }
         void Push(std::uint16_t selector) {
-            if (slots_.empty()) slots_.resize(kSlots);
-            slots_[(head_ + count_) & kMask] = selector;
+            if (count_ == slots_.size()) [[unlikely]]
+                Grow();
+            slots_[(head_ + count_) & (slots_.size() - 1)] = selector;
             ++count_;
         }
         std::uint16_t Oldest() const { return slots_[head_]; }
         std::uint16_t TakeOldest() {
             const std::uint16_t s = slots_[head_];
-            head_ = (head_ + 1) & kMask;
+            head_ = (head_ + 1) & (slots_.size() - 1);
             --count_;
             return s;
         }
         // Takes selector back when it is the one freed last.
         bool TakeNewest(std::uint16_t selector) {
-            if (count_ == 0 || slots_[(head_ + count_ - 1) & kMask] != selector) return false;
+            if (count_ == 0 || slots_[(head_ + count_ - 1) & (slots_.size() - 1)] != selector)
+                return false;
             --count_;
             return true;
         }
-        void Clear() { head_ = count_ = 0; }
+        void Clear() {
+            std::vector<std::uint16_t>().swap(slots_);
+            head_ = count_ = 0;
+        }
 
     private:
-        static constexpr std::size_t kSlots = 0x10000;
-        static constexpr std::size_t kMask = kSlots - 1;
-        std::vector<std::uint16_t> slots_;  // a ring, sized on the first free
+        void Grow() {
+            std::vector<std::uint16_t> bigger(std::max<std::size_t>(64, slots_.size() * 2));
+            for (std::size_t i = 0; i < count_; ++i)
+                bigger[i] = slots_[(head_ + i) & (slots_.size() - 1)];
+            slots_.swap(bigger);
+            head_ = 0;
+        }
+
+        std::vector<std::uint16_t> slots_;
         std::size_t head_ = 0;
         std::size_t count_ = 0;
     };
