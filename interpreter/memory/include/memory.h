@@ -140,38 +140,39 @@ private:
         void Push(std::uint16_t selector) {
             if (count_ == slots_.size()) [[unlikely]]
                 Grow();
-            slots_[(head_ + count_) & (slots_.size() - 1)] = selector;
+            slots_[(head_ + count_) & mask_] = selector;
             ++count_;
         }
         std::uint16_t Oldest() const { return slots_[head_]; }
         std::uint16_t TakeOldest() {
             const std::uint16_t s = slots_[head_];
-            head_ = (head_ + 1) & (slots_.size() - 1);
+            head_ = (head_ + 1) & mask_;
             --count_;
             return s;
         }
         // Takes selector back when it is the one freed last.
         bool TakeNewest(std::uint16_t selector) {
-            if (count_ == 0 || slots_[(head_ + count_ - 1) & (slots_.size() - 1)] != selector)
-                return false;
+            if (count_ == 0 || slots_[(head_ + count_ - 1) & mask_] != selector) return false;
             --count_;
             return true;
         }
         void Clear() {
             std::vector<std::uint16_t>().swap(slots_);
-            head_ = count_ = 0;
+            head_ = count_ = mask_ = 0;
         }
 
     private:
         void Grow() {
             std::vector<std::uint16_t> bigger(std::max<std::size_t>(64, slots_.size() * 2));
             for (std::size_t i = 0; i < count_; ++i)
-                bigger[i] = slots_[(head_ + i) & (slots_.size() - 1)];
+                bigger[i] = slots_[(head_ + i) & mask_];
             slots_.swap(bigger);
+            mask_ = slots_.size() - 1;
             head_ = 0;
         }
 
         std::vector<std::uint16_t> slots_;
+        std::size_t mask_ = 0;  // slots_.size() - 1
         std::size_t head_ = 0;
         std::size_t count_ = 0;
     };
