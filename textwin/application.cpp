@@ -165,6 +165,9 @@ void Command(Window* w, Param id, Param p2) {
 
 void ReloadColors(Window* w) {
     LoadWindowColors(w);
+    // A label's text carries the colours of its shortcut letter: emptied, it is built anew in
+    // the new colours when next painted.
+    if (w->classId == TEXT && w->hasText) SendMessage(w, CLEAR_LINES, 0, 0);
     for (Window* c = w->firstChild; c != nullptr; c = c->nextSibling) ReloadColors(c);
 }
 
