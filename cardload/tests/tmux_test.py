@@ -3,13 +3,12 @@
 command, vesmar1's screen and every key's line on the status line and in the port's trace."""
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import unittest
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "textwin", "tests"))
-from tmux_server import run_keeping_server  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import TmuxServer, wait_until  # noqa: E402
 
 TARNELO, VESMAR1 = (os.path.abspath(a) for a in sys.argv[1:3])
 
@@ -20,16 +19,9 @@ def read(path):
 
 
 # A server of our own (no user configuration), so that other tests' servers are not touched.
-SOCKET = "cardload%d" % os.getpid()
+SERVER = TmuxServer("cardload", conf="/dev/null")
+tmux = SERVER.run
 SESSIONS = iter(range(1000))
-
-
-def _tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null", *args], capture_output=True, check=check)
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
 
 
 class Tmux:
@@ -45,20 +37,21 @@ class Tmux:
         tmux("resize-window", "-t", self.name, "-x", str(columns), "-y", str(rows))
 
     def keys(self, *keys):
-        tmux("send-keys", "-t", self.name, *keys)
+        SERVER.send_keys(self.name, *keys)
 
     def screen(self):
-        out = tmux("capture-pane", "-p", "-t", self.name)
-        lines = out.stdout.decode().split("\n")[:-1]
+        lines = SERVER.capture(self.name).split("\n")[:-1]
         return lines + [""] * (25 - len(lines))
 
     def wait_for(self, predicate, what):
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            lines = self.screen()
-            if predicate(lines):
-                return lines
-            time.sleep(0.1)
+        shown = [None]
+
+        def ready():
+            shown[0] = self.screen()
+            return predicate(shown[0])
+
+        if wait_until(ready, 30.0, 0.1):
+            return shown[0]
         raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, "\n".join(self.screen())))
 
     def close(self):
@@ -179,4 +172,4 @@ if __name__ == "__main__":
     try:
         unittest.main(argv=sys.argv[:1], verbosity=2)
     finally:
-        tmux("kill-server", check=False)
+        SERVER.kill()

@@ -8,39 +8,28 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
-import uuid
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "textwin", "tests"))
-from tmux_server import run_keeping_server  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv[1])
-SOCKET = f"platform-test-{os.getpid()}-{uuid.uuid4().hex[:8]}"
 WORK = tempfile.mkdtemp(prefix="platform-tmux-")
 CONF = os.path.join(WORK, "tmux.conf")
-ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", PS1="$ ")
-failures = []
-
-
-def _tmux(*args):
-    return subprocess.run(["tmux", "-u", "-L", SOCKET, "-f", CONF, *args], check=True,
-                          capture_output=True, text=True, env=ENV).stdout
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
+SERVER = TmuxServer("platform-test", conf=CONF, utf8=True,
+                    env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", PS1="$ "))
+tmux = SERVER.run
+CHECKS = Checks("tmux terminal test")
+check = CHECKS.check
 
 
 def screen(escapes=False):
-    return tmux("capture-pane", "-p", *(["-e"] if escapes else []), "-t", "t").split("\n")
+    return SERVER.capture("t", escapes=escapes).split("\n")
 
 
 def wait_for(predicate, what, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    failures.append(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()))
+    if wait_until(predicate, timeout):
+        return True
+    CHECKS.fail(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()))
     return False
 
 
@@ -49,12 +38,7 @@ def shows(text):
 
 
 def pane_format(spec):
-    return tmux("display-message", "-p", "-t", "t", spec).strip()
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
+    return SERVER.pane_format("t", spec)
 
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
@@ -228,13 +212,10 @@ if __name__ == "__main__":
     try:
         main()
     except subprocess.CalledProcessError as e:
-        failures.append(f"tmux failed: {e} {e.stderr}")
+        CHECKS.fail(f"tmux failed: {e} {e.stderr}")
     except Exception as e:  # a step that cannot go on ends the test
-        failures.append(f"stopped: {e!r}")
+        CHECKS.fail(f"stopped: {e!r}")
     finally:
-        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+        SERVER.kill()
         shutil.rmtree(WORK, ignore_errors=True)
-    for f in failures:
-        print("FAIL:", f)
-    print("tmux terminal test:", "failed" if failures else "passed")
-    sys.exit(1 if failures else 0)
+    sys.exit(CHECKS.report())

@@ -6,20 +6,20 @@ choosing by letter and by mouse. Usage: demo_edit_tmux_test.py <textwin_demo>"""
 import hashlib
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pane_cells import parse_pane  # noqa: E402
-from tmux_server import run_keeping_server  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv[1])
 COLS, ROWS = 80, 25
-SOCKET = f"textwin-edit-{os.getpid()}"
+SERVER = TmuxServer("textwin-edit")
+tmux = SERVER.run
 WORK = tempfile.mkdtemp(prefix="textwin-edit-")
-FAILURES = []
+CHECKS = Checks("textwin editing windows")
+check = CHECKS.check
 
 # Geometry of the demo at 80 x 25: the editor from column 1, row 2, 52 wide and 21 high; its
 # client area from column 2, row 3, 50 x 19. The list box from column 54, row 2, 24 x 10.
@@ -27,23 +27,10 @@ EX, EY, EW = 2, 3, 50
 VBAR = 52
 LIST_X, LIST_Y = 55, 3
 
-def _tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
-
-
-def check(ok, what):
-    if not ok:
-        FAILURES.append(what)
-        print("FAIL:", what)
-
 
 def grab():
     """The pane as rows of (char, fg, bg) cells."""
-    return parse_pane(tmux("capture-pane", "-p", "-e"), COLS, ROWS)
+    return SERVER.cells(COLS, ROWS)
 
 
 def text(y, x0=0, x1=COLS):
@@ -57,24 +44,24 @@ def line(n):
 
 def keys(*names):
     for name in names:
-        tmux("send-keys", name)
+        SERVER.send_keys(None, name)
         # One key per pass: the library drops type-ahead after an extended key.
         time.sleep(0.6 if name == "Escape" else 0.15)
     time.sleep(0.25)
 
 
 def typed(s):
-    tmux("send-keys", "-l", s)
+    SERVER.send_literal(None, s)
     time.sleep(0.1 + 0.03 * len(s))
 
 
 def raw(*data):
-    tmux("send-keys", "-H", *[f"{b:02x}" for b in data])
+    SERVER.send_bytes(None, bytes(data))
     time.sleep(0.3)
 
 
 def mouse(seq):
-    tmux("send-keys", "-H", *[f"{b:02x}" for b in seq.encode()])
+    SERVER.send_bytes(None, seq)
     time.sleep(0.15)
 
 
@@ -92,12 +79,7 @@ def drag(x0, y0, x1, y1):
 
 
 def wait_for(needle, timeout=5.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if needle in tmux("capture-pane", "-p", check=False):
-            return True
-        time.sleep(0.1)
-    return False
+    return wait_until(lambda: needle in SERVER.capture(check=False), timeout, 0.1)
 
 
 def title():
@@ -203,7 +185,7 @@ def main():
         check(tmux("list-sessions", check=False).strip() == "" or "textwin_demo" not in tmux("list-panes", "-F", "#{pane_current_command}", check=False),
               "Alt+X ends the demo")
     finally:
-        tmux("kill-server", check=False)
+        SERVER.kill()
         with open(path, "rb") as f:
             after = (hashlib.sha256(f.read()).hexdigest(), os.stat(path).st_mtime_ns)
         check(after == before, "the file was not written")
@@ -211,4 +193,4 @@ def main():
 
 
 main()
-sys.exit(1 if FAILURES else 0)
+sys.exit(CHECKS.report())

@@ -10,31 +10,23 @@ import subprocess
 import sys
 import tempfile
 import time
-import uuid
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_server import run_keeping_server  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv[1])
-SOCKET = f"textwin-life-{os.getpid()}-{uuid.uuid4().hex[:8]}"
 WORK = tempfile.mkdtemp(prefix="textwin-life-")
 CONF = os.path.join(WORK, "tmux.conf")
-ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+SERVER = TmuxServer("textwin-life", conf=CONF, utf8=True, env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
+tmux = SERVER.run
 TITLE = "Window Library Demo"
 NOTICE = "Please make it at least 80 x 25."
-failures = []
-
-
-def _tmux(*args, check=True):
-    return subprocess.run(["tmux", "-u", "-L", SOCKET, "-f", CONF, *args], check=check,
-                          capture_output=True, text=True, env=ENV).stdout
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
+CHECKS = Checks("terminal life test")
+check = CHECKS.check
 
 
 def screen(target="t"):
-    return tmux("capture-pane", "-p", "-t", target, check=False).split("\n")
+    return SERVER.capture(target, check=False).split("\n")
 
 
 def shows(text, target="t"):
@@ -42,19 +34,10 @@ def shows(text, target="t"):
 
 
 def wait_for(predicate, what, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    failures.append(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()))
+    if wait_until(predicate, timeout):
+        return True
+    CHECKS.fail(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()))
     return False
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def flags():
@@ -86,7 +69,7 @@ def ended(tag):
 def demo_pid():
     """The shell's child that runs the demo: a live process whose executable is the demo
     (not the shell's fork before it runs the demo, nor an earlier demo that is ending)."""
-    shell = tmux("display-message", "-p", "-t", "t", "#{pane_pid}").strip()
+    shell = SERVER.pane_format("t", "#{pane_pid}")
     demo = os.path.realpath(DEMO)
 
     def find():
@@ -231,7 +214,7 @@ def hang_up():
     tmux("new-session", "-d", "-s", "hup", "-x", "80", "-y", "25", f"sh -c 'trap \"\" HUP; exec \"{DEMO}\"'")
     if not wait_for(lambda: shows(TITLE, "hup"), "the demo in its own session"):
         return
-    pid = int(tmux("display-message", "-p", "-t", "hup", "#{pane_pid}").strip())
+    pid = int(SERVER.pane_format("hup", "#{pane_pid}"))
     tmux("kill-session", "-t", "hup")
     if not wait_for(process_gone(pid), "the demo to end after its terminal hung up"):
         try:
@@ -247,9 +230,9 @@ def main():
     wait_for(lambda: any(line.strip() for line in screen()), "the shell prompt")
     steps = (resizes, small_start, terminal_types, escape_delay, stop_and_continue, hang_up)
     for step in [s for s in steps if len(sys.argv) < 3 or s.__name__ in sys.argv[2:]]:
-        before = len(failures)
+        before = len(CHECKS.failures)
         step()
-        if len(failures) > before:
+        if len(CHECKS.failures) > before:
             print(f"{step.__name__}: failed")
         resize(80, 25)
 
@@ -258,13 +241,10 @@ if __name__ == "__main__":
     try:
         main()
     except subprocess.CalledProcessError as e:
-        failures.append(f"tmux failed: {e} {e.stderr}")
+        CHECKS.fail(f"tmux failed: {e} {e.stderr}")
     except Exception as e:  # a step that cannot go on ends the test
         import traceback
-        failures.append(f"stopped: {e!r} {traceback.format_exc()}")
+        CHECKS.fail(f"stopped: {e!r} {traceback.format_exc()}")
     finally:
-        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
-    for f in failures:
-        print("FAIL:", f)
-    print("terminal life test:", "failed" if failures else "passed")
-    sys.exit(1 if failures else 0)
+        SERVER.kill()
+    sys.exit(CHECKS.report())

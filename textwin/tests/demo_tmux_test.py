@@ -4,39 +4,25 @@ Tab focus order, keyboard and mouse move and resize, and the screen coming back 
 after a window moves away and closes. Usage: demo_tmux_test.py <textwin_demo> <columns> <rows>."""
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pane_cells import parse_pane  # noqa: E402
-from tmux_server import run_keeping_server  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 DEMO, COLS, ROWS = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-SOCKET = f"textwin-demo-{os.getpid()}-{COLS}x{ROWS}"
+SERVER = TmuxServer(f"textwin-demo-{COLS}x{ROWS}")
+tmux = SERVER.run
 DESKTOP = ("░", 37, 44)  # the application window's fill: light grey on blue
 SHADOW = (90, 40)        # dark grey on black
-FAILURES = []
-
-
-def _tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
-
-
-def check(ok, what):
-    if not ok:
-        FAILURES.append(what)
-        print("FAIL:", what)
+CHECKS = Checks(f"textwin demo at {COLS} x {ROWS}")
+check = CHECKS.check
 
 
 def grab():
     """The pane as rows of (char, fg, bg) cells."""
-    return parse_pane(tmux("capture-pane", "-p", "-e"), COLS, ROWS)
+    return SERVER.cells(COLS, ROWS)
 
 
 def text(screen, y):
@@ -65,7 +51,7 @@ def find(screen, title):
 
 def keys(*names):
     for name in names:
-        tmux("send-keys", name)
+        SERVER.send_keys(None, name)
         # One key per pass: editing keys do not queue up. A lone Esc is only known to be
         # one when nothing follows it for a while.
         time.sleep(0.6 if name == "Escape" else 0.12)
@@ -73,7 +59,7 @@ def keys(*names):
 
 
 def mouse(seq):
-    tmux("send-keys", "-H", *[f"{b:02x}" for b in seq.encode()])
+    SERVER.send_bytes(None, seq)
     time.sleep(0.15)
 
 
@@ -85,12 +71,7 @@ def drag(x0, y0, x1, y1):
 
 
 def wait_for(needle, timeout=5.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if needle in tmux("capture-pane", "-p", check=False):
-            return True
-        time.sleep(0.1)
-    return False
+    return wait_until(lambda: needle in SERVER.capture(check=False), timeout, 0.1)
 
 
 def clock(x, y):
@@ -186,7 +167,7 @@ def main():
         check(sum(1 for n in ("One", "Three") if s[find(s, n)[1]][find(s, n)[0]][0] == "╔") == 1,
               "the focus went to another window")
 
-        pid = int(tmux("display-message", "-p", "#{pane_pid}").strip())
+        pid = int(SERVER.pane_format(None, "#{pane_pid}"))
 
         def cpu():
             with open(f"/proc/{pid}/stat") as f:
@@ -206,14 +187,12 @@ def main():
                 return True
 
         keys("M-x")
-        deadline = time.time() + 10
-        while not demo_ended() and time.time() < deadline:
-            time.sleep(0.05)
+        wait_until(demo_ended, 10.0)
         check(demo_ended(), "Alt+X ends the demo")
     finally:
-        tmux("kill-server", check=False)
+        SERVER.kill()
         shutil.rmtree(settings, ignore_errors=True)
 
 
 main()
-sys.exit(1 if FAILURES else 0)
+sys.exit(CHECKS.report())

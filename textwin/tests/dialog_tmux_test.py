@@ -8,47 +8,30 @@ Usage: dialog_tmux_test.py <textwin_demo>."""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_server import run_keeping_server  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 DEMO = sys.argv[1]
-SOCKET = f"textwin-dialogs-{os.getpid()}"
-FAILURES = []
-
-
-def _tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
-
-
-def check(ok, what):
-    if not ok:
-        FAILURES.append(what)
-        print("FAIL:", what)
+SERVER = TmuxServer("textwin-dialogs")
+tmux = SERVER.run
+CHECKS = Checks("textwin dialogs")
+check = CHECKS.check
 
 
 def screen():
-    return tmux("capture-pane", "-p")
+    return SERVER.capture()
 
 
 def wait_for(needle, timeout=10.0, present=True):
-    end = time.time() + timeout
-    while time.time() < end:
-        if (needle in screen()) == present:
-            return True
-        time.sleep(0.1)
-    return False
+    return wait_until(lambda: (needle in screen()) == present, timeout, 0.1)
 
 
 def key(name):
-    tmux("send-keys", name)
+    SERVER.send_keys(None, name)
     time.sleep(0.6 if name == "Escape" else 0.15)
 
 
@@ -114,7 +97,7 @@ def search_replace(root):
     path = os.path.join(root, "words.txt")
     with open(path, "w") as f:
         f.write("one two three\nfour two\nTWO five\n")
-    tmux("kill-server", check=False)
+    SERVER.kill()
     tmux("new-session", "-d", "-x", "80", "-y", "25", DEMO, path)
     check(wait_for("words.txt"), "the demo starts with an editor")
     key("F7")
@@ -189,20 +172,15 @@ def main():
         display()
 
         key("M-x")
-        end = time.time() + 5
-        while time.time() < end and tmux("list-sessions", check=False).strip():
-            time.sleep(0.1)
+        wait_until(lambda: not tmux("list-sessions", check=False).strip(), 5.0, 0.1)
         check(not tmux("list-sessions", check=False).strip(), "Alt+X ends the demo")
 
         search_replace(root)
     finally:
-        tmux("kill-server", check=False)
+        SERVER.kill()
         os.chmod(os.path.join(root, "docs"), 0o755)
         shutil.rmtree(root, ignore_errors=True)
-    if FAILURES:
-        print(f"{len(FAILURES)} failure(s)")
-        sys.exit(1)
-    print("ok")
+    sys.exit(CHECKS.report())
 
 
 main()

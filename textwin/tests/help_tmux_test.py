@@ -8,12 +8,15 @@ import subprocess
 import sys
 import tempfile
 import time
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_server import run_keeping_server  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 DEMO, COMPILER = sys.argv[1], sys.argv[2]
-SOCKET = f"textwin-help-{os.getpid()}"
-FAILURES = []
+SERVER = TmuxServer("textwin-help")
+tmux = SERVER.run
+CHECKS = Checks("textwin help window")
+check = CHECKS.check
 
 SOURCE = """@topic NORMAL
 A panel window
@@ -25,35 +28,16 @@ Nothing more here.
 """
 
 
-def _tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
-
-
-def check(ok, what):
-    if not ok:
-        FAILURES.append(what)
-        print("FAIL:", what)
-
-
 def screen():
-    return tmux("capture-pane", "-p")
+    return SERVER.capture()
 
 
 def wait_for(needle, timeout=10.0, present=True):
-    end = time.time() + timeout
-    while time.time() < end:
-        if (needle in screen()) == present:
-            return True
-        time.sleep(0.1)
-    return False
+    return wait_until(lambda: (needle in screen()) == present, timeout, 0.1)
 
 
 def key(name):
-    tmux("send-keys", name)
+    SERVER.send_keys(None, name)
     time.sleep(0.2)
 
 
@@ -85,11 +69,9 @@ def main():
         check(wait_for("A panel window", present=False), "Esc closes the help box")
         check("Tab      next window" in screen(), "the window under the help box comes back")
     finally:
-        tmux("kill-server", check=False)
+        SERVER.kill()
         shutil.rmtree(root, ignore_errors=True)
-    if FAILURES:
-        sys.exit(1)
-    print("ok")
+    sys.exit(CHECKS.report())
 
 
 main()

@@ -7,36 +7,24 @@ out of memory while a menu is built. Usage: menu_tmux_test.py <textwin_demo>."""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pane_cells import parse_pane  # noqa: E402
-from tmux_server import run_keeping_server  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 DEMO = sys.argv[1]
 COLS, ROWS = 80, 25
-SOCKET = f"textwin-menu-{os.getpid()}"
-FAILURES = []
-def _tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True).stdout
-
-
-def tmux(*args, **kw):
-    return run_keeping_server(_tmux, args, kw)
-
-
-def check(ok, what):
-    if not ok:
-        FAILURES.append(what)
-        print("FAIL:", what)
+SERVER = TmuxServer("textwin-menu")
+tmux = SERVER.run
+CHECKS = Checks("textwin menus")
+check = CHECKS.check
 
 
 def grab():
     """The pane as rows of (char, fg, bg) cells."""
-    return parse_pane(tmux("capture-pane", "-p", "-e"), COLS, ROWS)
+    return SERVER.cells(COLS, ROWS)
 
 
 def text(screen, y, x0=0, x1=COLS):
@@ -45,19 +33,19 @@ def text(screen, y, x0=0, x1=COLS):
 
 def keys(*names):
     for name in names:
-        tmux("send-keys", "-t", "demo", name)
+        SERVER.send_keys("demo", name)
         time.sleep(0.6 if name == "Escape" else 0.15)
     time.sleep(0.3)
 
 
 def typed(line):
-    tmux("send-keys", "-t", "demo", "-l", line)
-    tmux("send-keys", "-t", "demo", "Enter")
+    SERVER.send_literal("demo", line)
+    SERVER.send_keys("demo", "Enter")
     time.sleep(0.5)
 
 
 def mouse(seq):
-    tmux("send-keys", "-t", "demo", "-H", *[f"{b:02x}" for b in seq.encode()])
+    SERVER.send_bytes("demo", seq)
     time.sleep(0.15)
 
 
@@ -68,16 +56,11 @@ def click(x, y):
 
 
 def wait_for(needle, timeout=8.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if needle in tmux("capture-pane", "-p", "-t", "demo", check=False):
-            return True
-        time.sleep(0.1)
-    return False
+    return wait_until(lambda: needle in SERVER.capture("demo", check=False), timeout, 0.1)
 
 
 def pane(fmt):
-    return tmux("display-message", "-p", "-t", "demo", fmt).strip()
+    return SERVER.pane_format("demo", fmt)
 
 
 def start(directory, *options):
@@ -88,13 +71,18 @@ def start(directory, *options):
     time.sleep(0.4)
 
 
+def exit_status(directory):
+    """What the demo's run wrote as its exit status; None before it has."""
+    path = f"{directory}/status"
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return f.read().strip() or None
+
+
 def finished(directory, timeout=8.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if os.path.exists(f"{directory}/status") and open(f"{directory}/status").read().strip():
-            return open(f"{directory}/status").read().strip()
-        time.sleep(0.1)
-    return None
+    wait_until(lambda: exit_status(directory), timeout, 0.1)
+    return exit_status(directory)
 
 
 def bar(entries):
@@ -274,9 +262,9 @@ def main():
         main_run(f"{work}/a")
         out_of_memory_run(f"{work}/b")
     finally:
-        tmux("kill-server", check=False)
+        SERVER.kill()
         shutil.rmtree(work, ignore_errors=True)
 
 
 main()
-sys.exit(1 if FAILURES else 0)
+sys.exit(CHECKS.report())

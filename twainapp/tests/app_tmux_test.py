@@ -12,17 +12,21 @@ import subprocess
 import sys
 import tempfile
 import time
-import uuid
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 APP = os.path.abspath(sys.argv[1])
 PARTS = os.path.abspath(sys.argv[2])
 BIN = os.path.dirname(APP)
-SOCKET = f"app-test-{os.getpid()}-{uuid.uuid4().hex[:8]}"
 WORK = tempfile.mkdtemp(prefix="app-tmux-")
 CONF = os.path.join(WORK, "tmux.conf")
+# A tmux server that stops answering would hold the test until CTest kills it, silently.
+SERVER = TmuxServer("app-test", conf=CONF, utf8=True, command_timeout=30)
 SANE_DIR = os.path.join(WORK, "sane.d")
 HOME = os.path.join(WORK, "home")
-failures = []
+CHECKS = Checks("app in tmux")
+check = CHECKS.check
 session = {"name": "t0", "count": 0}
 # CTest stops the test at 300 s; the test gives up before then and says why.
 DEADLINE = time.monotonic() + 220.0
@@ -36,10 +40,8 @@ class Stuck(Exception):
 
 
 def tmux(*args, check=True):
-    # A tmux server that stops answering would hold the test until CTest kills it, silently.
     try:
-        return subprocess.run(["tmux", "-u", "-L", SOCKET, "-f", CONF, *args], check=check,
-                              capture_output=True, text=True, timeout=30).stdout
+        return SERVER.run(*args, check=check)
     except subprocess.TimeoutExpired:
         fail(f"tmux {' '.join(args)} did not answer in 30 s")
         raise Stuck(f"tmux {args[0]}")
@@ -51,8 +53,7 @@ def screen():
 
 def fail(text):
     # Printed at once, so that what went wrong is in the log even if the test is killed.
-    failures.append(text)
-    print(text + "\n", flush=True)
+    CHECKS.fail(text)
 
 
 def app_state():
@@ -92,11 +93,8 @@ def app_state():
 
 
 def wait_for(predicate, what, timeout=60.0):
-    deadline = min(time.monotonic() + timeout, DEADLINE)
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
+    if wait_until(predicate, min(timeout, DEADLINE - time.monotonic())):
+        return True
     fail(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()) + "\n" + app_state())
     raise Stuck(what)
 
@@ -127,11 +125,6 @@ def click(text):
             return True
     fail(f"nothing to click: {text!r} is not on the screen")
     return False
-
-
-def check(condition, what):
-    if not condition:
-        fail(what)
 
 
 def start(env, width=100, height=30, prefix=""):
@@ -429,11 +422,7 @@ def main():
 
     kill_server()
     shutil.rmtree(WORK, ignore_errors=True)
-    if failures:
-        print(f"app in tmux: {len(failures)} check(s) failed (above)")
-        return 1
-    print("app in tmux: all checks passed")
-    return 0
+    return CHECKS.report()
 
 
 def kill_server():

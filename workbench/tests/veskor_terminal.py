@@ -2,7 +2,7 @@
 copied into a temporary program directory (so that its configuration file is the test's own,
 with the help file and the interpreter's headers linked beside it) and started in a working
 directory of its own. Keys go in as tmux key names or literal bytes; the screen comes out as
-text rows or as cells with colours (pane_cells.py).
+text rows or as cells with colours (tests/support/tmux_harness.py).
 
     from veskor_terminal import VeskorTerminal, Checks
     checks = Checks("my scenario")
@@ -20,39 +20,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import uuid
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "textwin", "tests"))
-from pane_cells import parse_pane  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+from tmux_harness import Checks, TmuxServer, wait_until  # noqa: E402
 
 TITLE = "Veskor 4.1"
-
-
-class Checks:
-    """Collects failed checks; report() prints them and gives the exit status."""
-
-    def __init__(self, name):
-        self.name = name
-        self.failures = []
-
-    def check(self, ok, what):
-        if not ok:
-            self.failures.append(what)
-            print("FAIL:", what, flush=True)
-        return ok
-
-    def report(self):
-        print(f"{self.name}:", "failed" if self.failures else "passed")
-        return 1 if self.failures else 0
-
-    def run_steps(self, vt, steps):
-        """Runs each step(vt) in turn, naming those that failed; the exit status."""
-        for step in steps:
-            before = len(self.failures)
-            step(vt)
-            if len(self.failures) > before:
-                print(f"{step.__name__}: failed")
-        return self.report()
 
 
 class VeskorTerminal:
@@ -69,18 +41,17 @@ class VeskorTerminal:
         for name in os.listdir(source_dir):  # the help file and the headers programs include
             if name == "Veskor.hlp" or name.endswith(".h"):
                 os.symlink(os.path.join(source_dir, name), os.path.join(self.bindir, name))
-        self.socket = f"veskor-{os.getpid()}-{uuid.uuid4().hex[:8]}"
         self.conf = os.path.join(self.root, "tmux.conf")
         with open(self.conf, "w") as f:
             f.write('set -g default-terminal "tmux-256color"\nset -g escape-time 50\n')
         self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", COMSPEC="/bin/sh", **(env or {}))
+        self.server = TmuxServer("veskor", conf=self.conf, utf8=True, env=self.env)
         self.runs = 0
         self.session = None
 
     # ---- tmux
     def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", self.conf, *args], check=check,
-                              capture_output=True, text=True, env=self.env).stdout
+        return self.server.run(*args, check=check)
 
     def __enter__(self):
         return self
@@ -89,7 +60,7 @@ class VeskorTerminal:
         self.close()
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        self.server.kill()
         shutil.rmtree(self.root, ignore_errors=True)
 
     # ---- starting and ending
@@ -247,20 +218,14 @@ class VeskorTerminal:
 
     def cells(self):
         """The pane as rows of (char, fg, bg) cells, colours as SGR codes."""
-        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-t", self.session, check=False), self.cols, self.rows)
+        return self.server.cells(self.cols, self.rows, self.session, check=False)
 
     def shows(self, needle):
         return any(needle in line for line in self.screen())
 
     def wait_for(self, what, timeout=30.0):
         """Waits until the text is on the screen (or the predicate holds)."""
-        test = what if callable(what) else (lambda: self.shows(what))
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if test():
-                return True
-            time.sleep(0.05)
-        return False
+        return wait_until(what if callable(what) else (lambda: self.shows(what)), timeout)
 
     def wait_gone(self, needle, timeout=30.0):
         return self.wait_for(lambda: not self.shows(needle), timeout)
