@@ -571,6 +571,98 @@ void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
     IndexWith(in, o, i);
 }
 
+// A plain signed integer object read and combined with a constant, as PushValue and
+// BinaryWithConstant would do it when both take their short paths; false when one of
+// them would not, and nothing is changed then.
+bool ValueWithConstant(Interpreter& in, const CompiledOp& value, const CompiledOp& constant) {
+    if (in.ctx.Stackptr + 2 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const StackItem& t = value.item;
+    Value8 v;
+    in.memory.Read(ObjectAddress(in, value), std::span(v.bytes).first(static_cast<std::size_t>(t.Size)));
+    std::int64_t a;
+    switch (t.Size) {
+        case 1: a = static_cast<std::int8_t>(v.bytes[0]); break;
+        case 2: a = v.Int16(); break;
+        default: a = v.Int32(); break;
+    }
+    StackItem result;
+    if (!SignedIntegerResult(static_cast<std::uint8_t>(constant.n), a, t.Type == kLong, ConstantInteger(constant),
+                             constant.op == kLong, result))
+        return false;
+    ++in.ctx.Stackptr;
+    in.Top() = result;
+    return true;
+}
+
+std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
+    Value8 v;
+    in.memory.Read(at, std::span(v.bytes).first(static_cast<std::size_t>(size)));
+    switch (size) {
+        case 1: return static_cast<std::int8_t>(v.bytes[0]);
+        case 2: return v.Int16();
+        default: return v.Int32();
+    }
+}
+
+// L op= R as PushVariable, CompoundBegin, the push of R and CompoundEnd leave it when each
+// takes its short path (both plain signed integers, room for the three items); false, with
+// nothing changed, when one of them would not.
+bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& operand, std::uint8_t op) {
+    if (in.ctx.Stackptr + 3 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const StackItem& l = target.item;
+    const ProgramPointer at = ObjectAddress(in, target);
+    const std::int64_t a = SignedAt(in, at, l.Size);
+    std::int64_t b;
+    bool bLong;
+    if (operand.code == Op::PushConstant) {
+        b = ConstantInteger(operand);
+        bLong = operand.op == kLong;
+    } else {
+        b = SignedAt(in, ObjectAddress(in, operand), operand.item.Size);
+        bLong = operand.item.Type == kLong;
+    }
+    StackItem result;
+    if (!SignedIntegerResult(op, a, l.Type == kLong, b, bLong, result)) return false;
+    std::int64_t value = 0;
+    PlainIntegerValue(in, result, value);
+    const auto v = static_cast<std::uint32_t>(value);
+    switch (l.Size) {
+        case 1: in.memory.Store8(at, static_cast<std::uint8_t>(v)); break;
+        case 2: in.memory.Store16(at, static_cast<std::uint16_t>(v)); break;
+        default: in.memory.Store32(at, v); break;
+    }
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = l;
+    t.Value = Value8::FromPointer(at);
+    return true;
+}
+
+bool SignedObjectItem(const StackItem& t) {
+    return t.IsAddress && IsPlainInteger(t) && !t.Unsigned && ValueSize(t) == t.Size;
+}
+
+// Marks the steps that run together with the ones after them when their short paths
+// apply: ValueConstant and CompoundShort, their steps not split by a jump.
+void FuseSteps(CompiledExpression& e) {
+    std::vector<bool> landing(e.ops.size() + 1, false);
+    for (const CompiledOp& o : e.ops)
+        if (o.code == Op::LogicalTest || o.code == Op::JumpIfFalse || o.code == Op::Jump)
+            landing[static_cast<std::size_t>(o.target)] = true;
+    const auto at = [&](std::size_t k, Op code) { return k < e.ops.size() && e.ops[k].code == code && !landing[k]; };
+    for (std::size_t k = 0; k < e.ops.size(); ++k) {
+        CompiledOp& o = e.ops[k];
+        if (o.code == Op::PushValue && at(k + 1, Op::BinaryConstant) && SignedObjectItem(o.item)) {
+            o.code = Op::ValueConstant;
+        } else if (o.code == Op::PushVariable && SignedObjectItem(o.item) && o.item.ConstBits == 0 &&
+                   at(k + 1, Op::CompoundBegin) && at(k + 3, Op::CompoundEnd)) {
+            const CompiledOp& r = e.ops[k + 2];
+            const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
+            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(r.item))) o.code = Op::CompoundShort;
+        }
+    }
+}
+
 void Replay(Interpreter& in, CompiledExpression& e) {
     const NestingGuard nesting(in);
     const AddressOperandRestore address(in.flags);
@@ -579,7 +671,19 @@ void Replay(Interpreter& in, CompiledExpression& e) {
     for (std::size_t pc = 0; pc < n; ++pc) {
         CompiledOp& o = ops[pc];
         switch (o.code) {
+            case Op::CompoundShort:
+                if (CompoundShort(in, o, ops[pc + 2], ops[pc + 3].op)) {
+                    pc += 3;
+                    break;
+                }
+                [[fallthrough]];
             case Op::PushVariable: PushCompiledObject(in, o); break;
+            case Op::ValueConstant:
+                if (ValueWithConstant(in, o, ops[pc + 1])) {
+                    ++pc;
+                    break;
+                }
+                [[fallthrough]];
             case Op::PushValue: {
                 StackItem& t = PushCompiledObject(in, o);
                 if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
@@ -672,6 +776,7 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     } catch (const InterpreterError&) {
     }
     if (compiled) {
+        FuseSteps(out);
         out.endProgptr = in.ctx.Progptr;
         out.endToken = in.ctx.Token;
         out.setsValue = compiler.readValue;

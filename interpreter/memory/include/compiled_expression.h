@@ -25,6 +25,10 @@ enum class CompiledOpCode : std::uint8_t {
     LoadOperand,      // the left operand of a binary operator is read
     Binary,           // op: the operator token
     BinaryConstant,   // a constant right operand (as PushConstant) and the operator n
+    ValueConstant,    // PushValue of a plain signed integer whose BinaryConstant follows:
+                      // both done at once when the short path applies
+    CompoundShort,    // PushVariable of L op= R, R a named object or constant: the four
+                      // steps done at once between plain signed integers
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
@@ -88,10 +92,7 @@ struct CompiledExpression {
 class CompiledExpressions {
 public:
     // A slot holds nullptr until its list is first run, then its compiled form or Refused().
-    static CompiledExpression* Refused() {
-        static CompiledExpression refused;
-        return &refused;
-    }
+    static CompiledExpression* Refused() { return &refused_; }
 
     void Enable(std::uint16_t selector, std::size_t size) {
         Reset();
@@ -117,6 +118,7 @@ public:
     }
 
 private:
+    inline static CompiledExpression refused_;
     std::uint16_t selector_ = 0;
     std::vector<CompiledExpression*> slots_;
     std::vector<std::unique_ptr<CompiledExpression>> entries_;
