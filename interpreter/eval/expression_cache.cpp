@@ -638,6 +638,34 @@ bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& 
     return true;
 }
 
+// An integer constant stored into the plain integer object on top, as PushConstant and
+// Assign leave it when Assign takes its short path; false, with nothing changed, else.
+bool AssignConstant(Interpreter& in, const CompiledOp& constant) {
+    if (in.ctx.Stackptr < 1 || in.ctx.Stackptr >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    StackItem& lvalue = in.Top();
+    if (!lvalue.IsAddress || lvalue.ConstBits != 0 || !IsPlainInteger(lvalue)) return false;
+    const auto v = static_cast<std::uint32_t>(ConstantInteger(constant));
+    const ProgramPointer at = lvalue.Value.Pointer();
+    Value8 stored;
+    switch (lvalue.Size) {
+        case 1:
+            in.memory.Store8(at, static_cast<std::uint8_t>(v));
+            stored.bytes[0] = static_cast<std::uint8_t>(v);
+            break;
+        case 2:
+            in.memory.Store16(at, static_cast<std::uint16_t>(v));
+            PutU16(stored.bytes.data(), static_cast<std::uint16_t>(v));
+            break;
+        default:
+            in.memory.Store32(at, v);
+            PutU32(stored.bytes.data(), v);
+            break;
+    }
+    lvalue.Value = stored;
+    lvalue.IsAddress = 0;
+    return true;
+}
+
 bool SignedObjectItem(const StackItem& t) {
     return t.IsAddress && IsPlainInteger(t) && !t.Unsigned && ValueSize(t) == t.Size;
 }
@@ -659,6 +687,8 @@ void FuseSteps(CompiledExpression& e) {
             const CompiledOp& r = e.ops[k + 2];
             const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
             if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(r.item))) o.code = Op::CompoundShort;
+        } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
+            o.code = Op::AssignConstant;
         }
     }
 }
@@ -693,6 +723,12 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 t.IsAddress = 0;
                 break;
             }
+            case Op::AssignConstant:
+                if (AssignConstant(in, o)) {
+                    ++pc;
+                    break;
+                }
+                [[fallthrough]];
             case Op::PushConstant: PushConstant(in, o); break;
             case Op::PushDesignator:
                 // Reading the name would have made it the current function.

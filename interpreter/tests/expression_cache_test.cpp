@@ -201,6 +201,12 @@ const char* const kFusedCases[] = {
     "i *= 10000", "l *= l", "i /= 0", "neg %= 0", "i /= neg", "neg %= i", "i <<= 20", "i >>= 1",
     "i &= neg", "i |= 256", "i ^= i", "i += i", "uc += c", "u += 5", "i += u", "i += d", "d += i",
     "c += 'a'", "l -= 100000L", "i += 70000L", "k += 1", "st.x += i", "a[1] += i",
+    // a constant stored into an object
+    "a[2] = 7", "uc = -1", "l = 65535u", "i = 40000u", "u = 70000L", "i = 70000L", "l = -1", "c = 255",
+    "i = 'x'", "k = 1", "st.x = 2", "*ip = 5", "d = 1", "str = 0", "sp->tag = 300", "m[1][1] = 4",
+    // truth of values of every width
+    "c ? 1 : 2", "(l - 70000) ? 1 : 2", "(c + 1) && i", "(l - 70000L) || (c + 1)", "(char) 256 ? 1 : 2",
+    "(long) 65536L ? i : neg", "u && uc",
     // inside lists, conditions and jumps
     "i += 2, i < 9", "i > 3 ? neg < 0 : c < 0", "i < 3 ? neg : c + 1", "i && c < 0",
     "i < 3 || l >= 70000", "(i += neg) < 0", "i = neg < 0", "a[i - 4] + 1 < 3",

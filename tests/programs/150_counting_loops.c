@@ -73,6 +73,14 @@ int main(void)
         total += triangle(i);
     printf("triangles: %ld\n", total);
 
+    total = 65536L;
+    odd = 0;
+    while (total + 0L) {
+        odd += 1;
+        total -= 32768L;
+    }
+    printf("halves: %d\n", odd);
+
     step = 7;
     i = 1000;
     i %= step;

@@ -29,6 +29,8 @@ enum class CompiledOpCode : std::uint8_t {
                       // both done at once when the short path applies
     CompoundShort,    // PushVariable of L op= R, R a named object or constant: the four
                       // steps done at once between plain signed integers
+    AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
+                      // the object is a plain integer one
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
