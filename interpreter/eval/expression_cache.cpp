@@ -666,6 +666,42 @@ bool AssignConstant(Interpreter& in, const CompiledOp& constant) {
     return true;
 }
 
+// A plain integer object's postfix ++ or -- as PushVariable and IncDec leave it; false,
+// with nothing changed, when the item would not fit on the value stack.
+bool IncDecShort(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
+    if (in.ctx.Stackptr >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const ProgramPointer at = ObjectAddress(in, object);
+    const int step = op == T_INCR ? 1 : -1;
+    Memory& mem = in.memory;
+    Value8 old;
+    switch (object.item.Type) {
+        case kChar: {
+            const std::uint8_t v = mem.LoadU8(at);
+            old.bytes[0] = v;
+            mem.Store8(at, static_cast<std::uint8_t>(v + step));
+            break;
+        }
+        case kInt: {
+            const std::uint16_t v = mem.LoadU16(at);
+            old = Value8::FromInt16(static_cast<std::int16_t>(v));
+            mem.Store16(at, static_cast<std::uint16_t>(v + step));
+            break;
+        }
+        default: {
+            const std::uint32_t v = mem.LoadU32(at);
+            old = Value8::FromInt32(static_cast<std::int32_t>(v));
+            mem.Store32(at, v + static_cast<std::uint32_t>(step));
+            break;
+        }
+    }
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = object.item;
+    t.Value = old;
+    t.IsAddress = 0;
+    return true;
+}
+
 bool SignedObjectItem(const StackItem& t) {
     return t.IsAddress && IsPlainInteger(t) && !t.Unsigned && ValueSize(t) == t.Size;
 }
@@ -687,6 +723,9 @@ void FuseSteps(CompiledExpression& e) {
             const CompiledOp& r = e.ops[k + 2];
             const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
             if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(r.item))) o.code = Op::CompoundShort;
+        } else if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item) &&
+                   o.item.ConstBits == 0 && at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
+            o.code = Op::IncDecShort;
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
         }
@@ -701,6 +740,13 @@ void Replay(Interpreter& in, CompiledExpression& e) {
     for (std::size_t pc = 0; pc < n; ++pc) {
         CompiledOp& o = ops[pc];
         switch (o.code) {
+            case Op::IncDecShort:
+                if (IncDecShort(in, o, ops[pc + 1].op)) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::CompoundShort:
                 if (CompoundShort(in, o, ops[pc + 2], ops[pc + 3].op)) {
                     pc += 3;

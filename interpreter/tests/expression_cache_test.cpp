@@ -204,6 +204,9 @@ const char* const kFusedCases[] = {
     // a constant stored into an object
     "a[2] = 7", "uc = -1", "l = 65535u", "i = 40000u", "u = 70000L", "i = 70000L", "l = -1", "c = 255",
     "i = 'x'", "k = 1", "st.x = 2", "*ip = 5", "d = 1", "str = 0", "sp->tag = 300", "m[1][1] = 4",
+    // postfix ++ and -- of an object
+    "i++", "c++", "top++", "big++", "uc++", "u--", "l--", "neg--", "k++", "i++ + i++", "a[1]++", "st.x++",
+    "neg++ < 0", "c--, c", "++i", "d++", "ip++",
     // truth of values of every width
     "c ? 1 : 2", "(l - 70000) ? 1 : 2", "(c + 1) && i", "(l - 70000L) || (c + 1)", "(char) 256 ? 1 : 2",
     "(long) 65536L ? i : neg", "u && uc",

@@ -31,6 +31,8 @@ enum class CompiledOpCode : std::uint8_t {
                       // steps done at once between plain signed integers
     AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
                       // the object is a plain integer one
+    IncDecShort,      // PushVariable of a plain integer whose postfix IncDec follows: both
+                      // at once when there is room for the item
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
