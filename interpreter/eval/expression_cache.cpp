@@ -10,6 +10,7 @@
 #include "declaration.h"
 #include "errors.h"
 #include "expression.h"
+#include "item_shape.h"
 #include "primary.h"
 #include "scanner.h"
 #include "stack.h"
@@ -702,13 +703,56 @@ bool IncDecShort(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
     return true;
 }
 
+// An array's element by a lone name or constant as PushVariable and the index step leave
+// it: the element's item with its address; false, with nothing changed, when the index
+// step would not take this path (no room for the index, a floating fault to report).
+bool IndexedElement(Interpreter& in, const CompiledExpression& e, const CompiledOp& array, const CompiledOp& index) {
+    if (in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.FloatingUsed || in.flags.ConstExprMode) return false;
+    std::int64_t i = 0;
+    if (index.code == Op::IndexConstant) {
+        i = ConstantInteger(index);
+    } else {
+        StackItem object = index.item;
+        object.Value = Value8::FromPointer(ObjectAddress(in, index));
+        PlainIntegerValue(in, object, i);
+    }
+    const StackItem& t = array.item;
+    const std::int64_t n = t.Dims[0];
+    if (i < 0 || i > n || (i == n && !in.flags.AddressOperand)) RaiseError(kInvalidMemoryAccess);
+    const ProgramPointer base = ObjectAddress(in, array);
+    ++in.ctx.Stackptr;
+    StackItem& element = in.Top();
+    element = e.elements[static_cast<std::size_t>(array.target)];
+    element.Value = Value8::FromPointer(AddOffset(base, static_cast<std::int32_t>(i * ElementSize(t))));
+    return true;
+}
+
+// The item ApplyIndex makes of a one-row array item for index 0, as the compiler's walk
+// would meet it; false when it makes none.
+bool ElementItem(Interpreter& in, const StackItem& array, StackItem& element) {
+    if (!IsArrayItem(array) || array.IsAddress || array.Dims[1] != 0 || IsVoidPointer(array)) return false;
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp + 1 >= in.StackEnd()) return false;
+    bool made = false;
+    try {
+        ++in.ctx.Stackptr;
+        in.Top() = array;
+        ApplyIndex(in, in.ctx.Stackptr, true, 0);
+        element = in.Top();
+        made = element.IsAddress != 0 && element.Value.Pointer() == array.Value.Pointer();
+    } catch (const InterpreterError&) {
+    }
+    in.ctx.Stackptr = sp;
+    return made;
+}
+
 bool SignedObjectItem(const StackItem& t) {
     return t.IsAddress && IsPlainInteger(t) && !t.Unsigned && ValueSize(t) == t.Size;
 }
 
 // Marks the steps that run together with the ones after them when their short paths
-// apply: ValueConstant and CompoundShort, their steps not split by a jump.
-void FuseSteps(CompiledExpression& e) {
+// apply, their steps not split by a jump.
+void FuseSteps(Interpreter& in, CompiledExpression& e) {
     std::vector<bool> landing(e.ops.size() + 1, false);
     for (const CompiledOp& o : e.ops)
         if (o.code == Op::LogicalTest || o.code == Op::JumpIfFalse || o.code == Op::Jump)
@@ -726,6 +770,13 @@ void FuseSteps(CompiledExpression& e) {
         } else if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item) &&
                    o.item.ConstBits == 0 && at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
             o.code = Op::IncDecShort;
+        } else if (o.code == Op::PushVariable && (at(k + 1, Op::IndexVariable) || at(k + 1, Op::IndexConstant)) &&
+                   e.ops[k + 1].target != 0) {
+            StackItem element;
+            if (!ElementItem(in, o.item, element)) continue;
+            o.code = Op::IndexedElement;
+            o.target = static_cast<std::int32_t>(e.elements.size());
+            e.elements.push_back(element);
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
         }
@@ -740,6 +791,13 @@ void Replay(Interpreter& in, CompiledExpression& e) {
     for (std::size_t pc = 0; pc < n; ++pc) {
         CompiledOp& o = ops[pc];
         switch (o.code) {
+            case Op::IndexedElement:
+                if (IndexedElement(in, e, o, ops[pc + 1])) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::IncDecShort:
                 if (IncDecShort(in, o, ops[pc + 1].op)) {
                     ++pc;
@@ -858,7 +916,7 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     } catch (const InterpreterError&) {
     }
     if (compiled) {
-        FuseSteps(out);
+        FuseSteps(in, out);
         out.endProgptr = in.ctx.Progptr;
         out.endToken = in.ctx.Token;
         out.setsValue = compiler.readValue;

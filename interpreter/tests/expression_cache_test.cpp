@@ -207,6 +207,10 @@ const char* const kFusedCases[] = {
     // postfix ++ and -- of an object
     "i++", "c++", "top++", "big++", "uc++", "u--", "l--", "neg--", "k++", "i++ + i++", "a[1]++", "st.x++",
     "neg++ < 0", "c--, c", "++i", "d++", "ip++",
+    // elements of arrays by a name or a constant
+    "a[i - 4]", "a[3] + a[0]", "a[i % 4] = 9", "a[neg + 7]", "a[c + 1]", "a[uc - 197]", "a[4]", "a[neg]",
+    "&a[4]", "sizeof a[4]", "m[1][2]", "m[1]", "str[1]", "ip[1]", "\"abc\"[1]", "a[l - 69999]", "!a[2]",
+    "a[k] = 1", "a[i] = 1",
     // truth of values of every width
     "c ? 1 : 2", "(l - 70000) ? 1 : 2", "(c + 1) && i", "(l - 70000L) || (c + 1)", "(char) 256 ? 1 : 2",
     "(long) 65536L ? i : neg", "u && uc",

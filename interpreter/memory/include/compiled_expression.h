@@ -33,6 +33,9 @@ enum class CompiledOpCode : std::uint8_t {
                       // the object is a plain integer one
     IncDecShort,      // PushVariable of a plain integer whose postfix IncDec follows: both
                       // at once when there is room for the item
+    IndexedElement,   // PushVariable of an array whose first IndexVariable or IndexConstant
+                      // follows: the element's item made at once; target: its index in
+                      // elements
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
@@ -77,6 +80,7 @@ struct CompiledExpression {
     std::vector<CompiledOp> ops;
     std::vector<Variable> types;  // the type names of casts
     std::vector<TokenPosition> calls;
+    std::vector<StackItem> elements;  // IndexedElement: the element's item for index 0
     std::int16_t items = 0;       // items the list leaves, as ExpressionItems counts them
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;
