@@ -346,9 +346,9 @@ void CollectEvents() {
 
 s16 DispatchEvents() {
     LibraryState& s = Lib();
-    CollectEvents();
+    DeliverRecovering([] { CollectEvents(); });
     if (s.events.count == 0 && s.messages.count == 0 && s.BusyDepth == 0) {
-        bios::Idle();
+        DeliverRecovering([] { bios::Idle(); });
         s.polledByIdle = true;
         return TRUE;
     }

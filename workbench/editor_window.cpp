@@ -180,15 +180,15 @@ std::string SourceText() {
     return e != nullptr && e->hasText ? EditorFileText(e) : std::string();
 }
 
-void ReadSourceFile() {
-    WorkbenchState& wb = Wb();
-    Window* e = wb.editWnd;
-    if (e == nullptr || !wb.fileName) return;
-    const std::string name = *wb.fileName;
+namespace {
+
+// Reads the file into the editor; the reason why it cannot be, or empty. A missing file is a
+// new one: the first Save creates it.
+std::string ReadIntoEditor(Window* e, const std::string& name) {
     const SourceRead file = ReadWholeFile(name, EDIT_TEXT_LIMIT);
     std::string refusal;
     switch (file.status) {
-    case SourceRead::Missing: return;  // a new file: the first Save creates it
+    case SourceRead::Missing: break;
     case SourceRead::Failed: refusal = "Cannot read " + DisplayName(name) + ": " + file.error; break;
     case SourceRead::TooLarge: refusal = DisplayName(name) + " is too large for the editor"; break;
     case SourceRead::Read:
@@ -198,6 +198,17 @@ void ReadSourceFile() {
             refusal = DisplayName(name) + " is too large for the editor";
         break;
     }
+    return refusal;
+}
+
+}  // namespace
+
+void ReadSourceFile() {
+    WorkbenchState& wb = Wb();
+    Window* e = wb.editWnd;
+    if (e == nullptr || !wb.fileName) return;
+    const std::string name = *wb.fileName;
+    const std::string refusal = ReadIntoEditor(e, name);
     if (refusal.empty()) {
         e->textChanged = FALSE;
         return;
@@ -213,11 +224,27 @@ bool LoadSourceFile(const std::string& name) {
     WorkbenchState& wb = Wb();
     if (!ForgetSource()) return false;
     Window* busy = OpenBusyIndicator();
-    if (name != "Untitled") {
-        wb.fileName = AbsoluteName(name);
-        ReadSourceFile();
+    bool read = false;
+    try {
+        if (name != "Untitled") {
+            wb.fileName = AbsoluteName(name);
+            ReadSourceFile();
+        }
+        read = true;
+        ShowTitle();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out with the text in part read, or none: nothing stays under the name.
+        if (!read) {
+            if (Window* e = wb.editWnd) {
+                SendMessage(e, CLEAR_LINES, 0, 0);
+                e->textChanged = FALSE;
+            }
+            wb.fileName.reset();
+        }
+        CloseIfOpen(busy);
+        ShowTitle();
+        throw;
     }
-    ShowTitle();
     CloseIfOpen(busy);
     if (wb.editWnd != nullptr) Repaint(wb.editWnd);
     return true;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "allocation.h"
 #include "application.h"
 #include "backend.h"
 #include "bios.h"
@@ -28,7 +29,19 @@ namespace {
 using namespace textwin;
 using namespace veskor::workbench;
 
-// From the message system's start to the end of the event loop. False when memory ran out.
+// The file named on the command line; when memory runs out on the way, the workbench starts
+// with an empty text after the report.
+void LoadStartFile(const char* name) {
+    try {
+        LoadSourceFile(name);
+    } catch (const OutOfMemoryRecovery&) {
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryBox();
+    }
+}
+
+// From the message system's start to the end of the event loop, which is the recovery point
+// of a shortage. False when memory ran out before the workbench's windows were made.
 bool RunWorkbench(int argc, char** argv) {
     WorkbenchState& wb = Wb();
     StartMessaging();
@@ -39,13 +52,13 @@ bool RunWorkbench(int argc, char** argv) {
 
         InstallHelpHooks(ApplicationName);  // the help index, and F1 served by it
         CreateWorkbenchWindows();
-        if (argc > 1) LoadSourceFile(argv[1]);
-
-        while (DispatchEvents()) {
-        }
-    } catch (const OutOfMemoryRecovery&) {
+    } catch (const std::bad_alloc& e) {
+        if (dynamic_cast<const OutOfMemoryRecovery*>(&e) == nullptr) ShowOutOfMemoryBox();
         StopMessaging();
         return false;
+    }
+    if (argc > 1) LoadStartFile(argv[1]);
+    while (DispatchEvents()) {
     }
     return true;
 }
@@ -57,7 +70,7 @@ int Run(int argc, char** argv) {
     InstallDialogHooks();
 
     if (!RunWorkbench(argc, argv)) {
-        // The out-of-memory report was shown: the settings are not written.
+        // Memory ran out before the workbench could start: the settings are not written.
         SwitchToProgram();
         return 0;
     }
