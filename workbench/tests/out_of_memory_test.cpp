@@ -94,13 +94,6 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ::chdir(dir_.c_str());
-        // A window of the test's own, hidden under the status bar, runs an action from the loop.
-        runner_ = CreateWindow(NORMAL, nullptr, 0, 0, 1, 1, nullptr, app_->statusBarWindow,
-                               [](Window* w, u16 m, Param p1, Param p2) -> s16 {
-                                   if (m == COMMAND && p1 == kRun && action) return action(), TRUE;
-                                   return NormalHandler(w, m, p1, p2);
-                               },
-                               0);
         Drain();
     }
 
@@ -117,6 +110,19 @@ protected:
 
     void Drain() {
         for (int i = 0; i < 60; ++i) DispatchEvents();
+    }
+    // A window of the test's own, hidden under the status bar, runs an action from the loop.
+    // The status bar is made anew by some commands (the Display dialog): so is the runner.
+    Window* Runner() {
+        for (const auto& w : Lib().liveWindows)
+            if (w.get() == runner_) return runner_;
+        runner_ = CreateWindow(NORMAL, nullptr, 0, 0, 1, 1, nullptr, app_->statusBarWindow,
+                               [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+                                   if (m == COMMAND && p1 == kRun && action) return action(), TRUE;
+                                   return NormalHandler(w, m, p1, p2);
+                               },
+                               0);
+        return runner_;
     }
     void Arm(long n) {
         if (GetParam() == Shortage::Checked)
@@ -145,7 +151,7 @@ protected:
             for (const Key& k : keys) backend_.script.push_back(platform::KeyEvent{k.code, k.shift});
             backend_.boxes = 0;
             action = step;
-            PostMessage(runner_, COMMAND, kRun, 0);
+            PostMessage(Runner(), COMMAND, kRun, 0);
             Arm(n);
             try {
                 Drain();
@@ -173,6 +179,7 @@ protected:
     void ExpectWhole() {
         ASSERT_EQ(Lib().MainWindow, app_);
         ASSERT_EQ(Wb().editWnd, editor_);
+        EXPECT_NE(app_->statusBarWindow, nullptr);
         for (const auto& w : Lib().liveWindows)
             EXPECT_FALSE(ClassDerivesFrom(w.get(), DIALOG)) << "a dialog is left: " << w->title.value_or("") << " state " << w->sizeState;
         EXPECT_EQ(Lib().KeyboardCaptureWindow, nullptr);
