@@ -59,7 +59,7 @@ public:
     // TRUE once the terminal has hung up or reached end of file.
     virtual bool HungUp() = 0;
     // TRUE once a SIGTERM came that the backend was asked to turn into an orderly end.
-    virtual bool TerminationRequested() { return false; }
+    virtual bool Terminated() { return false; }
     // Monotonic time since the backend started.
     virtual std::chrono::nanoseconds Now() = 0;
 

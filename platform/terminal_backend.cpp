@@ -149,7 +149,7 @@ public:
     void ReadInput(std::vector<InputEvent>& out) override;
     void WaitForInput(std::chrono::nanoseconds timeout) override;
     bool HungUp() override { return hungUp_; }
-    bool TerminationRequested() override { return terminated_; }
+    bool Terminated() override { return terminated_; }
     std::chrono::nanoseconds Now() override { return std::chrono::steady_clock::now() - start_; }
     void Suspend() override;
     void Resume() override;
