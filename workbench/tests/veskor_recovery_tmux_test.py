@@ -26,14 +26,13 @@ def killed_by(sig, status, stderr):
     return status == 128 + sig or ("Sanitizer" in stderr and status not in (None, 0))
 
 
-def wait_file(path, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if os.path.exists(path):
-            time.sleep(0.3)  # written whole by then: the test's files are small
-            return True
-        time.sleep(0.05)
-    return False
+def running(pid):
+    """Whether the process is there and not a zombie waiting to be reaped."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (FileNotFoundError, ProcessLookupError):
+        return False
 
 
 def edit(vt, name, text, run):
@@ -91,13 +90,15 @@ def hang_up(vt):
     pid = vt.pid()
     vt.tmux("kill-session", "-t", vt.session, check=False)
     vt.session = None
-    check(wait_file(vt.path("hup.c.save")), f"after a hang-up the text is in hup.c.save: {os.listdir(vt.workdir)}")
-    if os.path.exists(vt.path("hup.c.save")):
-        check(vt.read("hup.c.save").decode().startswith("int hung;"), "the hang-up's recovery file holds the text")
-    deadline = time.monotonic() + 10
-    while pid is not None and time.monotonic() < deadline and os.path.exists(f"/proc/{pid}"):
+    # The file is whole once veskor has ended.
+    deadline = time.monotonic() + 30
+    while pid is not None and time.monotonic() < deadline and running(pid):
         time.sleep(0.05)
-    check(pid is None or not os.path.exists(f"/proc/{pid}"), "veskor ends after the hang-up")
+    check(pid is not None and not running(pid), "veskor ends after the hang-up")
+    check(os.path.exists(vt.path("hup.c.save")), f"after a hang-up the text is in hup.c.save: {os.listdir(vt.workdir)}")
+    if os.path.exists(vt.path("hup.c.save")):
+        got = vt.read("hup.c.save")
+        check(got.startswith(b"int hung;"), f"the hang-up's recovery file holds the text: {got!r}")
 
 
 def nothing_unsaved(vt):
