@@ -71,9 +71,28 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// While it lives, the signals that end the program wait: a second hang-up or SIGTERM does not
+// end it with the recovery file half written.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&held, sig);
+        ::sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 // Open, write and close only: safe in a signal handler.
 bool WriteHeldCopy(int reportFd) {
     RecoveryState& s = State();
+    const EndingSignalsHeld held;
     const int slot = s.published.load();
     if (slot < 0 || s.written.exchange(true)) return false;
     const HeldCopy& copy = s.slots[static_cast<std::size_t>(slot)];
@@ -133,7 +152,11 @@ void KeepRecoveryCopy() {
     }
 }
 
-bool WriteRecoveryFile(int fd) { return WriteHeldCopy(fd); }
+bool WriteRecoveryFile(int fd) {
+    const EndingSignalsHeld held;
+    KeepRecoveryCopy();
+    return WriteHeldCopy(fd);
+}
 
 void InstallRecoveryHandlers() {
     for (const int sig : kHandledSignals) {

@@ -17,8 +17,9 @@ void SetRecoveryDirectory(const std::string& directory);
 // held; drops the copy once the text is saved. Call it often (each pass of a message loop).
 void KeepRecoveryCopy();
 
-// Writes the held copy, at most once a run: the line that tells where it went (or that it
-// could not be written) goes to fd. False when there was nothing to write.
+// Takes a last copy and writes it, at most once a run, with SIGHUP, SIGTERM, SIGINT and
+// SIGQUIT held meanwhile: the line that tells where it went (or that it could not be written)
+// goes to fd. False when there was nothing to write.
 bool WriteRecoveryFile(int fd);
 
 // Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and SIGINT and SIGQUIT write the
