@@ -2,7 +2,8 @@
 """Running programs in veskor: F9 on a hello program (its output on the output screen, the
 return prompt, the exit-code box); the command line with "<in.txt >out.txt", out.txt equal
 to the output of the same program built by gcc; Ctrl+C ending an endless loop with "program
-interrupted"; an error in the program (the box, a beep, the cursor on the failing line).
+interrupted"; an error in the program (the box, a beep, the cursor on the failing line);
+a struct that contains itself refused with the workbench and an unsaved edit intact.
 Usage: veskor_run_tmux_test.py <veskor>."""
 import os
 import shutil
@@ -54,6 +55,14 @@ FAILING = """int main()
 	a = 1;
 	b = 0;
 	return a / b;
+}
+"""
+
+SELF_CONTAINING = """struct s { struct s i; } v = { 0 };
+
+int main()
+{
+	return 0;
 }
 """
 
@@ -161,8 +170,26 @@ def failing(vt):
           f"the cursor on the failing line: {vt.status_line()!r}")
 
 
+def self_containing(vt):
+    # A struct that contains itself is refused as the program is read: the workbench and
+    # the edit not yet saved survive it.
+    vt.write("itself.c", SELF_CONTAINING)
+    vt.start("itself.c")
+    vt.keys("C-End")
+    vt.type("/* edited */")
+    check(vt.wait_for("/* edited */"), "the edit shows:\n" + vt.dump())
+    vt.keys("F9")
+    check(vt.wait_for("declaration error"), "the error box:\n" + vt.dump())
+    check(vt.exit_status(timeout=1) is None, "veskor is still running")
+    box_closes(vt, "declaration error")
+    check(vt.wait_for(lambda: vt.status_line().endswith("Line:   1  Column:  1")),
+          f"the cursor on the struct: {vt.status_line()!r}")
+    check(vt.shows("/* edited */") and vt.shows("Veskor 4.1: itself.c"),
+          "the unsaved edit is still in the editor:\n" + vt.dump())
+
+
 with VeskorTerminal(sys.argv[1]) as vt:
-    for scenario in (hello, redirection, interrupted, failing):
+    for scenario in (hello, redirection, interrupted, failing, self_containing):
         print("--", scenario.__name__, flush=True)
         scenario(vt)
         errors = vt.stderr()
