@@ -247,10 +247,8 @@ def out_of_memory_run(directory):
     check(s[12][32][1:] == (30, 47), f"black on light grey: {s[12][32]}")
     check("Window Library Demo" in "".join(text(s, y) for y in range(ROWS)), "the windows stay")
     keys("Enter")
-    end = time.time() + 8.0
-    while time.time() < end and "Out of Memory!" in tmux("capture-pane", "-p", "-t", "demo", check=False):
-        time.sleep(0.1)
-    check("Out of Memory!" not in tmux("capture-pane", "-p", "-t", "demo"), "a key takes the box away")
+    wait_until(lambda: "Out of Memory!" not in SERVER.capture("demo", check=False), 8.0, 0.1)
+    check("Out of Memory!" not in SERVER.capture("demo"), "a key takes the box away")
     check(not os.path.exists(f"{directory}/status"), "the program goes on")
     keys("M-o")
     check(wait_for("Display"), "the Options menu opens now that there is memory")
