@@ -9,7 +9,6 @@
 namespace veskor::platform {
 namespace {
 
-using namespace keycode;
 using Kind = MouseEvent::Kind;
 
 struct MachineTest : ::testing::Test {
@@ -22,9 +21,9 @@ TEST_F(MachineTest, ShiftGoesDownWithTheKeyAndComesUpOnceItIsRead) {
     machine.Poll();
     ASSERT_TRUE(machine.IsKeyReady());
     EXPECT_EQ(machine.ReadShiftState(), kShiftLeft);
-    EXPECT_EQ(machine.ReadKey(), (KeyEvent{kUp, kShiftLeft}));
+    EXPECT_EQ(machine.ReadKey(), (KeyEvent{KEY_UP, kShiftLeft}));
     EXPECT_EQ(machine.ReadShiftState(), kShiftLeft);  // the next key is shifted too
-    EXPECT_EQ(machine.ReadKey(), (KeyEvent{kUp, kShiftLeft}));
+    EXPECT_EQ(machine.ReadKey(), (KeyEvent{KEY_UP, kShiftLeft}));
     EXPECT_EQ(machine.ReadShiftState(), 0);
     EXPECT_EQ(machine.ReadKey(), (KeyEvent{'x', 0}));
     EXPECT_EQ(machine.ReadShiftState(), 0);
@@ -41,7 +40,7 @@ TEST_F(MachineTest, KeyIsReleasedOnceTakenSoKeyUpWaitsEnd) {
     EXPECT_EQ(machine.LastScanCode(), 0x8E);
     EXPECT_EQ(machine.ReadShiftState(), 0);
 
-    backend.PushKey(kCtrlIns, kShiftCtrl);
+    backend.PushKey(KEY_CTRL_INS, kShiftCtrl);
     backend.PushKey('a');
     machine.Poll();
     EXPECT_EQ(machine.LastScanCode(), 0x52);  // the key at the head, not the newest
@@ -203,7 +202,7 @@ TEST_F(MachineTest, PollPresentsAtMostOncePerTick) {
 TEST_F(MachineTest, ReadKeyIdlesUntilAKeyComes) {
     EXPECT_THROW(machine.ReadKey(), HeadlessStarved);  // never comes: fails, does not hang
     backend.PushBytes("\x1bOP");
-    EXPECT_EQ(machine.ReadKey(), (KeyEvent{kF1, 0}));
+    EXPECT_EQ(machine.ReadKey(), (KeyEvent{KEY_F1, 0}));
 }
 
 TEST_F(MachineTest, BeepsAreCountedAndSuspendReachesTheBackend) {

@@ -73,7 +73,7 @@ MenuBarDef DemoMenu() {
          {{"~DOS shell", ID_DOS, 0, 0, "ID_DOS"},
           {"~Tab stops", ID_TABS, 0, ITEM_CASCADED, "ID_TABS"},
           {SeparatorTitle, 0, 0, 0, nullptr},
-          {"E~xit", ID_EXIT, AltKeys['x' - 'a'], 0, "ID_EXIT"}}},
+          {"E~xit", ID_EXIT, KEY_ALT_X, 0, "ID_EXIT"}}},
         {"~Options", PrepareOptions, "Settings of the demonstration", -1, 0,
          {{"~Watch window", ID_WATCH, KEY_F9, ITEM_TOGGLE | ITEM_CHECKED, "ID_WATCH"},
           {"~Memory...", ID_MEMORY, 0, ITEM_INACTIVE, "ID_MEMORY"},

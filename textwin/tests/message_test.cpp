@@ -327,9 +327,9 @@ TEST_F(MessageTest, KeysTypedBehindAHeldKeyComboArriveWithTheirOwnShiftState) {
         u8 shift;
         u16 reported;
     } cases[] = {
-        {"Ctrl+Ins", veskor::platform::keycode::kCtrlIns, kShiftCtrl, KEY_CTRL_INS},
-        {"Alt+Del", veskor::platform::keycode::kAltDel, kShiftAlt, KEY_ALT_DEL},
-        {"Alt+Backspace", veskor::platform::keycode::kAltBackspace, kShiftAlt, KEY_ALT_BS},
+        {"Ctrl+Ins", veskor::platform::KEY_CTRL_INS, kShiftCtrl, KEY_CTRL_INS},
+        {"Alt+Del", veskor::platform::KEY_ALT_DEL, kShiftAlt, KEY_ALT_DEL},
+        {"Alt+Backspace", veskor::platform::KEY_ALT_BS, kShiftAlt, KEY_ALT_BS},
     };
     Window* main = MakeMainWindow();
     SendMessage(main, FOCUS, TRUE, 0);
