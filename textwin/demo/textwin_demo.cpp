@@ -37,6 +37,9 @@ namespace {
 
 using namespace textwin;
 
+// The demonstration's own commands.
+enum DemoCommandId : s16 { ID_WATCH = 206, ID_MEMORY = 218 };
+
 const char* const PanelLines[] = {
     "Tab      next window",
     "F7, F8   move, size",
