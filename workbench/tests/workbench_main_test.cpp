@@ -257,6 +257,30 @@ TEST_F(WorkbenchTest, PrepareCallbacksEnableWhatCanApply) {
     Wb().watchWnd = nullptr;
 }
 
+// The menu bar is the command table: each row once, with its title, key, flags and topic, in
+// table order, and nothing else but separators.
+TEST_F(WorkbenchTest, TheMenuBarHoldsEachCommandOfTheTable) {
+    std::vector<s16> inMenu;
+    for (const PopDownDef& popDown : MainMenu().popDowns)
+        for (const MenuItemDef& item : popDown.items)
+            if (!IsSeparator(item.title)) inMenu.push_back(item.commandId);
+    std::vector<s16> inTable;
+    for (const CommandRow& c : Commands()) {
+        inTable.push_back(c.id);
+        const MenuItemDef* item = FindMenuCommand(&MainMenu(), c.id);
+        ASSERT_NE(item, nullptr) << c.title;
+        EXPECT_EQ(item->accelerator, c.accelerator) << c.title;
+        EXPECT_EQ(item->flags & ~ITEM_CHECKED, c.flags) << c.title;
+        EXPECT_STREQ(item->helpName, c.helpTopic) << c.title;
+        if (c.id != ID_TABS) {
+            EXPECT_STREQ(item->title, c.title);
+        }
+        EXPECT_EQ(FindCommand(c.id), &c);
+    }
+    EXPECT_EQ(inMenu, inTable);
+    EXPECT_EQ(FindCommand(ID_SYSCLOSE), nullptr) << "closing from the system menu is not a menu command";
+}
+
 TEST_F(WorkbenchTest, AlwaysActiveCommandsAndTheInitialState) {
     // Before any menu opened: the items the menu lists as inactive, and the others active.
     for (const s16 id : std::initializer_list<s16>{ID_PRINT, ID_CUT, ID_COPY, ID_PASTE, ID_DELETETEXT, ID_EXAMINE,
