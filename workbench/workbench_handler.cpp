@@ -76,7 +76,7 @@ s16 Resized(Window* w, u16 message, Param p1, Param p2) {
 
 s16 Command(Window* w, Param p1, Param p2) {
     // Closing from the system menu is the Exit command.
-    const CommandRow* row = FindCommand(static_cast<s16>(p1 == ID_SYSCLOSE ? ID_EXIT : p1));
+    const CommandRow* row = FindCommand(static_cast<s16>(p1 == ID_SYSCLOSE ? Param{ID_EXIT} : p1));
     if (row == nullptr || row->run == nullptr) return CallClassHandler(w, COMMAND, p1, p2);
     return row->run(w, p1, p2);
 }
