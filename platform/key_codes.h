@@ -1,6 +1,7 @@
 // The key codes every layer uses: a character for keys the keyboard service reports with one,
 // else 0x1080 | scan code masked with 0x10FF, plus the library's own codes for combinations the
-// keyboard does not report. Also the PC make codes the event collection looks for.
+// keyboard does not report. Also the shift flags and the PC make codes the event collection
+// looks for.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,12 @@ inline constexpr std::uint16_t AltKeys[36] = {
     KEY_ALT_S, KEY_ALT_T, KEY_ALT_U, KEY_ALT_V, KEY_ALT_W, KEY_ALT_X, KEY_ALT_Y, KEY_ALT_Z,
     KEY_ALT_0, KEY_ALT_1, KEY_ALT_2, KEY_ALT_3, KEY_ALT_4, KEY_ALT_5, KEY_ALT_6, KEY_ALT_7, KEY_ALT_8,
     KEY_ALT_9,
+};
+
+// BIOS shift flags (the byte at 0040:0017).
+enum ShiftFlag : std::uint8_t {
+    SHIFT_RIGHT = 1, SHIFT_LEFT = 2, SHIFT_CTRL = 4, SHIFT_ALT = 8,
+    SHIFT_SCROLL_LOCK = 16, SHIFT_NUM_LOCK = 32, SHIFT_CAPS_LOCK = 64, SHIFT_INSERT = 128,
 };
 
 // PC make codes (port 60h); a code with the release bit set reports the key let go.

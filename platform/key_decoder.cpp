@@ -20,9 +20,9 @@ constexpr int kModShift = 1, kModAlt = 2, kModCtrl = 4, kModMeta = 8;
 
 std::uint8_t ShiftFlags(int mods) {
     std::uint8_t s = 0;
-    if (mods & kModShift) s |= kShiftLeft;
-    if (mods & kModCtrl) s |= kShiftCtrl;
-    if (mods & (kModAlt | kModMeta)) s |= kShiftAlt;
+    if (mods & kModShift) s |= SHIFT_LEFT;
+    if (mods & kModCtrl) s |= SHIFT_CTRL;
+    if (mods & (kModAlt | kModMeta)) s |= SHIFT_ALT;
     return s;
 }
 
@@ -101,7 +101,7 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
             return;
         }
         if (std::uint16_t code = AltCodeOf(c)) {
-            if (c >= 'A' && c <= 'Z') shift |= kShiftLeft;
+            if (c >= 'A' && c <= 'Z') shift |= SHIFT_LEFT;
             out.push_back(KeyEvent{code, shift});
         }
         return;
@@ -119,7 +119,7 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
     }
     switch (c) {
         case 0x0D: out.push_back(KeyEvent{KEY_ENTER, shift}); return;
-        case 0x09: out.push_back(KeyEvent{static_cast<std::uint16_t>(shift & kShiftLeft ? KEY_SHIFT_TAB : KEY_TAB), shift}); return;
+        case 0x09: out.push_back(KeyEvent{static_cast<std::uint16_t>(shift & SHIFT_LEFT ? KEY_SHIFT_TAB : KEY_TAB), shift}); return;
         case 0x7F: out.push_back(KeyEvent{KEY_BACKSPACE, shift}); return;
         case 0x1B: out.push_back(KeyEvent{KEY_ESC, shift}); return;
         default: break;
@@ -127,23 +127,23 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
     if (c < 0x20) return;
     // Shift is already in the character; reporting it would make the library take a shifted
     // digit for a keypad movement key.
-    if (auto byte = UnicodeToCp437(c)) out.push_back(KeyEvent{*byte, static_cast<std::uint8_t>(shift & ~kShiftLeft)});
+    if (auto byte = UnicodeToCp437(c)) out.push_back(KeyEvent{*byte, static_cast<std::uint8_t>(shift & ~SHIFT_LEFT)});
 }
 
 // One byte as the terminal sends it outside a sequence.
 void EmitByte(std::uint8_t b, std::vector<InputEvent>& out) {
     switch (b) {
         case 0x0D: out.push_back(KeyEvent{KEY_ENTER, 0}); return;
-        case 0x0A: out.push_back(KeyEvent{KEY_CTRL_ENTER, kShiftCtrl}); return;
+        case 0x0A: out.push_back(KeyEvent{KEY_CTRL_ENTER, SHIFT_CTRL}); return;
         case 0x09: out.push_back(KeyEvent{KEY_TAB, 0}); return;
         case 0x7F: out.push_back(KeyEvent{KEY_BACKSPACE, 0}); return;
-        case 0x08: out.push_back(KeyEvent{KEY_BACKSPACE, kShiftCtrl}); return;
+        case 0x08: out.push_back(KeyEvent{KEY_BACKSPACE, SHIFT_CTRL}); return;
         case 0x1B: out.push_back(KeyEvent{KEY_ESC, 0}); return;
         case 0x00: return;  // Ctrl+Space: the BIOS code would collide with Alt+=
         default: break;
     }
     if (b < 0x20) {
-        out.push_back(KeyEvent{b, kShiftCtrl});
+        out.push_back(KeyEvent{b, SHIFT_CTRL});
         return;
     }
     out.push_back(KeyEvent{b, 0});
@@ -195,8 +195,8 @@ void EmitSgrMouse(const Csi& csi, std::uint8_t& buttons, std::vector<InputEvent>
     MouseEvent e;
     e.x = static_cast<std::int16_t>(std::clamp(x, 0, 0x7FFF));
     e.y = static_cast<std::int16_t>(std::clamp(y, 0, 0x7FFF));
-    e.shift = static_cast<std::uint8_t>(((b & 4) ? kShiftLeft : 0) | ((b & 8) ? kShiftAlt : 0) |
-                                        ((b & 16) ? kShiftCtrl : 0));
+    e.shift = static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) |
+                                        ((b & 16) ? SHIFT_CTRL : 0));
     const int button = b & 3;
     const std::uint8_t bit = button == 0 ? kButtonLeft : button == 2 ? kButtonRight : 0;
     if (b & 32) {
@@ -221,8 +221,8 @@ void EmitX10Mouse(std::uint8_t cb, std::uint8_t cx, std::uint8_t cy, std::uint8_
     MouseEvent e;
     e.x = static_cast<std::int16_t>(std::max(cx - 33, 0));
     e.y = static_cast<std::int16_t>(std::max(cy - 33, 0));
-    e.shift = static_cast<std::uint8_t>(((b & 4) ? kShiftLeft : 0) | ((b & 8) ? kShiftAlt : 0) |
-                                        ((b & 16) ? kShiftCtrl : 0));
+    e.shift = static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) |
+                                        ((b & 16) ? SHIFT_CTRL : 0));
     const int button = b & 3;
     if (b & 32) {
         e.kind = MouseEvent::Kind::Move;

@@ -8,11 +8,7 @@ namespace textwin {
 
 using enum veskor::platform::KeyCode;
 
-// Shift flags byte.
-enum ShiftFlag : u16 {
-    SHIFT_RIGHT = 1, SHIFT_LEFT = 2, SHIFT_CTRL = 4, SHIFT_ALT = 8,
-    SHIFT_SCROLL_LOCK = 16, SHIFT_NUM_LOCK = 32, SHIFT_CAPS_LOCK = 64, SHIFT_INSERT = 128,
-};
+using enum veskor::platform::ShiftFlag;
 
 using veskor::platform::AltKeys;
 

@@ -21,7 +21,7 @@ namespace {
 
 
 constexpr std::uint16_t kNone = 0;  // no key event expected
-constexpr std::uint8_t S = kShiftLeft, C = kShiftCtrl, A = kShiftAlt;
+constexpr std::uint8_t S = SHIFT_LEFT, C = SHIFT_CTRL, A = SHIFT_ALT;
 
 struct KeyCase {
     const char* name;
@@ -202,7 +202,7 @@ TEST(KeyDecoder, UnfinishedSequenceAtTimeoutIsEscThenTheTypedBytes) {
 
 TEST(KeyDecoder, TwoEscapesAreTwoEscKeys) {
     EXPECT_EQ(DecodeAll("\x1b\x1b"), (std::vector<InputEvent>{KeyEvent{KEY_ESC, 0}, KeyEvent{KEY_ESC, 0}}));
-    EXPECT_EQ(DecodeAll("\x1b\x1bx"), (std::vector<InputEvent>{KeyEvent{KEY_ESC, 0}, KeyEvent{0x10AD, kShiftAlt}}));
+    EXPECT_EQ(DecodeAll("\x1b\x1bx"), (std::vector<InputEvent>{KeyEvent{KEY_ESC, 0}, KeyEvent{0x10AD, SHIFT_ALT}}));
 }
 
 TEST(KeyDecoder, UnknownAndMalformedInputNeverBecomesText) {
@@ -250,7 +250,7 @@ const MouseCase kMouse[] = {
       {Kind::Press, 1, 1, kButtonLeft | kButtonRight, 0},
       {Kind::Release, 1, 1, kButtonRight, 0}}},
     {"shift and ctrl click", "\x1b[<4;2;2M\x1b[<16;2;2m",
-     {{Kind::Press, 1, 1, kButtonLeft, kShiftLeft}, {Kind::Release, 1, 1, 0, kShiftCtrl}}},
+     {{Kind::Press, 1, 1, kButtonLeft, SHIFT_LEFT}, {Kind::Release, 1, 1, 0, SHIFT_CTRL}}},
     {"wheel is ignored", "\x1b[<64;2;2M\x1b[<65;2;2M", {}},
     {"middle button is ignored", "\x1b[<1;2;2M\x1b[<1;2;2m", {}},
     {"large coordinates", "\x1b[<0;300;120M", {{Kind::Press, 299, 119, kButtonLeft, 0}}},
