@@ -167,7 +167,8 @@ const CommandRow kCommands[] = {
 std::span<const CommandRow> Commands() { return kCommands; }
 
 const CommandRow* FindCommand(s16 id) {
-    const auto* row = std::find_if(std::begin(kCommands), std::end(kCommands), [id](const CommandRow& r) { return r.id == id; });
+    const auto* row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                   [id](const CommandRow& r) { return r.id == id; });
     return row == std::end(kCommands) ? nullptr : row;
 }
 
