@@ -10,6 +10,7 @@
 
 #include "engine.h"
 #include "errors.h"
+#include "headers_beside.h"
 #include "interpreter.h"
 #include "run.h"
 
@@ -46,6 +47,7 @@ bool Harmless(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    veskor::interp::fuzz::RequireHeadersBeside();
     static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
