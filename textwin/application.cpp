@@ -14,7 +14,7 @@
 #include "config.h"
 #include "config_file.h"
 #include "console.h"
-#include "dos_shell.h"
+#include "command_interpreter.h"
 #include "keys.h"
 #include "menus.h"
 #include "message_system.h"
@@ -260,7 +260,7 @@ void RunDosShell(Window* w) {
     bios::Suspend();
     std::printf("To return to %s, execute the DOS exit command.", ApplicationName);
     std::fflush(stdout);
-    const ShellRun run = RunCommandInterpreter();
+    const veskor::platform::ShellRun run = veskor::platform::RunCommandInterpreter();
     bios::Resume();
 
     if (bios::ScreenHeight() != s.Config.screenLines) SetScreenLines(s.Config.screenLines);

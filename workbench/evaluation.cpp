@@ -53,27 +53,10 @@ TokenContents ReadContents(std::span<const std::uint8_t> tokens) {
     TokenContents c;
     std::size_t at = 0;
     while (at < tokens.size() && tokens[at] != T_EOF) {
-        switch (tokens[at]) {
-            case T_LINENO: at += 4; break;
-            case T_FUNCTION:
-            case T_FUNCTREF:
-            case T_VARIABLE:
-            case T_IDENTIFIER:
-            case T_INTCONST:
-            case T_UINTCONST: at += 3; break;
-            case T_CHRCONST: at += 2; break;
-            case T_LNGCONST:
-            case T_ULNGCONST: at += 5; break;
-            case T_FLTCONST: at += 9; break;
-            case T_STRCONST:
-                c.strings = true;
-                at += at + 1 < tokens.size() ? 1u + tokens[at + 1] : 1u;
-                break;
-            default:
-                if (tokens[at] == T_ASSIGN || IsCompoundAssignment(tokens[at])) c.assigns = true;
-                at += 1;
-                break;
-        }
+        const std::uint8_t code = tokens[at];
+        if (code == T_STRCONST) c.strings = true;
+        if (code == T_ASSIGN || IsCompoundAssignment(code)) c.assigns = true;
+        at += std::max<std::size_t>(TokenWidth(tokens, at), 1);
     }
     return c;
 }

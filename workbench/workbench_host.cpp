@@ -5,7 +5,7 @@
 #include "bios.h"
 #include "busy_indicator.h"
 #include "context_switch.h"
-#include "dos_shell.h"
+#include "command_interpreter.h"
 #include "engine.h"
 #include "errors.h"
 #include "message_box.h"
@@ -125,7 +125,7 @@ void ProgramHost::PromptReturn() { workbench::PromptReturn(); }
 int ProgramHost::RunCommand(const std::string& command) {
     textwin::bios::Present();
     textwin::bios::Suspend();
-    const textwin::ShellRun run = textwin::RunShellCommand(command);
+    const veskor::platform::ShellRun run = veskor::platform::RunShellCommand(command);
     textwin::bios::Resume();
     return run.status;
 }

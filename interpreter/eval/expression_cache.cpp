@@ -690,6 +690,7 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
 
 bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
     const EngineFlags& f = in.flags;
+    if (!in.compiledForms) return false;
     if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
     CompiledExpressions& table = in.areas.compiled;
     CompiledExpression** slot = table.Slot(in.ctx.Progptr);

@@ -197,7 +197,7 @@ void Setjmp(Interpreter& in, Execution& ex) {
     PutU16(bytes, kJmpBufMagic);
     PutU32(bytes + 2, guard.serial);
     in.memory.Write(buffer, bytes);
-    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), *guard.saved, guard.blockDepth, guard.gotoLevel};
+    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), *guard.saved, guard.blockDepth};
     PushInt(in, 0);
 }
 
@@ -264,21 +264,19 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
 class CallerState {
 public:
     explicit CallerState(Interpreter& in)
-        : in_(in), looping_(in.ctx.Looping), switching_(in.ctx.Switching), gotoLevel_(in.flags.GotoLevel) {
+        : in_(in), looping_(in.ctx.Looping), switching_(in.ctx.Switching) {
         in.ctx.Looping = in.ctx.Switching = 0;
-        in.flags.GotoLevel = 0;
     }
     ~CallerState() {
         in_.ctx.Looping = looping_;
         in_.ctx.Switching = switching_;
-        in_.flags.GotoLevel = gotoLevel_;
     }
     CallerState(const CallerState&) = delete;
     CallerState& operator=(const CallerState&) = delete;
 
 private:
     Interpreter& in_;
-    std::int16_t looping_, switching_, gotoLevel_;
+    std::int16_t looping_, switching_;
 };
 
 }  // namespace

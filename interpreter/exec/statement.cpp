@@ -195,7 +195,6 @@ void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump
     const JumpPoint& point = found->second;
     in.ctx = point.saved;
     if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = point.blockDepth;
-    in.flags.GotoLevel = point.gotoLevel;
     in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
     in.flags.LongjmpPending = 1;
     in.flags.LongjmpValue = jump.value;
@@ -230,7 +229,7 @@ void Block(Interpreter& in, Execution& ex) {
     if (registration.registered) ex.blocks.push_back(serial);
     bool resumed = false;
     const ProgramPointer temporaries = in.ctx.NextData;
-    while (!Interrupted(in) && (in.flags.GotoLevel != 0 || in.ctx.Token != T_RBRACE)) {
+    while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
         if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
         ReleaseTemporaries(in, temporaries);
         try {
@@ -250,15 +249,6 @@ void Block(Interpreter& in, Execution& ex) {
         if (frame.BlockDepth > 1) ReadToken(in, ex);
     }
     --frame.BlockDepth;
-}
-
-// "}" of a block entered by a goto from outside.
-void EnteredBlockEnd(Interpreter& in) {
-    NextToken(in);
-    EngineFlags& f = in.flags;
-    if (f.GotoLevel == 0) return;
-    --f.GotoLevel;
-    if (in.ctx.Curfunc != nullptr && f.GotoLevel == in.ctx.Curfunc->BlockDepth) f.GotoLevel = 0;
 }
 
 // Entering, the branch that holds the entry target runs and the condition is not read.
@@ -695,7 +685,7 @@ void Goto(Interpreter& in, Execution& ex) {
     NextToken(in);
     in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
     ex.entryTarget = in.ctx.Progptr;
-    throw GotoUnwind{&frame, 1, 0};
+    throw GotoUnwind{&frame, 1};
 }
 
 void ExpressionStatement(Interpreter& in, Execution& ex) {
@@ -915,7 +905,7 @@ void Statement(Interpreter& in, Execution& ex) {
     switch (t) {
         case T_SEMICOLON: RequireSemicolon(in, ex); return;
         case T_LBRACE: Block<false>(in, ex); return;
-        case T_RBRACE: EnteredBlockEnd(in); return;
+        case T_RBRACE: NextToken(in); return;  // "}" of a block entered by a goto from outside
         case T_IF: If<false>(in, ex); return;
         case T_WHILE: While<false>(in, ex); return;
         case T_DO: Do<false>(in, ex); return;
@@ -959,7 +949,6 @@ bool GotoTargetStatement(Interpreter& in, Execution& ex) {
         in.ctx.Stackptr = stackptr;
         in.ctx.NextData = nextData;
         in.ctx.Curfunc->BlockDepth = blockDepth;
-        in.flags.GotoLevel = jump.gotoLevel;
         return false;
     }
 }
@@ -982,7 +971,6 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
     guard.stackptr = in.ctx.Stackptr;
     guard.nextData = in.ctx.NextData;
     guard.blockDepth = in.ctx.Curfunc != nullptr ? in.ctx.Curfunc->BlockDepth : 0;
-    guard.gotoLevel = in.flags.GotoLevel;
     guard.blockLoop = blockLoop;
     struct Registration {
         Execution& ex;
@@ -999,7 +987,6 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
             if (jump.toBlock || jump.serial != guard.serial) throw;
             in.ctx = *guard.saved;
             if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = guard.blockDepth;
-            in.flags.GotoLevel = guard.gotoLevel;
             in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
             in.flags.LongjmpPending = 1;
             in.flags.LongjmpValue = jump.value;
@@ -1011,7 +998,6 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
             in.ctx.Stackptr = guard.stackptr;
             in.ctx.NextData = guard.nextData;
             in.ctx.Curfunc->BlockDepth = guard.blockDepth;
-            in.flags.GotoLevel = jump.gotoLevel;
             return false;
         }
     }

@@ -12,39 +12,12 @@
 #include "errors.h"
 #include "headers_beside.h"
 #include "interpreter.h"
+#include "program_fuzz_host.h"
 #include "run.h"
 
-namespace {
-
 using namespace veskor::interp;
-
-class BudgetHost final : public WorkbenchHost {
-public:
-    void DispatchWhileBusy() override {}
-    void OpenBusyIndicator() override {}
-    void CloseBusyIndicator() override {}
-    void ShowOutputScreen() override {}
-    void BeginConsoleIo() override {}
-    void EndConsoleIo() override {}
-    int DebuggerHook(Interpreter&) override { return ++statements_ > 20000; }
-    bool PollBreak() override { return false; }
-    bool Stepping() const override { return false; }
-
-private:
-    int statements_ = 0;
-};
-
-bool Harmless(std::string_view text) {
-    static constexpr std::string_view kOutside[] = {
-        "system", "remove", "rename", "fopen", "tmpfile", "tmpnam", "gets", "getch", "getchar", "scanf",
-        "fgetc", "fgets", "fread", "fwrite", "fputc", "fputs", "fprintf", "fflush", "fseek", "ftell",
-        "rewind", "ungetc", "fclose", "findfirst", "findnext", "cprintf", "putch", "clrscr", "cursor", "##"};
-    for (std::string_view name : kOutside)
-        if (text.find(name) != std::string_view::npos) return false;
-    return true;
-}
-
-}  // namespace
+using veskor::interp::fuzz::BudgetHost;
+using veskor::interp::fuzz::Harmless;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     veskor::interp::fuzz::RequireHeadersBeside();

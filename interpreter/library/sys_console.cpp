@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "command_interpreter.h"
 #include "dos_find.h"
 #include "errors.h"
 #include "interpreter.h"
@@ -76,7 +77,7 @@ void System(Interpreter& in) {
     ConsoleBracket bracket(in.host, true);
     std::int16_t result;
     if (p == 0) {
-        result = ::access(CommandInterpreter().c_str(), X_OK) == 0 ? 1 : 0;
+        result = ::access(platform::CommandInterpreter().c_str(), X_OK) == 0 ? 1 : 0;
     } else {
         const std::string command = in.memory.ReadString(p);
         std::fflush(nullptr);  // the program's buffered output goes before the child's

@@ -578,6 +578,24 @@ std::int16_t NextToken(Interpreter& in) {
 
 bool IsPlainToken(std::uint8_t code) { return kPlainTokens[code]; }
 
+std::size_t TokenWidth(std::span<const std::uint8_t> tokens, std::size_t at) {
+    switch (tokens[at]) {
+        case T_LINENO: return 4;
+        case T_IDENTIFIER:
+        case T_FUNCTREF:
+        case T_VARIABLE:
+        case T_FUNCTION:
+        case T_INTCONST:
+        case T_UINTCONST: return 3;
+        case T_CHRCONST: return 2;
+        case T_LNGCONST:
+        case T_ULNGCONST: return 5;
+        case T_FLTCONST: return 9;
+        case T_STRCONST: return at + 1 < tokens.size() ? 1u + tokens[at + 1] : 0;
+        default: return 1;
+    }
+}
+
 void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close) {
     const ProgramPointer start = in.ctx.Progptr;
     int depth = 1;
@@ -601,26 +619,11 @@ bool ReadingResolvesNames(const Interpreter& in, ProgramPointer from, ProgramPoi
     const std::size_t end = OffsetOf(to);
     while (at < end) {
         if (at >= bytes.size()) return true;
-        switch (bytes[at]) {
-            case T_IDENTIFIER:
-            case T_FUNCTREF:
-            case T_EOF:
-                return true;
-            case T_LINENO: at += 4; break;
-            case T_VARIABLE:
-            case T_FUNCTION:
-            case T_INTCONST:
-            case T_UINTCONST: at += 3; break;
-            case T_CHRCONST: at += 2; break;
-            case T_LNGCONST:
-            case T_ULNGCONST: at += 5; break;
-            case T_FLTCONST: at += 9; break;
-            case T_STRCONST:
-                if (at + 1 >= bytes.size()) return true;
-                at += 1u + bytes[at + 1];
-                break;
-            default: at += 1; break;
-        }
+        const std::uint8_t code = bytes[at];
+        if (code == T_IDENTIFIER || code == T_FUNCTREF || code == T_EOF) return true;
+        const std::size_t width = TokenWidth(bytes, at);
+        if (width == 0) return true;
+        at += width;
     }
     return at != end;
 }

@@ -72,7 +72,7 @@ TEST(LibraryFormatted, CprintfWritesTheConsoleOnce) {
     EXPECT_EQ(b.Int(kCprintf, {P(b.String("%s!")), P(b.String("%d"))}), 3);
     EXPECT_EQ(b.host.console, "%d!") << "the text is not formatted a second time";
     EXPECT_EQ(b.host.begins, 2);
-    // Longer than the old 512-byte block: nothing is cut or overrun.
+    // A text of 700 characters: nothing is cut or overrun.
     b.host.console.clear();
     EXPECT_EQ(b.Int(kCprintf, {P(b.String("%700d")), I(1)}), 700);
     EXPECT_EQ(b.host.console.size(), 700u);

@@ -10,7 +10,6 @@
 #include "bios.h"
 #include "classes.h"
 #include "config_file.h"
-#include "dos_shell.h"
 #include "fixture.h"
 #include "keys.h"
 #include "menu_bar.h"

@@ -68,7 +68,7 @@ std::vector<std::int64_t> State(interp::Interpreter& in) {
         in.errorNumber, static_cast<std::int64_t>(in.run.library.files.Count()),
         static_cast<std::int64_t>(in.run.library.blocks.Count()), static_cast<std::int64_t>(in.areas.nextFunction),
         in.flags.StepOverDepth, in.flags.SkipDepth, in.flags.Returning, in.flags.Breaking, in.flags.Continuing,
-        in.flags.GotoLevel, in.flags.LongjmpPending, in.flags.NestingDepth, in.flags.AddressOperand,
+        in.flags.LongjmpPending, in.flags.NestingDepth, in.flags.AddressOperand,
         in.flags.ConstExprMode,
     };
     for (std::uint8_t b : c.TokenValue.bytes) s.push_back(b);

@@ -125,7 +125,7 @@ struct InterpreterError {
 
 [[noreturn]] void RaiseError(ErrorNumber n);
 
-// Formats "Assert(%s) %s, Line %d" (cut to the 71 characters of the old buffer) and raises 98.
+// Formats "Assert(%s) %s, Line %d", cut to 71 characters, and raises 98.
 [[noreturn]] void AssertFailed(std::string_view condition, std::string_view module, int line);
 
 }  // namespace veskor::interp

@@ -55,7 +55,6 @@ struct EngineFlags {
     std::int16_t Returning = 0;
     std::int16_t Breaking = 0;
     std::int16_t Continuing = 0;
-    std::int16_t GotoLevel = 0;
     std::int16_t LongjmpPending = 0;
     std::int16_t LongjmpValue = 0;
     bool TagExpected = false;  // set by struct/union: the next identifier names a tag

@@ -26,7 +26,6 @@ struct StatementGuard {
     std::int32_t stackptr = 0;
     ProgramPointer nextData = 0;
     std::int16_t blockDepth = 0; // the running function's block depth before the statement
-    std::int16_t gotoLevel = 0;
     bool blockLoop = false;      // run by a block's own statement loop: a goto target
 };
 
@@ -35,7 +34,6 @@ struct StatementGuard {
 struct GotoUnwind {
     const FunctionFrame* frame;
     std::int16_t depth;
-    std::int16_t gotoLevel;  // nonzero when the label lies deeper than that block
 };
 
 // Thrown by longjmp towards the live guarded statement `serial`, or, once that statement
@@ -54,7 +52,6 @@ struct JumpPoint {
     std::uint32_t block = 0;
     Ctx saved;
     std::int16_t blockDepth = 0;
-    std::int16_t gotoLevel = 0;
 };
 
 // Where a skip over the token stream from one position ended. The stream does not change

@@ -12,8 +12,6 @@ namespace veskor::interp {
 
 class Interpreter;
 
-// The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
-std::string CommandInterpreter();
 // Runs the command with the command interpreter on the process's terminal as it is and waits
 // for it: its exit status, or -1 when it could not be run or did not end by itself.
 int RunChildCommand(const std::string& command);

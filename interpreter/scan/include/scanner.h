@@ -38,6 +38,10 @@ std::int16_t NextToken(Interpreter& in);
 // keywords other than struct and union.
 bool IsPlainToken(std::uint8_t code);
 
+// The number of bytes of the token that starts at `at` in a token stream, its value bytes
+// included; 0 when a string literal's length byte lies past the end.
+std::size_t TokenWidth(std::span<const std::uint8_t> tokens, std::size_t at);
+
 // With the current token an opening bracket, reads past its matching close and the token
 // after it (SavedProgptr marks the position behind the close). 6 when the stream ends first.
 void SkipPair(Interpreter& in, std::uint8_t open, std::uint8_t close);

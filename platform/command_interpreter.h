@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace textwin {
+namespace veskor::platform {
 
 std::string CommandInterpreter();
 
@@ -17,4 +17,4 @@ ShellRun RunCommandInterpreter();
 // The same with one command for the interpreter ("-c command").
 ShellRun RunShellCommand(const std::string& command);
 
-}  // namespace textwin
+}  // namespace veskor::platform

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "dos_shell.h"
+#include "command_interpreter.h"
 
-namespace textwin {
+namespace veskor::platform {
 namespace {
 
 // Sets or clears an environment variable for the lifetime of the guard.
@@ -84,4 +84,4 @@ TEST(ShellCommand, InterpreterFromComspecThenShell) {
 }
 
 }  // namespace
-}  // namespace textwin
+}  // namespace veskor::platform

@@ -1,7 +1,7 @@
-// Starting the command interpreter, alone or on one command, and waiting for it. The interpreter gets the default
-// handling of every signal; meanwhile this program ignores the keyboard's interrupt and
-// quit signals, which go to the interpreter.
-#include "dos_shell.h"
+// Starting the command interpreter, alone or on one command, and waiting for it. The
+// interpreter gets the default handling of every signal; meanwhile this program ignores the
+// keyboard's interrupt and quit signals, which go to the interpreter.
+#include "command_interpreter.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace textwin {
+namespace veskor::platform {
 
 namespace {
 
@@ -95,4 +95,4 @@ ShellRun RunCommandInterpreter() { return Spawn(CommandInterpreter(), {}); }
 
 ShellRun RunShellCommand(const std::string& command) { return Spawn(CommandInterpreter(), {"-c", command}); }
 
-}  // namespace textwin
+}  // namespace veskor::platform
