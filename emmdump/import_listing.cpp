@@ -47,12 +47,9 @@ unsigned long Long(std::uint32_t v) { return v; }
 // The text up to its first NUL; bytes that are not printable ASCII are shown as \xHH so that
 // memory contents cannot drive the terminal.
 std::string Text(std::span<const std::uint8_t> bytes) {
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        if (b == 0) break;
-        s += b >= 0x20 && b < 0x7F ? std::string(1, static_cast<char>(b)) : Format("\\x%02x", b);
-    }
-    return s;
+    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+    const auto length = static_cast<std::size_t>(end - bytes.begin());
+    return Escaped({reinterpret_cast<const char*>(bytes.data()), length});
 }
 
 bool DumpFrames(Cursor& c, bool detailed, std::string& out) {

@@ -2,13 +2,14 @@
 #include "simulated_pc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
-#include <sstream>
 #include <utility>
+
+#include "regular_file.h"
 
 namespace dorvik {
 
@@ -18,6 +19,7 @@ constexpr FarPointer kRomInt15Entry{0xF000, 0xF859};
 constexpr std::size_t kTableSize = 48;
 constexpr std::size_t kSourceDescriptor = 16, kDestinationDescriptor = 24;
 constexpr std::uintmax_t kLargestImage = 64u << 20;
+constexpr std::uintmax_t kLargestMachineFile = 64u << 10;  // a text of a few lines
 
 std::string Hex(unsigned value, int digits) {
     char buf[16];
@@ -54,10 +56,12 @@ std::string SimulatedPc::State() const {
 void SimulatedPc::Log(const std::string& call, const std::string& answer) { LogAs(State(), call, answer); }
 
 void SimulatedPc::LogAs(const std::string& state, const std::string& call, const std::string& answer) {
-    if (!log_) return;
+    if (!log_ || log_error_ != 0) return;
+    errno = 0;
     *log_ << state << " " << call;
     if (!answer.empty()) *log_ << " -> " << answer;
     *log_ << "\n" << std::flush;
+    if (!*log_) log_error_ = errno != 0 ? errno : EIO;
 }
 
 void SimulatedPc::DisableInterrupts() {
@@ -252,25 +256,20 @@ std::unique_ptr<SimulatedPc> LoadSimulatedPc(const std::string& path) {
     auto fail = [&](const std::string& what) -> MachineFileError {
         return MachineFileError("machine file " + path + ": " + what);
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw fail("cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    FileBytes text = ReadRegularFile(path, kLargestMachineFile, "64 KB");
+    if (!text.refusal.empty()) throw MachineFileError("machine file " + path + " " + text.refusal);
     MachineDescription description;
     try {
-        description = ParseMachineFile(text.str(), std::filesystem::path(path).parent_path().string());
+        description = ParseMachineFile(std::string(text.bytes.begin(), text.bytes.end()),
+                                       std::filesystem::path(path).parent_path().string());
     } catch (const MachineFileError& e) {
         throw fail(e.what());
     }
     PhysicalMemory memory;
     for (const auto& image : description.images) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(image.path, ec);
-        std::ifstream file(image.path, std::ios::binary);
-        if (ec || !file) throw fail("memory image " + image.path + " cannot be read");
-        if (size > kLargestImage) throw fail("memory image " + image.path + " is larger than 64 MB");
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        memory.Load(image.address, std::move(bytes));
+        FileBytes bytes = ReadRegularFile(image.path, kLargestImage, "64 MB");
+        if (!bytes.refusal.empty()) throw fail("memory image " + image.path + " " + bytes.refusal);
+        memory.Load(image.address, std::move(bytes.bytes));
     }
     std::unique_ptr<std::ostream> log;
     if (!description.log_path.empty()) {

@@ -28,6 +28,11 @@ public:
     void ReadMemory(std::uint32_t address, std::span<std::uint8_t> out) override;
     void WriteMemory(std::uint32_t address, std::span<const std::uint8_t> in) override;
 
+    // The error number of the first line of the call log that could not be written, 0
+    // while every line went out; no line is written after a failure.
+    int LogWriteError() const { return log_error_; }
+    const std::string& LogPath() const { return description_.log_path; }
+
     bool InterruptsEnabled() const { return interrupts_enabled_; }
     bool V86Active() const { return v86_active_; }
 
@@ -48,6 +53,7 @@ private:
     std::unique_ptr<std::ostream> log_;
     std::map<std::uint16_t, std::string> open_devices_;
     std::uint16_t next_handle_ = 5;
+    int log_error_ = 0;
     bool interrupts_enabled_ = true;
     bool v86_active_;
 };

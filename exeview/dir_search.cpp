@@ -1,7 +1,8 @@
-// POSIX directory enumeration and DOS wildcard matching.
+// POSIX directory enumeration.
 #include "dir_search.h"
 
-#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,68 +10,32 @@
 
 namespace pelmont {
 
-namespace {
-
-bool SameLetter(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-// Glob match of pattern[p..] against name[n..], iterative with one backtrack point.
-bool GlobMatch(const std::string& pat, const std::string& name) {
-    std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
-    while (n < name.size()) {
-        if (p < pat.size() && pat[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (p < pat.size() && (pat[p] == '?' || SameLetter(pat[p], name[n]))) {
-            ++p;
-            ++n;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pat.size() && pat[p] == '*') ++p;
-    return p == pat.size();
-}
-
-}  // namespace
-
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-    if (GlobMatch(pattern, name)) return true;
-    // "NAME.*" also takes "NAME" itself, as DOS did.
-    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-        name.find('.') == std::string::npos)
-        return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
-    return false;
-}
-
-bool ListDirectory(const std::string& path, std::vector<DirEntry>& entries) {
+int ListDirectory(const std::string& path, std::vector<DirEntry>& entries) {
     entries.clear();
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-    if (!dir) return false;
+    if (!dir) return errno != 0 ? errno : EIO;
+    // Entries are looked at relative to the open directory, so that a name whose full path
+    // is too long for the system is still classified (and then reported when it is opened).
+    const int fd = ::dirfd(dir.get());
     while (const dirent* d = ::readdir(dir.get())) {
         const std::string name = d->d_name;
         if (name == "." || name == "..") continue;
         DirEntry e;
         e.name = name;
-        const std::string full = JoinPath(path, name);
         struct stat st {};
-        if (::lstat(full.c_str(), &st) == 0) {
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             if (S_ISDIR(st.st_mode)) {
                 e.is_directory = true;
             } else if (S_ISREG(st.st_mode)) {
                 e.is_file = true;
             } else if (S_ISLNK(st.st_mode)) {
                 struct stat target {};
-                e.is_file = ::stat(full.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+                e.is_file = ::fstatat(fd, name.c_str(), &target, 0) == 0 && S_ISREG(target.st_mode);
             }
         }
         entries.push_back(std::move(e));
     }
-    return true;
+    return 0;
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {

@@ -1,15 +1,12 @@
 // Directory search over POSIX in place of the system's find-first/find-next: entries of
-// one directory in the file system's order, with DOS wildcard matching.
+// one directory in the file system's order (the names are matched by the platform's DOS
+// wildcard matcher).
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace pelmont {
-
-// DOS wildcard match without regard to case: "*" any run, "?" any one character;
-// a trailing ".*" also matches a name without an extension, so "*.*" matches every name.
-bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 struct DirEntry {
     std::string name;
@@ -19,8 +16,9 @@ struct DirEntry {
 
 // Entries of a directory in the order the file system gives them, "." and ".." left out;
 // hidden entries are included. Entries that are neither (FIFOs, devices, sockets, dangling
-// links, links to directories) come with both flags clear. False when it cannot be read.
-bool ListDirectory(const std::string& path, std::vector<DirEntry>& entries);
+// links, links to directories) come with both flags clear. 0 when it was read, else the
+// error number of the failure.
+int ListDirectory(const std::string& path, std::vector<DirEntry>& entries);
 
 // Joins a directory path and a name with one "/".
 std::string JoinPath(const std::string& dir, const std::string& name);

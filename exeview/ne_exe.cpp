@@ -40,6 +40,9 @@ NeHeader ParseNeHeader(const std::uint8_t* body) {
 
 namespace {
 
+// An imported name this long is taken for a damaged table that ends the run.
+constexpr std::uint8_t kLongestImportedName = 255;
+
 class NeLoader {
 public:
     NeLoader(ExeFile& file, NeImage& image, Context& ctx)
@@ -176,6 +179,7 @@ private:
                     more = false;
                     return;
                 }
+                if (length >= kLongestImportedName) throw RunEnded{"BAD NAME!\n"};
                 const auto where = static_cast<std::uint16_t>(p - ne_.imptab);
                 // A full list is reported by the list; the names behind it are still read.
                 if (!img_.imp_names.Add(NeImpName{where, where, name}, ctx_)) Say("AddToImpTable ERROR");

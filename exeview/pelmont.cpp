@@ -7,6 +7,7 @@
 
 #include "args.h"
 #include "dir_search.h"
+#include "dos_wildcard.h"
 #include "lx_dump.h"
 #include "lx_exe.h"
 #include "ne_dump.h"
@@ -26,6 +27,12 @@ std::string CurrentDirectory() {
         if (errno != ERANGE || buf.size() > (1u << 20)) return ".";
         buf.resize(buf.size() * 2);
     }
+}
+
+void ReportOpenError(const std::string& name, int err, Context& ctx) {
+    std::fflush(ctx.out);
+    std::fprintf(ctx.err, "Couldn't open %s - : %s\n", name.c_str(), std::strerror(err));
+    ctx.failed = true;
 }
 
 }  // namespace
@@ -60,6 +67,15 @@ void ShowOpenFile(ExeFile& file, const std::string& name, Context& ctx) {
     } examining(ctx, name);
     MzHeader mz;
     if (Read_MZExe(file, mz, ctx) != 0) return;
+    try {
+        ShowByType(file, mz, name, ctx);
+    } catch (const RunEnded& end) {
+        ReportFailure(ctx, "%s", end.line);
+        throw;
+    }
+}
+
+void ShowByType(ExeFile& file, const MzHeader& mz, const std::string& name, Context& ctx) {
     const int type = GetNewExeType(file, mz, name, ctx);
     switch (type) {
         case kTypeMZ:
@@ -104,10 +120,7 @@ void ShowOpenFile(ExeFile& file, const std::string& name, Context& ctx) {
 void ShowIt(const std::string& name, Context& ctx) {
     ExeFile file;
     if (!file.Open(name)) {
-        const int err = errno;
-        std::fflush(ctx.out);
-        std::fprintf(ctx.err, "Couldn't open %s - : %s\n", name.c_str(), std::strerror(err));
-        ctx.failed = true;
+        ReportOpenError(name, errno, ctx);
         return;
     }
     ShowOpenFile(file, name, ctx);
@@ -115,10 +128,16 @@ void ShowIt(const std::string& name, Context& ctx) {
 
 void FindAndShow(const std::string& path, Context& ctx) {
     std::vector<DirEntry> entries;
-    if (!ListDirectory(path, entries)) return;  // a directory that cannot be entered is passed over
+    if (const int err = ListDirectory(path, entries); err != 0) {
+        // A directory that cannot be entered is passed over; one whose path is longer than
+        // the system takes may hold files that would be missed without a word.
+        if (err == ENAMETOOLONG) ReportOpenError(path, err, ctx);
+        return;
+    }
     if (ctx.has_pattern)
         for (const DirEntry& e : entries)
-            if (e.is_file && WildcardMatch(ctx.pattern, e.name)) ShowIt(JoinPath(path, e.name), ctx);
+            if (e.is_file && veskor::platform::MatchDosWildcard(ctx.pattern, e.name))
+                ShowIt(JoinPath(path, e.name), ctx);
     if (!ctx.recurse) return;
     for (const DirEntry& e : entries)
         if (e.is_directory) FindAndShow(JoinPath(path, e.name), ctx);
@@ -136,8 +155,12 @@ int RunPelmont(const std::vector<std::string>& args, Context& ctx) {
         case ArgsResult::kRun:
             break;
     }
-    FindAndShow(start, ctx);
-    std::fprintf(ctx.out, "%d files found.\n", int{ctx.filecount});
+    try {
+        FindAndShow(start, ctx);
+        std::fprintf(ctx.out, "%d files found.\n", int{ctx.filecount});
+    } catch (const RunEnded&) {
+        // Reported where it was thrown; the run ends without the count line.
+    }
     // A listing that did not reach its reader is a failure, whatever the files held.
     errno = 0;
     if (std::fflush(ctx.out) != 0 || std::ferror(ctx.out)) {

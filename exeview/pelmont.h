@@ -17,8 +17,12 @@ enum ExeType : int { kTypeMZ = 0, kTypeNE = 1, kTypeLE = 2, kTypeLX = 3, kTypePE
 // or unreachable new header.
 int GetNewExeType(ExeFile& file, const MzHeader& mz, const std::string& name, Context& ctx);
 
-// Classifies, reports and lists one open file.
+// Classifies, reports and lists one open file; lets RunEnded through after reporting it.
 void ShowOpenFile(ExeFile& file, const std::string& name, Context& ctx);
+
+// Prints the type line of a file whose MZ header was read and, unless only the type is
+// asked for, reads and lists its headers and tables.
+void ShowByType(ExeFile& file, const MzHeader& mz, const std::string& name, Context& ctx);
 
 // Opens, shows and closes one file.
 void ShowIt(const std::string& name, Context& ctx);
@@ -26,8 +30,9 @@ void ShowIt(const std::string& name, Context& ctx);
 // Shows the matching files of a directory and, with recursion, of every directory below it.
 void FindAndShow(const std::string& path, Context& ctx);
 
-// The whole program: returns the exit status (0 success, 1 a file could not be read,
-// 2 a usage error).
+// The whole program: returns the exit status (0 success, 1 a file could not be read or
+// was damaged, 2 a usage error). A damaged file that ends the run (RunEnded) ends it
+// there, without the count line.
 int RunPelmont(const std::vector<std::string>& args, Context& ctx);
 
 }  // namespace pelmont

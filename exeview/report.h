@@ -19,6 +19,12 @@ std::string Printable(std::string_view bytes);
 // being examined and a newline added when the text has none, and marks the run failed.
 void ReportFailure(Context& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Thrown where a damaged file ends the whole run at once: `line` is reported for the file
+// once the output held back for its table has been let go, and no count line follows.
+struct RunEnded {
+    const char* line;
+};
+
 // Loads the entries of one table one at a time with their output held back. An entry that
 // fails with the same failure lines as the entry before it is counted instead of shown,
 // its progress lines included; the count is printed when the run ends.

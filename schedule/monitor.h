@@ -12,13 +12,14 @@ namespace kolvaris {
 
 // A text field of a fixed number of columns, padded with blanks. UTF-8 characters take the
 // columns a terminal gives them (wide ones two, combining marks none), so that names line
-// up; bytes that are not UTF-8 take one column each.
+// up. Control characters and bytes that are not UTF-8 are shown as \xHH for each of their
+// bytes, one column per character of the escape, so that a name cannot drive the terminal.
 class TextField {
 public:
     explicit TextField(std::size_t width) : width_(width), text_(width, ' ') {}
 
-    // Takes `text` cut or padded with blanks to the field's width; a wide character that
-    // would cross the last column is left out.
+    // Takes `text` as shown, cut or padded with blanks to the field's width; a wide
+    // character or an escape that would cross the last column is left out.
     void Assign(std::string_view text);
     const std::string& Text() const { return text_; }
     char FirstCharacter() const { return text_.empty() ? ' ' : text_.front(); }
@@ -36,8 +37,11 @@ public:
 
     // Shows a literal or a field; NewLine ends the output line after it.
     void Display(std::string_view text, LineEnd end = LineEnd::NewLine);
-    // Reads one typed line (without its line end) into `field`; false at the end of input.
+    // Reads one typed line (without its line end) into `field`; false at the end of input
+    // and when it could not be read.
     bool Accept(TextField& field);
+    // Whether the input ended with a read error rather than at its end.
+    bool InputFailed() const { return in_.bad(); }
 
 private:
     std::istream& in_;

@@ -3,6 +3,7 @@
 #include "schedule.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace kolvaris {
@@ -12,13 +13,15 @@ namespace {
 // Entries 1..kMaxTeams; index 0 is unused so that the numbering is the listing's.
 using TeamTable = std::vector<TextField>;
 
-// Returns the number of names. A line starting with the end marker, or the end of the
-// input, ends the list; the marker line stays in the table behind the names.
-int ReadTeamNames(Console& console, TeamTable& table) {
+// Returns the number of names, or nothing when the input could not be read. A line
+// starting with the end marker, or the end of the input, ends the list; the marker line
+// stays in the table behind the names.
+std::optional<int> ReadTeamNames(Console& console, TeamTable& table) {
     console.Display("Enter Teams Names... Ends with *");
     int teamCount = 1;
     for (;;) {
         if (!console.Accept(table[teamCount])) {
+            if (console.InputFailed()) return std::nullopt;
             table[teamCount].Assign(std::string(1, kEndMarker));
             return SubtractOne(teamCount);
         }
@@ -54,8 +57,9 @@ void RotateTeams(TeamTable& table, int evenCount) {
 
 int ScheduleMain(Console& console) {
     TeamTable table(kMaxTeams + 1, TextField(kNameWidth));
-    const int teamCount = ReadTeamNames(console, table);
-    const int evenCount = ComputeEvenCount(teamCount);
+    const std::optional<int> teamCount = ReadTeamNames(console, table);
+    if (!teamCount) return kInputFailed;  // a schedule of part of the list would be wrong
+    const int evenCount = ComputeEvenCount(*teamCount);
     for (int dayNumber = 1; Compare(dayNumber, SubtractOne(evenCount)) <= 0; dayNumber = AddOne(dayNumber)) {
         PrintDay(console, table, dayNumber, evenCount);
         RotateTeams(table, evenCount);

@@ -10,7 +10,10 @@ inline constexpr int kMaxTeams = 100;
 inline constexpr std::size_t kNameWidth = 25;
 inline constexpr char kEndMarker = '*';
 
-// The whole program: dialogue and listing on `console`; returns the exit status.
+inline constexpr int kInputFailed = 1;  // exit status when the names could not be read
+
+// The whole program: dialogue and listing on `console`; returns the exit status. No
+// schedule is printed when the input could not be read.
 int ScheduleMain(Console& console);
 
 }  // namespace kolvaris

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "classes.h"
+#include "dos_wildcard.h"
 #include "message_box.h"
 #include "message_system.h"
 #include "messages.h"
@@ -47,23 +48,6 @@ DialogTemplate MakeFileDialog(const char* helpName, const char* title) {
     };
     std::copy(std::begin(slots), std::end(slots), t.controls.begin());
     return t;
-}
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool Glob(const char* p, const char* n) {
-    for (; *p != '\0'; ++p, ++n) {
-        if (*p == '*') {
-            while (p[1] == '*') ++p;
-            for (const char* rest = n;; ++rest) {
-                if (Glob(p + 1, rest)) return true;
-                if (*rest == '\0') return false;
-            }
-        }
-        if (*n == '\0') return false;
-        if (*p != '?' && Lower(*p) != Lower(*n)) return false;
-    }
-    return *n == '\0';
 }
 
 std::string SelectedLine(Window* dialog, s16 id) {
@@ -213,14 +197,6 @@ s16 FileDialogHandler(Window* w, u16 message, Param p1, Param p2) {
     }
 }
 
-bool MatchesWildcard(const std::string& pattern, const std::string& name) {
-    if (pattern == "*.*") return true;
-    // "name." stands for the name without an extension.
-    if (!pattern.empty() && pattern.back() == '.' && name.find('.') == std::string::npos)
-        return Glob(pattern.substr(0, pattern.size() - 1).c_str(), name.c_str());
-    return Glob(pattern.c_str(), name.c_str());
-}
-
 std::vector<std::string> DirectoryNames(const std::string& pattern, bool directories) {
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
@@ -231,7 +207,9 @@ std::vector<std::string> DirectoryNames(const std::string& pattern, bool directo
             struct stat st {};
             if (::stat(name.c_str(), &st) != 0) continue;
             const bool isDir = S_ISDIR(st.st_mode);
-            if (directories ? isDir : (S_ISREG(st.st_mode) && MatchesWildcard(pattern, name))) names.push_back(name);
+            const bool listed =
+                directories ? isDir : S_ISREG(st.st_mode) && veskor::platform::MatchDosWildcard(pattern, name);
+            if (listed) names.push_back(name);
         }
     }
     // An unreadable directory can still be left.

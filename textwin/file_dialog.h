@@ -25,10 +25,8 @@ void ShowCurrentPath(Window* dialog);
 // TRUE when `name` holds '?' or '*', is empty, or ends with ':', '/' or '\'.
 s16 IsSearchSpec(const std::string& name);
 
-// A DOS wildcard against a name, without regard to case ("*.*" matches every name).
-bool MatchesWildcard(const std::string& pattern, const std::string& name);
 // The names of the current directory for a list, sorted by byte order: files matching
-// `pattern` (hidden ones left out), or sub-directories with ".." and without ".".
+// the DOS wildcard `pattern` (hidden ones left out), or sub-directories with ".." and without ".".
 std::vector<std::string> DirectoryNames(const std::string& pattern, bool directories);
 
 const DialogTemplate& FileOpenTemplate();

@@ -1,5 +1,6 @@
 // app: the sample program. One maximised window whose menu selects a TWAIN Source and
 // acquires one image into the fixed file, through Keldrin's Twain object.
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
@@ -79,6 +80,9 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, const char* comman
 int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    // A write past the file-size limit fails (and is reported) instead of ending the program
+    // with the screen in use and a half-written file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         auto backend = veskor::platform::OpenTerminalBackend();
         veskor::platform::Machine machine(*backend);

@@ -1,7 +1,9 @@
 // The command line, the Linux host and the failure exits, run through the real binary.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -126,7 +128,8 @@ TEST(DorvikCli, BadMachineFilesAreRefused) {
         {"ioctl 1234567890 0100\n", "line 1: bad hexadecimal value \"1234567890\""},
         {"switch sometimes\n", "line 1: \"switch\" is toggles or ignored"},
         {"speed fast\n", "line 1: unknown setting \"speed\""},
-        {"memory missing.bin 0\n", "memory image " + dir.path() + "/missing.bin cannot be read"},
+        {"memory missing.bin 0\n",
+         "memory image " + dir.path() + "/missing.bin cannot be read: No such file or directory"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -138,7 +141,80 @@ TEST(DorvikCli, BadMachineFilesAreRefused) {
     }
     const auto r = RunDorvik({}, dir.path() + "/none.txt");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "dorvik: machine file " + dir.path() + "/none.txt: cannot be read\n");
+    EXPECT_EQ(r.err, "dorvik: machine file " + dir.path() + "/none.txt cannot be read: No such file or directory\n");
+}
+
+// The machine file and its images are regular files of bounded size: anything else is
+// refused before a byte is read, naming the file and the reason.
+TEST(DorvikCli, MachineFileAndImagesMustBeSmallRegularFiles) {
+    const dorvik_test::ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir.path() + "/folder").c_str(), 0755), 0);
+    const auto sparse = [&](const std::string& name, off_t size) {
+        const std::string path = dir.Put(name, std::string("class 1\n"));
+        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        return path;
+    };
+    const std::string big_text = sparse("big.txt", 300ll << 20);
+    const std::string big_image = sparse("big.bin", (64ll << 20) + 1);
+    struct Case {
+        const char* name;
+        std::string machine_file;  // the machine file, or the image named by a machine file
+        bool as_image;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"device", "/dev/zero", false, "is not a regular file"},
+        {"FIFO", dir.path() + "/fifo", false, "is not a regular file"},
+        {"directory", dir.path() + "/folder", false, "is a directory"},
+        {"300 MB", big_text, false, "is larger than 64 KB"},
+        {"image device", "/dev/zero", true, "is not a regular file"},
+        {"image FIFO", dir.path() + "/fifo", true, "is not a regular file"},
+        {"image directory", dir.path() + "/folder", true, "is a directory"},
+        {"image over 64 MB", big_image, true, "is larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string machine =
+            c.as_image ? dir.Put("machine.txt", "class 1\nmemory " + c.machine_file + " 00100000\n") : c.machine_file;
+        const auto r = RunDorvik({}, machine);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        if (c.as_image)
+            EXPECT_EQ(r.err, "dorvik: machine file " + machine + ": memory image " + c.machine_file + " " +
+                                 c.reason + "\n");
+        else
+            EXPECT_EQ(r.err, "dorvik: machine file " + machine + " " + c.reason + "\n");
+    }
+}
+
+// Words of the machine file and file names are quoted escaped, never sent raw.
+TEST(DorvikCli, MachineFileBytesInMessagesAreEscaped) {
+    const dorvik_test::ScratchDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1b]0;pwned\x07 1\n", "line 1: unknown setting \"\\x1b]0;pwned\\x07\""},
+        {"ioctl 12\x9b 0100\n", "line 1: bad hexadecimal value \"12\\x9b\""},
+        {"memory \x1b[2J.bin 0\n",
+         "memory image " + dir.path() + "/\\x1b[2J.bin cannot be read: No such file or directory"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        const std::string file = dir.Put("machine.txt", text);
+        const auto r = RunDorvik({}, file);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "dorvik: machine file " + file + ": " + message + "\n");
+    }
+}
+
+// A call log that cannot be written fails the run, after the listing.
+TEST(DorvikCli, UnwritableCallLogIsAFailure) {
+    const dorvik_test::ScratchDir dir;
+    dir.Put("memory.bin", dorvik_test::FullStructure());
+    const std::string file = dir.Put("machine.txt", kClass1 + "\nmemory memory.bin 00123400\nlog /dev/full\n");
+    const auto r = RunDorvik({}, file);
+    EXPECT_EQ(r.out, dorvik_test::Golden("class1_decoded.txt"));
+    EXPECT_EQ(r.err, "dorvik: call log /dev/full could not be written: No space left on device\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(DorvikCli, UnwritableOutputIsAFailure) {

@@ -278,22 +278,50 @@ TEST(NeDamage, ImportedNamesBehindAFullListAreCountedOnce) {
     EXPECT_EQ(r.status, 1);
 }
 
-TEST(NeNames, LongestImportedNameIsListed) {
-    // An imported name of 255 characters, the most a length byte gives.
+// An NE file whose imported-name table holds one name of `length` characters.
+fixtures::Bytes WithImportedName(std::size_t length) {
     fixtures::Image img;
-    fixtures::Bytes base = fixtures::MakeNe();
+    const fixtures::Bytes base = fixtures::MakeNe();
     for (std::size_t i = 0; i < base.size(); ++i) img.U8(i, base[i]);
-    const std::string longest(255, 'N');
-    img.U16(0x40 + 42, 0x300);   // imported names moved behind the segment data (file 0x340)
-    img.U16(0x40 + 4, 0x300 + 1 + 256);  // the entry table follows them
+    img.U16(0x40 + 42, 0x300);                 // imported names moved behind the segment data (file 0x340)
+    img.U16(0x40 + 4, 0x300 + 1 + 1 + length);  // the entry table follows them
     img.U16(0x40 + 6, 0);
     img.U8(0x340, 0);
-    img.Name(0x341, longest);
+    img.Name(0x341, std::string(length, 'N'));
+    return img.bytes();
+}
+
+TEST(NeNames, LongestImportedNameEndsTheRun) {
+    // 254 characters are listed; 255, the most a length byte gives, is a damaged table that
+    // ends the run there: the files behind it are not examined and no count line follows.
     ScratchDir dir;
-    dir.Put("demo.exe", img.bytes());
-    const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
-    EXPECT_NE(r.out.find("IMPORTED NAME LIST\nIndex  Name\n0001   " + longest + "\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("1 files found.\n"), std::string::npos);
+    dir.Put("demo.exe", WithImportedName(254));
+    const auto listed = RunPelmont(dir.path(), {"-f", "demo.exe"});
+    EXPECT_NE(listed.out.find("IMPORTED NAME LIST\nIndex  Name\n0001   " + std::string(254, 'N') + "\n"),
+              std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("1 files found.\n"), std::string::npos);
+
+    dir.Put("demo.exe", WithImportedName(255));
+    dir.Put("sub/later.exe", fixtures::MakeMz(0));
+    const auto ended = RunPelmont(dir.path(), {"-r", "-f", "*.exe"});
+    const std::string last = dir.path() + "/demo.exe: BAD NAME!\n";
+    ASSERT_GE(ended.out.size(), last.size()) << ended.out;
+    EXPECT_EQ(ended.out.substr(ended.out.size() - last.size()), last) << ended.out;
+    EXPECT_EQ(ended.out.find("later.exe"), std::string::npos) << ended.out;
+    EXPECT_EQ(ended.out.find("IMPORTED NAME LIST"), std::string::npos) << ended.out;
+    EXPECT_EQ(ended.status, 1);
+}
+
+TEST(NeNames, LengthByteOf255InTheSeedEndsTheRun) {
+    fixtures::Bytes big = fixtures::MakeNe();
+    ASSERT_GT(big.size(), 165u);
+    big[165] = 0xFF;  // the length byte of the seed's first imported name
+    ScratchDir dir;
+    dir.Put("big.exe", big);
+    const auto r = RunPelmont(dir.path(), {"-f", "big.exe"});
+    EXPECT_NE(r.out.find(dir.path() + "/big.exe: BAD NAME!\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("files found."), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1);
 }
 
 // The chain walk on its own: a segment of 0x110 bytes with links written in.

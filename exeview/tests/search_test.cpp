@@ -1,7 +1,8 @@
-// The file search: DOS wildcards, and a recursive walk over a tree with hidden
-// directories, symbolic-link loops, a FIFO and a dangling link.
+// The file search: DOS wildcards, a recursive walk over a tree with hidden directories,
+// symbolic-link loops, a FIFO and a dangling link, and paths beyond the system's limit.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "dir_search.h"
+#include "dos_wildcard_table.h"
 #include "fixtures.h"
 #include "run_tool.h"
 
@@ -20,21 +22,26 @@ namespace {
 using testing_support::RunPelmont;
 using testing_support::ScratchDir;
 
-TEST(Wildcard, MatchesAsDosDid) {
-    const struct {
-        const char* pattern;
-        const char* name;
-        bool match;
-    } cases[] = {
-        {"*.*", "a.exe", true},         {"*.*", "README", true},       {"*.*", ".hidden", true},
-        {"*.exe", "A.EXE", true},       {"*.EXE", "prog.exe", true},   {"*.exe", "prog.exe.bak", false},
-        {"*.exe", "exe", false},        {"?.exe", "a.exe", true},      {"?.exe", "ab.exe", false},
-        {"PROG.*", "prog", true},       {"prog.*", "prog.c", true},    {"prog.*", "program.c", false},
-        {"*", "anything.at.all", true}, {"a*b*c", "aXXbYYc", true},    {"a*b*c", "aXXbYY", false},
-        {"t.exe", "t.exe", true},       {"t.exe", "tt.exe", false},    {"", "x", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(pelmont::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+// The files the search selects, row by row of the wildcard table that findfirst and the
+// file dialogs agree on.
+TEST(Wildcard, AgreesWithTheSharedTable) {
+    ScratchDir dir;
+    for (const std::string& name : veskor::platform::testing::kWildcardDirectory) dir.Put(name, fixtures::MakeMz(0));
+    for (const auto& row : veskor::platform::testing::kWildcardTable) {
+        SCOPED_TRACE(row.pattern);
+        const auto r = RunPelmont(dir.path(), {"-type", "-f", row.pattern});
+        std::vector<std::string> names;
+        std::istringstream lines(r.out);
+        const std::string head = dir.path() + "/", tail = " is type MZ!";
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with(head) && line.ends_with(tail))
+                names.push_back(line.substr(head.size(), line.size() - head.size() - tail.size()));
+        std::vector<std::string> expected = row.matches;
+        std::sort(expected.begin(), expected.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected) << r.out;
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 class Tree : public ::testing::Test {
@@ -97,6 +104,71 @@ TEST_F(Tree, UnreadableSubdirectoryIsPassedOver) {
     const auto r = RunPelmont(dir_.path(), {"-r", "-type", "-f", "*.exe"});
     ::chmod((dir_.path() + "/sub").c_str(), 0755);
     EXPECT_NE(r.out.find("4 files found.\n"), std::string::npos) << r.out;
+}
+
+// Directories nested deeper than the system's longest path, each holding one MZ file with a
+// long name: built relative to open directories, since their full paths cannot be used.
+class DeepTree : public ::testing::Test {
+protected:
+    static constexpr int kDepth = 30;
+
+    void SetUp() override {
+        const fixtures::Bytes mz = fixtures::MakeMz(0);
+        std::string path = dir_.path();
+        int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        for (int depth = 0; depth < kDepth; ++depth) {
+            const std::string file = std::string(190, 'f') + std::to_string(depth) + ".exe";
+            const int out = ::openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(out, 0);
+            ASSERT_EQ(::write(out, mz.data(), mz.size()), static_cast<ssize_t>(mz.size()));
+            ::close(out);
+            files_.push_back(path + "/" + file);
+            const std::string sub(200, static_cast<char>('a' + depth % 26));
+            ASSERT_EQ(::mkdirat(fd, sub.c_str(), 0755), 0);
+            const int next = ::openat(fd, sub.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+            ASSERT_GE(fd, 0);
+            path += "/" + sub;
+        }
+        ::close(fd);
+    }
+    void TearDown() override {
+        // Removal over paths of any length.
+        ASSERT_EQ(std::system(("rm -rf " + testing_support::Quote(dir_.path()) + "/*").c_str()), 0);
+    }
+
+    ScratchDir dir_;
+    std::vector<std::string> files_;  // by depth
+};
+
+TEST_F(DeepTree, FilesBeyondTheLongestPathAreNamedWithTheReason) {
+    const auto r = RunPelmont(dir_.path(), {"-r", "-type", "-f", "*.exe"});
+    // Every file is either listed or named, itself or by the deepest directory reached,
+    // on the error stream with the reason.
+    int listed = 0, named = 0;
+    for (const std::string& file : files_) {
+        if (r.out.find(file + " is type MZ!\n") != std::string::npos) {
+            ++listed;
+            continue;
+        }
+        bool found = false;
+        for (std::size_t cut = file.size(); cut != std::string::npos && cut > dir_.path().size();
+             cut = file.rfind('/', cut - 1)) {
+            const std::string line = "Couldn't open " + file.substr(0, cut) + " - : File name too long\n";
+            if (r.err.find(line) != std::string::npos) {
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << file.size() << "-character path left out";
+        named += found;
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_GT(named, 0);
+    EXPECT_NE(r.out.find(std::to_string(listed) + " files found.\n"), std::string::npos);
+    EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace

@@ -1,41 +1,17 @@
-// Wildcards, directory listing with DOS attributes and times, and the open searches.
+// Directory listing with DOS attributes and times for a wildcard, and the open searches.
 #include "dos_find.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos_wildcard.h"
+
 namespace veskor::interp {
 namespace {
-
-bool SameLetter(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-// Plain glob of "*" and "?", iterative with one backtrack point.
-bool Glob(std::string_view p, std::string_view n) {
-    std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
-    while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && SameLetter(p[pi], n[ni])))) {
-            ++pi;
-            ++ni;
-        } else if (pi < p.size() && p[pi] == '*') {
-            star = pi++;
-            mark = ni;
-        } else if (star != std::string_view::npos) {
-            pi = star + 1;
-            ni = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == '*') ++pi;
-    return pi == p.size();
-}
 
 std::uint16_t PackTime(const std::tm& t) {
     return static_cast<std::uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
@@ -47,15 +23,6 @@ std::uint16_t PackDate(const std::tm& t) {
 }
 
 }  // namespace
-
-bool MatchDosWildcard(std::string_view pattern, std::string_view name) {
-    if (pattern == "*.*") return true;
-    if (pattern.size() > 1 && pattern.back() == '.' && pattern[pattern.size() - 2] != '.') {
-        if (name.find('.') != std::string_view::npos && name != "." && name != "..") return false;
-        return Glob(pattern.substr(0, pattern.size() - 1), name);
-    }
-    return Glob(pattern, name);
-}
 
 std::vector<FindEntry> FindEntries(std::string_view path, std::uint8_t attributes) {
     std::string text(path);
@@ -71,7 +38,7 @@ std::vector<FindEntry> FindEntries(std::string_view path, std::uint8_t attribute
     if (directory.back() != '/') directory += '/';
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (!MatchDosWildcard(pattern, name)) continue;
+        if (!platform::MatchDosWildcard(pattern, name)) continue;
         struct stat st {};
         if (::stat((directory + name).c_str(), &st) != 0) continue;
         FindEntry entry;

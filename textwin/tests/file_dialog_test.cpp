@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "dialog_fixture.h"
+#include "dos_wildcard_table.h"
 #include "classes.h"
 #include "file_dialog.h"
 #include "textbox.h"
@@ -55,10 +59,9 @@ TEST_F(FileDialogTest, TheListsShowWhatAUserExpects) {
     EXPECT_EQ(DirectoryNames("*.h", false), (std::vector<std::string>{"A.H"}));
     EXPECT_EQ(DirectoryNames("*.*", false), (std::vector<std::string>{"A.H", "a.c", "b.c", "notes.txt"}));
     EXPECT_EQ(DirectoryNames("*.*", true), (std::vector<std::string>{"..", "locked", "src", "unreadable"}));
-    EXPECT_TRUE(MatchesWildcard("?.C", "a.c"));
-    EXPECT_FALSE(MatchesWildcard("?.c", "ab.c"));
-    EXPECT_TRUE(MatchesWildcard("notes.", "notes"));
-    EXPECT_FALSE(MatchesWildcard("notes.", "notes.txt"));
+    EXPECT_EQ(DirectoryNames("?.C", false), (std::vector<std::string>{"a.c", "b.c"}));
+    EXPECT_EQ(DirectoryNames("notes.", false), (std::vector<std::string>{}));
+    EXPECT_EQ(DirectoryNames("notes.*", false), (std::vector<std::string>{"notes.txt"}));
     EXPECT_TRUE(IsSearchSpec(""));
     EXPECT_TRUE(IsSearchSpec("src/"));
     EXPECT_TRUE(IsSearchSpec("*.h"));
@@ -171,6 +174,22 @@ TEST_F(FileDialogTest, ATypedPatternRefillsAndATypedPathWithANameEndsTheDialog) 
     EXPECT_EQ(listed, (std::vector<std::string>{"A.H"}));
     EXPECT_EQ(chosen, "x.c");
     EXPECT_EQ(fs::current_path(), root_ / "src");
+}
+
+// The file list selects what findfirst and pelmont select, row by row of the shared table.
+TEST(FileListWildcards, AgreeWithTheSharedTable) {
+    char name[] = "/tmp/h-dialog-wildcards-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const fs::path root(name), previous = fs::current_path();
+    for (const std::string& file : veskor::platform::testing::kWildcardDirectory) std::ofstream(root / file) << "x";
+    fs::current_path(root);
+    for (const auto& row : veskor::platform::testing::kWildcardTable) {
+        std::vector<std::string> expected = row.matches;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(DirectoryNames(row.pattern, false), expected) << row.pattern;
+    }
+    fs::current_path(previous);
+    fs::remove_all(root);
 }
 
 }  // namespace

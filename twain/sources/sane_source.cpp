@@ -1,7 +1,8 @@
 // A TWAIN Source over SANE: it scans from a scanner SANE sees ($KELDRIN_SANE_DEVICE, else the
 // first one SANE lists), offers the device's resolutions, shows its own small dialog (Scan,
 // Cancel) and writes the image to the file the application set up, as an RGB TIFF at the
-// negotiated resolution. After a transfer, or on Cancel, it asks the application to close it.
+// negotiated resolution; a scan or a write that fails is told to the user in a box, with its
+// reason. After a transfer, or on Cancel, it asks the application to close it.
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sane/sane.h>
@@ -331,16 +332,25 @@ SANE_Status Scan(Image* image) {
     return SANE_STATUS_GOOD;
 }
 
+// A transfer that saved nothing is told to the user here, with its reason: the application
+// only learns that it failed, and the dialog closes after it.
+std::uint16_t TellFailure(const std::string& reason) {
+    const std::string text = "Nothing was saved: " + reason + ".";
+    win::MessageBox(Source().dialog, text.c_str(), kProduct, win::MB_OK);
+    return Fail(TWCC_OPERATIONERROR);
+}
+
 std::uint16_t FileTransfer() {
     SaneSource& s = Source();
     if (s.fileName.empty()) return Fail(TWCC_SEQERROR);
     Image image;
     const SANE_Status status = Scan(&image);
     if (status == SANE_STATUS_CANCELLED) return TWRC_CANCEL;
-    if (status != SANE_STATUS_GOOD) return Fail(status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_BUMMER);
+    if (status != SANE_STATUS_GOOD)
+        return TellFailure(std::string("the scan failed (") + sane_strstatus(status) + ")");
     std::string error;
     if (!WriteRgbTiff(s.fileName, image.width, image.height, image.rgb, s.resolution, &error))
-        return Fail(TWCC_BUMMER);
+        return TellFailure(error);
     return TWRC_XFERDONE;
 }
 

@@ -2,7 +2,8 @@
 """Runs app in a real terminal under tmux as a user would: Select Source, Acquire and Scan
 through the SANE Source on SANE's test device (the TIFF is checked with tiffinfo against
 scanimage's picture at the negotiated resolution), Cancel, Help and Exit; then the error boxes
-with no Source Manager, with no Sources, and with a Source that fails on command.
+with no Source Manager, with no Sources, and with a Source that fails on command; then scans
+that save nothing (a file-size limit, a full file system, a jammed scanner).
 Usage: app_tmux_test.py PATH_TO_APP PATH_TO_TEST_PARTS"""
 import os
 import re
@@ -133,12 +134,12 @@ def check(condition, what):
         fail(what)
 
 
-def start(env, width=100, height=30):
+def start(env, width=100, height=30, prefix=""):
     # Each run in a session of its own; the one before stays until the server is killed.
     session["count"] += 1
     session["name"] = f"t{session['count']}"
     exports = " ".join(f"{k}='{v}'" for k, v in env.items())
-    command = f"env {exports} '{APP}'; echo EXITED $?; sleep 600"
+    command = f"{prefix}env {exports} '{APP}'; echo EXITED $?; sleep 600"
     tmux("new-session", "-d", "-s", session["name"], "-x", str(width), "-y", str(height), command)
     return wait_for(shows("Sample TWAIN Application Program"), "the main window") and \
         wait_for(shows("File  Help"), "the menu bar")
@@ -315,6 +316,82 @@ def failing_case(base, failing, triplet, text):
     exit_app()
 
 
+# Words of libtiff's own messages, which must never reach the terminal.
+TIFF_WORDS = ("TIFF", "scanline", "tag data")
+OLD_PICTURE = b"the picture saved before\n"
+
+
+def failed_scan(base, folder, reason, prefix="", sane_dir=None):
+    """A scan that saves nothing: a box says so with the reason, nothing of libtiff's reaches
+    the screen, the file saved before stays as it was and nothing is left beside it."""
+    scan_file = os.path.join(folder, "scanimg.tif")
+    with open(scan_file, "wb") as f:
+        f.write(OLD_PICTURE)
+    env = dict(base, KELDRIN_SCAN_FILE=scan_file)
+    if sane_dir:
+        env["SANE_CONFIG_DIR"] = sane_dir
+    if not start(env, width=160, prefix=prefix):
+        return
+    menu("Down", "Enter")
+    if wait_for(shows("[ Scan ]"), "the Source's dialog"):
+        keys("s")
+        if wait_for(shows("Nothing was saved: "), "the box that says nothing was saved"):
+            text = "\n".join(screen())
+            check(reason in text, f"the box gives the reason {reason!r}:\n{text}")
+            check(not any(w in text for w in TIFF_WORDS), f"no libtiff message on the screen:\n{text}")
+            check("EXITED" not in text, "app is still running")
+            keys("Enter")
+            wait_for(gone("Nothing was saved"), "the box to close")
+            wait_for(shows("File  Help"), "the main window after the box")
+            text = "\n".join(screen())
+            check(not any(w in text for w in TIFF_WORDS), f"no libtiff message stays behind:\n{text}")
+    with open(scan_file, "rb") as f:
+        check(f.read() == OLD_PICTURE, "the file saved before is as it was")
+    left = sorted(os.listdir(folder))
+    check(left == ["scanimg.tif"], f"nothing is left beside the file: {left}")
+    exit_app()
+
+
+def small_file_system(path):
+    """A 64 KB tmpfs at path, when this user may mount one; None when not."""
+    os.makedirs(path)
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", path],
+                          capture_output=True, text=True) if shutil.which("mount") else None
+    if not done or done.returncode != 0:
+        print("no tmpfs can be mounted here: the full file system case is left out", flush=True)
+        return None
+    mounts.append(path)
+    return path
+
+
+mounts = []
+
+
+def failed_scans(base):
+    jammed = os.path.join(WORK, "sane-jammed.d")
+    os.makedirs(jammed)
+    with open(os.path.join(jammed, "dll.conf"), "w") as f:
+        f.write("test\n")
+    with open(os.path.join(jammed, "test.conf"), "w") as f:
+        f.write('read-status-code "SANE_STATUS_JAMMED"\n')
+    limited, stuck = os.path.join(WORK, "limited"), os.path.join(WORK, "jammed")
+    os.makedirs(limited)
+    os.makedirs(stuck)
+    cases = [
+        # The limit is far below the picture's size (about 2 MB) in blocks of either size.
+        ("a scan past the file-size limit", lambda: failed_scan(
+            base, limited, "cannot write " + os.path.join(limited, "scanimg.tif") + " (File too large)",
+            prefix="ulimit -f 16; ")),
+        ("a jammed scanner", lambda: failed_scan(
+            base, stuck, "the scan failed (Document feeder jammed)", sane_dir=jammed)),
+    ]
+    full = small_file_system(os.path.join(WORK, "small"))
+    if full:
+        cases.append(("a full file system", lambda: failed_scan(
+            base, full, "cannot write " + os.path.join(full, "scanimg.tif") + " (No space left on device)")))
+    return cases
+
+
 def main():
     with open(CONF, "w") as f:
         f.write("set -g default-terminal xterm-256color\nset -sg escape-time 0\n")
@@ -322,7 +399,9 @@ def main():
     os.makedirs(HOME)
     with open(os.path.join(SANE_DIR, "dll.conf"), "w") as f:
         f.write("test\n")
-    base = {"SANE_CONFIG_DIR": SANE_DIR, "HOME": HOME, "TERM": "xterm-256color"}
+    leaks = "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "sane_test_backend.supp")
+    base = {"SANE_CONFIG_DIR": SANE_DIR, "HOME": HOME, "TERM": "xterm-256color",
+            "LSAN_OPTIONS": ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), leaks]))}
     scan_file = os.path.join(HOME, "scanimg.tif")
 
     runs = [("the whole road", lambda: whole_road(base, scan_file)),
@@ -338,6 +417,7 @@ def main():
     ]
     runs += [(f"a Source failing at {triplet}", lambda f=triplet, t=text: failing_case(base, failing, f, t))
              for triplet, text in cases]
+    runs += failed_scans(base)
     for name, scenario in runs:
         if time.monotonic() >= DEADLINE:
             fail(f"gave up before {name}: the test's time is spent")
@@ -361,6 +441,8 @@ def kill_server():
         tmux("kill-server", check=False)
     except Stuck:
         pass
+    while mounts:
+        subprocess.run(["umount", "-l", mounts.pop()], capture_output=True)
 
 
 if __name__ == "__main__":

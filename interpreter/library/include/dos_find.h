@@ -1,5 +1,5 @@
-// DOS directory search over POSIX directories: wildcard matching as DOS did it, the entries
-// a findfirst pattern selects, and the searches a program has running.
+// DOS directory search over POSIX directories: the entries a findfirst pattern selects (by
+// the platform's DOS wildcard matcher), and the searches a program has running.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,6 @@ inline constexpr std::uint8_t kAttrSystem = 0x04;
 inline constexpr std::uint8_t kAttrLabel = 0x08;
 inline constexpr std::uint8_t kAttrDirectory = 0x10;
 inline constexpr std::uint8_t kAttrArchive = 0x20;
-
-// A DOS wildcard against one name, without regard to case: "*" any run of characters, "?"
-// any one, "*.*" every name, and a pattern ending in "." names without an extension.
-bool MatchDosWildcard(std::string_view pattern, std::string_view name);
 
 struct FindEntry {
     std::string name;

@@ -7,6 +7,7 @@
 #include "context.h"
 #include "exe_file.h"
 #include "pelmont.h"
+#include "report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.out = sink.get();
     ctx.err = sink.get();
     ctx.dump_segs = true;
-    pelmont::ShowOpenFile(file, "fuzz.exe", ctx);
+    try {
+        pelmont::ShowOpenFile(file, "fuzz.exe", ctx);
+    } catch (const pelmont::RunEnded&) {
+        // a damaged file that ends the run: reported, as the program does
+    }
     return 0;
 }
