@@ -6,7 +6,9 @@
 namespace cardload {
 
 Console::Console(ConsoleDevice& device)
-    : device_(device), cells_(static_cast<std::size_t>(std::max(device.Rows(), 1)), std::string(kScreenColumns, ' ')) {
+    : device_(device),
+      cells_(static_cast<std::size_t>(std::max(device.Rows(), 1)), std::string(kScreenColumns, ' ')),
+      wrapped_(cells_.size(), false) {
     row_ = std::clamp(device.StartRow(), 1, Rows());
     column_ = std::clamp(device.StartColumn(), 1, kScreenColumns);
 }
@@ -17,9 +19,15 @@ void Console::Locate(int row, int column) {
     device_.MoveCursor(row_, column_);
 }
 
-void Console::Scroll() {
+void Console::DropTopRow() {
     cells_.erase(cells_.begin());
     cells_.emplace_back(kScreenColumns, ' ');
+    wrapped_.erase(wrapped_.begin());
+    wrapped_.push_back(false);
+}
+
+void Console::Scroll() {
+    DropTopRow();
     device_.ScrollUp();
 }
 
@@ -40,14 +48,19 @@ void Console::PutCells(std::string_view text) {
 }
 
 void Console::Print(std::string_view text) {
+    // Text that reaches the right edge goes on at the start of the next row.
+    auto wrap = [this] {
+        wrapped_[static_cast<std::size_t>(row_ - 1)] = true;
+        NewLine();
+    };
     while (!text.empty()) {
-        if (column_ > kScreenColumns) NewLine();
+        if (column_ > kScreenColumns) wrap();
         const auto room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
         const auto part = text.substr(0, room);
         PutCells(part);
         text.remove_prefix(part.size());
     }
-    if (column_ > kScreenColumns) NewLine();
+    if (column_ > kScreenColumns) wrap();
 }
 
 void Console::PrintNumber(long long value) {
@@ -70,6 +83,7 @@ void Console::NextZone() {
 
 void Console::Clear() {
     for (auto& line : cells_) line.assign(kScreenColumns, ' ');
+    wrapped_.assign(cells_.size(), false);
     device_.Clear();
     Locate(1, 1);
 }
@@ -86,15 +100,14 @@ bool Console::ReadLine(std::string& line) {
     cells_[static_cast<std::size_t>(row_ - 1)].replace(static_cast<std::size_t>(column_ - 1), echoed.size(), echoed);
     column_ = 1;
     if (row_ == Rows()) {
-        cells_.erase(cells_.begin());
-        cells_.emplace_back(kScreenColumns, ' ');
+        DropTopRow();
     } else {
         ++row_;
     }
     return got;
 }
 
-void Console::Finish() { device_.Finish(cells_, row_, column_); }
+void Console::Finish() { device_.Finish(cells_, wrapped_, row_, column_); }
 
 void Console::Seed(int row, int column, std::string_view text) {
     if (row < 1 || row > Rows() || column < 1 || column > kScreenColumns) return;
@@ -123,12 +136,17 @@ bool StreamDevice::ReadLine(std::string& line) {
     return true;
 }
 
-void StreamDevice::Finish(const std::vector<std::string>& rows, int, int) {
+void StreamDevice::Finish(const std::vector<std::string>& rows, const std::vector<bool>& wrapped, int, int) {
     if (firstWritten_ == 0) return;
-    for (int row = firstWritten_; row <= lastWritten_ && row <= static_cast<int>(rows.size()); ++row) {
-        std::string text = rows[static_cast<std::size_t>(row - 1)];
+    const int last = std::min(lastWritten_, static_cast<int>(rows.size()));
+    std::string text;
+    for (int row = firstWritten_; row <= last; ++row) {
+        const auto at = static_cast<std::size_t>(row - 1);
+        text += rows[at];
+        if (row < last && at < wrapped.size() && wrapped[at]) continue;
         text.erase(text.find_last_not_of(' ') + 1);
         out_ << text << '\n';
+        text.clear();
     }
     out_.flush();
 }

@@ -31,8 +31,10 @@ public:
     // One typed line without its end; false at the end of input. The typing is echoed at the
     // cursor as the device shows it.
     virtual bool ReadLine(std::string& line) = 0;
-    // The program ends; `rows` is the screen as it was left.
-    virtual void Finish(const std::vector<std::string>& rows, int cursorRow, int cursorColumn) = 0;
+    // The program ends; `rows` is the screen as it was left, `wrapped` tells for each row
+    // whether its text ran on into the next one at the right edge.
+    virtual void Finish(const std::vector<std::string>& rows, const std::vector<bool>& wrapped, int cursorRow,
+                        int cursorColumn) = 0;
 };
 
 class Console {
@@ -63,16 +65,19 @@ public:
 private:
     void PutCells(std::string_view text);
     void Scroll();
+    void DropTopRow();
 
     ConsoleDevice& device_;
     std::vector<std::string> cells_;
+    std::vector<bool> wrapped_;   // per row: its text continues on the next row
     int row_ = 1;
     int column_ = 1;
 };
 
 // A device for output that is not a terminal: nothing is shown while the program runs; at the
 // end the screen rows from the first to the last written one (from the top after a clear)
-// are printed as lines, trailing blanks cut. Lines are read from `in`.
+// are printed as lines, trailing blanks cut, and rows that wrapped at the right edge joined
+// into one line. Lines are read from `in`.
 class StreamDevice : public ConsoleDevice {
 public:
     StreamDevice(std::istream& in, std::ostream& out, int rows = 25, int startRow = 1, int startColumn = 1)
@@ -85,7 +90,8 @@ public:
     void Clear() override { firstWritten_ = 1; lastWritten_ = std::max(lastWritten_, 1); }
     void MoveCursor(int, int) override {}
     bool ReadLine(std::string& line) override;
-    void Finish(const std::vector<std::string>& rows, int cursorRow, int cursorColumn) override;
+    void Finish(const std::vector<std::string>& rows, const std::vector<bool>& wrapped, int cursorRow,
+                int cursorColumn) override;
 
 private:
     std::istream& in_;

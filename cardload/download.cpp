@@ -1,10 +1,12 @@
 // The card download program's steps.
 #include "download.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <vector>
 
 namespace cardload {
@@ -42,11 +44,24 @@ void Fail(DownloadSetup& setup, const std::string& text) {
     PlayTune(setup.speaker, kFailureTune);
 }
 
+// False when the file cannot be opened or read to its end (a directory among them).
 bool ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::uint8_t chunk[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
 }
 
 int DownloadFile(DownloadSetup& setup, const std::string& name) {
@@ -96,6 +111,7 @@ int DownloadFile(DownloadSetup& setup, const std::string& name) {
             console.PrintNumber(byteIndex);
         }
         port->WriteControl(kCtlRelease);
+        port->Close();
     } catch (const PortError& error) {
         console.NewLine();
         Fail(setup, std::string(error.what()) + " - stopped after " + std::to_string(byteIndex) + " bytes.");
@@ -135,12 +151,13 @@ int DownloadMain(DownloadSetup& setup, const std::string& commandTail) {
     } else {
         console.Print("Enter filename to download ? ");
         console.ReadLine(name);
-        console.Locate(at.row, at.column);
-        console.Print(name + " ");
+        // A blank name is reported on the line below the prompt, which stays as it was.
         if (name.find_first_not_of(' ') == std::string::npos) {
             console.Print("Bad file name");
             return 1;
         }
+        console.Locate(at.row, at.column);
+        console.Print(name + " ");
     }
     return DownloadFile(setup, name);
 }

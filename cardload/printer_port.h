@@ -27,10 +27,13 @@ public:
     virtual ~PrinterPort() = default;
     virtual void WriteData(std::uint8_t value) = 0;
     virtual void WriteControl(std::uint8_t value) = 0;
+    // The program is done with the port: what the port keeps of its writes is made to last.
+    // Throws PortError when that fails.
+    virtual void Close() {}
 };
 
 // The environment variable that chooses the port: "ppdev:/dev/parport0" (the default),
-// "sim:IMAGE" (a simulated card whose memory is written to IMAGE when the port closes) or
+// "sim:IMAGE" (a simulated card whose memory replaces IMAGE when the port is closed) or
 // "trace:FILE" (every register write recorded in FILE, one a line).
 inline constexpr const char* kPortSetting = "CARDLOAD_PORT";
 inline constexpr std::string_view kDefaultPort = "ppdev:/dev/parport0";

@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "file_replacement.h"
 #include "printer_port.h"
 
 namespace cardload {
 
 // The card's memory in bytes unless CARDLOAD_CARD_SIZE says otherwise.
+inline constexpr const char* kCardSizeSetting = "CARDLOAD_CARD_SIZE";
 inline constexpr std::size_t kDefaultCardCapacity = 65536;
+inline constexpr std::size_t kLargestCardCapacity = std::size_t{1} << 24;
+// The setting's size; throws PortError when it is set to anything but a number of bytes
+// from 1 to kLargestCardCapacity.
 std::size_t CardCapacityFromEnvironment();
 
 class SimulatedCard {
@@ -39,18 +44,22 @@ private:
     std::uint8_t control_ = 0;
 };
 
-// The simulated card as a port; its loaded memory is written to a file when the port closes.
+// The simulated card as a port; its loaded memory replaces a file when the port is closed,
+// only when it is written whole. A port not closed leaves the file as it was.
 class SimulatedCardPort : public PrinterPort {
 public:
-    SimulatedCardPort(std::string imagePath, std::size_t capacity)
-        : card_(capacity), imagePath_(std::move(imagePath)) {}
-    ~SimulatedCardPort() override;
+    // Throws PortError when the file cannot be written.
+    SimulatedCardPort(std::string imagePath, std::size_t capacity);
     void WriteData(std::uint8_t value) override { card_.WriteData(value); }
     void WriteControl(std::uint8_t value) override { card_.WriteControl(value); }
+    void Close() override;
 
 private:
+    [[noreturn]] void Fail(int error) const;
+
     SimulatedCard card_;
     std::string imagePath_;
+    veskor::platform::FileReplacement image_;
 };
 
 }  // namespace cardload

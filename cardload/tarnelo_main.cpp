@@ -1,5 +1,7 @@
 // tarnelo FILE: downloads FILE into the card on the printer port.
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,12 +11,21 @@
 #include "simulated_card.h"
 #include "terminal_io.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     using namespace cardload;
     std::string tail;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) tail += ' ';
         tail += argv[i];
+    }
+    std::size_t capacity = 0;
+    try {
+        capacity = CardCapacityFromEnvironment();
+    } catch (const PortError& error) {
+        std::fprintf(stderr, "tarnelo: %s\n", error.what());
+        return 1;
     }
     std::unique_ptr<ConsoleDevice> device;
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
@@ -24,7 +35,7 @@ int main(int argc, char** argv) {
     Console console(*device);
     const auto speaker = SpeakerFromEnvironment(STDOUT_FILENO);
     const std::string setting = PortSettingFromEnvironment();
-    DownloadSetup setup{console, *speaker, [&] { return OpenPort(setting); }, CardCapacityFromEnvironment()};
+    DownloadSetup setup{console, *speaker, [&] { return OpenPort(setting); }, capacity};
     const int status = DownloadMain(setup, tail);
     console.Finish();
     std::cout.flush();
@@ -33,4 +44,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A write past the file-size limit fails (EFBIG) and is reported, instead of ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarnelo: %s\n", error.what());
+        return 1;
+    }
 }

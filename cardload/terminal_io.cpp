@@ -1,6 +1,7 @@
 // Terminal output by cursor addressing and raw key input for the card programs.
 #include "terminal_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,13 +58,73 @@ void TakeKeys(const std::vector<veskor::platform::InputEvent>& events, std::dequ
     }
 }
 
+volatile std::sig_atomic_t resized = 0;
+
+void CatchResize(int) { resized = 1; }
+
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kShowCursor = "\x1b[?25h";
+constexpr const char* kClearScreen = "\x1b[H\x1b[2J";
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
 }  // namespace
 
-TerminalDevice::TerminalDevice(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
+TerminalDevice::TerminalDevice(int inFd, int outFd, bool fullScreen)
+    : inFd_(inFd), outFd_(outFd), fullScreen_(fullScreen) {
     winsize size{};
     if (::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) rows_ = size.ws_row;
     startRow_ = rows_;
     AskCursor();
+    if (fullScreen_) {
+        rows_ = std::max(rows_, kFullScreenRows);
+        shown_.assign(static_cast<std::size_t>(rows_), std::string(kScreenColumns, ' '));
+        Refresh();
+    }
+}
+
+void TerminalDevice::Show(std::string_view bytes) {
+    if (!noticeShown_) Send(bytes);
+}
+
+void TerminalDevice::Refresh() {
+    if (!fullScreen_) return;
+    winsize size{};
+    if (::ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+    const int columns = size.ws_col;
+    const int rows = size.ws_row;
+    if (columns < kScreenColumns || rows < kFullScreenRows) {
+        if (noticeShown_ && noticeColumns_ == columns && noticeRows_ == rows) return;
+        noticeShown_ = true;
+        noticeColumns_ = columns;
+        noticeRows_ = rows;
+        const std::string notice[] = {
+            "The terminal is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+            "Please make it at least " + std::to_string(kScreenColumns) + " x " + std::to_string(kFullScreenRows) + ".",
+        };
+        std::string out = std::string(kHideCursor) + kClearScreen;
+        const int top = std::max(1, rows / 2);
+        for (int i = 0; i < 2; ++i) {
+            const std::string line = notice[i].substr(0, static_cast<std::size_t>(columns));
+            out += Position(top + i, std::max(1, (columns - static_cast<int>(line.size())) / 2 + 1)) + line;
+        }
+        Send(out);
+        return;
+    }
+    if (!noticeShown_) return;
+    noticeShown_ = false;
+    std::string out = kClearScreen;
+    for (int row = 1; row <= std::min(rows, static_cast<int>(shown_.size())); ++row) {
+        std::string text = shown_[static_cast<std::size_t>(row - 1)];
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (!text.empty()) out += Position(row, 1) + text;
+    }
+    out += Position(cursorRow_, cursorColumn_) + kShowCursor;
+    Send(out);
 }
 
 // Asks the terminal where its cursor is ("ESC [ 6 n", answered "ESC [ row ; column R"). A
@@ -106,16 +167,33 @@ void TerminalDevice::Send(std::string_view bytes) {
 }
 
 void TerminalDevice::Put(int row, int column, std::string_view text) {
-    std::string out = Position(row, column);
-    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    Send(out);
+    const std::string printable = Printable(text);
+    if (fullScreen_ && row >= 1 && row <= rows_ && column >= 1 && column <= kScreenColumns) {
+        auto& line = shown_[static_cast<std::size_t>(row - 1)];
+        const auto at = static_cast<std::size_t>(column - 1);
+        line.replace(at, std::min(printable.size(), line.size() - at), printable.substr(0, line.size() - at));
+    }
+    Show(Position(row, column) + printable);
 }
 
-void TerminalDevice::ScrollUp() { Send(Position(rows_, 1) + "\n"); }
+void TerminalDevice::ScrollUp() {
+    if (fullScreen_) {
+        shown_.erase(shown_.begin());
+        shown_.emplace_back(kScreenColumns, ' ');
+    }
+    Show(Position(rows_, 1) + "\n");
+}
 
-void TerminalDevice::Clear() { Send("\x1b[H\x1b[2J"); }
+void TerminalDevice::Clear() {
+    for (auto& line : shown_) line.assign(kScreenColumns, ' ');
+    Show(kClearScreen);
+}
 
-void TerminalDevice::MoveCursor(int row, int column) { Send(Position(row, column)); }
+void TerminalDevice::MoveCursor(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    Show(Position(row, column));
+}
 
 bool TerminalDevice::ReadLine(std::string& line) {
     line.clear();
@@ -129,7 +207,12 @@ bool TerminalDevice::ReadLine(std::string& line) {
     }
 }
 
-void TerminalDevice::Finish(const std::vector<std::string>&, int cursorRow, int cursorColumn) {
+void TerminalDevice::Finish(const std::vector<std::string>&, const std::vector<bool>&, int cursorRow,
+                            int cursorColumn) {
+    if (noticeShown_) {
+        Send(std::string(kClearScreen) + kShowCursor);
+        return;
+    }
     // Leave the shell's prompt on a line of its own.
     std::string out = Position(cursorRow, cursorColumn);
     if (cursorColumn > 1) out += "\r\n";
@@ -141,14 +224,37 @@ TerminalKeyboard::TerminalKeyboard(int fd) : fd_(fd), escDelay_(EscDelayFromEnvi
         ended_ = true;
         return;
     }
-    veskor::platform::ArmTerminalGuard(fd_, saved_, "");
+    veskor::platform::ArmTerminalGuard(fd_, saved_, kShowCursor);
     const termios raw = RawMode(saved_);
     ::tcsetattr(fd_, TCSANOW, &raw);
 }
 
 TerminalKeyboard::~TerminalKeyboard() {
+    if (resizeHandlerInstalled_) ::sigaction(SIGWINCH, &previousWinch_, nullptr);
     veskor::platform::DisarmTerminalGuard();
     ::tcsetattr(fd_, TCSANOW, &saved_);
+}
+
+void TerminalKeyboard::FollowResizes(std::function<void()> onResize, std::function<bool()> holding) {
+    onResize_ = std::move(onResize);
+    holding_ = std::move(holding);
+    if (resizeHandlerInstalled_) return;
+    resized = 0;
+    struct sigaction mine {};
+    mine.sa_handler = CatchResize;
+    sigemptyset(&mine.sa_mask);
+    resizeHandlerInstalled_ = ::sigaction(SIGWINCH, &mine, &previousWinch_) == 0;
+}
+
+void TerminalKeyboard::TakeResize() {
+    if (!resized) return;
+    resized = 0;
+    if (onResize_) onResize_();
+}
+
+void TerminalKeyboard::DropHeldKeys() {
+    if (!holding_ || !holding_()) return;
+    std::erase_if(keys_, [](const std::string& key) { return key != "q" && key != "Q"; });
 }
 
 bool TerminalKeyboard::ReadSome(std::chrono::milliseconds timeout) {
@@ -175,7 +281,10 @@ bool TerminalKeyboard::ReadSome(std::chrono::milliseconds timeout) {
 }
 
 std::optional<std::string> TerminalKeyboard::WaitKey() {
-    while (keys_.empty()) {
+    for (;;) {
+        TakeResize();
+        DropHeldKeys();
+        if (!keys_.empty()) break;
         if (ended_) return std::nullopt;
         const auto timeout = decoder_.Pending() ? escDelay_ : std::chrono::milliseconds(1000);
         if (!ReadSome(timeout)) ended_ = true;
@@ -193,6 +302,7 @@ void TerminalKeyboard::Sleep(int ticks) {
         if (left.count() <= 0) return;
         const auto wait = decoder_.Pending() ? std::min(left, escDelay_) : left;
         if (!ReadSome(wait)) ended_ = true;
+        TakeResize();
     }
 }
 

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "byte_stream.h"
+#include "file_replacement.h"
 #include "quantize.h"
-#include "replacement_file.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -34,7 +35,45 @@ std::string WithReason(const std::string& text, const char* path, int error) {
     return text + path + " (" + std::strerror(error) + ")\n";
 }
 
-int Run(const char* inputPath, const char* outputPath) {
+// A stop signal caught while the image is read or written.
+struct Stopped {
+    int signal;
+};
+
+// The run's source and sink, which end it at the next chunk once a stop signal is caught.
+class StoppableSource final : public median::ByteSource {
+public:
+    StoppableSource(median::ByteSource& inner, const veskor::platform::StopSignals& stop)
+        : inner_(inner), stop_(stop) {}
+    std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
+        Check();
+        return inner_.Read(buffer, size);
+    }
+    void Seek(std::uint64_t offset) override { inner_.Seek(offset); }
+    std::uint64_t Size() override { return inner_.Size(); }
+    void Check() const {
+        if (const int signal = stop_.Pending()) throw Stopped{signal};
+    }
+
+private:
+    median::ByteSource& inner_;
+    const veskor::platform::StopSignals& stop_;
+};
+
+class StoppableSink final : public median::ByteSink {
+public:
+    StoppableSink(median::ByteSink& inner, const StoppableSource& check) : inner_(inner), check_(check) {}
+    void Write(const std::uint8_t* data, std::size_t size) override {
+        check_.Check();
+        inner_.Write(data, size);
+    }
+
+private:
+    median::ByteSink& inner_;
+    const StoppableSource& check_;
+};
+
+int Run(const char* inputPath, const char* outputPath, const veskor::platform::StopSignals& stop) {
     using namespace median;
     FileDescriptor input(::open(inputPath, O_RDONLY | O_CLOEXEC));
     struct stat inputStat {};
@@ -61,19 +100,27 @@ int Run(const char* inputPath, const char* outputPath) {
 
     // The result goes to a new file beside the output, which it replaces only when it is
     // complete: a failed run leaves an existing output as it was.
-    ReplacementFile output;
-    if (!output.Open(outputPath))
+    veskor::platform::FileReplacement output;
+    if (output.Open(outputPath) != 0)
         return Fail(std::string("ERROR: Could not open output file: ") + outputPath);
 
-    PutMessage("Median-Cut Color Quantization.\n");
-    PutMessage(std::string(inputPath) + " -> " + outputPath + "\nPlease wait...\n");
+    // Once a stop signal is caught no more is said: a standard error that blocks (a pipe
+    // nobody reads) must not keep the run from ending.
+    auto progressMessage = [&stop](const std::string& text) {
+        if (!stop.Pending()) PutMessage(text);
+    };
+    progressMessage("Median-Cut Color Quantization.\n");
+    progressMessage(std::string(inputPath) + " -> " + outputPath + "\nPlease wait...\n");
 
     std::string failure;
     try {
-        FileSink sink(output.Get());
-        QuantizeImage(source, layout, sink, [](int boxes) {
-            if (boxes % 10 == 0) PutMessage(".");
+        FileSink sink(output.Descriptor());
+        StoppableSource stoppableSource(source, stop);
+        StoppableSink stoppableSink(sink, stoppableSource);
+        QuantizeImage(stoppableSource, layout, stoppableSink, [&](int boxes) {
+            if (boxes % 10 == 0) progressMessage(".");
         });
+        stoppableSource.Check();
         sink.Flush();
         if (const int error = output.Commit(); error != 0) throw IoError{error, true};
         return 0;
@@ -95,5 +142,12 @@ int main(int argc, char** argv) {
         PutMessage("outfile is a color-mapped Targa type 1 file\n");
         return kFailure;
     }
-    return Run(argv[1], argv[2]);
+    // On a stop signal the temporary output is removed (as Run unwinds) before the process
+    // ends by that signal.
+    veskor::platform::StopSignals stop;
+    try {
+        return Run(argv[1], argv[2], stop);
+    } catch (const Stopped& stopped) {
+        stop.Resend(stopped.signal);
+    }
 }

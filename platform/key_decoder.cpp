@@ -97,6 +97,10 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
     const bool ctrl = mods & kModCtrl;
     std::uint8_t shift = ShiftFlags(mods);
     if (alt) {
+        if (c == ' ') {  // the BIOS gives the blank itself; the Alt bit tells it apart
+            out.push_back(KeyEvent{' ', shift});
+            return;
+        }
         if (std::uint16_t code = AltCodeOf(c)) {
             if (c >= 'A' && c <= 'Z') shift |= kShiftLeft;
             out.push_back(KeyEvent{code, shift});

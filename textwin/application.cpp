@@ -17,6 +17,7 @@
 #include "command_interpreter.h"
 #include "keys.h"
 #include "menus.h"
+#include "message_box.h"
 #include "message_system.h"
 #include "normal.h"
 #include "state.h"
@@ -117,6 +118,12 @@ void DisplayCommand(Window* w) {
     BuildStatusBarWindow(w);
     SendMessage(w, SHOW, 0, 0);
     if (s.SavedFocus != nullptr) SendMessage(s.SavedFocus, FOCUS, TRUE, 0);
+    // The choice is kept for a terminal that can show it; this one shows fewer lines.
+    if (s.Config.screenLines > bios::ScreenHeight()) {
+        const std::string text = "The terminal shows " + std::to_string(bios::ScreenHeight()) + " lines.";
+        ShowMessageDialog(nullptr, ApplicationName, text.c_str(), 1, InfoDialogHandler, "   OK   ", nullptr, ID_OK, 0,
+                          TRUE);
+    }
 }
 
 void Command(Window* w, Param id, Param p2) {
@@ -165,6 +172,9 @@ void Command(Window* w, Param id, Param p2) {
 
 void ReloadColors(Window* w) {
     LoadWindowColors(w);
+    // A label's text carries the colours of its shortcut letter: emptied, it is built anew in
+    // the new colours when next painted.
+    if (w->classId == TEXT && w->hasText) SendMessage(w, CLEAR_LINES, 0, 0);
     for (Window* c = w->firstChild; c != nullptr; c = c->nextSibling) ReloadColors(c);
 }
 
@@ -259,6 +269,8 @@ void RunDosShell(Window* w) {
     bios::Present();
     bios::Suspend();
     std::printf("To return to %s, execute the DOS exit command.", ApplicationName);
+    // On a terminal the shell's prompt starts a line of its own.
+    if (isatty(STDOUT_FILENO)) std::fputc('\n', stdout);
     std::fflush(stdout);
     const veskor::platform::ShellRun run = veskor::platform::RunCommandInterpreter();
     bios::Resume();

@@ -2,16 +2,14 @@
 #include "config_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
 #include <vector>
 
+#include "file_replacement.h"
 #include "state.h"
 
 namespace textwin {
@@ -197,24 +195,8 @@ s16 ReadConfigFile() {
 s16 WriteConfigFile() {
     LibraryState& s = Lib();
     const ConfigImage image = EncodeConfig(s.Config, s.Options);
-    const std::string path = ConfigFilePath();
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return FALSE;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < image.size()) {
-        const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::chmod(temp.c_str(), 0644) == 0;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok ? TRUE : FALSE;
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    return veskor::platform::ReplaceFile(ConfigFilePath(), bytes) == 0 ? TRUE : FALSE;
 }
 
 }  // namespace textwin

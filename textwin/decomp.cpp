@@ -67,7 +67,8 @@ bool CompressedHelp::OpenCompressedHelp(const std::string& path) {
     if (!ReadAt(f, 0, 6, header)) return file_.reset(), false;
     const std::uint16_t count = static_cast<std::uint16_t>(header[2] | header[3] << 8);
     root_ = static_cast<std::uint16_t>(header[4] | header[5] << 8);
-    if (count < LEAF_CODES || root_ >= count) return file_.reset(), false;
+    // A root that is a byte would decode it from no bits at all, without end.
+    if (count < LEAF_CODES || root_ < LEAF_CODES || root_ >= count) return file_.reset(), false;
     const std::size_t nodes = count - LEAF_CODES;
     if (6 + 4 * nodes > static_cast<std::size_t>(size_ - 4)) return file_.reset(), false;
     std::vector<std::uint8_t> table;
@@ -185,8 +186,11 @@ std::vector<std::string> CompressedHelp::ReadTopic(const HelpTopicEntry& topic) 
     std::vector<std::string> lines;
     SeekHelpBit(topic.textOffset, topic.textBit);
     std::string line;
+    std::size_t bytes = 0;
     while (DecodeHelpLine(line)) {
         if (!lines.empty() && line.front() == '<') break;
+        bytes += line.size();
+        if (bytes > HELP_TOPIC_BYTES) break;
         line.pop_back();
         lines.push_back(line);
     }

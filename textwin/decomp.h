@@ -16,6 +16,8 @@ inline constexpr std::size_t HELP_LINE_BYTES = 160;
 // Keywords of one topic, and the longest target name.
 inline constexpr std::size_t HELP_KEYWORD_LIMIT = 50;
 inline constexpr std::size_t HELP_NAME_LIMIT = 79;
+// A topic is read no further than a text box holds: its lines with their newlines.
+inline constexpr std::size_t HELP_TOPIC_BYTES = 65520;
 
 struct HelpTopicEntry {
     std::string name;      // empty: the entry has no name and is never found
@@ -42,8 +44,8 @@ public:
     // the partial line dropped. A line longer than the decoding buffer is cut there.
     bool DecodeHelpLine(std::string& out);
     void HelpTell(std::int32_t& offset, std::uint16_t& bit) const;
-    // The topic's lines from its title on, up to the end of the file or a line starting '<';
-    // without their newlines.
+    // The topic's lines from its title on, up to the end of the file, a line starting '<' or
+    // HELP_TOPIC_BYTES; without their newlines.
     std::vector<std::string> ReadTopic(const HelpTopicEntry& topic);
 
 private:

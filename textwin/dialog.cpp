@@ -449,6 +449,16 @@ s16 DialogHandler(Window* w, u16 message, Param p1, Param p2) {
         ReleaseOwnedTemplate(t);
         return result;
     }
+    case FOCUS:
+        // The dialog itself reads no keys but its own: while one of its controls had the focus,
+        // the focus given to the dialog (a click on no control, a drop-down list closing) goes
+        // back to that control, so that Tab, Shift+Tab and Enter go on from there.
+        if (p1 && w->focusedControl != nullptr && IsLiveWindow(w->focusedControl) && w->focusedControl->parent == w &&
+            w->focusedControl->sizeState != STATE_CLOSING) {
+            if (s.FocusWindow != w->focusedControl) SendMessage(w->focusedControl, FOCUS, TRUE, 0);
+            return TRUE;
+        }
+        return CallBaseHandler(DIALOG, w, message, p1, p2);
     case PAINT_CLIENT:
         return CallBaseHandler(DIALOG, w, message, p1, TRUE);
     case MOVE_TO:

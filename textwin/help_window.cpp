@@ -162,6 +162,13 @@ void BringSelectedIntoView(Window* box) {
     SendMessage(box, PAINT_CLIENT, 0, 0);
 }
 
+// A terminal key counts as released as soon as it is read, so a pop-up asked for from the
+// keyboard waits for the next key, which it takes, or for a press of a button.
+void AwaitKeyOrClick() {
+    while (!bios::IsKeyReady() && bios::MouseButtons() == 0) bios::Idle();
+    if (bios::IsKeyReady()) bios::ReadKey();
+}
+
 void OpenKeyword(Window* dialog, const HelpKeywordRef& k) {
     if (k.targetTopic == nullptr) return;
     if (k.isDefinition)
@@ -310,6 +317,7 @@ void ShowDefinitionPopup(Window* owner, const char* name) {
         SendMessage(pop, APPEND_LINE, ToParam(line.c_str()), 0);
     }
     SendMessage(pop, SHOW, 0, 0);
+    if (bios::MouseButtons() == 0) AwaitKeyOrClick();
     SendMessage(nullptr, AWAIT_KEY_UP, 0, 0);
     SendMessage(nullptr, AWAIT_BUTTON_UP, 0, 0);
     SendMessage(pop, CLOSE, 0, 0);
@@ -394,6 +402,10 @@ s16 HelpTextHandler(Window* w, u16 message, Param p1, Param p2) {
     }
     case LEFT_DOUBLE:
         PostMessage(w, KEY_PRESS, KEY_ENTER, 0);
+        break;
+    case SCROLL_COLUMN:
+        // No cursor stands in the help text: scrolling right shows only what is hidden.
+        if (p1 && w->leftColumn + ClientWidth(w) >= w->widestLine) return 0;
         break;
     default:
         break;

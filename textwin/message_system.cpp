@@ -195,9 +195,11 @@ void FormatClock(LibraryState& s) {
 constexpr u16 ShiftedKeypad[10] = {KEY_SHIFT_INS, KEY_END, KEY_DOWN, KEY_PGDN, KEY_LEFT,
                                    '5', KEY_RIGHT, KEY_HOME, KEY_UP, KEY_PGUP};
 
-// Waits for the release of a key the keyboard does not report, then reports it.
+// Reports a key the keyboard does not report by itself. No release ever comes from the
+// terminal, so the key counts as released once it and its repeats (editing keys) are dropped;
+// what was typed behind it stays for the next pass.
 void ReportHeldKey(u16 code, s16 shift) {
-    while (!(bios::LastScanCode() & 0x80)) bios::FlushKeys();
+    bios::FlushEditingKeys();
     QueueEvent(KEY_PRESS, static_cast<s16>(code), shift);
 }
 
@@ -255,20 +257,26 @@ void CollectEvents() {
     }
 
     const u8 scan = bios::LastScanCode();
+    bool heldKey = false;  // the keys behind it wait for a pass that reads their own shift state
     if (!(scan & 0x80)) {
         if ((shift & SHIFT_ALT) && scan == 0x0E) {
             s.AltAlone = FALSE;
             ReportHeldKey(KEY_ALT_BS, shift);
+            heldKey = true;
         } else if ((shift & SHIFT_ALT) && scan == 0x53) {
             s.AltAlone = FALSE;
             ReportHeldKey(KEY_ALT_DEL, shift);
+            heldKey = true;
         } else if (shift & SHIFT_CTRL) {
             s.AltAlone = FALSE;
-            if (scan == 0x52) ReportHeldKey(KEY_CTRL_INS, shift);
+            if (scan == 0x52) {
+                ReportHeldKey(KEY_CTRL_INS, shift);
+                heldKey = true;
+            }
         }
     }
 
-    if (IsKeyReady()) {
+    if (!heldKey && IsKeyReady()) {
         u16 k = ReadKey();
         s.AltAlone = FALSE;
         if (shift & (SHIFT_RIGHT | SHIFT_LEFT)) {
@@ -328,12 +336,17 @@ void CollectEvents() {
     }
 }
 
-s16 DispatchEvents() {
+namespace {
+
+s16 DispatchPass(bool mayWait) {
     LibraryState& s = Lib();
     CollectEvents();
-    if (s.events.count == 0 && s.messages.count == 0 && s.BusyDepth == 0) {
-        bios::Idle();
-        s.polledByIdle = true;
+    if (s.events.count == 0 && s.messages.count == 0) {
+        // Only the idle loop waits; a pass made while busy or for a report goes straight on.
+        if (mayWait && s.BusyDepth == 0) {
+            bios::Idle();
+            s.polledByIdle = true;
+        }
         return TRUE;
     }
 
@@ -380,6 +393,12 @@ s16 DispatchEvents() {
     }
     return TRUE;
 }
+
+}  // namespace
+
+s16 DispatchEvents() { return DispatchPass(true); }
+
+s16 DispatchQueuedEvents() { return DispatchPass(false); }
 
 s16 DispatchWhileBusy() {
     struct BusyScope {

@@ -22,7 +22,12 @@ s16 SendMessage(Window* w, u16 message, Param p1, Param p2);
 s16 PostMessage(Window* w, u16 message, Param p1, Param p2);
 void QueueEvent(s16 event, s16 p1, s16 p2);
 void CollectEvents();
+// One pass of the message loop. With nothing queued and nothing busy it waits for input or
+// the next tick; FALSE once DIALOG_DONE or SHUTDOWN was delivered.
 s16 DispatchEvents();
+// A pass that handles what is queued and returns at once, also when nothing is (a progress
+// report's).
+s16 DispatchQueuedEvents();
 s16 DispatchWhileBusy();
 Window* MouseTarget(s16 x, s16 y);
 Window* WindowAtPoint(Window* first, s16 x, s16 y);

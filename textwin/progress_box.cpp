@@ -139,7 +139,7 @@ s16 ReportProgress(Window* bar, s16 percent) {
     ShowBar(bar);
     SendMessage(bar, PAINT_CLIENT, 0, 0);
     if (d.Percent >= 100) SendMessage(box, COMMAND, ID_CANCEL, 0);
-    if (!DispatchEvents()) PostMessage(IsLiveWindow(box) ? box : nullptr, DIALOG_DONE, 0, 0);
+    if (!DispatchQueuedEvents()) PostMessage(IsLiveWindow(box) ? box : nullptr, DIALOG_DONE, 0, 0);
     return d.Continue;
 }
 

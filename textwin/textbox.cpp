@@ -330,6 +330,21 @@ std::string MarkedUpImage(std::string_view text, std::size_t first, int width) {
     return out;
 }
 
+// The columns a line takes on the screen: a line with colour markup is drawn without it (as
+// LineImage draws it), any other line byte for byte.
+std::size_t ShownWidth(std::string_view line) {
+    if (line.find(static_cast<char>(MARKUP_COLOR)) == std::string_view::npos) return line.size();
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == MARKUP_COLOR)
+            i += 2;
+        else if (c != MARKUP_RESET)
+            ++columns;
+    }
+    return columns;
+}
+
 std::string LineImage(const Window* w, s16 n, s16 skip, int width) {
     const std::string_view text = TextLine(w, n);
     if (text.find(static_cast<char>(MARKUP_COLOR)) != std::string_view::npos)
@@ -431,7 +446,8 @@ void BuildLineTable(Window* w) {
         ++w->lineCount;
         std::size_t end = at;
         while (end < length && text[end] != '\n') ++end;
-        if (end - at > static_cast<u16>(w->widestLine)) w->widestLine = static_cast<s16>(end - at);
+        const std::size_t columns = ShownWidth(std::string_view(text + at, end - at));
+        if (columns > static_cast<u16>(w->widestLine)) w->widestLine = static_cast<s16>(columns);
         at = end + 1;
     }
     if (w->lineOffsets.empty()) w->lineOffsets.push_back(0);

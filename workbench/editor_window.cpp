@@ -19,6 +19,7 @@
 #include "message_box.h"
 #include "message_system.h"
 #include "messages.h"
+#include "normal.h"
 #include "run_control.h"
 #include "search_replace.h"
 #include "source_file_io.h"
@@ -69,13 +70,23 @@ bool DelJoinsLines(const Window* w) {
     return at + 1 < length && TextOf(w)[at] == '\n';
 }
 
-void PaintDebugLines(Window* w) {
+// A breakpoint line or the paused program's current line (1-based).
+bool HasDebugColours(s16 line) {
     const StepControl& control = Wb().control;
+    return (control.Paused() && line == control.StepLine()) || Wb().breakpoints.IsBreakpoint(line);
+}
+
+void PaintDebugLines(Window* w) {
     const s16 last = static_cast<s16>(w->topLine + ClientHeight(w));
-    for (s16 line = static_cast<s16>(w->topLine + 1); line <= last; ++line) {
-        if ((control.Paused() && line == control.StepLine()) || Wb().breakpoints.IsBreakpoint(line))
-            ShowSourceLine(line);
-    }
+    for (s16 line = static_cast<s16>(w->topLine + 1); line <= last; ++line)
+        if (HasDebugColours(line)) ShowSourceLine(line);
+}
+
+// The edit box redraws the cursor line after a key in its plain colours; a line that
+// carries the debugger's colours gets them back.
+void PaintCursorLineColours(Window* w) {
+    const s16 line = static_cast<s16>(w->cursorLine + 1);
+    if (IsWindowVisible(w) && IsLineVisible(line) && HasDebugColours(line)) ShowSourceLine(line);
 }
 
 s16 EditorCommand(Window* w, Param p1, Param p2) {
@@ -180,15 +191,15 @@ std::string SourceText() {
     return e != nullptr && e->hasText ? EditorFileText(e) : std::string();
 }
 
-void ReadSourceFile() {
+std::string ReadSourceFile() {
     WorkbenchState& wb = Wb();
     Window* e = wb.editWnd;
-    if (e == nullptr || !wb.fileName) return;
+    if (e == nullptr || !wb.fileName) return {};
     const std::string name = *wb.fileName;
     const SourceRead file = ReadWholeFile(name, EDIT_TEXT_LIMIT);
     std::string refusal;
     switch (file.status) {
-    case SourceRead::Missing: return;  // a new file: the first Save creates it
+    case SourceRead::Missing: return {};  // a new file: the first Save creates it
     case SourceRead::Failed: refusal = "Cannot read " + DisplayName(name) + ": " + file.error; break;
     case SourceRead::TooLarge: refusal = DisplayName(name) + " is too large for the editor"; break;
     case SourceRead::Read:
@@ -200,26 +211,29 @@ void ReadSourceFile() {
     }
     if (refusal.empty()) {
         e->textChanged = FALSE;
-        return;
+        return {};
     }
     // Nothing of it is kept under its name, so that a Save cannot overwrite the file.
     SendMessage(e, CLEAR_LINES, 0, 0);
     e->textChanged = FALSE;
     wb.fileName.reset();
-    Refuse(refusal);
+    return refusal;
 }
 
 bool LoadSourceFile(const std::string& name) {
     WorkbenchState& wb = Wb();
     if (!ForgetSource()) return false;
     Window* busy = OpenBusyIndicator();
+    std::string refusal;
     if (name != "Untitled") {
         wb.fileName = AbsoluteName(name);
-        ReadSourceFile();
+        refusal = ReadSourceFile();
     }
     ShowTitle();
+    // The indicator is gone before a refusal's box shows.
     CloseIfOpen(busy);
     if (wb.editWnd != nullptr) Repaint(wb.editWnd);
+    if (!refusal.empty()) Refuse(refusal);
     return true;
 }
 
@@ -296,7 +310,7 @@ s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
         PaintDebugLines(w);
         return result;
     }
-    case KEY_PRESS:
+    case KEY_PRESS: {
         if (p1 == KEY_ENTER && !(w->attributes & READ_ONLY)) {
             ShiftBreakpointsDown(static_cast<s16>(w->cursorLine + 1), 1);
         } else if (p1 == KEY_DEL && DelJoinsLines(w)) {
@@ -304,11 +318,15 @@ s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
         } else if (p1 == KEY_F1) {
             if (HelpOnWord(w)) return TRUE;
         }
-        return CallClassHandler(w, message, p1, p2);
+        const s16 result = CallClassHandler(w, message, p1, p2);
+        if (IsLiveWindow(w)) PaintCursorLineColours(w);
+        return result;
+    }
     case PLACE_CARET: {
         const s16 result = CallClassHandler(w, message, p1, p2);
         SendMessage(nullptr, SHOW_CARET, 0, 0);
-        ShowPosition(w);
+        // The status bar stays blank while a box has the focus (a resize places the caret too).
+        if (Lib().FocusWindow == w) ShowPosition(w);
         return result;
     }
     case LEFT_DOUBLE:

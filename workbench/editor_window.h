@@ -15,9 +15,9 @@ void OpenSourceFile();
 // Nothing happens when the changed text could not be saved first (false).
 bool LoadSourceFile(const std::string& name);
 // Reads the file named Wb().fileName into the editor. A missing file leaves the editor
-// empty with the name; one that cannot be read whole is refused with a message and the
-// editor stays empty and untitled.
-void ReadSourceFile();
+// empty with the name; one that cannot be read whole leaves the editor empty and untitled,
+// and the message that refuses it is returned (empty when the file was taken).
+std::string ReadSourceFile();
 // Saves under the editor's name, or asks for one; false when nothing was saved.
 bool SaveSourceFile(bool saveAs);
 // Asks about changed text, then empties the editor and forgets the name, the watches and

@@ -1,4 +1,4 @@
-// Reading a source file whole and saving one through a new file renamed over the old one.
+// Reading a source file whole, and saving one through the writer that replaces a file whole.
 #include "source_file_io.h"
 
 #include <fcntl.h>
@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "file_replacement.h"
 
 namespace veskor::workbench {
 
@@ -25,52 +26,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now, reporting the error a delayed write may show only here.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
 
 std::string ErrorText(int error) { return std::strerror(error); }
-
-bool WriteAll(int fd, std::string_view bytes, int& error) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            return false;
-        }
-        if (n == 0) {
-            error = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The file a save replaces: a symbolic link is followed to the file it names.
-std::string SaveTarget(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
-        const auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec) return resolved.string();
-    }
-    return path;
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
 
 }  // namespace
 
@@ -117,24 +78,8 @@ SourceRead ReadWholeFile(const std::string& path, std::size_t limit) {
 }
 
 std::string SaveFileReplacing(const std::string& path, std::string_view bytes) {
-    const std::filesystem::path target = SaveTarget(path);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) return ErrorText(errno);
-    auto fail = [&](int error) {
-        ::unlink(temp.c_str());
-        return ErrorText(error);
-    };
-    struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? static_cast<mode_t>(old.st_mode & 07777) : NewFileMode();
-    if (::fchmod(fd.get(), mode) != 0) return fail(errno);
-    int error = 0;
-    if (!WriteAll(fd.get(), bytes, error)) return fail(error);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
-    if (!fd.Close()) return fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-    return {};
+    const int error = veskor::platform::ReplaceFile(path, bytes);
+    return error == 0 ? std::string() : ErrorText(error);
 }
 
 std::string AbsoluteName(const std::string& name) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "breakpoints.h"
 
@@ -47,8 +48,11 @@ public:
     // never leaves its line, a step over whose call does not return): the program pauses at
     // the next statement of the edited file.
     void UserBreak();
+    // Exit on a paused program: it is stopped first, and the Exit is carried out once the run
+    // has ended. Taking it clears it, so that an Exit called off then leaves nothing behind.
     void SetExitPending() { exitPending_ = true; }
     bool ExitPending() const { return exitPending_; }
+    bool TakeExitPending() { return std::exchange(exitPending_, false); }
 
     // Bracket one run (after Run or Step answered true).
     void BeginRun();

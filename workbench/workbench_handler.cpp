@@ -3,6 +3,7 @@
 #include "workbench_handler.h"
 
 #include "application.h"
+#include "bios.h"
 #include "breakpoint_commands.h"
 #include "dialog.h"
 #include "display_dialog.h"
@@ -48,8 +49,10 @@ s16 Shown(Window* w, u16 message, Param p1, Param p2) {
     Lib().Options.ScrollBars = static_cast<u8>(scrollBars);
     if (wb.displayChanging) {
         if (scrollBars != wb.scrollBarsBefore) SetEditorScrollBars(scrollBars != 0);
-        if (Lib().Config.screenLines != wb.screenLinesBefore)
-            SendMessage(w, RESIZE, w->rect.right, Lib().Config.screenLines - 1);
+        // The screen has the lines the terminal can show, which may be fewer than chosen.
+        const Param bottom = bios::ScreenHeight() - 1;
+        if (Lib().Config.screenLines != wb.screenLinesBefore && w->rect.bottom != bottom)
+            SendMessage(w, RESIZE, w->rect.right, bottom);
     }
     return CallClassHandler(w, message, p1, p2);
 }
@@ -60,7 +63,8 @@ s16 Resized(Window* w, u16 message, Param p1, Param p2) {
     const Param dy = p2 - w->rect.bottom;
     Window* watch = Wb().watchWnd;
     Window* editor = Wb().editWnd;
-    const bool watchShown = watch != nullptr && IsWindowVisible(watch);
+    // The watch window's own flag: a screen-lines change resizes while this window is hidden.
+    const bool watchShown = watch != nullptr && (watch->attributes & VISIBLE) != 0;
     const Param editorBottom = p2 - BottomInset(w) - (watchShown ? watch->height : 0);
     auto fitEditor = [&] {
         if (editor != nullptr) SendMessage(editor, RESIZE, p1 - SideInset(w), editorBottom);
@@ -95,8 +99,10 @@ void Exit(Window* w, Param id, Param p2) {
     CallClassHandler(w, COMMAND, id, p2);
 }
 
+// The Exit is tried once: a save cancelled or failed at its question keeps the workbench, and
+// the next run ends as any other.
 void CloseWhenExitPending(Window* w) {
-    if (Wb().control.ExitPending()) PostMessage(w, CLOSE, 0, 0);
+    if (Wb().control.TakeExitPending()) PostMessage(w, CLOSE, 0, 0);
 }
 
 s16 Display(Window* w, Param p1, Param p2) {

@@ -54,7 +54,9 @@ public:
         lines_.pop_front();
         return true;
     }
-    void Finish(const std::vector<std::string>& rows, int, int) override { finalRows = rows; }
+    void Finish(const std::vector<std::string>& rows, const std::vector<bool>&, int, int) override {
+        finalRows = rows;
+    }
 
     std::vector<Shown> shown;
     std::vector<std::string> finalRows;

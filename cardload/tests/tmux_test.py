@@ -33,20 +33,23 @@ def tmux(*args, **kw):
 
 
 class Tmux:
-    def __init__(self, workdir, env):
+    def __init__(self, workdir, env, columns=80, rows=25):
         self.name = "s%d" % next(SESSIONS)
         exports = " ".join("%s=%s" % kv for kv in env.items())
         # The programs' folder on PATH: the typed commands stay short, whatever the build's path.
         path = "%s:/usr/bin:/bin" % os.path.dirname(TARNELO)
         shell = "env -i PATH=%s TERM=xterm PS1='$ ' %s bash --norc --noprofile" % (path, exports)
-        tmux("new-session", "-d", "-s", self.name, "-x", "80", "-y", "25", "-c", workdir, shell)
+        tmux("new-session", "-d", "-s", self.name, "-x", str(columns), "-y", str(rows), "-c", workdir, shell)
+
+    def resize(self, columns, rows):
+        tmux("resize-window", "-t", self.name, "-x", str(columns), "-y", str(rows))
 
     def keys(self, *keys):
         tmux("send-keys", "-t", self.name, *keys)
 
     def screen(self):
         out = tmux("capture-pane", "-p", "-t", self.name)
-        lines = out.stdout.decode().split("\n")[:25]
+        lines = out.stdout.decode().split("\n")[:-1]
         return lines + [""] * (25 - len(lines))
 
     def wait_for(self, predicate, what):
@@ -68,8 +71,9 @@ class InTmux(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir)
         self.trace = os.path.join(self.dir, "port.trace")
 
-    def start(self, port):
-        tmux = Tmux(self.dir, {"CARDLOAD_PORT": port, "CARDLOAD_TUNE_LOG": os.path.join(self.dir, "tunes")})
+    def start(self, port, columns=80, rows=25):
+        tmux = Tmux(self.dir, {"CARDLOAD_PORT": port, "CARDLOAD_TUNE_LOG": os.path.join(self.dir, "tunes")},
+                    columns, rows)
         self.addCleanup(tmux.close)
         tmux.wait_for(lambda s: s[0].startswith("$"), "the prompt")
         return tmux
@@ -138,6 +142,37 @@ class InTmux(unittest.TestCase):
         for _ in range(5):
             flash += ["control FF", "data FF", "control 00", "data 00"]
         self.assertEqual(got[len(writes):len(writes) + 20], flash)
+
+    def test_vesmar1_on_a_small_terminal_says_what_it_needs_and_waits(self):
+        tmux = self.start("trace:" + self.trace, 70, 20)
+
+        def notice():
+            tmux.keys("clear; vesmar1", "Enter")
+            screen = tmux.wait_for(lambda s: any("Please make it at least 80 x 25." in line for line in s),
+                                   "the size notice")
+            self.assertTrue(any("The terminal is 70 x 20." in line for line in screen), screen)
+            self.assertFalse(any("Printer port line tester" in line for line in screen), screen)
+        # While the notice shows, keys set no line; Q still quits.
+        notice()
+        tmux.keys("r", "q")
+        tmux.wait_for(lambda s: any(line.startswith("$") for line in s), "the prompt after Q")
+        self.assertEqual(read(self.trace), "")
+        notice()
+        tmux.resize(80, 25)
+        screen = tmux.wait_for(lambda s: "To quit" in s[20], "the menu once the terminal is large enough")
+        self.assertEqual(screen[1].rstrip(), " " * 20 + "** Printer port line tester **")
+        self.assertEqual(screen[22].rstrip(), "")
+        self.assertEqual(read(self.trace), "")
+        tmux.keys("7")
+        tmux.wait_for(lambda s: s[22].rstrip().endswith("Current data port value : 80"), "the status after 7")
+        # Smaller again: the notice; large again: the screen as it was.
+        tmux.resize(60, 25)
+        tmux.wait_for(lambda s: any("The terminal is 60 x 25." in line for line in s), "the notice again")
+        tmux.resize(80, 25)
+        screen = tmux.wait_for(lambda s: "To quit" in s[20] and "value : 80" in s[22], "the screen again")
+        tmux.keys("q")
+        tmux.wait_for(lambda s: any(line.startswith("$") for line in s[20:]), "the prompt after Q")
+        self.assertEqual(read(self.trace), "control 00\ndata 80\n")
 
 
 if __name__ == "__main__":

@@ -230,12 +230,19 @@ def reference(options, work):
     return problems[:40]
 
 
+def not_c(program):
+    """A fault whose expectation says gcc refuses it: no headers can make it compile."""
+    expect = program.with_suffix(".expect")
+    return expect.exists() and "gcc refuses" in (
+        line.strip() for line in expect.read_text().splitlines())
+
+
 def corpus(options, work):
     """The C program corpus, written for this dialect and run under gcc with the host's
     headers, must compile as it is with ours."""
     folder = Path(options.corpus)
     programs = sorted(folder.glob("[0-9][0-9][0-9]_*.c")) + sorted(
-        folder.glob("faults/[0-9][0-9][0-9]_*.c"))
+        p for p in folder.glob("faults/[0-9][0-9][0-9]_*.c") if not not_c(p))
     if not programs:
         return [f"no programs in {folder}"]
     problems = []

@@ -122,6 +122,7 @@ struct Base {
     std::uint8_t keyword = 0;
     const Variable* tmpl = nullptr;
     const Variable* tagSource = nullptr;
+    bool openTag = false;  // the tag source is a struct whose body is still being read
     Words words;
 };
 
@@ -329,6 +330,8 @@ Variable* DeclaratorList(Context& c, const Base& base) {
             bool named = false;
             Variable* r = Declarator(c, keyword, base.tmpl, scratch, named);
             if (r == nullptr) return last;
+            // An object of a struct whose body is still open would contain itself.
+            if (base.openTag && r->PtrLevel <= DimensionCount(*r)) RaiseError(kDeclarationError);
             if (isUnsigned) r->Unsigned = 1;
             if (base.tmpl != nullptr && site.isParameter) r->Dims = {};
             const std::uint8_t constWord = r->PtrLevel != 0 ? static_cast<std::uint8_t>(base.words.constBits << 1)
@@ -379,6 +382,25 @@ struct OpenTag {
 
 Variable* Parse(Interpreter& in, const DeclarationSite& site, Variable* typeOut, const OpenTag* open);
 
+// Members that point to a struct whose body has just closed learn its members and size,
+// those in the bodies of nested members too. Each member list is walked once, so lists of
+// other structs that point to themselves end the walk.
+void CompleteReferences(const Variable& tag, const VariableList& list,
+                        std::vector<const Variable*>& visited) {
+    if (list.first == nullptr) return;
+    if (std::find(visited.begin(), visited.end(), list.first) != visited.end()) return;
+    visited.push_back(list.first);
+    for (Variable* m = list.first; m != nullptr; m = m->Next) {
+        if (m == &tag) continue;
+        if (m->Tag == &tag) {
+            m->Members = tag.Members;
+            m->Size = tag.Size;
+        } else {
+            CompleteReferences(tag, m->Members, visited);
+        }
+    }
+}
+
 void StructBody(Interpreter& in, Variable* tag, bool isUnion, const OpenTag* open) {
     NestingGuard nesting(in);
     NextToken(in);  // past "{"
@@ -394,12 +416,8 @@ void StructBody(Interpreter& in, Variable* tag, bool isUnion, const OpenTag* ope
     if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
     NextToken(in);
     LayoutMembers(*tag, isUnion);
-    // Members that point to the struct being defined learn its members and size now.
-    for (Variable* m = tag->Members.first; m != nullptr; m = m->Next)
-        if (m->Tag == tag && m != tag) {
-            m->Members = tag->Members;
-            m->Size = tag->Size;
-        }
+    std::vector<const Variable*> visited;
+    CompleteReferences(*tag, tag->Members, visited);
 }
 
 // The tag record an identifier names in the current scope (objects of struct type, which
@@ -443,23 +461,27 @@ Variable* StructDeclaration(Context& c, const Words& w, const OpenTag* open) {
         const std::int16_t id = NameId(in);
         Variable* found = FindTag(in, id);
         NextToken(in);
+        const OpenTag* self = FindOpenTag(open, id);
+        const bool selfReference = self != nullptr && (found == nullptr || found == self->tag);
+        if ((selfReference || (found != nullptr && found->HasMembers())) &&
+            (in.ctx.Token == T_CONST || in.ctx.Token == T_VOLATILE)) {
+            tmpl.ConstBits = in.ctx.Token == T_CONST ? 1 : 0;
+            NextToken(in);
+        }
+        if (selfReference && in.ctx.Token != T_LBRACE) {
+            // A member that refers to the struct being defined; it gets the member list
+            // when the body is complete.
+            tmpl.Tag = self->tag;
+            base.tagSource = &tmpl;
+            base.openTag = true;
+            return DeclaratorList(c, base);
+        }
         if (found != nullptr && found->HasMembers()) {
-            if (in.ctx.Token == T_CONST || in.ctx.Token == T_VOLATILE) {
-                tmpl.ConstBits = in.ctx.Token == T_CONST ? 1 : 0;
-                NextToken(in);
-            }
             if (in.ctx.Token == T_LBRACE) RaiseError(kAlreadyDeclared);
             tmpl.Size = found->Size;
             tmpl.Type = found->Type;
             tmpl.Members = found->Members;
             tmpl.Tag = found;
-            base.tagSource = &tmpl;
-            return DeclaratorList(c, base);
-        }
-        if (const OpenTag* self = FindOpenTag(open, id); self != nullptr && in.ctx.Token != T_LBRACE) {
-            // A member that refers to the struct being defined; it gets the member list
-            // when the body is complete.
-            tmpl.Tag = self->tag;
             base.tagSource = &tmpl;
             return DeclaratorList(c, base);
         }

@@ -197,7 +197,8 @@ void Setjmp(Interpreter& in, Execution& ex) {
     PutU16(bytes, kJmpBufMagic);
     PutU32(bytes + 2, guard.serial);
     in.memory.Write(buffer, bytes);
-    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), *guard.saved, guard.blockDepth};
+    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), *guard.saved,
+                                      guard.blockDepth, guard.initialised};
     PushInt(in, 0);
 }
 

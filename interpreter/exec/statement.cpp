@@ -189,7 +189,8 @@ void LandGoto(Interpreter& in, Execution& ex) {
 }
 
 // Takes a longjmp whose setjmp statement has ended: the statement runs again from here.
-void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump) {
+// The answer is the object whose initialiser called setjmp, or nullptr for a statement.
+const Variable* ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump) {
     const auto found = ex.jumpPoints.find(jump.buffer);
     if (found == ex.jumpPoints.end()) VESKOR_ASSERT_FAILED("jump point != NULL", "stmt");
     const JumpPoint& point = found->second;
@@ -198,7 +199,12 @@ void ResumeAtJumpPoint(Interpreter& in, Execution& ex, const LongjmpUnwind& jump
     in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
     in.flags.LongjmpPending = 1;
     in.flags.LongjmpValue = jump.value;
+    return point.initialised;
 }
+
+// Back at the "=" of an automatic initialiser whose setjmp a longjmp returns to: the
+// initialiser runs again, then the rest of its declaration and the declarations after it.
+void ResumeDeclarations(Interpreter& in, Execution& ex, const Variable& v);
 
 // A block; entering, its initialisers do not run and it goes on at the statement that
 // holds the entry target.
@@ -213,11 +219,8 @@ void Block(Interpreter& in, Execution& ex) {
         SkipDeclarations(in);
         GoToEntryStatement(in, ex);
     }
-    while (StartsDeclaration(in) || in.ctx.Token == T_TYPEDEF) {
-        BlockDeclarations(in);
-        RequireSemicolon(in);
-    }
-    // Only setjmp and longjmp look at the blocks being run.
+    // Only setjmp and longjmp look at the blocks being run; a setjmp in an initialiser
+    // belongs to this block too.
     const std::uint32_t serial = ex.keepContexts ? ++ex.nextSerial : 0;
     struct Registration {
         Execution& ex;
@@ -227,19 +230,34 @@ void Block(Interpreter& in, Execution& ex) {
         }
     } registration{ex, ex.keepContexts};
     if (registration.registered) ex.blocks.push_back(serial);
+    const Variable* resumedDeclaration = nullptr;
+    bool declaring = true;
     bool resumed = false;
-    const ProgramPointer temporaries = in.ctx.NextData;
-    while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
-        if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
-        ReleaseTemporaries(in, temporaries);
+    ProgramPointer temporaries = 0;
+    for (;;) {
         try {
-            if (!GuardedStatement(in, ex, true)) LandGoto(in, ex);
-            if (resumed) in.flags.LongjmpPending = 0;  // its setjmp was not reached again
-            resumed = false;
+            if (declaring) {
+                if (resumedDeclaration != nullptr) ResumeDeclarations(in, ex, *resumedDeclaration);
+                while (StartsDeclaration(in) || in.ctx.Token == T_TYPEDEF) {
+                    BlockDeclarations(in, ex);
+                    RequireSemicolon(in);
+                }
+                declaring = false;
+                temporaries = in.ctx.NextData;
+            }
+            while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
+                if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
+                ReleaseTemporaries(in, temporaries);
+                if (!GuardedStatement(in, ex, true)) LandGoto(in, ex);
+                if (resumed) in.flags.LongjmpPending = 0;  // its setjmp was not reached again
+                resumed = false;
+            }
+            break;
         } catch (const LongjmpUnwind& jump) {
             if (!jump.toBlock || jump.serial != serial) throw;
-            ResumeAtJumpPoint(in, ex, jump);
-            resumed = true;
+            resumedDeclaration = ResumeAtJumpPoint(in, ex, jump);
+            declaring = resumedDeclaration != nullptr;
+            resumed = !declaring;
         }
     }
     // The closing brace of a function body stays the current token, so that a missing
@@ -808,9 +826,54 @@ void StatementHook(Interpreter& in) {
     }
 }
 
-void BlockDeclarations(Interpreter& in) {
-    const bool isTypedef = in.ctx.Token == T_TYPEDEF;
-    SkipSpecifiers(in);
+namespace {
+
+// Puts the run back as it was when a guarded statement or initialiser began, for a
+// longjmp to it while it runs.
+void ReturnToGuard(Interpreter& in, const StatementGuard& guard, const LongjmpUnwind& jump) {
+    in.ctx = *guard.saved;
+    if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = guard.blockDepth;
+    in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
+    in.flags.LongjmpPending = 1;
+    in.flags.LongjmpValue = jump.value;
+}
+
+// An automatic initialiser of a program that calls setjmp: like a statement, it is a
+// recovery point, and a longjmp while it runs runs it again.
+void GuardedInitialiser(Interpreter& in, Execution& ex, const Variable& v) {
+    StatementGuard guard;
+    guard.serial = ++ex.nextSerial;
+    guard.saved = in.ctx;
+    guard.blockDepth = in.ctx.Curfunc != nullptr ? in.ctx.Curfunc->BlockDepth : 0;
+    guard.initialised = &v;
+    struct Registration {
+        Execution& ex;
+        ~Registration() { ex.guards.pop_back(); }
+    } registration{ex};
+    ex.guards.push_back(&guard);
+    bool rerun = false;
+    for (;;) {
+        try {
+            Initializer(in, v, VariableAddress(in, v));
+            if (rerun) in.flags.LongjmpPending = 0;  // its setjmp was not reached again
+            return;
+        } catch (const LongjmpUnwind& jump) {
+            if (jump.toBlock || jump.serial != guard.serial) throw;
+            ReturnToGuard(in, guard, jump);
+            rerun = true;
+        }
+    }
+}
+
+void RunInitialiser(Interpreter& in, Execution& ex, const Variable& v) {
+    if (ex.keepContexts)
+        GuardedInitialiser(in, ex, v);
+    else
+        Initializer(in, v, VariableAddress(in, v));
+}
+
+// The declarators of a declaration from the current one on, their initialisers run.
+void Declarators(Interpreter& in, Execution& ex, bool isTypedef) {
     for (;;) {
         Variable* v = nullptr;
         // The declarator: "*"s and qualifiers, the name, perhaps inside "(*name)".
@@ -829,7 +892,7 @@ void BlockDeclarations(Interpreter& in) {
             if (runs) {
                 StatementHook(in);
                 NextToken(in);
-                Initializer(in, *v, VariableAddress(in, *v));
+                RunInitialiser(in, ex, *v);
             } else {
                 NextToken(in);
                 SkipInitialiser(in);
@@ -838,6 +901,24 @@ void BlockDeclarations(Interpreter& in) {
         if (in.ctx.Token != T_COMMA) return;
         NextToken(in);
     }
+}
+
+void ResumeDeclarations(Interpreter& in, Execution& ex, const Variable& v) {
+    GuardedInitialiser(in, ex, v);
+    in.flags.LongjmpPending = 0;  // its setjmp was not reached again
+    if (in.ctx.Token == T_COMMA) {
+        NextToken(in);
+        Declarators(in, ex, false);
+    }
+    RequireSemicolon(in);
+}
+
+}  // namespace
+
+void BlockDeclarations(Interpreter& in, Execution& ex) {
+    const bool isTypedef = in.ctx.Token == T_TYPEDEF;
+    SkipSpecifiers(in);
+    Declarators(in, ex, isTypedef);
 }
 
 void SkipStatement(Interpreter& in) {
@@ -985,11 +1066,7 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
             return true;
         } catch (const LongjmpUnwind& jump) {
             if (jump.toBlock || jump.serial != guard.serial) throw;
-            in.ctx = *guard.saved;
-            if (in.ctx.Curfunc != nullptr) in.ctx.Curfunc->BlockDepth = guard.blockDepth;
-            in.flags.Returning = in.flags.Breaking = in.flags.Continuing = 0;
-            in.flags.LongjmpPending = 1;
-            in.flags.LongjmpValue = jump.value;
+            ReturnToGuard(in, guard, jump);
             rerun = true;
         } catch (const GotoUnwind& jump) {
             if (!blockLoop || jump.frame != in.ctx.Curfunc || jump.depth != guard.blockDepth) throw;

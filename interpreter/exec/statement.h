@@ -43,7 +43,7 @@ void SkipStatement(Interpreter& in);
 // Gives the debugger its chance before a statement; a stop ends the run with exit value 0.
 void StatementHook(Interpreter& in);
 // Runs the automatic initialisers of one declaration at the head of a block.
-void BlockDeclarations(Interpreter& in);
+void BlockDeclarations(Interpreter& in, Execution& ex);
 
 // The start-up statement of a run, with the run's statement state reset first.
 void RunStartupStatement(Interpreter& in, Execution& ex);

@@ -30,9 +30,10 @@ std::uint16_t Memory::TakeSelector() {
         regions_.emplace_back();
         return static_cast<std::uint16_t>(regions_.size() - 1);
     }
-    if (recycled_.empty()) RaiseError(kOutOfMemory);
-    const std::uint16_t s = recycled_.back();
-    recycled_.pop_back();
+    if (recycled_.Empty()) RaiseError(kOutOfMemory);
+    const std::uint16_t s = recycled_.TakeOldest();
+    // The next region handed out is one not touched for long: fetch its entry early.
+    if (!recycled_.Empty()) __builtin_prefetch(&regions_[recycled_.Oldest()], 1);
     return s;
 }
 
@@ -65,22 +66,19 @@ void Memory::Release(std::uint16_t selector) {
     freed.swap(r.bytes);  // the dead region keeps no bytes, so every access to it fails
     if (freed.capacity() != 0 && freed.capacity() <= kSpareBufferMax && spare_.size() < kSpareBuffers)
         spare_.push_back(std::move(freed));
-    recycled_.push_back(selector);
+    recycled_.Push(selector);
     --live_;
 }
 
 void Memory::ReleaseScratch(std::uint16_t selector) {
     Release(selector);
-    if (selector + 1u == regions_.size() && !recycled_.empty() && recycled_.back() == selector) {
-        recycled_.pop_back();
-        regions_.pop_back();
-    }
+    if (selector + 1u == regions_.size() && recycled_.TakeNewest(selector)) regions_.pop_back();
 }
 
 void Memory::ReleaseAll() {
     readable_.Forget();
     regions_.assign(1, Region{});
-    recycled_.clear();
+    recycled_.Clear();
     spare_.clear();
     live_ = 0;
 }

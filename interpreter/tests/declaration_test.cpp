@@ -142,6 +142,35 @@ TEST(DeclarationShapes, NestedTagsTakeNoRoom) {
     EXPECT_EQ(p.Eval("q.w = 4").value, 4);
 }
 
+// A pointer to the struct being defined, in a nested member's body, knows the whole struct
+// once its brace closes.
+TEST(DeclarationShapes, PointersToTheOpenStructCompleteWithIt) {
+    Program p;
+    ASSERT_EQ(p.Link("struct n { struct { struct n *l, *r; } kids; int v; } t[3];\n"
+                     "struct w { int kind; union { long i; struct w *next; } u; } a[3];\n"
+                     "union h { struct { union h *ptr; unsigned size; } s; long x; } hs[2];\n"
+                     "struct o { int v; struct { struct { struct o *pp[2]; } in; } x; } os[3];\n"),
+              0);
+    const struct {
+        const char* expression;
+        std::int32_t value;
+    } cases[] = {
+        {"t[0].kids.l = t, t[0].kids.l[1].v = 6, t[1].v", 6},
+        {"t[0].kids.r = t + 2, t[0].kids.r - t", 2},
+        {"sizeof *t[0].kids.l", 10},
+        {"a[0].u.next = a, (char *) (a[0].u.next + 1) - (char *) a", 6},
+        {"a[0].u.next[1].kind = 9, a[0].kind * 10 + a[1].kind", 9},
+        {"hs[0].s.ptr = hs, hs[0].s.ptr[1].s.size = 5, hs[1].s.size", 5},
+        {"sizeof *hs[0].s.ptr", 6},
+        {"os[0].x.in.pp[1] = os, os[0].x.in.pp[1][2].v = 4, os[2].v", 4},
+    };
+    for (const auto& c : cases) {
+        const auto r = p.Eval(c.expression);
+        EXPECT_EQ(r.error, 0) << c.expression;
+        EXPECT_EQ(r.value, c.value) << c.expression;
+    }
+}
+
 TEST(DeclarationShapes, EnumConstantsAndTags) {
     Program p;
     ASSERT_EQ(p.Link("enum color { RED, GREEN = 5, BLUE, };\nstruct s { int a; } x; struct s y; int s;\n"), 0);
@@ -312,6 +341,15 @@ TEST(DeclarationErrors, RaiseTheirNumbers) {
         {"int f(typedef int x);", 84},
         {"int f(struct { int b; } x);", 18},
         {"unsigned int int z;", 0},
+        // A struct may point to itself but not contain itself, at any depth of its body.
+        {"struct s { struct s i; };", 85},
+        {"struct s { int a; struct s i; };", 85},
+        {"struct s { int a; struct s m[2]; };", 85},
+        {"union u { int a; union u b; };", 85},
+        {"struct s { int a; struct { int b; struct s in; } x; };", 85},
+        {"struct s { struct s i; } v = {0};", 85},
+        {"struct s { int a; struct s *p, *q[2]; struct s (*f)(); };", 0},
+        {"struct s { int a; struct s const *p; };", 0},
     };
     for (const ErrorCase& c : cases) {
         Program p;

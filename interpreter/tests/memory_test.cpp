@@ -1,6 +1,8 @@
 // Checked program memory: in-bounds access, every way out of bounds, freed regions, NULL.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core_test_support.h"
 #include "memory.h"
 
@@ -102,6 +104,45 @@ TEST(Memory, FreedSelectorsAreNotHandedOutAgainSoon) {
     EXPECT_NE(a, b);
     EXPECT_FALSE(m.IsLive(a));
     EXPECT_EQ(m.LiveCount(), 1u);
+}
+
+// Once the table is full, the selector freed longest ago comes back first: a pointer into
+// the region freed last stays dead while any other selector is free.
+TEST(Memory, FullTableHandsOutTheSelectorFreedLongestAgo) {
+    Memory m;
+    std::vector<std::uint16_t> all;
+    for (;;) {
+        const std::uint16_t s = m.Allocate(RegionKind::HeapBlock, 0);
+        all.push_back(s);
+        if (s == 0xFFFF) break;
+    }
+    EXPECT_EQ(ErrorOf([&] { m.Allocate(RegionKind::HeapBlock, 0); }), 34);
+    const std::uint16_t order[] = {all[10], all[3], all[200], all[7]};
+    for (std::uint16_t s : order) m.Release(s);
+    for (std::uint16_t s : order) {
+        EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), s);
+        m.Release(s);  // a frame that comes and goes goes to the back
+    }
+    EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), order[0]);
+    EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), order[1]);
+
+    // Many freed at once, some taken back between: the order holds however far the queue
+    // of freed selectors has to grow.
+    std::vector<std::uint16_t> expected = {order[2], order[3]};
+    for (std::size_t i = 1000; i < 1100; ++i) {
+        m.Release(all[i]);
+        expected.push_back(all[i]);
+    }
+    std::size_t next = 0;
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), expected[next++]);
+    for (std::size_t i = 2000; i < 2300; ++i) {
+        m.Release(all[i]);
+        expected.push_back(all[i]);
+    }
+    while (next < expected.size()) EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), expected[next++]);
+    EXPECT_EQ(ErrorOf([&] { m.Allocate(RegionKind::HeapBlock, 0); }), 34);
+    m.ReleaseAll();
+    EXPECT_EQ(m.Allocate(RegionKind::HeapBlock, 2), 1);
 }
 
 TEST(Memory, AScratchRegionGivesItsSelectorBackOnlyWhenNewest) {

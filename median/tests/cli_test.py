@@ -6,6 +6,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -155,6 +156,67 @@ class MedianCli(unittest.TestCase):
         self.assertTrue(os.path.islink(self.path("link.tga")))
         self.assertEqual(sorted(os.listdir(self.dir.name)), ["fresh.tga", "in.tga", "kept.tga", "link.tga", "sub"])
         self.assertEqual(os.listdir(self.path("sub")), ["target.tga"])
+
+    def test_names_that_resolve_to_a_pipe_are_written_directly(self):
+        src = self.write("in.tga", tga.true_colour(8, 8, [(x * 30, 9, 200 - x) for x in range(8)] * 8))
+        self.assertEqual(run(src, self.path("file.tga"))[0], 0)
+        expected = self.read("file.tga")
+        for name in ("/dev/stdout", "/proc/self/fd/1"):
+            with self.subTest(name=name):
+                p = subprocess.run([MEDIAN, src, name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   timeout=30)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertEqual(p.stdout, expected)
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["file.tga", "in.tga"])
+
+    def test_a_stop_signal_removes_the_temporary_and_keeps_the_old_output(self):
+        src = self.write("in.tga", tga.true_colour(64, 64, [(x, 2 * x, 3) for x in range(64)] * 64))
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                self.write("out.tga", b"the previous result")
+                # A full pipe as standard error holds the run at its banner, just after the
+                # temporary file is made, until the signal comes.
+                read_end, write_end = os.pipe()
+                os.set_blocking(write_end, False)
+                for chunk in (4096, 1):
+                    try:
+                        while True:
+                            os.write(write_end, b"x" * chunk)
+                    except BlockingIOError:
+                        pass
+                os.set_blocking(write_end, True)
+                p = subprocess.Popen([MEDIAN, src, self.path("out.tga")], stdout=subprocess.DEVNULL,
+                                     stderr=write_end)
+                os.close(write_end)
+                try:
+                    deadline = time.monotonic() + 60
+                    while len(os.listdir(self.dir.name)) < 3 and time.monotonic() < deadline:
+                        time.sleep(0.02)
+                    self.assertEqual(len(os.listdir(self.dir.name)), 3, "no temporary file appeared")
+                    p.send_signal(sig)
+                    self.assertEqual(p.wait(timeout=60), -sig)
+                finally:
+                    if p.poll() is None:
+                        p.kill()
+                        p.wait()
+                    os.close(read_end)
+                self.assertEqual(self.read("out.tga"), b"the previous result")
+                self.assertEqual(sorted(os.listdir(self.dir.name)), ["in.tga", "out.tga"])
+
+    def test_the_file_size_limit_signal_leaves_no_temporary(self):
+        # The limit's SIGXFSZ at its default disposition, as a shell's `ulimit -f` gives it.
+        src = self.write("in.tga", tga.true_colour(64, 64, [(x, 2 * x, 3) for x in range(64)] * 64))
+        self.write("out.tga", b"the previous result")
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (2500, 2500))
+        p = subprocess.run([MEDIAN, src, self.path("out.tga")], capture_output=True, timeout=30,
+                           preexec_fn=limit)
+        self.assertEqual(p.returncode, 255)
+        self.assertTrue(p.stderr.decode().endswith(
+            "ERROR: Could not write output file: %s (File too large)\n" % self.path("out.tga")), p.stderr)
+        self.assertEqual(self.read("out.tga"), b"the previous result")
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["in.tga", "out.tga"])
 
 
 if __name__ == "__main__":

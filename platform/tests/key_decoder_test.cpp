@@ -76,6 +76,8 @@ const KeyCase kKeys[] = {
     {"Alt+0", "\x1b" "0", "", 0x1081, A},
     {"Alt+1", "\x1b" "1", "", 0x10F8, A},
     {"Alt+-", "\x1b-", "", kAltHyphen, A},
+    {"Alt+Space", "\x1b ", "", ' ', A},
+    {"CSI u Alt+Space", "\x1b[32;3u", "", ' ', A},
     {"Alt+Enter", "\x1b\r", "", kNone, 0},
     {"Alt+Tab", "\x1b\t", "", kNone, 0},
     {"Ctrl+A", "\x01", "", 1, C},

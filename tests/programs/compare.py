@@ -165,17 +165,29 @@ def compare_program(program: Program, interp: str, gcc: str, timeout: float) -> 
     return problems
 
 
-def read_expectation(program: Program) -> tuple[int, int]:
-    """The .expect file: '#' comment lines, then one line 'ERROR-NUMBER LINE'."""
+GCC_REFUSES = "gcc refuses"
+
+
+def expectation_lines(program: Program) -> list[str]:
     path = program.sibling(".expect")
     if not path.exists():
         raise CorpusError(f"{program.name}: no {path.name}")
-    for raw in path.read_text().splitlines():
-        text = raw.strip()
-        if text and not text.startswith("#"):
+    return [text for text in (raw.strip() for raw in path.read_text().splitlines())
+            if text and not text.startswith("#")]
+
+
+def read_expectation(program: Program) -> tuple[int, int]:
+    """The .expect file: '#' comment lines, perhaps the line 'gcc refuses' (the program is
+    not C, and gcc must say so), then one line 'ERROR-NUMBER LINE'."""
+    for text in expectation_lines(program):
+        if text != GCC_REFUSES:
             number, line = text.split()
             return int(number), int(line)
-    raise CorpusError(f"{path.name}: no 'ERROR LINE' entry")
+    raise CorpusError(f"{program.name}.expect: no 'ERROR LINE' entry")
+
+
+def gcc_refuses(program: Program) -> bool:
+    return GCC_REFUSES in expectation_lines(program)
 
 
 def check_fault(program: Program, interp: str, timeout: float) -> list[str]:
@@ -230,9 +242,18 @@ def dialect_problems(source: Path) -> list[str]:
 
 
 def check_corpus_program(program: Program, gcc: str, timeout: float, is_fault: bool) -> list[str]:
-    """gcc compiles it (warning-free unless it is a fault); it keeps to the dialect; its
+    """gcc compiles it (warning-free unless it is a fault; a fault marked so must be refused
+    by gcc instead); it keeps to the dialect; its
     runs are repeatable, print something, leave no files behind and satisfy the sanitizers."""
     problems = [f"dialect: {p}" for p in dialect_problems(program.source)]
+    if is_fault and gcc_refuses(program):
+        read_expectation(program)
+        with tempfile.TemporaryDirectory(prefix="corpus-gcc-") as outdir:
+            try:
+                compile_with_gcc(gcc, program, Path(outdir), werror=False)
+            except CorpusError:
+                return problems
+        return problems + [f"gcc compiles it, though {program.name}.expect says gcc refuses it"]
     with tempfile.TemporaryDirectory(prefix="corpus-gcc-") as outdir:
         try:
             # A fault is meant to be wrong, so gcc may well warn about it.

@@ -1,7 +1,9 @@
 // The demonstration's dialogs, each ending in a notice that tells what the user chose.
 #include "dialog_demo.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "file_dialog.h"
 #include "keys.h"
@@ -22,10 +24,11 @@ void Question() {
 
 void Work() {
     Window* bar = OpenProgressBox(30, "Working", "Counting to one hundred");
-    // Each report runs one pass of the message loop, which waits for the next clock tick:
-    // three ticks a percent, about 16 seconds for the whole work.
+    // The work is a pause of a clock tick a step, three steps a percent: about 16 seconds in
+    // all. Each report handles the keys typed meanwhile.
     s16 percent = 0;
     for (int step = 0; bar != nullptr && percent < 100; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(55));
         percent = static_cast<s16>(step / 3);
         if (!ReportProgress(bar, percent)) break;
     }

@@ -1,13 +1,13 @@
 // help_compiler SOURCE... OUTPUT: writes one help file for its help sources, or names the
 // file and line it cannot take. The output is written to a new file renamed over the old one.
-#include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <vector>
 
+#include "file_replacement.h"
 #include "help_source.h"
 #include "help_writer.h"
 
@@ -28,21 +28,13 @@ int main(int argc, char** argv) {
     const std::string output = argv[argc - 1];
     try {
         const auto bytes = textwin::helpc::WriteHelpFile(textwin::helpc::ParseHelpSources(sources));
-        const std::string temp = output + ".new";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            if (!out.flush()) {
-                std::cerr << temp << ": cannot be written\n";
-                std::remove(temp.c_str());
-                return 1;
-            }
+        const int error = veskor::platform::ReplaceFile(
+            output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (error != 0) {
+            std::cerr << output << ": cannot be written (" << std::strerror(error) << ")\n";
+            return 1;
         }
-        std::filesystem::rename(temp, output);
     } catch (const textwin::helpc::HelpSourceError& e) {
-        std::cerr << e.what() << "\n";
-        return 1;
-    } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << e.what() << "\n";
         return 1;
     }

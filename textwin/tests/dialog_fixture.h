@@ -27,8 +27,20 @@ public:
     // Run in place of a scripted key MARKER, when the program waits for it.
     std::function<void()> marker;
     static constexpr std::uint16_t MARKER = 0xFFFF;
+    // With feedOnRead the user also types while the program is busy: every look at the input
+    // takes the next scripted event, not only a wait.
+    bool feedOnRead = false;
     void WaitForInput(std::chrono::nanoseconds timeout) override {
         if (script.empty()) return HeadlessBackend::WaitForInput(timeout);
+        Feed();
+    }
+    void ReadInput(std::vector<veskor::platform::InputEvent>& out) override {
+        if (feedOnRead && !script.empty()) Feed();
+        HeadlessBackend::ReadInput(out);
+    }
+
+private:
+    void Feed() {
         const auto event = script.front();
         script.pop_front();
         if (const auto* key = std::get_if<veskor::platform::KeyEvent>(&event); key && key->code == MARKER) {

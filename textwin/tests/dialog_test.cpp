@@ -4,6 +4,7 @@
 #include <map>
 
 #include "classes.h"
+#include "combobox.h"
 #include "dialog_fixture.h"
 #include "listbox.h"
 #include "message_box.h"
@@ -290,6 +291,68 @@ TEST_F(DialogTest, AClickOnALabelDoesNotMoveTheFocus) {
     EXPECT_FALSE(IsLiveWindow(dialog));
     EXPECT_EQ(t.controls[S_CHECK].setting, 1);
     seen = nullptr;
+}
+
+// After a click that hits no control the keyboard goes on from the control that had the focus.
+TEST_F(DialogTest, AClickOnNoControlLeavesTabAndEnterWorking) {
+    constexpr s16 ID_PORT = 110;
+    DialogTemplate t;
+    t.helpName = "Clicks";
+    t.left = 10;
+    t.top = 3;
+    t.height = 14;
+    t.width = 40;
+    t.controls[0] = MakeSlot(EDITBOX, 2, 1, 1, 12, ID_NAME, "ID_NAME");
+    t.controls[1] = MakeSlot(COMBOBOX, 2, 3, 6, 10, ID_PORT, "ID_PORT");
+    t.controls[2] = MakeSlot(BUTTON, 2, 10, 1, 8, ID_OK, "ID_OK", "   ~OK   ", 1);
+    t.controls[3] = MakeSlot(BUTTON, 12, 10, 1, 8, ID_CANCEL, "ID_CANCEL", " ~Cancel ", 1);
+    using veskor::platform::MouseEvent;
+    const auto press = [](s16 x, s16 y) { return MouseEvent{MouseEvent::Kind::Press, x, y, 1, 0}; };
+    const auto release = [](s16 x, s16 y) { return MouseEvent{MouseEvent::Kind::Release, x, y, 0, 0}; };
+    const s16 emptyX = 11 + 30, emptyY = 4 + 6;  // client column 30, row 6: no control
+    const s16 secondLineX = 15, secondLineY = 10;  // the drop-down list's second line
+    const struct {
+        const char* name;
+        std::vector<veskor::platform::InputEvent> script;
+        std::vector<s16> entered;
+        const char* port;  // committed combo text
+    } cases[] = {
+        {"click on the background, Tab, Shift+Tab, Enter in the field",
+         {press(emptyX, emptyY), release(emptyX, emptyY), veskor::platform::KeyEvent{KEY_TAB, 0},
+          veskor::platform::KeyEvent{KEY_SHIFT_TAB, SHIFT_LEFT}, veskor::platform::KeyEvent{KEY_ENTER, 0}},
+         {ID_NAME, ID_PORT, ID_NAME}, nullptr},
+        {"double click in the drop-down list, Tab, Enter on OK",
+         {veskor::platform::KeyEvent{KEY_TAB, 0}, veskor::platform::KeyEvent{KEY_DOWN, 0},
+          press(secondLineX, secondLineY), release(secondLineX, secondLineY), press(secondLineX, secondLineY),
+          release(secondLineX, secondLineY), veskor::platform::KeyEvent{KEY_TAB, 0},
+          veskor::platform::KeyEvent{KEY_ENTER, 0}},
+         {ID_NAME, ID_PORT, ID_OK}, "beta"},
+    };
+    static Seen log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = Seen{};
+        seen = &log;
+        backend_.script.assign(c.script.begin(), c.script.end());
+        backend_.script.push_back(veskor::platform::KeyEvent{KEY_ESC, 0});  // ends the run if the keys went dead
+        const s16 ok = RunDialog(nullptr, &t, TRUE, [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+            if (m == DIALOG_START)
+                for (const char* line : {"alpha", "beta", "gamma"}) AddComboListLine(w, ID_PORT, line);
+            return ObservingHandler(w, m, p1, p2);
+        });
+        EXPECT_EQ(ok, TRUE);
+        std::vector<s16> entered;  // each control once per entry, in order
+        for (s16 id : log.entered)
+            if (entered.empty() || entered.back() != id) entered.push_back(id);
+        EXPECT_EQ(entered, c.entered);
+        if (c.port != nullptr) {
+            ASSERT_NE(GetControlSlotText(&t, ID_PORT, COMBOBOX), nullptr);
+            EXPECT_STREQ(GetControlSlotText(&t, ID_PORT, COMBOBOX), c.port);
+        }
+        backend_.script.clear();
+        Drain();
+        seen = nullptr;
+    }
 }
 
 TEST_F(DialogTest, AModelessDialogIsPlacedRelativeToItsParent) {

@@ -1,5 +1,6 @@
 // The Display dialog: its controls on a VGA, the settings it starts from, the two radio
 // columns as separate groups, and the configuration changed on OK only.
+#include "application.h"
 #include "classes.h"
 #include "dialog_fixture.h"
 #include "display_dialog.h"
@@ -37,6 +38,39 @@ TEST_F(DialogTest, TheDisplayDialogCommitsItsChoicesOnOkOnly) {
     EXPECT_EQ(IsRadioButtonOn(&t, ID_COLOR), FALSE);
     EXPECT_EQ(IsRadioButtonOn(&t, ID_MONO), FALSE);
     EXPECT_EQ(IsRadioButtonOn(&t, ID_43LINES), FALSE);
+}
+
+// A label's shortcut letter carries its background in the label's text; a new scheme rebuilds
+// the text, so the whole label stands on the new background.
+TEST_F(DialogTest, ANewColourSchemeRebuildsTheLabels) {
+    DialogTemplate t;
+    t.title = "Labels";
+    t.left = 10;
+    t.top = 5;
+    t.height = 6;
+    t.width = 30;
+    t.controls[0] = MakeSlot(TEXT, 1, 1, 1, 6, 100, "0", "~Name:");
+    t.controls[1] = MakeSlot(EDITBOX, 8, 1, 1, 12, 100, "ID_NAME");
+    Lib().Config.displayMode = DISPLAY_COLOR;
+    ApplyColorScheme(Lib().MainWindow);
+    RunDialog(Lib().MainWindow, &t, FALSE, nullptr);
+    Drain();
+    const Window* label = t.controls[0].window;
+    ASSERT_NE(label, nullptr);
+    const int x = label->rect.left, y = label->rect.top;
+    ASSERT_EQ(Row(y, x, x + 4), "Name:");
+    for (u8 mode : {DISPLAY_REVERSE, DISPLAY_MONO, DISPLAY_COLOR}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const u8 before = Attr(x + 1, y);
+        Lib().Config.displayMode = mode;
+        ApplyColorScheme(Lib().MainWindow);
+        SendMessage(Lib().MainWindow, SHOW, 0, 0);
+        Drain();
+        ASSERT_EQ(Row(y, x, x + 4), "Name:");
+        EXPECT_NE(Attr(x + 1, y), before) << "the label has the new colours";
+        EXPECT_EQ(Attr(x, y) >> 4, Attr(x + 1, y) >> 4) << "the letter on the label's background";
+    }
+    SendMessage(label->parent, COMMAND, ID_CANCEL, 0);
 }
 
 }  // namespace

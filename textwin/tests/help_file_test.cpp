@@ -152,6 +152,10 @@ TEST_F(HelpFileTest, DamagedFilesGiveNoHelp) {
     const Case cases[] = {
         {"fewer codes than bytes", 2, {0xFF, 0x00}},
         {"a root past the codes", 4, {0x10, 0x01}},
+        // A root that is a byte decodes that byte from no bits at all, for ever.
+        {"a root that is a letter", 4, {'A', 0x00}},
+        {"a root that is the newline", 4, {'\n', 0x00}},
+        {"a root that is a carriage return", 4, {'\r', 0x00}},
         {"a child past the codes", 6, {0x20, 0x02}},
         {"a node reached twice", 10, {0x00, 0x01}},   // node 257's 1 child back to the root
         {"an index past the end", good.size() - 4, {0xF0, 0xFF, 0x00, 0x00}},
@@ -179,6 +183,41 @@ TEST_F(HelpFileTest, DamagedFilesGiveNoHelp) {
     }
     CompressedHelp missing;
     EXPECT_FALSE(missing.OpenCompressedHelp("/nonexistent/Veskor.hlp"));
+    // A whole file of 36 bytes with the letter A as its root and a topic T in its index.
+    const Bytes leafRoot = {0x00, 0x00, 0x01, 0x01, 0x41, 0x00, 0x0a, 0x00, 0x0d, 0x00, 0x01, 0x00,
+                            0x01, 0x00, 0x54, 0x00, 0x00, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00,
+                            0x01, 0x00, 0x01, 0x00, 0xff, 0xff, 0xff, 0xff, 0x0a, 0x00, 0x00, 0x00};
+    CompressedHelp leaf;
+    EXPECT_FALSE(leaf.OpenCompressedHelp(Write(leafRoot)));
+}
+
+TEST_F(HelpFileTest, ATopicIsReadNoFurtherThanATextBoxHolds) {
+    // Both codes of the one node are the newline: every bit of the stream is an empty line,
+    // and no line starts with '<'.
+    Bytes b;
+    U16(b, 0), U16(b, 257), U16(b, 256), U16(b, '\n'), U16(b, '\n');
+    const std::size_t stream = b.size();
+    b.insert(b.end(), 100000, 0xFF);
+    const std::size_t index = b.size();
+    U16(b, 1);
+    U16(b, 1);
+    b.push_back('T');
+    b.push_back(0);
+    U16(b, 0);
+    S32(b, static_cast<std::uint32_t>(stream));
+    U16(b, 0);
+    U16(b, 1), U16(b, 0), U16(b, 0xFFFF), U16(b, 0xFFFF);
+    S32(b, static_cast<std::uint32_t>(index));
+    CompressedHelp help;
+    ASSERT_TRUE(help.OpenCompressedHelp(Write(b)));
+    std::vector<HelpTopicEntry> topics;
+    ASSERT_TRUE(help.LoadIndex(topics));
+    ASSERT_EQ(topics.size(), 1u);
+    const auto lines = help.ReadTopic(topics[0]);
+    std::size_t bytes = 0;
+    for (const auto& line : lines) bytes += line.size() + 1;
+    EXPECT_GT(lines.size(), 1000u);
+    EXPECT_LE(bytes, HELP_TOPIC_BYTES);
 }
 
 TEST_F(HelpFileTest, AnEmptyIndexLoadsAndHoldsNoTopic) {

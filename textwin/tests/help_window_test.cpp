@@ -28,6 +28,8 @@ std::string Source() {
         "@topic Gone\nGone\nRenamed below.\n"
         "@topic Tall\nTall\n";
     for (int i = 0; i < 30; ++i) s += "line " + std::to_string(i) + "\n";
+    // 68 columns shown, the box's width, one keyword among them.
+    s += "@topic Wide\nWide\n" + std::string(49, 'w') + " see {.the index|Index} here\n";
     return s;
 }
 
@@ -145,6 +147,23 @@ TEST_F(HelpWindowTest, TheBoxIsSizedForItsTopic) {
     EXPECT_EQ(ShowHelpTopic(nullptr, "Word"), TRUE);
     EXPECT_FALSE(scrollBar);
     EXPECT_EQ(boxWidth, 40);
+}
+
+TEST_F(HelpWindowTest, AKeywordsMarkupTakesNoColumnOfTheBox) {
+    s16 clientWidth = 0, left = -1;
+    bool sideBar = true;
+    At([&] {
+        Window* box = Slot(0).window;
+        clientWidth = ClientWidth(box);
+        sideBar = (box->attributes & WITH_HSCROLL) != 0;
+    });
+    Script({{KEY_RIGHT}, {KEY_RIGHT}});
+    At([&] { left = Slot(0).window->leftColumn; });
+    Script({{KEY_ESC}});
+    EXPECT_EQ(ShowHelpTopic(nullptr, "Wide"), TRUE);
+    EXPECT_EQ(clientWidth, 68);
+    EXPECT_FALSE(sideBar) << "no horizontal scroll bar for a line that fits";
+    EXPECT_EQ(left, 0) << "Right hides nothing";
 }
 
 TEST_F(HelpWindowTest, TabAndShiftTabWrapAroundTheKeywords) {
@@ -291,13 +310,55 @@ TEST_F(HelpWindowTest, KeywordsAreHighlightedAndTheSelectedOneStandsOut) {
 TEST_F(HelpWindowTest, ADefinitionPopsUpAndLeavesTheTopic) {
     std::string during, after;
     At([&] { during = Topic(); });
-    Script({{KEY_TAB}, {KEY_TAB}, {KEY_ENTER}});
+    Script({{KEY_TAB}, {KEY_TAB}, {KEY_ENTER}, {KEY_ESC}});  // Esc closes the pop-up
     At([&] { after = Topic(); });
     Script({{KEY_ESC}});
     EXPECT_EQ(ShowHelpTopic(nullptr, "Index"), TRUE);
     EXPECT_EQ(during, "Index");
     EXPECT_EQ(after, "Index");
     EXPECT_EQ(HelpState().backCount, 0);
+}
+
+// A terminal key counts as released as soon as it is read: from the keyboard the pop-up stays
+// until the next key (which only closes it); by mouse it goes when the button is released.
+TEST_F(HelpWindowTest, ADefinitionStaysUntilTheNextKeyOrTheButtonsRelease) {
+    const auto shown = [this] {
+        for (int row = 0; row < 25; ++row)
+            if (Row(row, 0, 79).find("What it means.") != std::string::npos) return true;
+        return false;
+    };
+    bool byKey = false, afterKey = true, byMouse = false, afterRelease = true;
+    std::string topic;
+    Script({{KEY_TAB}, {KEY_TAB}, {KEY_ENTER}});
+    At([&] { byKey = shown(); });
+    Script({{KEY_DOWN}});
+    At([&] {
+        afterKey = shown();
+        topic = Topic();
+        int x = -1, y = -1;
+        for (int row = 0; row < 25 && x < 0; ++row) {
+            const auto at = Row(row, 0, 79).find("a word");
+            if (at != std::string::npos) x = static_cast<int>(at) + 1, y = row;
+        }
+        ASSERT_GE(x, 0);
+        using veskor::platform::MouseEvent;
+        backend_.script.push_back(MouseEvent{MouseEvent::Kind::Press, static_cast<s16>(x), static_cast<s16>(y), 1, 0});
+        At([&, x, y] {
+            byMouse = shown();
+            backend_.script.push_back(
+                MouseEvent{MouseEvent::Kind::Release, static_cast<s16>(x), static_cast<s16>(y), 0, 0});
+            At([&] {
+                afterRelease = shown();
+                Script({{KEY_ESC}});
+            });
+        });
+    });
+    EXPECT_EQ(ShowHelpTopic(nullptr, "Index"), TRUE);
+    EXPECT_TRUE(byKey) << "Enter on a definition shows it";
+    EXPECT_FALSE(afterKey) << "the next key closes it";
+    EXPECT_EQ(topic, "Index");
+    EXPECT_TRUE(byMouse) << "a press on a definition shows it while the button is held";
+    EXPECT_FALSE(afterRelease) << "the release closes it";
 }
 
 TEST_F(HelpWindowTest, AClickSelectsTheKeywordUnderThePointer) {

@@ -11,6 +11,8 @@ namespace textwin::testing {
 namespace {
 
 using veskor::platform::kButtonLeft;
+using veskor::platform::kShiftAlt;
+using veskor::platform::kShiftCtrl;
 using veskor::platform::kShiftLeft;
 using veskor::platform::MouseEvent;
 
@@ -315,6 +317,35 @@ TEST_F(MessageTest, TypeAheadOfFunctionKeysIsDiscardedButCharactersStay) {
     for (const Received& r : TheRecorder().log)
         if (r.window == main && r.message == KEY_PRESS) keys.push_back(r.p1);
     EXPECT_EQ(keys, (std::vector<Param>{'\t', 'x', 'y', 3, '\t', 'z'}));
+}
+
+TEST_F(MessageTest, KeysTypedBehindAHeldKeyComboArriveWithTheirOwnShiftState) {
+    // The terminal reports no release: the combination and its repeats go, the text stays.
+    const struct {
+        const char* name;
+        u16 terminalKey;
+        u8 shift;
+        u16 reported;
+    } cases[] = {
+        {"Ctrl+Ins", veskor::platform::keycode::kCtrlIns, kShiftCtrl, KEY_CTRL_INS},
+        {"Alt+Del", veskor::platform::keycode::kAltDel, kShiftAlt, KEY_ALT_DEL},
+        {"Alt+Backspace", veskor::platform::keycode::kAltBackspace, kShiftAlt, KEY_ALT_BS},
+    };
+    Window* main = MakeMainWindow();
+    SendMessage(main, FOCUS, TRUE, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheRecorder().log.clear();
+        backend_.PushKey(c.terminalKey, c.shift);
+        backend_.PushKey(c.terminalKey, c.shift);  // a repeat
+        for (u16 k : {u16{'x'}, u16{'y'}, u16{'z'}}) backend_.PushKey(k);
+        for (int i = 0; i < 12; ++i) DispatchEvents();
+        std::vector<std::pair<Param, Param>> keys;
+        for (const Received& r : TheRecorder().log)
+            if (r.window == main && r.message == KEY_PRESS) keys.emplace_back(r.p1, r.p2 & (SHIFT_CTRL | SHIFT_ALT));
+        EXPECT_EQ(keys, (std::vector<std::pair<Param, Param>>{
+                            {c.reported, c.shift == kShiftCtrl ? SHIFT_CTRL : SHIFT_ALT}, {'x', 0}, {'y', 0}, {'z', 0}}));
+    }
 }
 
 TEST_F(MessageTest, KeysGoToTheCaptureWhenForcedOrWhenTheFocusLiesOutsideIt) {

@@ -58,6 +58,7 @@ TEST_F(ProgressBoxTest, TheBarStringKeepsItsLengthForEveryFigure) {
 TEST_F(ProgressBoxTest, CancelAnsweredNoGoesOnAndYesStops) {
     Window* bar = OpenProgressBox(20, "Printing", "Page 1");
     Drain();
+    backend_.feedOnRead = true;  // the keys come while the work goes on
     Script({{KEY_ESC}, {'n'}});
     s16 go = TRUE;
     for (int i = 0; i < 6 && go; ++i) go = ReportProgress(bar, static_cast<s16>(10 + i));
@@ -70,6 +71,20 @@ TEST_F(ProgressBoxTest, CancelAnsweredNoGoesOnAndYesStops) {
     for (go = TRUE; go && reports < 10; ++reports) go = ReportProgress(bar, 20);
     EXPECT_EQ(go, 0);
     EXPECT_LT(reports, 10);
+    EXPECT_FALSE(IsLiveWindow(bar));
+}
+
+TEST_F(ProgressBoxTest, AReportHandlesWhatIsQueuedAndWaitsForNothing) {
+    // The clock stands still unless something waits: a hundred reports with nothing typed
+    // take no tick, and a key typed meanwhile is still taken.
+    Window* bar = OpenProgressBox(20, "Printing", "Page 1");
+    Drain();
+    const auto before = backend_.Now();
+    for (s16 percent = 0; percent < 99; ++percent) ASSERT_NE(ReportProgress(bar, percent), 0);
+    EXPECT_EQ(backend_.Now(), before);
+    backend_.PushKey(KEY_ESC);
+    Script({{'y'}});
+    EXPECT_EQ(ReportProgress(bar, 99), 0);
     EXPECT_FALSE(IsLiveWindow(bar));
 }
 

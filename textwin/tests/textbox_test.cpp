@@ -185,6 +185,41 @@ TEST_F(TextBoxTest, ABlockIsDrawnInTheSelectedColours) {
     EXPECT_EQ(Char(w->rect.left + 1, w->rect.top + 1), 'a');
 }
 
+// A line is as wide as it is drawn: colour markup takes no column, so a box exactly as wide as
+// the shown text scrolls only to the column just past it.
+TEST_F(TextBoxTest, TheWidestLineIsMeasuredAsShown) {
+    const struct {
+        const char* name;
+        const char* text;
+        s16 widest;
+    } cases[] = {
+        {"plain", "0123456789\nab", 10},
+        {"one keyword", "01\xAE\x8F\x81" "2345\xAF" "6789", 10},
+        {"two keywords on the second line", "short\n\xAE\x8F\x81" "ab\xAF" "cdef\xAE\x8F\x81" "ghij\xAF", 10},
+        {"a reset byte without a switch is drawn as a glyph", "012345678\xAF", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool appended : {false, true}) {
+            Window* w = MakeBox(5, 10);
+            if (appended) {
+                std::string text = c.text;
+                for (std::size_t at = 0, nl; at <= text.size(); at = nl + 1) {
+                    nl = text.find('\n', at);
+                    if (nl == std::string::npos) nl = text.size();
+                    SendMessage(w, APPEND_LINE, ToParam(text.substr(at, nl - at).c_str()), 0);
+                }
+            } else {
+                SendMessage(w, REPLACE_TEXT, ToParam(c.text), 0);
+            }
+            EXPECT_EQ(w->widestLine, c.widest) << (appended ? "appended" : "replaced");
+            int steps = 0;
+            while (SendMessage(w, SCROLL_COLUMN, TRUE, 0) && steps < 20) ++steps;
+            EXPECT_EQ(steps, 1);
+        }
+    }
+}
+
 TEST_F(TextBoxTest, ColourMarkupInTheTextTakesNoColumn) {
     Window* w = MakeBox(3, 20);
     SendMessage(w, REPLACE_TEXT, ToParam("ab\xAE\x8F\x81" "cd\xAF" "ef"), 0);

@@ -3,13 +3,14 @@
 #include "tiff_writer.h"
 
 #include <tiffio.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "file_replacement.h"
 
 namespace keldrin {
 
@@ -53,14 +54,15 @@ bool WriteRgbTiff(const std::string& path, int width, int height, const std::vec
     };
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3)
         return fail("no image to write");
-    const std::string temporary = path + ".part" + std::to_string(::getpid());
+    veskor::platform::FileReplacement file;
+    if (const int e = file.Open(path); e != 0) return fail("cannot write " + path + " (" + std::strerror(e) + ")");
     TiffReport report;
     const OpenOptions options(TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
     if (!options) return fail("cannot write " + path + " (out of memory)");
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &KeepFirstError, &report);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &DropWarning, nullptr);
     errno = 0;
-    TIFF* tif = TIFFOpenExt(temporary.c_str(), "w", options.get());
+    TIFF* tif = TIFFFdOpenExt(file.Descriptor(), path.c_str(), "w", options.get());
     if (!tif) return fail("cannot write " + path + " (" + report.Reason() + ")");
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
@@ -82,13 +84,10 @@ bool WriteRgbTiff(const std::string& path, int width, int height, const std::vec
     }
     errno = 0;
     ok = ok && TIFFFlush(tif) == 1;
-    TIFFClose(tif);
+    TIFFCleanup(tif);  // the descriptor stays with the writer, which closes it
     ok = ok && report.message.empty();
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = ok ? std::strerror(errno) : report.Reason();
-        std::remove(temporary.c_str());
-        return fail("cannot write " + path + " (" + reason + ")");
-    }
+    if (!ok) return fail("cannot write " + path + " (" + report.Reason() + ")");
+    if (const int e = file.Commit(); e != 0) return fail("cannot write " + path + " (" + std::strerror(e) + ")");
     return true;
 }
 

@@ -7,8 +7,8 @@
 
 namespace keldrin {
 
-// rgb: width * height * 3 bytes, row by row. Writes a new file beside the target and renames
-// it over the target, so a failed write leaves no partial file. FALSE with a reason on error.
+// rgb: width * height * 3 bytes, row by row. Written through the platform's replacing writer,
+// so a failed write leaves no partial file. FALSE with a reason on error.
 bool WriteRgbTiff(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
                   double dotsPerInch, std::string* error);
 

@@ -253,6 +253,7 @@ TEST_F(PrintToFileTest, EveryPrintIsAddedToTheFile) {
 
 TEST_F(PrintToFileTest, TheBarShowsTheShareAlreadyPrinted) {
     // Every look at the screen while printing finds the bar with a figure that never falls.
+    backend_.feedOnRead = true;
     const std::string text = Repeat(std::string(99, 'q') + "\n", 30);
     std::vector<int> figures;
     std::vector<std::string> badBars;
@@ -286,6 +287,32 @@ TEST_F(PrintToFileTest, TheBarShowsTheShareAlreadyPrinted) {
     EXPECT_EQ(Printed().size(), 30u * (6 + 64 + 3 + 6 + 35 + 3) + 1 + 3 * 2);
 }
 
+TEST_F(PrintToFileTest, ProgressReportsNeverWaitForInput) {
+    // A report handles what is queued and goes on: no wait for a key or the clock while the
+    // bar stands, however long the text; the first wait is the form-feed question's.
+    for (const int lines : {10, 500}) {
+        int waitsWhilePrinting = 0;
+        bool asked = false;
+        int looks = 0;
+        backend_.marker = [&] {
+            if (ScreenHas("Form Feed?")) {
+                asked = true;
+                Script({Key{'n'}});
+                return;
+            }
+            if (ProgressBoxOpen()) ++waitsWhilePrinting;
+            if (++looks < 5000)
+                backend_.script.push_front(veskor::platform::KeyEvent{textwin::testing::ScriptedBackend::MARKER, 0});
+        };
+        backend_.script.push_front(veskor::platform::KeyEvent{textwin::testing::ScriptedBackend::MARKER, 0});
+        std::filesystem::remove(file_);
+        PrintText(Repeat("line\n", lines));
+        EXPECT_TRUE(asked) << lines << " lines";
+        EXPECT_EQ(waitsWhilePrinting, 0) << lines << " lines";
+        EXPECT_EQ(Printed().size(), static_cast<std::size_t>(lines) * (6 + 4 + 3) + (lines / 55) * 7) << lines << " lines";
+    }
+}
+
 TEST_F(PrintToFileTest, AnEmptyTextPrintsNothingAndAsksNothing) {
     PrintText("");
     EXPECT_EQ(Printed(), "");
@@ -295,6 +322,7 @@ TEST_F(PrintToFileTest, AnEmptyTextPrintsNothingAndAsksNothing) {
 
 TEST_F(PrintToFileTest, CancelStopsPrintingAndTheQuestionFollows) {
     const std::string text(3000, 'c');
+    backend_.feedOnRead = true;  // the keys come while it prints
     // Esc on the box asks "Terminate process?"; No goes on, Yes stops the printing.
     WhenShown({Type("Printing", {Key{textwin::KEY_ESC}}), Type("Terminate process?", {Key{'n'}}),
                Type("Printing", {Key{textwin::KEY_ESC}}), Type("Terminate process?", {Key{'y'}}),

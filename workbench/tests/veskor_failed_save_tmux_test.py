@@ -2,7 +2,8 @@
 """A save that fails leaves the old file and the edited text as they were and says so: the
 file's directory made read-only (skipped as root, whom it does not stop), and the directory
 replaced by a plain file (which stops everyone). Exit with the text unsaved after a failed
-save keeps veskor open; once the directory is back, the save goes through.
+save keeps veskor open; once the directory is back, the save goes through. An Exit called off by cancelling its save leaves no trace: the next Run
+runs as usual and veskor stays.
 Usage: veskor_failed_save_tmux_test.py <veskor>."""
 import os
 import shutil
@@ -88,8 +89,39 @@ def put_back(sub, moved):
     os.rename(moved, sub)
 
 
+def cancelled_exit(vt):
+    """Exit while paused stops the program; its save cancelled, the workbench stays, and the
+    next Run ends with the return prompt and the exit code, never with an Exit of its own."""
+    check(vt.start(), "cancelled exit: veskor starts")
+    vt.type("int main() { return 4; }")
+    vt.keys("F7")
+    check(vt.wait_for(lambda: "Line:   1" in vt.status_line()), "F7 pauses on line 1")
+    vt.keys("M-x")
+    check(vt.wait_for("Program terminated: code 0"), "Exit stops the paused program:\n" + vt.dump())
+    vt.keys("Enter")
+    check(vt.wait_for("Text changed. Save it?"), "then asks about the text")
+    vt.keys("Enter")
+    check(vt.wait_for("Save As"), "Yes asks for a name")
+    vt.keys("Escape")
+    check(vt.wait_gone("Save As"), "Esc cancels the save")
+    check(vt.exit_status(timeout=1.5) is None, "veskor stays open")
+    vt.keys("F9")
+    check(vt.wait_for("Press any key to return to Veskor..."), "Run ends with the return prompt:\n" + vt.dump())
+    vt.keys("Enter")
+    check(vt.wait_for("Program terminated: code 4"), "then the exit code:\n" + vt.dump())
+    vt.keys("Enter")
+    check(vt.wait_gone("Program terminated"), "the box closes")
+    check(not vt.shows("Text changed. Save it?"), "no question of an Exit nobody asked for:\n" + vt.dump())
+    check(vt.exit_status(timeout=1.5) is None, "veskor stays open after the run")
+    vt.keys("M-x")
+    check(vt.wait_for("Text changed. Save it?"), "Exit asks again")
+    vt.keys("Tab", "Enter")
+    check(vt.exit_status() == 0, "No ends veskor")
+
+
 def main():
     with VeskorTerminal(sys.argv[1]) as vt:
+        cancelled_exit(vt)
         scenario(vt, "gone", replaced_by_file, put_back, "Not a directory")
         if not is_root():
             scenario(vt, "locked", read_only, writable, "Permission denied")

@@ -3,10 +3,12 @@
 dialog and Exit, is on disk byte for byte as typed; a file with tabs, carriage returns and
 bytes 0x80-0xFF is saved back unchanged after an edit that is undone; Save as onto another
 existing file asks "Filename in use. Replace it?" and No leaves both as they were; a file that
-cannot be loaded whole is refused with a message and not taken under its name.
+cannot be loaded whole is refused with a message, the busy indicator gone before it, and not
+taken under its name.
 Usage: veskor_files_tmux_test.py <veskor>."""
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from veskor_terminal import Checks, VeskorTerminal  # noqa: E402
@@ -84,6 +86,16 @@ def replace_question(vt):
     check(vt.read("mine.c") == b"int mine;\n", "No to the last question leaves mine.c as it was")
 
 
+def steady(vt, looks=12):
+    """Whether the screen (without the clock) stays the same over a number of clock ticks."""
+    first = vt.screen()[:-1]
+    for _ in range(looks):
+        time.sleep(0.1)
+        if vt.screen()[:-1] != first:
+            return False
+    return True
+
+
 def refused_loads(vt):
     vt.write("nul.c", b"int a;\0int b;\n")
     vt.write("large.c", ("x" * 99 + "\n") * 700)
@@ -92,6 +104,7 @@ def refused_loads(vt):
         before = vt.read(name)
         check(vt.start(name, wait=False), f"veskor starts on {name}")
         check(vt.wait_for(message), f"the refusal of {name}:\n" + vt.dump())
+        check(steady(vt), f"nothing moves under the refusal of {name} (the busy indicator is gone):\n" + vt.dump())
         vt.keys("Enter")
         check(vt.wait_gone(message), "the box goes")
         check(title_is(vt, "Untitled"), f"{name} is not taken under its name:\n" + vt.dump())

@@ -4,7 +4,8 @@ return prompt, the exit-code box); the command line with "<in.txt >out.txt", out
 to the output of the same program built by gcc; Ctrl+C ending an endless loop with "program
 interrupted"; an error in the program (the box, a beep, the cursor on the failing line);
 a program switching a file between reading and writing without a seek, and one pushing a
-character back onto a file it has just written (the workbench stays, the error is boxed).
+character back onto a file it has just written (the workbench stays, the error is boxed);
+a struct that contains itself refused with the workbench and an unsaved edit intact.
 Usage: veskor_run_tmux_test.py <veskor>."""
 import os
 import shutil
@@ -83,6 +84,14 @@ int main()
 	fputc(66, f);
 	ungetc(65, f);
 	fclose(f);
+	return 0;
+}
+"""
+
+SELF_CONTAINING = """struct s { struct s i; } v = { 0 };
+
+int main()
+{
 	return 0;
 }
 """
@@ -209,8 +218,26 @@ def stream_misuse(vt):
           f"the cursor on the pushback: {vt.status_line()!r}")
 
 
+def self_containing(vt):
+    # A struct that contains itself is refused as the program is read: the workbench and
+    # the edit not yet saved survive it.
+    vt.write("itself.c", SELF_CONTAINING)
+    vt.start("itself.c")
+    vt.keys("C-End")
+    vt.type("/* edited */")
+    check(vt.wait_for("/* edited */"), "the edit shows:\n" + vt.dump())
+    vt.keys("F9")
+    check(vt.wait_for("declaration error"), "the error box:\n" + vt.dump())
+    check(vt.exit_status(timeout=1) is None, "veskor is still running")
+    box_closes(vt, "declaration error")
+    check(vt.wait_for(lambda: vt.status_line().endswith("Line:   1  Column:  1")),
+          f"the cursor on the struct: {vt.status_line()!r}")
+    check(vt.shows("/* edited */") and vt.shows("Veskor 4.1: itself.c"),
+          "the unsaved edit is still in the editor:\n" + vt.dump())
+
+
 with VeskorTerminal(sys.argv[1]) as vt:
-    for scenario in (hello, redirection, interrupted, failing, stream_misuse):
+    for scenario in (hello, redirection, interrupted, failing, stream_misuse, self_containing):
         print("--", scenario.__name__, flush=True)
         scenario(vt)
         errors = vt.stderr()

@@ -86,12 +86,21 @@ def signals(vt):
 
 def dos_shell(vt):
     inside = os.path.join(vt.root, "stty-inside")
+    banner = "To return to Veskor, execute the DOS exit command."
     check(vt.start(env={"COMSPEC": "/bin/sh"}), "veskor starts before the DOS shell")
     vt.keys("M-f")
     check(vt.wait_for("DOS"), "the File menu")
     vt.keys("d")
-    check(vt.wait_for("To return to Veskor, execute the DOS exit command."), "the DOS shell's notice:\n" + vt.dump())
-    time.sleep(0.5)
+    check(vt.wait_for(banner), "the DOS shell's notice:\n" + vt.dump())
+    # The shell's prompt goes to veskor's standard error, a file here; what the user types
+    # shows where the prompt would start.
+    vt.type("echo typed")
+    check(vt.wait_for("echo typed"), "the typed command shows:\n" + vt.dump())
+    rows = [r.rstrip() for r in vt.screen()]
+    at = next((i for i, r in enumerate(rows) if banner in r), None)
+    check(at is not None and rows[at].endswith(banner) and at + 1 < len(rows) and rows[at + 1] == "echo typed",
+          "the shell's line starts below the notice:\n" + vt.dump())
+    vt.type("\n")
     check(not vt.alternate_on(), "the shell runs on the normal screen")
     vt.type(f"stty -g >{inside}; exit\n")
     check(vt.wait_for("Veskor 4.1: Untitled"), "the workbench comes back after exit:\n" + vt.dump())

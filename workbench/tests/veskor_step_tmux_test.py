@@ -2,7 +2,8 @@
 """Debugging in veskor: F7 stepping line by line through a loop with the current line marked
 (its colours read from the cells), F8 over a call, an edit while paused refused with "Source
 changed, must restart" and the run started anew, a breakpoint that moves with the lines
-inserted above it and stops the run there, and Ctrl+C ending a step over of a call that never
+inserted above it and stops the run there, breakpoint and current-line colours kept with the
+cursor on the line, and Ctrl+C ending a step over of a call that never
 returns. Usage: veskor_step_tmux_test.py <veskor>."""
 import os
 import sys
@@ -105,6 +106,30 @@ def moved_breakpoint(vt):
     stop(vt)
 
 
+def cursor_on_marked_lines(vt):
+    """The cursor moving onto a breakpoint line or the current line leaves its colours."""
+    vt.write("hello.c", HELLO)
+    vt.start("hello.c")
+    plain = line_colours(vt, LOOP_BODY)
+    vt.keys("C-Home", *["Down"] * (LOOP_BODY - 1), "F2")
+    check(vt.wait_for(lambda: line_colours(vt, LOOP_BODY) != plain), "F2 marks the breakpoint line")
+    breakpoint = line_colours(vt, LOOP_BODY)
+    for keys in (("Down", "Up"), ("Right",), ("PgUp",), ("PgDn",), ("C-Home", *["Down"] * (LOOP_BODY - 1))):
+        vt.keys(*keys)
+        check(line_colours(vt, LOOP_BODY) == breakpoint,
+              f"after {' '.join(keys)} the breakpoint line keeps its colours: {line_colours(vt, LOOP_BODY)}")
+    vt.keys("F2")
+    check(vt.wait_for(lambda: line_colours(vt, LOOP_BODY) == plain), "F2 again takes the breakpoint away")
+    step(vt, "F7", MAIN, "the first step")
+    current = line_colours(vt, MAIN)
+    check(current != plain, f"the current line is marked: {current}")
+    for keys in (("Right",), ("Down", "Up"), ("End",)):
+        vt.keys(*keys)
+        check(line_colours(vt, MAIN) == current,
+              f"after {' '.join(keys)} the current line keeps its colours: {line_colours(vt, MAIN)}")
+    stop(vt)
+
+
 SPIN = """int spin()
 {
 	int i;
@@ -140,7 +165,7 @@ def interrupted_step_over(vt):
 
 
 with VeskorTerminal(sys.argv[1]) as vt:
-    for scenario in (stepping, edited_while_paused, moved_breakpoint, interrupted_step_over):
+    for scenario in (stepping, edited_while_paused, moved_breakpoint, cursor_on_marked_lines, interrupted_step_over):
         print("--", scenario.__name__, flush=True)
         scenario(vt)
         errors = vt.stderr()

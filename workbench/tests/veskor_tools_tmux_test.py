@@ -1,6 +1,8 @@
 """veskor in a real terminal: the function history and list of a paused program moving the
 cursor to a definition, the Memory Options kept across a restart and enforced by the next
-run, and printing the edited text to a file named by VESKOR_LPT1."""
+run, and printing the edited text to a file named by VESKOR_LPT1 (500 lines too, with veskor
+idle afterwards)."""
+import os
 import sys
 import time
 
@@ -136,9 +138,28 @@ def printing(vt, checks):
     checks.check(got == expected, f"the printed bytes: {got!r}")
 
 
+def printing_long(vt, checks):
+    """500 lines go out whole, and veskor idles without CPU once it is done."""
+    out = vt.path("printer.out")
+    vt.write("long.c", "line\n" * 500)
+    checks.check(vt.start("long.c", env={"VESKOR_LPT1": out}), "veskor starts on long.c")
+    vt.keys("M-f", "p")
+    checks.check(vt.wait_for("Form Feed?", timeout=60), "printing 500 lines ends with the form-feed question")
+    vt.keys("y")
+    checks.check(vt.wait_gone("Form Feed?"), "Yes closes the question")
+    got = vt.read("printer.out") if os.path.exists(out) else b""
+    checks.check(got.count(b"      line\r\r\n") == 500 and got.endswith(b"\f"),
+                 f"500 printed lines and the form feed ({len(got)} bytes)")
+    time.sleep(1.0)
+    before = vt.cpu_ticks()
+    time.sleep(2.0)
+    used = vt.cpu_ticks() - before
+    checks.check(used <= 5, f"idle for 2 s after printing veskor used {used} clock ticks of CPU")
+
+
 def main():
     checks = Checks("veskor tools")
-    for scenario in (function_dialogs, memory_options, printing):
+    for scenario in (function_dialogs, memory_options, printing, printing_long):
         with VeskorTerminal(sys.argv[1]) as vt:
             scenario(vt, checks)
             errors = vt.stderr()

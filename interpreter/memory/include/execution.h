@@ -27,6 +27,7 @@ struct StatementGuard {
     ProgramPointer nextData = 0;
     std::int16_t blockDepth = 0; // the running function's block depth before the statement
     bool blockLoop = false;      // run by a block's own statement loop: a goto target
+    const Variable* initialised = nullptr;  // an automatic initialiser's object, not a statement
 };
 
 // Thrown by goto towards the block statement loop at `depth` of `frame`, which goes in
@@ -46,12 +47,14 @@ struct LongjmpUnwind {
 };
 
 // What the program's setjmp recorded for one jmp_buf: the statement that called it, the
-// block whose statement loop ran that statement, and Ctx before the statement.
+// block whose statement loop ran that statement, and Ctx before the statement. A setjmp
+// in an automatic initialiser records the initialiser's object, and Ctx at its "=".
 struct JumpPoint {
     std::uint32_t guard = 0;
     std::uint32_t block = 0;
     Ctx saved;
     std::int16_t blockDepth = 0;
+    const Variable* initialised = nullptr;
 };
 
 // Where a skip over the token stream from one position ended. The stream does not change

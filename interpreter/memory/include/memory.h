@@ -2,6 +2,7 @@
 // of at most 64 KB each, with every program load and store checked against its region.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +47,9 @@ public:
 
     // A new zero-filled region. Raises 34 when size exceeds 64 KB or no selector is free.
     std::uint16_t Allocate(RegionKind kind, std::size_t size, RegionAccess access = RegionAccess::ReadWrite);
-    // Frees a live region; its selector is not handed out again while fresh ones remain,
-    // so a dangling pointer keeps failing. Raises 99 for a selector that is not live.
+    // Frees a live region; its selector is not handed out again while fresh ones remain, nor
+    // before the selectors freed earlier, so a dangling pointer keeps failing. Raises 99 for
+    // a selector that is not live.
     void Release(std::uint16_t selector);
     void ReleaseAll();
     // Releases a region that no program pointer can refer to (a scratch area of the host's):
@@ -129,6 +131,52 @@ private:
     }
     std::uint16_t TakeSelector();
 
+    // Freed selectors in the order they were freed. Once fresh ones run out, the one freed
+    // longest ago is handed out first, so that a stale pointer keeps failing for as long as
+    // the table allows. A ring whose size, a power of two, doubles when it is full.
+    class FreedSelectors {
+    public:
+        bool Empty() const { return count_ == 0; }
+        void Push(std::uint16_t selector) {
+            if (count_ == slots_.size()) [[unlikely]]
+                Grow();
+            slots_[(head_ + count_) & mask_] = selector;
+            ++count_;
+        }
+        std::uint16_t Oldest() const { return slots_[head_]; }
+        std::uint16_t TakeOldest() {
+            const std::uint16_t s = slots_[head_];
+            head_ = (head_ + 1) & mask_;
+            --count_;
+            return s;
+        }
+        // Takes selector back when it is the one freed last.
+        bool TakeNewest(std::uint16_t selector) {
+            if (count_ == 0 || slots_[(head_ + count_ - 1) & mask_] != selector) return false;
+            --count_;
+            return true;
+        }
+        void Clear() {
+            std::vector<std::uint16_t>().swap(slots_);
+            head_ = count_ = mask_ = 0;
+        }
+
+    private:
+        void Grow() {
+            std::vector<std::uint16_t> bigger(std::max<std::size_t>(64, slots_.size() * 2));
+            for (std::size_t i = 0; i < count_; ++i)
+                bigger[i] = slots_[(head_ + i) & mask_];
+            slots_.swap(bigger);
+            mask_ = slots_.size() - 1;
+            head_ = 0;
+        }
+
+        std::vector<std::uint16_t> slots_;
+        std::size_t mask_ = 0;  // slots_.size() - 1
+        std::size_t head_ = 0;
+        std::size_t count_ = 0;
+    };
+
     // Byte buffers of released small regions, handed to new regions instead of fresh heap
     // blocks (a call's frame comes and goes with every call).
     static constexpr std::size_t kSpareBuffers = 8;
@@ -155,7 +203,7 @@ private:
     };
 
     std::vector<Region> regions_;          // index = selector; slot 0 is NULL
-    std::vector<std::uint16_t> recycled_;  // freed selectors, used only when fresh ones run out
+    FreedSelectors recycled_;              // used only when fresh selectors run out
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t live_ = 0;
     mutable ReadableView readable_;

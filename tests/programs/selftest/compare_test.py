@@ -108,6 +108,36 @@ class DialectCheckTest(unittest.TestCase):
         self._dir.cleanup()
 
 
+class FaultCheckTest(unittest.TestCase):
+    def test_a_fault_that_is_not_c_must_be_refused_by_gcc(self):
+        import shutil
+        import tempfile
+        valid = "int main(void) { return 0; }\n"
+        invalid = "struct s { struct s i; };\nint main(void) { return 0; }\n"
+        cases = [  # source, marked "gcc refuses", problem expected (None: clean)
+            (valid, False, None),
+            (invalid, True, None),
+            (valid, True, "says gcc refuses it"),
+            (invalid, False, "gcc could not compile"),
+        ]
+        gcc = shutil.which("gcc")
+        if gcc is None:
+            self.skipTest("no gcc")
+        for index, (text, marked, problem) in enumerate(cases):
+            with self.subTest(case=index), tempfile.TemporaryDirectory() as tmp:
+                source = Path(tmp) / "001_case.c"
+                source.write_text(text)
+                source.with_suffix(".expect").write_text(
+                    "# a case\n" + (compare.GCC_REFUSES + "\n" if marked else "") + "85 1\n")
+                program = compare.Program(source)
+                self.assertEqual(compare.read_expectation(program), (85, 1))
+                found = compare.check_corpus_program(program, gcc, 20.0, True)
+                if problem is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(problem in p for p in found), found)
+
+
 class ProgramLookupTest(unittest.TestCase):
     def test_names_numbers_and_paths_resolve(self):
         full = compare.find_program("019_brackets", compare.HERE)
