@@ -64,8 +64,9 @@ void PushPointerLike(Interpreter& in, const StackItem& shape, ProgramPointer p) 
     DecayArray(top);
 }
 
-std::int32_t Scale(const Number& n, std::int16_t elementSize) {
-    return static_cast<std::int32_t>(static_cast<std::int32_t>(n.i) * static_cast<std::int32_t>(elementSize));
+// The offset of n elements, wrapped to 32 bits; computed unsigned so that no product overflows.
+std::uint32_t Scale(const Number& n, std::int16_t elementSize) {
+    return static_cast<std::uint32_t>(n.i) * static_cast<std::uint32_t>(static_cast<std::int32_t>(elementSize));
 }
 
 void Additive(Interpreter& in, std::uint8_t op, const StackItem& l, const StackItem& r) {
@@ -83,15 +84,15 @@ void Additive(Interpreter& in, std::uint8_t op, const StackItem& l, const StackI
     if (lp) {
         CheckIntegral(r);
         const Number n = NumberOf(in, r);
-        const std::int32_t delta = Scale(n, ElementSize(l));
-        PushPointerLike(in, l, AddOffset(PointerOf(in, l), op == T_PLUS ? delta : -delta));
+        const std::uint32_t delta = Scale(n, ElementSize(l));
+        PushPointerLike(in, l, AddOffset(PointerOf(in, l), static_cast<std::int32_t>(op == T_PLUS ? delta : 0u - delta)));
         return;
     }
     if (rp) {
         if (op == T_MINUS) RaiseError(kIllegalPointerArithmetic);
         CheckIntegral(l);
         const Number n = NumberOf(in, l);
-        PushPointerLike(in, r, AddOffset(PointerOf(in, r), Scale(n, ElementSize(r))));
+        PushPointerLike(in, r, AddOffset(PointerOf(in, r), static_cast<std::int32_t>(Scale(n, ElementSize(r)))));
         return;
     }
     const Number a = NumberOf(in, l), b = NumberOf(in, r);
@@ -126,7 +127,9 @@ void Multiplicative(Interpreter& in, std::uint8_t op, const StackItem& l, const 
         return;
     }
     if (op == T_STAR) {
-        PushNumber(in, Integer(x.i * y.i, k));
+        // Unsigned longs reach 2^32 - 1: their product is taken modulo 2^64, then wrapped.
+        const std::uint64_t product = static_cast<std::uint64_t>(x.i) * static_cast<std::uint64_t>(y.i);
+        PushNumber(in, Integer(static_cast<std::int64_t>(product), k));
         return;
     }
     if (y.i == 0) RaiseError(kDivideByZero);

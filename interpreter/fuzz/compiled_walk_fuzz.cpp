@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine.h"
+#include "headers_beside.h"
 #include "interpreter.h"
 #include "program_fuzz_host.h"
 #include "run.h"
@@ -74,6 +75,7 @@ void Report(const char* what, const std::string& compiled, const std::string& wa
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::RequireHeadersBeside();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (!fuzz::Harmless(text)) return 0;
     const Outcome compiled = Run(text, true);

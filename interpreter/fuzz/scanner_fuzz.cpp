@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "errors.h"
+#include "headers_beside.h"
 #include "interpreter.h"
 #include "run.h"
 #include "scanner.h"
 #include "tokens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    veskor::interp::fuzz::RequireHeadersBeside();
     using namespace veskor::interp;
     HeadlessHost host;
     MemoryLimits limits;

@@ -10,6 +10,7 @@
 
 #include "engine.h"
 #include "errors.h"
+#include "headers_beside.h"
 #include "interpreter.h"
 #include "program_fuzz_host.h"
 #include "run.h"
@@ -19,6 +20,7 @@ using veskor::interp::fuzz::BudgetHost;
 using veskor::interp::fuzz::Harmless;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    veskor::interp::fuzz::RequireHeadersBeside();
     static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -20,6 +20,7 @@ void ReleaseStatic(Memory& memory, std::uint16_t& selector) {
 void ProgramLibrary::EndRun(Memory& memory) {
     files.CloseAll();
     devices.CloseAll();
+    directions.Clear();
     finds.Clear();
     blocks.FreeAll(memory);
     ReleaseStatic(memory, tmSelector);
@@ -88,6 +89,14 @@ void CloseAllFiles(Interpreter& in) {
     ProgramLibrary& lib = in.run.library;
     lib.files.CloseAll();
     lib.devices.CloseAll();
+    lib.directions.Clear();
+}
+
+bool PrepareStream(Interpreter& in, std::FILE* stream, StreamUse use) {
+    if (stream == nullptr) return false;
+    if (in.run.library.directions.Prepare(stream, use)) return true;
+    if (use == StreamUse::Unread) RaiseError(kInvalidMemoryAccess);  // ungetc after a write
+    return false;
 }
 
 void FreeBlock(Interpreter& in, ProgramPointer block) {

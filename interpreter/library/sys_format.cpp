@@ -106,7 +106,8 @@ std::int16_t PrintTo(Interpreter& in, ProgramPointer stream, const CallFrame& fr
     MappedOutput out(in, stream);
     const PrintfResult r = Format(in, frame, formatIndex);
     bool written = false;
-    if (std::FILE* f = out.get()) written = std::fwrite(r.text.data(), 1, r.text.size(), f) == r.text.size();
+    if (std::FILE* f = out.get(); PrepareStream(in, f, StreamUse::Write))
+        written = std::fwrite(r.text.data(), 1, r.text.size(), f) == r.text.size();
     return Result(r, written);
 }
 
@@ -124,7 +125,7 @@ std::int16_t Scan(Interpreter& in, const CallFrame& frame, ScanFrom from) {
         return ScanFormatted(format, source, args, memory);
     }
     MappedOutput stream(in, from == ScanFrom::Stdin ? ProgramPointer{kStdin} : frame.Pointer(0));
-    if (stream.get() == nullptr) return EOF;
+    if (!PrepareStream(in, stream.get(), StreamUse::Read)) return EOF;
     StreamSource source(stream.get());
     const std::int16_t result = ScanFormatted(format, source, args, memory);
     // Console input is line by line: what the line held beyond the conversions goes.

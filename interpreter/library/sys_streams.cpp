@@ -29,6 +29,8 @@ public:
 
     std::FILE* get() const { return m_.stream; }
     explicit operator bool() const { return m_.stream != nullptr; }
+    // The stream readied for the use; nullptr when it is not available or the use cannot be made.
+    std::FILE* For(StreamUse use) const { return PrepareStream(in_, m_.stream, use) ? m_.stream : nullptr; }
 
 private:
     Interpreter& in_;
@@ -79,20 +81,23 @@ namespace calls {
 
 void Getchar(Interpreter& in) {
     MappedStream f(in, kStdin);
-    PushInt(in, f ? static_cast<std::int16_t>(std::getc(f.get())) : EOF);
+    std::FILE* s = f.For(StreamUse::Read);
+    PushInt(in, s ? static_cast<std::int16_t>(std::getc(s)) : EOF);
 }
 
 void Putchar(Interpreter& in) {
     const std::int16_t c = PopInt(in);
     MappedStream f(in, kStdout);
-    PushInt(in, f ? static_cast<std::int16_t>(std::fputc(c & 0xFF, f.get())) : EOF);
+    std::FILE* s = f.For(StreamUse::Write);
+    PushInt(in, s ? static_cast<std::int16_t>(std::fputc(c & 0xFF, s)) : EOF);
 }
 
 void Gets(Interpreter& in) {
     const Destination s = PopDestination(in);
     MappedStream f(in, kStdin);
+    std::FILE* stream = f.For(StreamUse::Read);
     std::string line;
-    if (!f || !ReadLine(f.get(), kMaxRegionSize, false, line)) {
+    if (!stream || !ReadLine(stream, kMaxRegionSize, false, line)) {
         PushPointer(in, 0, kChar);
         return;
     }
@@ -103,7 +108,8 @@ void Gets(Interpreter& in) {
 void Puts(Interpreter& in) {
     const std::string s = in.memory.ReadString(PopPointer(in));
     MappedStream f(in, kStdout);
-    PushInt(in, f ? PutText(f.get(), s, true) : EOF);
+    std::FILE* stream = f.For(StreamUse::Write);
+    PushInt(in, stream ? PutText(stream, s, true) : EOF);
 }
 
 void Fopen(Interpreter& in) {
@@ -128,18 +134,21 @@ void Fclose(Interpreter& in) {
     }
     FileHandle stream = UnregisterFile(in, value);
     if (!stream) RaiseError(kInvalidMemoryAccess);  // closed before, or never opened
+    in.run.library.directions.Forget(stream.get());
     PushInt(in, std::fclose(stream.release()) == 0 ? 0 : -1);
 }
 
 void Fgetc(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
-    PushInt(in, f ? static_cast<std::int16_t>(std::getc(f.get())) : EOF);
+    std::FILE* s = f.For(StreamUse::Read);
+    PushInt(in, s ? static_cast<std::int16_t>(std::getc(s)) : EOF);
 }
 
 void Fputc(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
     const std::int16_t c = PopInt(in);
-    PushInt(in, f ? static_cast<std::int16_t>(std::fputc(c & 0xFF, f.get())) : EOF);
+    std::FILE* s = f.For(StreamUse::Write);
+    PushInt(in, s ? static_cast<std::int16_t>(std::fputc(c & 0xFF, s)) : EOF);
 }
 
 void Fgets(Interpreter& in) {
@@ -147,7 +156,8 @@ void Fgets(Interpreter& in) {
     const std::int16_t n = PopInt(in);
     const Destination s = PopDestination(in);
     std::string line;
-    if (!f || n <= 0 || (n > 1 && !ReadLine(f.get(), static_cast<std::size_t>(n - 1), true, line))) {
+    std::FILE* stream = n > 0 ? f.For(StreamUse::Read) : nullptr;
+    if (!stream || (n > 1 && !ReadLine(stream, static_cast<std::size_t>(n - 1), true, line))) {
         PushPointer(in, 0, kChar);
         return;
     }
@@ -158,7 +168,8 @@ void Fgets(Interpreter& in) {
 void Fputs(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
     const std::string s = in.memory.ReadString(PopPointer(in));
-    PushInt(in, f ? PutText(f.get(), s, false) : EOF);
+    std::FILE* stream = f.For(StreamUse::Write);
+    PushInt(in, stream ? PutText(stream, s, false) : EOF);
 }
 
 void Fread(Interpreter& in) {
@@ -167,11 +178,12 @@ void Fread(Interpreter& in) {
     const std::uint16_t size = static_cast<std::uint16_t>(PopInt(in));
     const Destination buffer = PopDestination(in);
     std::size_t items = 0;
-    if (f && size != 0) {
+    std::FILE* stream = size != 0 ? f.For(StreamUse::Read) : nullptr;
+    if (stream) {
         // No region holds more than 64 KB: one item past that is enough to show an overrun.
         const std::size_t wanted = std::min<std::size_t>(count, kMaxRegionSize / size + 1);
         std::vector<std::uint8_t> bytes(wanted * size);
-        items = std::fread(bytes.data(), size, wanted, f.get());
+        items = std::fread(bytes.data(), size, wanted, stream);
         WriteBounded(in.memory, buffer, std::span(bytes).first(items * size));
     }
     PushInt(in, static_cast<std::int16_t>(items));
@@ -187,7 +199,7 @@ void Fwrite(Interpreter& in) {
         const std::size_t total = static_cast<std::size_t>(size) * count;
         if (total > kMaxRegionSize) RaiseError(kInvalidMemoryAccess);
         const auto bytes = in.memory.View(buffer, total);
-        items = std::fwrite(bytes.data(), size, count, f.get());
+        if (std::FILE* stream = f.For(StreamUse::Write)) items = std::fwrite(bytes.data(), size, count, stream);
     }
     PushInt(in, static_cast<std::int16_t>(items));
 }
@@ -202,13 +214,17 @@ void Fseek(Interpreter& in) {
     const std::int16_t origin = PopInt(in);
     const std::int32_t offset = PopLong(in);
     MappedStream f(in, PopPointer(in));
-    PushInt(in, f && std::fseek(f.get(), offset, origin) == 0 ? 0 : -1);
+    const bool moved = f && std::fseek(f.get(), offset, origin) == 0;
+    if (moved) in.run.library.directions.Positioned(f.get());
+    PushInt(in, moved ? 0 : -1);
 }
 
 void Ungetc(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
     const std::int16_t c = PopInt(in);
-    PushInt(in, f ? static_cast<std::int16_t>(std::ungetc(c == EOF ? EOF : c & 0xFF, f.get())) : EOF);
+    // ungetc(EOF) pushes nothing back and fails.
+    std::FILE* s = c == EOF ? nullptr : f.For(StreamUse::Unread);
+    PushInt(in, s ? static_cast<std::int16_t>(std::ungetc(c & 0xFF, s)) : EOF);
 }
 
 void Rename(Interpreter& in) {
@@ -219,13 +235,18 @@ void Rename(Interpreter& in) {
 
 void Rewind(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
-    if (f) std::rewind(f.get());
+    if (f) {
+        std::rewind(f.get());
+        in.run.library.directions.Positioned(f.get());
+    }
     PushInt(in, 0);
 }
 
 void Fflush(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
-    PushInt(in, f && std::fflush(f.get()) == 0 ? 0 : EOF);
+    const bool flushed = f && std::fflush(f.get()) == 0;
+    if (flushed) in.run.library.directions.Flushed(f.get());
+    PushInt(in, flushed ? 0 : EOF);
 }
 
 void Remove(Interpreter& in) {

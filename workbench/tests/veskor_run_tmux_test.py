@@ -3,6 +3,8 @@
 return prompt, the exit-code box); the command line with "<in.txt >out.txt", out.txt equal
 to the output of the same program built by gcc; Ctrl+C ending an endless loop with "program
 interrupted"; an error in the program (the box, a beep, the cursor on the failing line);
+a program switching a file between reading and writing without a seek, and one pushing a
+character back onto a file it has just written (the workbench stays, the error is boxed);
 a struct that contains itself refused with the workbench and an unsaved edit intact.
 Usage: veskor_run_tmux_test.py <veskor>."""
 import os
@@ -55,6 +57,34 @@ FAILING = """int main()
 	a = 1;
 	b = 0;
 	return a / b;
+}
+"""
+
+SWITCHING = """#include <stdio.h>
+
+int main()
+{
+	FILE *f = tmpfile();
+
+	ungetc(65, f);
+	fputc(66, f);
+	rewind(f);
+	printf("read back %c\\n", fgetc(f));
+	fclose(f);
+	return 4;
+}
+"""
+
+PUSHBACK_AFTER_WRITE = """#include <stdio.h>
+
+int main()
+{
+	FILE *f = tmpfile();
+
+	fputc(66, f);
+	ungetc(65, f);
+	fclose(f);
+	return 0;
 }
 """
 
@@ -170,6 +200,24 @@ def failing(vt):
           f"the cursor on the failing line: {vt.status_line()!r}")
 
 
+def stream_misuse(vt):
+    vt.write("switch.c", SWITCHING)
+    vt.start("switch.c")
+    vt.keys("F9")
+    check(vt.wait_for("Press any key to return to Veskor..."), "the return prompt:\n" + vt.dump())
+    check(vt.shows("read back B"), "the write after the pushback is kept:\n" + vt.dump())
+    vt.keys("Space")
+    exit_code_box(vt, 4)
+    vt.write("pushback.c", PUSHBACK_AFTER_WRITE)
+    vt.start("pushback.c")
+    vt.keys("F9")
+    check(vt.wait_for("invalid memory access"), "the error box:\n" + vt.dump())
+    check(vt.shows("Veskor 4.1: pushback.c"), "the workbench is still there")
+    box_closes(vt, "invalid memory access")
+    check(vt.wait_for(lambda: vt.status_line().endswith("Line:   8  Column:  1")),
+          f"the cursor on the pushback: {vt.status_line()!r}")
+
+
 def self_containing(vt):
     # A struct that contains itself is refused as the program is read: the workbench and
     # the edit not yet saved survive it.
@@ -189,7 +237,7 @@ def self_containing(vt):
 
 
 with VeskorTerminal(sys.argv[1]) as vt:
-    for scenario in (hello, redirection, interrupted, failing, self_containing):
+    for scenario in (hello, redirection, interrupted, failing, stream_misuse, self_containing):
         print("--", scenario.__name__, flush=True)
         scenario(vt)
         errors = vt.stderr()

@@ -7,6 +7,7 @@
 
 #include "dos_find.h"
 #include "files.h"
+#include "stream_directions.h"
 
 namespace veskor::interp {
 
@@ -17,6 +18,7 @@ struct ProgramLibrary {
     BlockRegistry blocks;
     StandardDevices devices;
     FindSearches finds;
+    StreamDirections directions;
     // Library statics of the run (struct tm, asctime's text, tmpnam's name), made on first use.
     std::uint16_t tmSelector = 0;
     std::uint16_t ascSelector = 0;
@@ -40,6 +42,10 @@ ProgramPointer RegisterFile(Interpreter& in, FileHandle stream);
 // The stream of a registered FILE value, out of the registry; empty when not registered.
 FileHandle UnregisterFile(Interpreter& in, ProgramPointer value);
 void CloseAllFiles(Interpreter& in);
+// Readies a mapped stream for a read, a write or a pushback (see StreamDirections); false
+// (the call fails as the C library's would) for a stream that is not available or a switch
+// that cannot be made. A pushback onto a stream last written raises 99.
+bool PrepareStream(Interpreter& in, std::FILE* stream, StreamUse use);
 // The interpreted free: NULL does nothing; anything but a live registered block raises 99.
 void FreeBlock(Interpreter& in, ProgramPointer block);
 void FreeAllBlocks(Interpreter& in);

@@ -23,7 +23,7 @@ constexpr ProgramPointer MakePointer(std::uint16_t selector, std::uint16_t offse
 }
 // Pointer arithmetic moves the offset only, wrapping within the selector's 64 KB.
 constexpr ProgramPointer AddOffset(ProgramPointer p, std::int32_t delta) {
-    return MakePointer(SelectorOf(p), static_cast<std::uint16_t>(OffsetOf(p) + delta));
+    return MakePointer(SelectorOf(p), static_cast<std::uint16_t>(OffsetOf(p) + static_cast<std::uint32_t>(delta)));
 }
 
 enum class RegionKind : std::uint8_t {
