@@ -240,7 +240,7 @@ void Tmpfile(Interpreter& in) {
 
 void Tmpnam(Interpreter& in) {
     ProgramPointer s = PopPointer(in);
-    ProgramLibrary& lib = in.run.library;
+    ProgramLibrary& lib = Library(in);
     const std::string name = TemporaryName(lib);
     if (s == 0) {
         if (lib.tmpnamSelector == 0) lib.tmpnamSelector = in.GetMemory(RegionKind::LibraryStatic, 32);
