@@ -6,9 +6,9 @@
 
 namespace veskor::platform {
 
-std::unique_ptr<Backend> CreateBackend(BackendKind kind) {
+std::unique_ptr<Backend> CreateBackend(BackendKind kind, TerminalSettings settings) {
     if (kind == BackendKind::Headless) return std::make_unique<HeadlessBackend>();
-    return OpenTerminalBackend();
+    return OpenTerminalBackend(settings);
 }
 
 }  // namespace veskor::platform

@@ -58,6 +58,8 @@ public:
     virtual void WaitForInput(std::chrono::nanoseconds timeout) = 0;
     // TRUE once the terminal has hung up or reached end of file.
     virtual bool HungUp() = 0;
+    // TRUE once a SIGTERM came that the backend was asked to turn into an orderly end.
+    virtual bool Terminated() { return false; }
     // Monotonic time since the backend started.
     virtual std::chrono::nanoseconds Now() = 0;
 
@@ -72,10 +74,21 @@ struct TerminalHungUp : std::runtime_error {
     TerminalHungUp() : std::runtime_error("the terminal hung up") {}
 };
 
+// Thrown by the machine's input poll after SIGTERM, when the terminal backend was opened with
+// endOnTerminate: the program unwinds and ends in order, then passes the signal on.
+struct TerminationRequested : std::runtime_error {
+    TerminationRequested() : std::runtime_error("terminated") {}
+};
+
+struct TerminalSettings {
+    // SIGTERM unwinds the program (TerminationRequested) instead of ending it at once.
+    bool endOnTerminate = false;
+};
+
 enum class BackendKind { Terminal, Headless };
 
 // Terminal: the controlling terminal through ncursesw (throws std::runtime_error when there
 // is none). Headless: a HeadlessBackend of 80 x 25.
-std::unique_ptr<Backend> CreateBackend(BackendKind kind);
+std::unique_ptr<Backend> CreateBackend(BackendKind kind, TerminalSettings settings = {});
 
 }  // namespace veskor::platform

@@ -164,6 +164,7 @@ void Machine::Poll() {
     std::vector<InputEvent> input;
     backend_.ReadInput(input);
     if (backend_.HungUp()) throw TerminalHungUp();
+    if (backend_.Terminated()) throw TerminationRequested();
     const bool hadKeys = !keys_.empty();
     for (const InputEvent& event : input) {
         if (const auto* key = std::get_if<KeyEvent>(&event)) {

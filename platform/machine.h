@@ -89,7 +89,8 @@ public:
     // ---- event pump and idle
     // Takes what the backend has, applies the next mouse report, follows a resize and
     // presents the screen at most once per tick. Throws TerminalHungUp once the terminal is
-    // gone (every wait for input passes through here).
+    // gone, TerminationRequested after a SIGTERM the backend turns into an orderly end (every
+    // wait for input passes through here).
     void Poll();
     // Shows the screen now.
     void Present();

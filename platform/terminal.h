@@ -1,5 +1,6 @@
 // The terminal backend: presents the cell buffer through ncursesw and decodes the terminal's
-// input bytes; puts the terminal back as it was on exit, on SIGINT and SIGTERM, and before a
+// input bytes; puts the terminal back as it was on exit, on SIGINT and SIGTERM (or, when asked
+// to, turns SIGTERM into TerminationRequested from the machine's poll), and before a
 // crash signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) is re-raised. SIGTSTP gives the
 // terminal back before the program stops and SIGCONT takes it again; a hang-up (SIGHUP, or
 // end of file on the terminal) makes the machine's poll throw TerminalHungUp. Terminals
@@ -22,6 +23,6 @@ std::chrono::milliseconds EscapeDelay(const char* escdelay);
 // time; throws std::runtime_error when there is no terminal, one is already open, the
 // terminal cannot address the cursor, or it is smaller than 80 x 25 while standard input is
 // not a terminal (nobody there to make it larger).
-std::unique_ptr<Backend> OpenTerminalBackend();
+std::unique_ptr<Backend> OpenTerminalBackend(TerminalSettings settings = {});
 
 }  // namespace veskor::platform

@@ -45,6 +45,7 @@ std::atomic<bool> terminalOpen{false};
 std::atomic<bool> stopRequested{false};
 std::atomic<bool> continued{false};
 std::atomic<bool> hangUpSignalled{false};
+std::atomic<bool> terminateSignalled{false};
 
 // The self-pipe: a handler writes a byte so that the idle wait wakes at once.
 int wakeRead = -1, wakeWrite = -1;
@@ -74,18 +75,24 @@ void OnHangUp(int) {
     hangUpSignalled = true;
     Wake();
 }
+void OnTerminate(int) {
+    terminateSignalled = true;
+    Wake();
+}
 
 // The signals the backend turns into events of its own, with what was there before.
 struct SignalSlot {
     int signal;
     void (*handler)(int);
     bool onlyOverDefault;  // leave it alone when someone else handles or ignores it
+    bool onlyToEndInOrder;  // only with TerminalSettings::endOnTerminate
 };
 constexpr SignalSlot kSignalSlots[] = {
-    {SIGWINCH, OnWindowChange, false},
-    {SIGTSTP, OnStop, true},
-    {SIGCONT, OnContinue, false},
-    {SIGHUP, OnHangUp, true},
+    {SIGWINCH, OnWindowChange, false, false},
+    {SIGTSTP, OnStop, true, false},
+    {SIGCONT, OnContinue, false, false},
+    {SIGHUP, OnHangUp, true, false},
+    {SIGTERM, OnTerminate, true, true},
 };
 
 // A terminfo string without its padding marks, or empty.
@@ -130,7 +137,7 @@ namespace {
 
 class TerminalBackend : public Backend {
 public:
-    TerminalBackend();
+    explicit TerminalBackend(TerminalSettings settings);
     ~TerminalBackend() override;
 
     Size DisplaySize() override { return {COLS, LINES}; }
@@ -142,6 +149,7 @@ public:
     void ReadInput(std::vector<InputEvent>& out) override;
     void WaitForInput(std::chrono::nanoseconds timeout) override;
     bool HungUp() override { return hungUp_; }
+    bool Terminated() override { return terminated_; }
     std::chrono::nanoseconds Now() override { return std::chrono::steady_clock::now() - start_; }
     void Suspend() override;
     void Resume() override;
@@ -172,6 +180,8 @@ private:
     ColorDepth depth_ = ColorDepth::None;
     bool hasMouse_ = false;
     bool hungUp_ = false;
+    bool terminated_ = false;
+    TerminalSettings settings_;
     bool suspended_ = false;
     bool clearOnExit_ = false;  // no alternate screen: the program's screen is cleared on exit
     std::string clear_;
@@ -189,7 +199,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(TerminalSettings settings) : settings_(settings) {
     if (terminalOpen.exchange(true)) throw std::runtime_error("a terminal backend is already open");
     fd_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0 || ::tcgetattr(fd_, &saved_) != 0) {
@@ -246,6 +256,7 @@ TerminalBackend::TerminalBackend() {
     stopRequested = false;
     continued = false;
     hangUpSignalled = false;
+    terminateSignalled = false;
     // Before curses starts, so that it finds these signals taken and installs no handler
     // of its own for them.
     InstallSignalHandlers();
@@ -287,6 +298,7 @@ TerminalBackend::TerminalBackend() {
 void TerminalBackend::InstallSignalHandlers() {
     for (std::size_t i = 0; i < std::size(kSignalSlots); ++i) {
         const SignalSlot& slot = kSignalSlots[i];
+        if (slot.onlyToEndInOrder && !settings_.endOnTerminate) continue;
         struct sigaction current {};
         ::sigaction(slot.signal, nullptr, &current);
         if (slot.onlyOverDefault && !IsDefaultAction(current)) continue;
@@ -356,7 +368,8 @@ void TerminalBackend::ServiceSignals() {
     while (wakeRead >= 0 && ::read(wakeRead, drain, sizeof drain) > 0) {
     }
     if (hangUpSignalled) hungUp_ = true;
-    if (hungUp_) return;
+    if (terminateSignalled) terminated_ = true;
+    if (hungUp_ || terminated_) return;
     if (stopRequested.exchange(false)) StopForShell();
     if (continued.exchange(false) && !suspended_) {
         // Stopped by someone else (SIGSTOP): the modes are ours still, but the screen may
@@ -526,7 +539,7 @@ void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
 }
 
 void TerminalBackend::WaitForInput(std::chrono::nanoseconds timeout) {
-    if (windowChanged || stopRequested || continued || hangUpSignalled || hungUp_) return;
+    if (windowChanged || stopRequested || continued || hangUpSignalled || hungUp_ || terminateSignalled) return;
     if (pendingSince_) timeout = std::min<std::chrono::nanoseconds>(timeout, *pendingSince_ + escapeDelay_ - Now());
     if (timeout.count() < 0) timeout = std::chrono::nanoseconds(0);
     timespec ts{static_cast<time_t>(timeout.count() / 1'000'000'000),
@@ -556,6 +569,8 @@ void TerminalBackend::Resume() {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Backend> OpenTerminalBackend(TerminalSettings settings) {
+    return std::make_unique<TerminalBackend>(settings);
+}
 
 }  // namespace veskor::platform

@@ -92,17 +92,25 @@ void FreeBlock(void* block) {
     std::free(header);
 }
 
-void ReportOutOfMemory() {
+void ShowOutOfMemoryBox() {
     LibraryState& s = Lib();
     if (s.OutOfMemoryReported) return;
-    s.OutOfMemoryReported = TRUE;
-    if (s.MainWindow != nullptr) SendMessage(s.MainWindow, CLOSE, 0, 0);
+    struct Showing {
+        Showing() { Lib().OutOfMemoryReported = TRUE; }
+        ~Showing() { Lib().OutOfMemoryReported = FALSE; }
+    } showing;
     const Rect area{BOX_LEFT, BOX_TOP, BOX_LEFT + BOX_WIDTH - 1, BOX_TOP + BOX_HEIGHT - 1};
     std::array<u16, BOX_WIDTH * BOX_HEIGHT> saved{};
     ReadScreenRect(area, saved.data());
     DrawBox();
     ReadKey();
     WriteScreenRect(area, saved.data());
+}
+
+void ReportOutOfMemory() {
+    LibraryState& s = Lib();
+    if (s.OutOfMemoryReported) return;
+    ShowOutOfMemoryBox();
     if (s.RecoveryPointSet) throw OutOfMemoryRecovery();
 }
 

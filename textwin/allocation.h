@@ -18,7 +18,7 @@ struct AllocationLimits {
 };
 
 // A zero-filled block of count x size bytes; when it cannot be had (and the size is not 0),
-// the report. NULL when no recovery took place (before StartMessaging, or after the report).
+// the report. NULL when no recovery took place (before StartMessaging, or while the report is up).
 void* AllocateZeroed(u16 count, u16 size);
 void* AllocateBlock(u16 size);
 // The block grown or shrunk, its contents kept up to the smaller size; NULL block: new.
@@ -30,8 +30,11 @@ struct BlockDeleter {
     void operator()(void* block) const { FreeBlock(block); }
 };
 
-// Shows " Out of Memory! " once, after closing the application window, waits for a key and
-// returns to the recovery point (throws OutOfMemoryRecovery) when it is set.
+// Shows " Out of Memory! ", waits for a key, puts the screen back and returns to the recovery
+// point (throws OutOfMemoryRecovery) when it is set. A shortage while the box is up is not
+// reported again.
 void ReportOutOfMemory();
+// The box and the key alone, for a shortage that has already unwound (a std::bad_alloc).
+void ShowOutOfMemoryBox();
 
 }  // namespace textwin

@@ -384,19 +384,24 @@ s16 RunDialog(Window* parent, DialogTemplate* tmpl, s16 modal, WindowHandler han
     Window* dialog = CreateWindow(DIALOG, tmpl->title, left, top, tmpl->height, tmpl->width, tmpl, parent,
                                   handler ? handler : DialogHandler, modal ? SAVES_UNDER : 0);
     if (dialog == nullptr) return FALSE;
-    SendMessage(dialog, FOCUS, TRUE, 0);
-    SendMessage(dialog, SHOW, 0, 0);
-    dialog->isModal = modal;
-    ForEachSlot(tmpl, [&](ControlSlot& slot) {
-        if (!Focusable(slot)) return true;
-        if (slot.window != nullptr) SendMessage(slot.window, FOCUS, TRUE, 0);
-        return false;
-    });
-    PostMessage(dialog, DIALOG_START, 0, 0);
-    if (!modal) return FALSE;
-
-    SendMessage(dialog, GRAB_MOUSE, 0, 0);
-    SendMessage(dialog, GRAB_KEYBOARD, 0, 0);
+    try {
+        SendMessage(dialog, FOCUS, TRUE, 0);
+        SendMessage(dialog, SHOW, 0, 0);
+        dialog->isModal = modal;
+        ForEachSlot(tmpl, [&](ControlSlot& slot) {
+            if (!Focusable(slot)) return true;
+            if (slot.window != nullptr) SendMessage(slot.window, FOCUS, TRUE, 0);
+            return false;
+        });
+        PostMessage(dialog, DIALOG_START, 0, 0);
+        if (!modal) return FALSE;
+        SendMessage(dialog, GRAB_MOUSE, 0, 0);
+        SendMessage(dialog, GRAB_KEYBOARD, 0, 0);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out before the dialog could be used: it goes, with the grabs it took.
+        if (IsLiveWindow(dialog)) SendMessage(dialog, CLOSE, TRUE, 0);
+        throw;
+    }
     while (DispatchEvents()) {
     }
     // The dialog may have been closed from outside (its parent closed) while the loop ran.
@@ -421,9 +426,12 @@ s16 RunDialogCopy(Window* parent, const DialogTemplate& prototype, s16 modal, Wi
         }
         return FALSE;
     }
-    const s16 result = RunDialog(parent, copy.get(), TRUE, handler);
-    ForgetTemplate(copy.get());
-    return result;
+    // Forgotten however the dialog ends, a shortage included: no record keeps the copy.
+    struct Forget {
+        const DialogTemplate* t;
+        ~Forget() { ForgetTemplate(t); }
+    } forget{copy.get()};
+    return RunDialog(parent, copy.get(), TRUE, handler);
 }
 
 s16 DialogHandler(Window* w, u16 message, Param p1, Param p2) {

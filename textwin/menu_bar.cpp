@@ -99,10 +99,26 @@ void Paint(Window* w) {
 
 void Repaint(Window* w) { SendMessage(w, PAINT_CLIENT, 0, 0); }
 
+void OpenPopDownOf(Window* bar, MenuBarDef* def, s16 index, bool cascade);
+
 void OpenPopDown(Window* bar, s16 index, bool cascade) {
     MenuState& m = M();
     MenuBarDef* def = m.ActiveMenuBar;
     if (def == nullptr || index < 0 || index >= static_cast<s16>(def->popDowns.size())) return;
+    try {
+        OpenPopDownOf(bar, def, index, cascade);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out while the pop-down was made: the menu closes, the bar is left as before.
+        m.MenuOpening = FALSE;
+        if (m.ActivePopDown != nullptr) SendMessage(m.ActivePopDown, CLOSE, 0, 0);
+        if (m.ActiveMenuBar != nullptr) m.ActiveMenuBar->activeSelection = -1;
+        if (Window* f = DocumentFocus()) SendMessage(f, FOCUS, TRUE, 0);
+        throw;
+    }
+}
+
+void OpenPopDownOf(Window* bar, MenuBarDef* def, s16 index, bool cascade) {
+    MenuState& m = M();
     if (!cascade) {
         def->activeSelection = -1;
         Repaint(bar);

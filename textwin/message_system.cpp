@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "allocation.h"
 #include "bios.h"
 #include "console.h"
 #include "mouse.h"
@@ -37,6 +38,21 @@ bool Delivered(Window* w, u16 m) {
         return IsWindowVisible(w) || IsCaptureTarget(w, s.MouseCaptureWindow);
     default:
         return true;
+    }
+}
+
+// Routes one event from the ring to its window.
+void DeliverEvent(const EventEntry& e);
+
+// The recovery point of a shortage: the delivery that ran out of memory is given up, the
+// report shown (a checked allocation showed it before it threw), and the loop goes on.
+template <class Deliver>
+void DeliverRecovering(Deliver&& deliver) {
+    try {
+        deliver();
+    } catch (const OutOfMemoryRecovery&) {
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryBox();
     }
 }
 
@@ -340,11 +356,11 @@ namespace {
 
 s16 DispatchPass(bool mayWait) {
     LibraryState& s = Lib();
-    CollectEvents();
+    DeliverRecovering([] { CollectEvents(); });
     if (s.events.count == 0 && s.messages.count == 0) {
         // Only the idle loop waits; a pass made while busy or for a report goes straight on.
         if (mayWait && s.BusyDepth == 0) {
-            bios::Idle();
+            DeliverRecovering([] { bios::Idle(); });
             s.polledByIdle = true;
         }
         return TRUE;
@@ -352,46 +368,51 @@ s16 DispatchPass(bool mayWait) {
 
     while (s.events.count > 0) {
         const EventEntry e = s.events.Pop();
-        Window* keyTarget = s.FocusWindow;
-        if (s.KeyboardCaptureWindow != nullptr &&
-            (s.FocusWindow == nullptr || s.KeyboardCaptureForced || !HasAncestor(s.FocusWindow, s.KeyboardCaptureWindow)))
-            keyTarget = s.KeyboardCaptureWindow;
-        switch (e.event) {
-        case CLOCK_TICK:
-            SendMessage(s.ClockWindow, CLOCK_TICK, ToParam(s.ClockText), 0);
-            break;
-        case KEY_PRESS:
-        case SHIFT_STATE:
-            if (s.BusyDepth == 0) SendMessage(keyTarget, e.event, static_cast<u16>(e.p1), e.p2);
-            break;
-        case LEFT_DOWN: {
-            if (s.BusyDepth != 0) break;
-            Window* t = MouseTarget(e.p1, e.p2);
-            const bool mayFocus =
-                s.MouseCaptureWindow == nullptr || (!s.MouseCaptureForced && HasAncestor(t, s.MouseCaptureWindow));
-            if (t != nullptr && mayFocus && t != s.FocusWindow) SendMessage(t, FOCUS, TRUE, 0);
-            SendMessage(MouseTarget(e.p1, e.p2), LEFT_DOWN, e.p1, e.p2);
-            break;
-        }
-        case RIGHT_DOWN:
-        case LEFT_DOUBLE:
-        case BUTTON_UP:
-            if (s.BusyDepth == 0) SendMessage(MouseTarget(e.p1, e.p2), e.event, e.p1, e.p2);
-            break;
-        case MOUSE_MOVE:
-            SendMessage(MouseTarget(e.p1, e.p2), MOUSE_MOVE, e.p1, e.p2);
-            break;
-        default:
-            break;
-        }
+        DeliverRecovering([&] { DeliverEvent(e); });
     }
 
     while (s.messages.count > 0) {
         const QueuedMessage q = s.messages.Pop();
-        SendMessage(q.window, q.message, q.p1, q.p2);
+        DeliverRecovering([&] { SendMessage(q.window, q.message, q.p1, q.p2); });
         if (q.message == DIALOG_DONE || q.message == SHUTDOWN) return FALSE;
     }
     return TRUE;
+}
+
+void DeliverEvent(const EventEntry& e) {
+    LibraryState& s = Lib();
+    Window* keyTarget = s.FocusWindow;
+    if (s.KeyboardCaptureWindow != nullptr &&
+        (s.FocusWindow == nullptr || s.KeyboardCaptureForced || !HasAncestor(s.FocusWindow, s.KeyboardCaptureWindow)))
+        keyTarget = s.KeyboardCaptureWindow;
+    switch (e.event) {
+    case CLOCK_TICK:
+        SendMessage(s.ClockWindow, CLOCK_TICK, ToParam(s.ClockText), 0);
+        break;
+    case KEY_PRESS:
+    case SHIFT_STATE:
+        if (s.BusyDepth == 0) SendMessage(keyTarget, e.event, static_cast<u16>(e.p1), e.p2);
+        break;
+    case LEFT_DOWN: {
+        if (s.BusyDepth != 0) break;
+        Window* t = MouseTarget(e.p1, e.p2);
+        const bool mayFocus =
+            s.MouseCaptureWindow == nullptr || (!s.MouseCaptureForced && HasAncestor(t, s.MouseCaptureWindow));
+        if (t != nullptr && mayFocus && t != s.FocusWindow) SendMessage(t, FOCUS, TRUE, 0);
+        SendMessage(MouseTarget(e.p1, e.p2), LEFT_DOWN, e.p1, e.p2);
+        break;
+    }
+    case RIGHT_DOWN:
+    case LEFT_DOUBLE:
+    case BUTTON_UP:
+        if (s.BusyDepth == 0) SendMessage(MouseTarget(e.p1, e.p2), e.event, e.p1, e.p2);
+        break;
+    case MOUSE_MOVE:
+        SendMessage(MouseTarget(e.p1, e.p2), MOUSE_MOVE, e.p1, e.p2);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace

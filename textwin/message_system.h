@@ -2,7 +2,7 @@
 // the message and event rings, the polling of clock, keyboard and mouse, the routing of
 // events with keyboard, mouse and clock captures, busy mode, and start and stop.
 #pragma once
-#include <stdexcept>
+#include <new>
 
 #include "messages.h"
 #include "types.h"
@@ -10,12 +10,14 @@
 
 namespace textwin {
 
-// Thrown to return to the message system's recovery point after memory ran out; the main
-// program catches it around everything that follows StartMessaging, calls StopMessaging
-// and ends as when StartMessaging answers FALSE.
-class OutOfMemoryRecovery : public std::runtime_error {
+// Thrown to return to the recovery point after memory ran out and the report was shown. It is
+// a std::bad_alloc, so that whatever already copes with a failed allocation copes with it.
+// The recovery point is the message loop: the message or event being handled is given up and
+// the loop goes on with the next one (a std::bad_alloc from the C++ library gets the report
+// there). Before the loop runs, the main program catches it.
+class OutOfMemoryRecovery : public std::bad_alloc {
 public:
-    OutOfMemoryRecovery() : std::runtime_error("out of memory") {}
+    const char* what() const noexcept override { return "out of memory"; }
 };
 
 s16 SendMessage(Window* w, u16 message, Param p1, Param p2);

@@ -3,6 +3,8 @@
 #include "normal.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 #include "bios.h"
 #include "keys.h"
@@ -482,21 +484,32 @@ void ChangeFocus(Window* w, s16 take) {
 
 void NormalClose(Window* w) {
     LibraryState& s = Lib();
+    // A close runs to its end: memory that runs out on the way (a repaint) is passed on after
+    // the window is gone, not left half closed.
+    std::exception_ptr shortage;
+    auto step = [&shortage](auto&& f) {
+        try {
+            f();
+        } catch (const std::bad_alloc&) {
+            if (!shortage) shortage = std::current_exception();
+        }
+    };
     w->sizeState = STATE_CLOSING;
-    SendMessage(w, HIDE, 0, 0);
+    step([&] { SendMessage(w, HIDE, 0, 0); });
     while (Window* c = w->lastChild) {
         if (c == s.FocusWindow) s.FocusWindow = w;
-        SendMessage(c, CLOSE, 0, 0);
+        step([&] { SendMessage(c, CLOSE, 0, 0); });
         // A child whose handler refused to close is closed all the same: the parent goes.
-        if (w->lastChild == c) NormalClose(c);
+        if (w->lastChild == c) step([&] { NormalClose(c); });
     }
-    if (w->priorClockHolder != nullptr) SendMessage(w, DROP_CLOCK, 0, 0);
-    if (w->priorMouseHolder != nullptr) SendMessage(w, DROP_MOUSE, 0, 0);
-    if (w->priorKeyboardHolder != nullptr) SendMessage(w, DROP_KEYBOARD, 0, 0);
-    if (w == s.FocusWindow) FocusPreviousWindow();
+    if (w->priorClockHolder != nullptr) step([&] { SendMessage(w, DROP_CLOCK, 0, 0); });
+    if (w->priorMouseHolder != nullptr) step([&] { SendMessage(w, DROP_MOUSE, 0, 0); });
+    if (w->priorKeyboardHolder != nullptr) step([&] { SendMessage(w, DROP_KEYBOARD, 0, 0); });
+    if (w == s.FocusWindow) step([] { FocusPreviousWindow(); });
     UnlinkChildWindow(w);
     if (w == s.FocusWindow) s.FocusWindow = nullptr;
     FreeWindowRecord(w);
+    if (shortage) std::rethrow_exception(shortage);
 }
 
 s16 NormalHandler(Window* w, u16 message, Param p1, Param p2) {

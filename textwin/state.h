@@ -134,7 +134,7 @@ struct LibraryState {
     bool ConfigFileFound = false;
     std::string ProgramDirectory;   // where the program's files are; empty: the executable's
 
-    // Allocation: the report is shown once a run; tests set a budget or the allocation to fail.
+    // Allocation: TRUE while the report is shown; tests set a budget or the allocation to fail.
     s16 OutOfMemoryReported = FALSE;
     AllocationLimits allocation;
 

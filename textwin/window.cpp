@@ -77,8 +77,16 @@ Window* CreateWindow(s16 classId, const char* title, s16 left, s16 top, s16 heig
     w->restoredRect = w->rect;
     LoadWindowColors(w);
 
-    SendMessage(w, CREATED, 0, 0);
-    if (IsWindowVisible(w)) SendMessage(w, SHOW, 0, 0);
+    try {
+        SendMessage(w, CREATED, 0, 0);
+        if (IsWindowVisible(w)) SendMessage(w, SHOW, 0, 0);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out while the window was made: it is not left half made.
+        const bool live = std::any_of(s.liveWindows.begin(), s.liveWindows.end(),
+                                      [w](const std::unique_ptr<Window>& p) { return p.get() == w; });
+        if (live) SendMessage(w, CLOSE, TRUE, 0);
+        throw;
+    }
     return w;
 }
 

@@ -3,6 +3,9 @@
 // passes every tick on to the clock's earlier holder.
 #include "busy_indicator.h"
 
+#include <exception>
+#include <new>
+
 #include "message_system.h"
 #include "messages.h"
 
@@ -18,9 +21,20 @@ s16 BusyIndicatorHandler(Window* w, u16 message, Param p1, Param p2) {
         for (u16 grab : {GRAB_MOUSE, HIDE_POINTER, GRAB_KEYBOARD, GRAB_CLOCK}) SendMessage(w, grab, 0, 0);
         return result;
     }
-    case CLOSE:
-        for (u16 drop : {DROP_CLOCK, DROP_MOUSE, DROP_KEYBOARD, SHOW_POINTER}) SendMessage(w, drop, 0, 0);
-        break;
+    case CLOSE: {
+        // The indicator goes even when memory runs out on the way; the shortage is passed on.
+        std::exception_ptr shortage;
+        for (u16 drop : {DROP_CLOCK, DROP_MOUSE, DROP_KEYBOARD, SHOW_POINTER}) {
+            try {
+                SendMessage(w, drop, 0, 0);
+            } catch (const std::bad_alloc&) {
+                if (!shortage) shortage = std::current_exception();
+            }
+        }
+        const s16 result = CallClassHandler(w, message, p1, p2);
+        if (shortage) std::rethrow_exception(shortage);
+        return result;
+    }
     case CLOCK_TICK:
         Wb().busyCorner = static_cast<s16>((Wb().busyCorner + 1) % 4);
         if (w->priorClockHolder != nullptr) SendMessage(w->priorClockHolder, CLOCK_TICK, p1, p2);

@@ -225,11 +225,27 @@ bool LoadSourceFile(const std::string& name) {
     if (!ForgetSource()) return false;
     Window* busy = OpenBusyIndicator();
     std::string refusal;
-    if (name != "Untitled") {
-        wb.fileName = AbsoluteName(name);
-        refusal = ReadSourceFile();
+    bool read = false;
+    try {
+        if (name != "Untitled") {
+            wb.fileName = AbsoluteName(name);
+            refusal = ReadSourceFile();
+        }
+        read = true;
+        ShowTitle();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out with the text in part read, or none: nothing stays under the name.
+        if (!read) {
+            if (Window* e = wb.editWnd) {
+                SendMessage(e, CLEAR_LINES, 0, 0);
+                e->textChanged = FALSE;
+            }
+            wb.fileName.reset();
+        }
+        CloseIfOpen(busy);
+        ShowTitle();
+        throw;
     }
-    ShowTitle();
     // The indicator is gone before a refusal's box shows.
     CloseIfOpen(busy);
     if (wb.editWnd != nullptr) Repaint(wb.editWnd);

@@ -1,11 +1,18 @@
 // veskor: the workbench's entry. Starts the window library on the terminal, loads the
 // settings, builds the application window with the menu bar and the source editor, opens
 // the file named on the command line and runs the event loop until the window closes; then
-// writes the settings and gives the terminal back.
+// writes the settings and gives the terminal back. Ended any other way (a signal, a hang-up,
+// a fault), it writes the unsaved text to a recovery file once the terminal is given back.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "allocation.h"
 #include "application.h"
 #include "backend.h"
 #include "bios.h"
@@ -18,6 +25,7 @@
 #include "main_menu.h"
 #include "message_system.h"
 #include "messages.h"
+#include "recovery_file.h"
 #include "state.h"
 #include "window.h"
 #include "workbench_handler.h"
@@ -28,7 +36,19 @@ namespace {
 using namespace textwin;
 using namespace veskor::workbench;
 
-// From the message system's start to the end of the event loop. False when memory ran out.
+// The file named on the command line; when memory runs out on the way, the workbench starts
+// with an empty text after the report.
+void LoadStartFile(const char* name) {
+    try {
+        LoadSourceFile(name);
+    } catch (const OutOfMemoryRecovery&) {
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryBox();
+    }
+}
+
+// From the message system's start to the end of the event loop, which is the recovery point
+// of a shortage. False when memory ran out before the workbench's windows were made.
 bool RunWorkbench(int argc, char** argv) {
     WorkbenchState& wb = Wb();
     StartMessaging();
@@ -39,29 +59,29 @@ bool RunWorkbench(int argc, char** argv) {
 
         InstallHelpHooks(ApplicationName);  // the help index, and F1 served by it
         CreateWorkbenchWindows();
-        if (argc > 1) LoadSourceFile(argv[1]);
-
-        while (DispatchEvents()) {
-        }
-    } catch (const OutOfMemoryRecovery&) {
+    } catch (const std::bad_alloc& e) {
+        if (dynamic_cast<const OutOfMemoryRecovery*>(&e) == nullptr) ShowOutOfMemoryBox();
         StopMessaging();
         return false;
     }
+    if (argc > 1) LoadStartFile(argv[1]);
+    while (DispatchEvents()) KeepRecoveryCopy();
     return true;
 }
 
 int Run(int argc, char** argv) {
-    auto backend = veskor::platform::CreateBackend(veskor::platform::BackendKind::Terminal);
+    auto backend = veskor::platform::CreateBackend(veskor::platform::BackendKind::Terminal, {.endOnTerminate = true});
     veskor::platform::Machine machine(*backend);
     veskor::platform::MachineInstallation installed(machine);
     InstallDialogHooks();
 
     if (!RunWorkbench(argc, argv)) {
-        // The out-of-memory report was shown: the settings are not written.
+        // Memory ran out before the workbench could start: the settings are not written.
         SwitchToProgram();
         return 0;
     }
     SwitchToProgram();
+    ResetRecovery();  // ended by the user's Exit: the text was saved or given up
     bios::SetCursorPosition(Wb().programCursorX, Wb().programCursorY);
     const bool written = WriteConfigFile() != 0;
     ResetWorkbench();
@@ -75,13 +95,28 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
+// After an end other than Exit, with the terminal given back: the unsaved text is kept.
+void KeepUnsavedText() { WriteRecoveryFile(STDERR_FILENO); }
+
 int main(int argc, char** argv) {
+    std::error_code ec;
+    const auto start = std::filesystem::current_path(ec);
+    SetRecoveryDirectory(ec ? std::string(".") : start.string());
+    // Before the terminal is opened, so that its guard puts the terminal back first.
+    InstallRecoveryHandlers();
     try {
         return Run(argc, argv);
     } catch (const veskor::platform::TerminalHungUp&) {
+        KeepUnsavedText();
+        return 1;
+    } catch (const veskor::platform::TerminationRequested&) {
+        KeepUnsavedText();
+        std::signal(SIGTERM, SIG_DFL);
+        std::raise(SIGTERM);
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veskor: %s\n", e.what());
+        KeepUnsavedText();
         return 1;
     }
 }

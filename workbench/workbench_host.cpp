@@ -13,6 +13,7 @@
 #include "menus.h"
 #include "output_screen.h"
 #include "program_console.h"
+#include "recovery_file.h"
 #include "run_control.h"
 #include "source_lines.h"
 #include "state.h"
@@ -48,6 +49,7 @@ void StepLoop() {
     control.EnterPause();
     UpdateWatches();
     while (control.PauseActive()) {
+        KeepRecoveryCopy();
         if (textwin::DispatchEvents()) continue;
         // The message system stopped under the pause: nobody can release it any more.
         if (!textwin::Lib().Started) control.Stop();

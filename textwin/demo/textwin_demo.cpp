@@ -6,8 +6,7 @@
 // display scheme.
 //
 // Options: --config-dir DIR (the settings are read from and written to the configuration
-// file there), --out-of-memory-in-menu (the Options menu exhausts the allocation budget as
-// it opens), --edit [FILE] or FILE (an editor holding the file, never written, and a list box
+// file there), --out-of-memory-in-menu (the Options menu's first opening runs out of memory), --edit [FILE] or FILE (an editor holding the file, never written, and a list box
 // in place of the three windows).
 #include <cstdio>
 #include <cstring>
@@ -47,7 +46,7 @@ const char* const PanelLines[] = {
 };
 
 const char SeparatorTitle[] = {SEPARATOR, 0};
-bool ExhaustMemoryInMenu = false;
+bool ShortOfMemoryInMenu = false;
 bool KeepSettings = false;
 bool EditMode = false;
 const char* EditFile = nullptr;
@@ -63,7 +62,9 @@ void PrepareTabs(Window*, PopDownDef* p) {
 }
 
 void PrepareOptions(Window*, PopDownDef*) {
-    if (ExhaustMemoryInMenu) Lib().allocation.budget = Lib().allocation.held;
+    if (!ShortOfMemoryInMenu) return;
+    ShortOfMemoryInMenu = false;
+    Lib().allocation.failAt = Lib().allocation.count + 1;
 }
 
 MenuBarDef DemoMenu() {
@@ -163,7 +164,7 @@ int Run() {
         while (DispatchEvents()) {
         }
     } catch (const OutOfMemoryRecovery&) {
-        // The report was shown and the windows are closed: the program ends without saving.
+        // Memory ran out before the loop ran: the report was shown, the program ends without saving.
         StopMessaging();
         if (Lib().allocation.blocks != 0)
             std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", Lib().allocation.blocks);
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
             Lib().ProgramDirectory = argv[++i];
             KeepSettings = true;
         } else if (std::strcmp(argv[i], "--out-of-memory-in-menu") == 0) {
-            ExhaustMemoryInMenu = true;
+            ShortOfMemoryInMenu = true;
         } else if (std::strcmp(argv[i], "--edit") == 0) {
             EditMode = true;
         } else if (argv[i][0] != '-' && EditFile == nullptr) {

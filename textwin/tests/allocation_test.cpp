@@ -41,7 +41,7 @@ std::vector<u16> BoxArea(const veskor::platform::CellBuffer& cells) {
     return area;
 }
 
-TEST_F(AllocationTest, RunningOutClosesTheApplicationShowsTheBoxAndReturnsToTheRecoveryPoint) {
+TEST_F(AllocationTest, RunningOutShowsTheBoxAndReturnsToTheRecoveryPointKeepingTheWindows) {
     MakeMainWindow();
     Drain();
     Lib().allocation.failAt = Lib().allocation.count + 2;
@@ -49,7 +49,8 @@ TEST_F(AllocationTest, RunningOutClosesTheApplicationShowsTheBoxAndReturnsToTheR
     void* first = AllocateBlock(16);
     ASSERT_NE(first, nullptr);
     EXPECT_THROW(AllocateBlock(16), OutOfMemoryRecovery);
-    EXPECT_EQ(Lib().MainWindow, nullptr);
+    EXPECT_NE(Lib().MainWindow, nullptr) << "the application goes on after the report";
+    EXPECT_FALSE(Lib().OutOfMemoryReported);
     // What the screen showed while the key was awaited: the framed box, black on grey.
     const char* const rows[] = {"\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
                                 "\xB3 Out of Memory! \xB3",
@@ -59,10 +60,55 @@ TEST_F(AllocationTest, RunningOutClosesTheApplicationShowsTheBoxAndReturnsToTheR
         for (int x = 0; x < 18; ++x) box.push_back(static_cast<u16>(0x7000 | static_cast<u8>(row[x])));
     EXPECT_EQ(BoxArea(backend_.Presented()), box);
     FreeBlock(first);
-    // The report is shown once: a second shortage gives NULL.
+    // A later shortage is reported as well, and returns to the recovery point again.
     Lib().allocation.budget = 0;
-    EXPECT_EQ(AllocateBlock(1), nullptr);
+    backend_.PushKey(KEY_ENTER);
+    EXPECT_THROW(AllocateBlock(1), OutOfMemoryRecovery);
     EXPECT_EQ(Lib().allocation.blocks, 0);
+}
+
+// The message loop is the recovery point: a handler that runs out of memory, through the checked
+// routines or the C++ library, is given up after the report and the next message is handled.
+veskor::platform::HeadlessBackend* g_backend = nullptr;
+
+TEST_F(AllocationTest, TheMessageLoopGivesUpTheHandlerThatRanShort) {
+    g_backend = &backend_;
+    static int handled, keys;
+    handled = keys = 0;
+    struct Case {
+        const char* what;
+        void (*shortage)();
+    } const cases[] = {
+        {"a checked allocation", [] { FreeBlock(AllocateBlock(1)); }},
+        {"the C++ library", [] { throw std::bad_alloc(); }},
+    };
+    for (const Case& c : cases) {
+        static void (*shortage)();
+        shortage = c.shortage;
+        Window* w = CreateWindow(NORMAL, nullptr, 0, 0, 5, 10, nullptr, nullptr,
+                                 [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+                                     if (m == COMMAND && p1 == 1) {
+                                         Lib().allocation.budget = 0;
+                                         g_backend->PushKey(KEY_ENTER);  // the key that ends the report
+                                         shortage();
+                                         ++handled;  // never reached
+                                     }
+                                     if (m == COMMAND && p1 == 2) ++handled;
+                                     if (m == KEY_PRESS) ++keys;
+                                     return NormalHandler(w, m, p1, p2);
+                                 },
+                                 0);
+        SendMessage(w, FOCUS, TRUE, 0);
+        handled = keys = 0;
+        PostMessage(w, COMMAND, 1, 0);
+        PostMessage(w, COMMAND, 2, 0);
+        EXPECT_NO_THROW(Drain()) << c.what;
+        Lib().allocation.budget = SIZE_MAX;
+        EXPECT_EQ(handled, 1) << c.what << ": the handler stopped at the shortage, the next message came";
+        EXPECT_EQ(keys, 0) << c.what << ": the key went to the report, not to the window";
+        EXPECT_FALSE(Lib().OutOfMemoryReported) << c.what;
+        SendMessage(w, CLOSE, TRUE, 0);
+    }
 }
 
 TEST_F(AllocationTest, TheCellsUnderTheBoxComeBackAfterTheKey) {

@@ -382,20 +382,31 @@ TEST_F(MenuTest, TheApplicationsCommandsAndTheCloseSequence) {
 
 veskor::platform::HeadlessBackend* g_backend = nullptr;
 
-TEST_F(MenuTest, RunningOutOfMemoryWhileAMenuIsBuilt) {
+TEST_F(MenuTest, RunningOutOfMemoryWhileAMenuIsBuiltGivesUpThatMenuOnly) {
     g_backend = &backend_;
-    const auto exhaust = [](Window*, PopDownDef*) {
-        Lib().allocation.budget = Lib().allocation.held;
+    static bool once;
+    once = true;
+    const auto shortOnce = [](Window*, PopDownDef*) {
+        if (!once) return;
+        once = false;
+        Lib().allocation.failAt = Lib().allocation.count + 1;
         g_backend->PushKey(' ');  // the key that ends the report
     };
-    menu_.popDowns[1].prepare = exhaust;
+    menu_.popDowns[1].prepare = shortOnce;
+    const long blocks = Lib().allocation.blocks;
     backend_.PushKey(KEY_ALT_E);
-    EXPECT_THROW(Drain(), OutOfMemoryRecovery);
-    EXPECT_TRUE(Lib().OutOfMemoryReported);
-    EXPECT_EQ(Lib().MainWindow, nullptr);
-    EXPECT_TRUE(Lib().liveWindows.empty());
-    EXPECT_EQ(Lib().allocation.blocks, 0);
-    StopMessaging();
+    EXPECT_NO_THROW(Drain());
+    EXPECT_GE(Lib().allocation.count, Lib().allocation.failAt) << "the shortage came";
+    EXPECT_FALSE(Lib().OutOfMemoryReported) << "the report is over";
+    EXPECT_NE(Lib().MainWindow, nullptr) << "the application goes on";
+    EXPECT_EQ(Lib().allocation.blocks, blocks) << "the pop-down given up holds nothing";
+    EXPECT_EQ(PopDown(), nullptr);
+    // The menu bar still works: Alt+E opens the pop-down now that memory is there.
+    backend_.PushKey(KEY_ALT_E);
+    Drain();
+    ASSERT_NE(PopDown(), nullptr);
+    EXPECT_NE(Row(PopDown()->rect.top + 1, PopDown()->rect.left, PopDown()->rect.right).find("Cut"),
+              std::string::npos);
 }
 
 TEST_F(MenuTest, TheDosShellHandsTheTerminalOverAndRedrawsTheScreen) {

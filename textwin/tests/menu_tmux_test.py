@@ -257,11 +257,21 @@ def out_of_memory_run(directory):
     box = ["┌" + "─" * 16 + "┐", "│ Out of Memory! │", "└" + "─" * 16 + "┘"]
     shows(s, 30, 11, box, "the out-of-memory box")
     check(s[12][32][1:] == (30, 47), f"black on light grey: {s[12][32]}")
-    check("Window Library Demo" not in "".join(text(s, y) for y in range(ROWS)), "the windows are closed")
+    check("Window Library Demo" in "".join(text(s, y) for y in range(ROWS)), "the windows stay")
     keys("Enter")
-    check(finished(directory) == "1", f"a key ends the program: status {finished(directory)}")
+    end = time.time() + 8.0
+    while time.time() < end and "Out of Memory!" in tmux("capture-pane", "-p", "-t", "demo", check=False):
+        time.sleep(0.1)
+    check("Out of Memory!" not in tmux("capture-pane", "-p", "-t", "demo"), "a key takes the box away")
+    check(not os.path.exists(f"{directory}/status"), "the program goes on")
+    keys("M-o")
+    check(wait_for("Display"), "the Options menu opens now that there is memory")
+    keys("Escape", "Escape")
+    keys("M-x")
+    check(finished(directory) == "0", f"Alt+X ends the program with status 0: {finished(directory)}")
     check(open(f"{directory}/stderr").read() == "", "nothing is left allocated")
-    check(not os.path.exists(f"{directory}/Veskor.cfg"), "the settings are not written")
+    data = open(f"{directory}/Veskor.cfg", "rb").read() if os.path.exists(f"{directory}/Veskor.cfg") else b""
+    check(len(data) == 242, f"the settings are written: {len(data)} bytes")
     check(pane("#{alternate_on} #{mouse_any_flag} #{cursor_flag}") == "0 0 1", "the terminal is restored")
     tmux("kill-session", "-t", "demo", check=False)
 
