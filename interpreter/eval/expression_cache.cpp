@@ -10,6 +10,7 @@
 #include "declaration.h"
 #include "errors.h"
 #include "expression.h"
+#include "item_shape.h"
 #include "primary.h"
 #include "scanner.h"
 #include "stack.h"
@@ -571,6 +572,217 @@ void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
     IndexWith(in, o, i);
 }
 
+// A plain signed integer object read and combined with a constant, as PushValue and
+// BinaryWithConstant would do it when both take their short paths; false when one of
+// them would not, and nothing is changed then.
+bool ValueWithConstant(Interpreter& in, const CompiledOp& value, const CompiledOp& constant) {
+    if (in.ctx.Stackptr + 2 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const StackItem& t = value.item;
+    Value8 v;
+    in.memory.Read(ObjectAddress(in, value), std::span(v.bytes).first(static_cast<std::size_t>(t.Size)));
+    std::int64_t a;
+    switch (t.Size) {
+        case 1: a = static_cast<std::int8_t>(v.bytes[0]); break;
+        case 2: a = v.Int16(); break;
+        default: a = v.Int32(); break;
+    }
+    StackItem result;
+    if (!SignedIntegerResult(static_cast<std::uint8_t>(constant.n), a, t.Type == kLong, ConstantInteger(constant),
+                             constant.op == kLong, result))
+        return false;
+    ++in.ctx.Stackptr;
+    in.Top() = result;
+    return true;
+}
+
+std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
+    Value8 v;
+    in.memory.Read(at, std::span(v.bytes).first(static_cast<std::size_t>(size)));
+    switch (size) {
+        case 1: return static_cast<std::int8_t>(v.bytes[0]);
+        case 2: return v.Int16();
+        default: return v.Int32();
+    }
+}
+
+// L op= R as PushVariable, CompoundBegin, the push of R and CompoundEnd leave it when each
+// takes its short path (both plain signed integers, room for the three items); false, with
+// nothing changed, when one of them would not.
+bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& operand, std::uint8_t op) {
+    if (in.ctx.Stackptr + 3 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const StackItem& l = target.item;
+    const ProgramPointer at = ObjectAddress(in, target);
+    const std::int64_t a = SignedAt(in, at, l.Size);
+    std::int64_t b;
+    bool bLong;
+    if (operand.code == Op::PushConstant) {
+        b = ConstantInteger(operand);
+        bLong = operand.op == kLong;
+    } else {
+        b = SignedAt(in, ObjectAddress(in, operand), operand.item.Size);
+        bLong = operand.item.Type == kLong;
+    }
+    StackItem result;
+    if (!SignedIntegerResult(op, a, l.Type == kLong, b, bLong, result)) return false;
+    std::int64_t value = 0;
+    PlainIntegerValue(in, result, value);
+    const auto v = static_cast<std::uint32_t>(value);
+    switch (l.Size) {
+        case 1: in.memory.Store8(at, static_cast<std::uint8_t>(v)); break;
+        case 2: in.memory.Store16(at, static_cast<std::uint16_t>(v)); break;
+        default: in.memory.Store32(at, v); break;
+    }
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = l;
+    t.Value = Value8::FromPointer(at);
+    return true;
+}
+
+// An integer constant stored into the plain integer object on top, as PushConstant and
+// Assign leave it when Assign takes its short path; false, with nothing changed, else.
+bool AssignConstant(Interpreter& in, const CompiledOp& constant) {
+    if (in.ctx.Stackptr < 1 || in.ctx.Stackptr >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    StackItem& lvalue = in.Top();
+    if (!lvalue.IsAddress || lvalue.ConstBits != 0 || !IsPlainInteger(lvalue)) return false;
+    const auto v = static_cast<std::uint32_t>(ConstantInteger(constant));
+    const ProgramPointer at = lvalue.Value.Pointer();
+    Value8 stored;
+    switch (lvalue.Size) {
+        case 1:
+            in.memory.Store8(at, static_cast<std::uint8_t>(v));
+            stored.bytes[0] = static_cast<std::uint8_t>(v);
+            break;
+        case 2:
+            in.memory.Store16(at, static_cast<std::uint16_t>(v));
+            PutU16(stored.bytes.data(), static_cast<std::uint16_t>(v));
+            break;
+        default:
+            in.memory.Store32(at, v);
+            PutU32(stored.bytes.data(), v);
+            break;
+    }
+    lvalue.Value = stored;
+    lvalue.IsAddress = 0;
+    return true;
+}
+
+// A plain integer object's postfix ++ or -- as PushVariable and IncDec leave it; false,
+// with nothing changed, when the item would not fit on the value stack.
+bool IncDecShort(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
+    if (in.ctx.Stackptr >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const ProgramPointer at = ObjectAddress(in, object);
+    const int step = op == T_INCR ? 1 : -1;
+    Memory& mem = in.memory;
+    Value8 old;
+    switch (object.item.Type) {
+        case kChar: {
+            const std::uint8_t v = mem.LoadU8(at);
+            old.bytes[0] = v;
+            mem.Store8(at, static_cast<std::uint8_t>(v + step));
+            break;
+        }
+        case kInt: {
+            const std::uint16_t v = mem.LoadU16(at);
+            old = Value8::FromInt16(static_cast<std::int16_t>(v));
+            mem.Store16(at, static_cast<std::uint16_t>(v + step));
+            break;
+        }
+        default: {
+            const std::uint32_t v = mem.LoadU32(at);
+            old = Value8::FromInt32(static_cast<std::int32_t>(v));
+            mem.Store32(at, v + static_cast<std::uint32_t>(step));
+            break;
+        }
+    }
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = object.item;
+    t.Value = old;
+    t.IsAddress = 0;
+    return true;
+}
+
+// An array's element by a lone name or constant as PushVariable and the index step leave
+// it: the element's item with its address; false, with nothing changed, when the index
+// step would not take this path (no room for the index, a floating fault to report).
+bool IndexedElement(Interpreter& in, const CompiledExpression& e, const CompiledOp& array, const CompiledOp& index) {
+    if (in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.FloatingUsed || in.flags.ConstExprMode) return false;
+    std::int64_t i = 0;
+    if (index.code == Op::IndexConstant) {
+        i = ConstantInteger(index);
+    } else {
+        StackItem object = index.item;
+        object.Value = Value8::FromPointer(ObjectAddress(in, index));
+        PlainIntegerValue(in, object, i);
+    }
+    const StackItem& t = array.item;
+    const std::int64_t n = t.Dims[0];
+    if (i < 0 || i > n || (i == n && !in.flags.AddressOperand)) RaiseError(kInvalidMemoryAccess);
+    const ProgramPointer base = ObjectAddress(in, array);
+    ++in.ctx.Stackptr;
+    StackItem& element = in.Top();
+    element = e.elements[static_cast<std::size_t>(array.target)];
+    element.Value = Value8::FromPointer(AddOffset(base, static_cast<std::int32_t>(i * ElementSize(t))));
+    return true;
+}
+
+// The item ApplyIndex makes of a one-row array item for index 0, as the compiler's walk
+// would meet it; false when it makes none.
+bool ElementItem(Interpreter& in, const StackItem& array, StackItem& element) {
+    if (!IsArrayItem(array) || array.IsAddress || array.Dims[1] != 0 || IsVoidPointer(array)) return false;
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp + 1 >= in.StackEnd()) return false;
+    bool made = false;
+    try {
+        ++in.ctx.Stackptr;
+        in.Top() = array;
+        ApplyIndex(in, in.ctx.Stackptr, true, 0);
+        element = in.Top();
+        made = element.IsAddress != 0 && element.Value.Pointer() == array.Value.Pointer();
+    } catch (const InterpreterError&) {
+    }
+    in.ctx.Stackptr = sp;
+    return made;
+}
+
+bool SignedObjectItem(const StackItem& t) {
+    return t.IsAddress && IsPlainInteger(t) && !t.Unsigned && ValueSize(t) == t.Size;
+}
+
+// Marks the steps that run together with the ones after them when their short paths
+// apply, their steps not split by a jump.
+void FuseSteps(Interpreter& in, CompiledExpression& e) {
+    std::vector<bool> landing(e.ops.size() + 1, false);
+    for (const CompiledOp& o : e.ops)
+        if (o.code == Op::LogicalTest || o.code == Op::JumpIfFalse || o.code == Op::Jump)
+            landing[static_cast<std::size_t>(o.target)] = true;
+    const auto at = [&](std::size_t k, Op code) { return k < e.ops.size() && e.ops[k].code == code && !landing[k]; };
+    for (std::size_t k = 0; k < e.ops.size(); ++k) {
+        CompiledOp& o = e.ops[k];
+        if (o.code == Op::PushValue && at(k + 1, Op::BinaryConstant) && SignedObjectItem(o.item)) {
+            o.code = Op::ValueConstant;
+        } else if (o.code == Op::PushVariable && SignedObjectItem(o.item) && o.item.ConstBits == 0 &&
+                   at(k + 1, Op::CompoundBegin) && at(k + 3, Op::CompoundEnd)) {
+            const CompiledOp& r = e.ops[k + 2];
+            const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
+            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(r.item))) o.code = Op::CompoundShort;
+        } else if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item) &&
+                   o.item.ConstBits == 0 && at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
+            o.code = Op::IncDecShort;
+        } else if (o.code == Op::PushVariable && (at(k + 1, Op::IndexVariable) || at(k + 1, Op::IndexConstant)) &&
+                   e.ops[k + 1].target != 0) {
+            StackItem element;
+            if (!ElementItem(in, o.item, element)) continue;
+            o.code = Op::IndexedElement;
+            o.target = static_cast<std::int32_t>(e.elements.size());
+            e.elements.push_back(element);
+        } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
+            o.code = Op::AssignConstant;
+        }
+    }
+}
+
 void Replay(Interpreter& in, CompiledExpression& e) {
     const NestingGuard nesting(in);
     const AddressOperandRestore address(in.flags);
@@ -579,7 +791,33 @@ void Replay(Interpreter& in, CompiledExpression& e) {
     for (std::size_t pc = 0; pc < n; ++pc) {
         CompiledOp& o = ops[pc];
         switch (o.code) {
+            case Op::IndexedElement:
+                if (IndexedElement(in, e, o, ops[pc + 1])) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
+            case Op::IncDecShort:
+                if (IncDecShort(in, o, ops[pc + 1].op)) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
+            case Op::CompoundShort:
+                if (CompoundShort(in, o, ops[pc + 2], ops[pc + 3].op)) {
+                    pc += 3;
+                    break;
+                }
+                [[fallthrough]];
             case Op::PushVariable: PushCompiledObject(in, o); break;
+            case Op::ValueConstant:
+                if (ValueWithConstant(in, o, ops[pc + 1])) {
+                    ++pc;
+                    break;
+                }
+                [[fallthrough]];
             case Op::PushValue: {
                 StackItem& t = PushCompiledObject(in, o);
                 if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
@@ -589,6 +827,12 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 t.IsAddress = 0;
                 break;
             }
+            case Op::AssignConstant:
+                if (AssignConstant(in, o)) {
+                    ++pc;
+                    break;
+                }
+                [[fallthrough]];
             case Op::PushConstant: PushConstant(in, o); break;
             case Op::PushDesignator:
                 // Reading the name would have made it the current function.
@@ -672,6 +916,7 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     } catch (const InterpreterError&) {
     }
     if (compiled) {
+        FuseSteps(in, out);
         out.endProgptr = in.ctx.Progptr;
         out.endToken = in.ctx.Token;
         out.setsValue = compiler.readValue;

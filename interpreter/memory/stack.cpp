@@ -160,6 +160,14 @@ std::int16_t PopResult(Interpreter& in, int n) {
 
 bool PopCondition(Interpreter& in, int n) {
     const StackItem& item = TopChecked(in);
+    if (!item.IsAddress && IsPlainInteger(item)) {
+        // The commonest condition, a comparison's or a loaded integer's value.
+        const std::uint8_t* b = item.Value.bytes.data();
+        bool truth = b[0] != 0;
+        for (std::int16_t i = 1; i < item.Size; ++i) truth = truth || b[i] != 0;
+        PopItems(in, n);
+        return truth;
+    }
     CheckNumeric(item);
     const std::size_t size = std::min<std::size_t>(ValueBytesOf(item), 8);
     const std::uint8_t* bytes;

@@ -15,7 +15,8 @@ constexpr std::string_view kPrelude =
     "int i = 5; int neg = -7; unsigned u = 65535; long l = 70000; char c = -1; unsigned char uc = 200;\n"
     "double d = 2.5; int a[4] = {1, 2, 3, 4}; int m[2][3]; char *str = \"hello\"; int *ip = &a[1];\n"
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
-    "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n";
+    "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n"
+    "const int k = 3; long big = 2147483647L; int top = 32767;\n";
 
 struct Runs {
     Outcome last;
@@ -43,8 +44,9 @@ void BindNames(Interpreter& in, std::uint16_t region) {
 }
 
 // Runs "{ expression }" `times` times from its own token region, through the compiled form
-// when `compiled` is set (the region is then the one the table covers).
-Runs RunTimes(std::string_view expression, int times, bool compiled) {
+// when `compiled` is set (the region is then the one the table covers). The runs after the
+// first start with `free` items of room left on the value stack (all of it when negative).
+Runs RunTimes(std::string_view expression, int times, bool compiled, int free = -1) {
     Program p;
     EXPECT_EQ(p.Link(kPrelude), 0);
     Interpreter& in = p.in;
@@ -59,7 +61,7 @@ Runs RunTimes(std::string_view expression, int times, bool compiled) {
         out = Outcome{};
         try {
             in.ctx.Progptr = MakePointer(region, 0);
-            in.ctx.Stackptr = 0;
+            in.ctx.Stackptr = free < 0 || k == 0 ? 0 : in.StackEnd() - free;
             NextToken(in);
             NextToken(in);
             if (compiled && k == 0) {
@@ -183,6 +185,60 @@ TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
         EXPECT_EQ(replayed.members, walked.members) << c.text;
         EXPECT_EQ(replayed.endToken, walked.endToken) << c.text;
         EXPECT_EQ(replayed.data, walked.data) << c.text;
+    }
+}
+
+// The steps that run together when their operands are plain signed integers: they must
+// leave the very item the separate steps leave, wrap as they do, and hand every operand
+// they do not take (unsigned, double, const, near the stack's end) to the separate steps.
+const char* const kFusedCases[] = {
+    // a named object and a constant
+    "i < 6", "neg >= -7", "c == -1", "c < 0", "l > 69999", "l < 70000L", "big + 1", "top + 1",
+    "neg * 5000", "l * 100000", "i << 14", "l >> 3", "c - 1", "i / 0", "l % 0L", "neg % 4",
+    "u < 6", "uc > 100", "d < 3", "k < 4", "ip < 0", "i == 'a'",
+    // L op= R with R a named object or a constant
+    "i += neg", "neg -= 32767", "top += 1", "c += 200", "c += i", "l += i", "i += l", "big += l",
+    "i *= 10000", "l *= l", "i /= 0", "neg %= 0", "i /= neg", "neg %= i", "i <<= 20", "i >>= 1",
+    "i &= neg", "i |= 256", "i ^= i", "i += i", "uc += c", "u += 5", "i += u", "i += d", "d += i",
+    "c += 'a'", "l -= 100000L", "i += 70000L", "k += 1", "st.x += i", "a[1] += i",
+    // a constant stored into an object
+    "a[2] = 7", "uc = -1", "l = 65535u", "i = 40000u", "u = 70000L", "i = 70000L", "l = -1", "c = 255",
+    "i = 'x'", "k = 1", "st.x = 2", "*ip = 5", "d = 1", "str = 0", "sp->tag = 300", "m[1][1] = 4",
+    // postfix ++ and -- of an object
+    "i++", "c++", "top++", "big++", "uc++", "u--", "l--", "neg--", "k++", "i++ + i++", "a[1]++", "st.x++",
+    "neg++ < 0", "c--, c", "++i", "d++", "ip++",
+    // elements of arrays by a name or a constant
+    "a[i - 4]", "a[3] + a[0]", "a[i % 4] = 9", "a[neg + 7]", "a[c + 1]", "a[uc - 197]", "a[4]", "a[neg]",
+    "&a[4]", "sizeof a[4]", "m[1][2]", "m[1]", "str[1]", "ip[1]", "\"abc\"[1]", "a[l - 69999]", "!a[2]",
+    "a[k] = 1", "a[i] = 1",
+    // truth of values of every width
+    "c ? 1 : 2", "(l - 70000) ? 1 : 2", "(c + 1) && i", "(l - 70000L) || (c + 1)", "(char) 256 ? 1 : 2",
+    "(long) 65536L ? i : neg", "u && uc",
+    // inside lists, conditions and jumps
+    "i += 2, i < 9", "i > 3 ? neg < 0 : c < 0", "i < 3 ? neg : c + 1", "i && c < 0",
+    "i < 3 || l >= 70000", "(i += neg) < 0", "i = neg < 0", "a[i - 4] + 1 < 3",
+};
+
+bool SameItem(const StackItem& a, const StackItem& b) {
+    return a.Flags == b.Flags && a.Unsigned == b.Unsigned && a.PtrLevel == b.PtrLevel && a.IsAddress == b.IsAddress &&
+           a.ConstBits == b.ConstBits && a.StorageBits == b.StorageBits && a.Size == b.Size && a.Type == b.Type &&
+           a.Dims == b.Dims && a.Value.bytes == b.Value.bytes;
+}
+
+TEST(CompiledExpressions, FusedStepsAgreeWithTheTokenWalk) {
+    for (const char* text : kFusedCases) {
+        for (const int free : {-1, 0, 1, 2, 3, 4}) {
+            const Runs walked = RunTimes(text, 3, false, free);
+            const Runs replayed = RunTimes(text, 3, true, free);
+            const std::string what = std::string(text) + " with room for " + std::to_string(free);
+            EXPECT_TRUE(replayed.compiled) << what;
+            EXPECT_EQ(replayed.last.error, walked.last.error) << what;
+            EXPECT_EQ(replayed.last.type, walked.last.type) << what;
+            EXPECT_DOUBLE_EQ(replayed.last.value, walked.last.value) << what;
+            EXPECT_TRUE(SameItem(replayed.last.item, walked.last.item)) << what;
+            EXPECT_EQ(replayed.endToken, walked.endToken) << what;
+            EXPECT_EQ(replayed.data, walked.data) << what;
+        }
     }
 }
 

@@ -25,6 +25,17 @@ enum class CompiledOpCode : std::uint8_t {
     LoadOperand,      // the left operand of a binary operator is read
     Binary,           // op: the operator token
     BinaryConstant,   // a constant right operand (as PushConstant) and the operator n
+    ValueConstant,    // PushValue of a plain signed integer whose BinaryConstant follows:
+                      // both done at once when the short path applies
+    CompoundShort,    // PushVariable of L op= R, R a named object or constant: the four
+                      // steps done at once between plain signed integers
+    AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
+                      // the object is a plain integer one
+    IncDecShort,      // PushVariable of a plain integer whose postfix IncDec follows: both
+                      // at once when there is room for the item
+    IndexedElement,   // PushVariable of an array whose first IndexVariable or IndexConstant
+                      // follows: the element's item made at once; target: its index in
+                      // elements
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
@@ -69,6 +80,7 @@ struct CompiledExpression {
     std::vector<CompiledOp> ops;
     std::vector<Variable> types;  // the type names of casts
     std::vector<TokenPosition> calls;
+    std::vector<StackItem> elements;  // IndexedElement: the element's item for index 0
     std::int16_t items = 0;       // items the list leaves, as ExpressionItems counts them
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;
@@ -88,10 +100,7 @@ struct CompiledExpression {
 class CompiledExpressions {
 public:
     // A slot holds nullptr until its list is first run, then its compiled form or Refused().
-    static CompiledExpression* Refused() {
-        static CompiledExpression refused;
-        return &refused;
-    }
+    static CompiledExpression* Refused() { return &refused_; }
 
     void Enable(std::uint16_t selector, std::size_t size) {
         Reset();
@@ -117,6 +126,7 @@ public:
     }
 
 private:
+    inline static CompiledExpression refused_;
     std::uint16_t selector_ = 0;
     std::vector<CompiledExpression*> slots_;
     std::vector<std::unique_ptr<CompiledExpression>> entries_;
