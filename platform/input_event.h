@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <variant>
 
-namespace veskor::platform {
+#include "key_codes.h"
 
-// BIOS shift flags (the byte at 0040:0017).
-inline constexpr std::uint8_t kShiftRight = 0x01;
-inline constexpr std::uint8_t kShiftLeft = 0x02;
-inline constexpr std::uint8_t kShiftCtrl = 0x04;
-inline constexpr std::uint8_t kShiftAlt = 0x08;
+namespace veskor::platform {
 
 // The mouse driver's button bits.
 inline constexpr std::uint8_t kButtonLeft = 0x01;

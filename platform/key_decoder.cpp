@@ -12,7 +12,6 @@ namespace veskor::platform {
 
 namespace {
 
-using namespace keycode;
 
 enum class Named { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, F1 };  // F1 + n - 1 = Fn
 
@@ -21,9 +20,9 @@ constexpr int kModShift = 1, kModAlt = 2, kModCtrl = 4, kModMeta = 8;
 
 std::uint8_t ShiftFlags(int mods) {
     std::uint8_t s = 0;
-    if (mods & kModShift) s |= kShiftLeft;
-    if (mods & kModCtrl) s |= kShiftCtrl;
-    if (mods & (kModAlt | kModMeta)) s |= kShiftAlt;
+    if (mods & kModShift) s |= SHIFT_LEFT;
+    if (mods & kModCtrl) s |= SHIFT_CTRL;
+    if (mods & (kModAlt | kModMeta)) s |= SHIFT_ALT;
     return s;
 }
 
@@ -35,44 +34,44 @@ std::uint16_t CodeOfNamed(Named key, int mods, int fNumber) {
     if (key == Named::F1) {
         const int n = fNumber;
         if (n >= 1 && n <= 10) {
-            if (alt) return kAltF1 + n - 1;
-            if (ctrl) return kCtrlF1 + n - 1;
-            if (shift) return kShiftF1 + n - 1;
-            return kF1 + n - 1;
+            if (alt) return KEY_ALT_F1 + n - 1;
+            if (ctrl) return KEY_CTRL_F1 + n - 1;
+            if (shift) return KEY_SHIFT_F1 + n - 1;
+            return KEY_F1 + n - 1;
         }
         if (n == 11 || n == 12) {
             const int i = n - 11;
-            if (alt) return kAltF11 + i;
-            if (ctrl) return kCtrlF11 + i;
-            if (shift) return kShiftF11 + i;
-            return kF11 + i;
+            if (alt) return KEY_ALT_F11 + i;
+            if (ctrl) return KEY_CTRL_F11 + i;
+            if (shift) return KEY_SHIFT_F11 + i;
+            return KEY_F11 + i;
         }
         return 0;
     }
-    if (alt) return key == Named::Del && !ctrl ? kAltDel : 0;
+    if (alt) return key == Named::Del && !ctrl ? KEY_ALT_DEL : 0;
     if (ctrl) {
         switch (key) {
-            case Named::Left: return kCtrlLeft;
-            case Named::Right: return kCtrlRight;
-            case Named::Home: return kCtrlHome;
-            case Named::End: return kCtrlEnd;
-            case Named::PgUp: return kCtrlPgUp;
-            case Named::PgDn: return kCtrlPgDn;
-            case Named::Ins: return kCtrlIns;
+            case Named::Left: return KEY_CTRL_LEFT;
+            case Named::Right: return KEY_CTRL_RIGHT;
+            case Named::Home: return KEY_CTRL_HOME;
+            case Named::End: return KEY_CTRL_END;
+            case Named::PgUp: return KEY_CTRL_PGUP;
+            case Named::PgDn: return KEY_CTRL_PGDN;
+            case Named::Ins: return KEY_CTRL_INS;
             default: return 0;
         }
     }
     switch (key) {
-        case Named::Up: return kUp;
-        case Named::Down: return kDown;
-        case Named::Right: return kRight;
-        case Named::Left: return kLeft;
-        case Named::Home: return kHome;
-        case Named::End: return kEnd;
-        case Named::PgUp: return kPgUp;
-        case Named::PgDn: return kPgDn;
-        case Named::Ins: return shift ? kShiftIns : kIns;
-        case Named::Del: return shift ? kShiftDel : kDel;
+        case Named::Up: return KEY_UP;
+        case Named::Down: return KEY_DOWN;
+        case Named::Right: return KEY_RIGHT;
+        case Named::Left: return KEY_LEFT;
+        case Named::Home: return KEY_HOME;
+        case Named::End: return KEY_END;
+        case Named::PgUp: return KEY_PGUP;
+        case Named::PgDn: return KEY_PGDN;
+        case Named::Ins: return shift ? KEY_SHIFT_INS : KEY_INS;
+        case Named::Del: return shift ? KEY_SHIFT_DEL : KEY_DEL;
         default: return 0;
     }
 }
@@ -82,12 +81,12 @@ void EmitNamed(Named key, int mods, int fNumber, std::vector<InputEvent>& out) {
 }
 
 std::uint16_t AltCodeOf(char32_t c) {
-    if (c >= 'a' && c <= 'z') return kAltLetters[c - 'a'];
-    if (c >= 'A' && c <= 'Z') return kAltLetters[c - 'A'];
-    if (c >= '0' && c <= '9') return kAltDigits[c - '0'];
-    if (c == '-') return kAltHyphen;
-    if (c == '=') return kAltEquals;
-    if (c == 0x7F || c == 0x08) return kAltBackspace;
+    if (c >= 'a' && c <= 'z') return AltKeys[c - 'a'];
+    if (c >= 'A' && c <= 'Z') return AltKeys[c - 'A'];
+    if (c >= '0' && c <= '9') return AltKeys[26 + c - '0'];
+    if (c == '-') return KEY_ALT_HYPHEN;
+    if (c == '=') return KEY_ALT_EQUALS;
+    if (c == 0x7F || c == 0x08) return KEY_ALT_BS;
     return 0;
 }
 
@@ -102,7 +101,7 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
             return;
         }
         if (std::uint16_t code = AltCodeOf(c)) {
-            if (c >= 'A' && c <= 'Z') shift |= kShiftLeft;
+            if (c >= 'A' && c <= 'Z') shift |= SHIFT_LEFT;
             out.push_back(KeyEvent{code, shift});
         }
         return;
@@ -112,39 +111,39 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
         if ((c >= '@' && c <= '_') && c != '@') {
             out.push_back(KeyEvent{static_cast<std::uint16_t>(c & 0x1F), shift});
         } else if (c == 0x0D) {
-            out.push_back(KeyEvent{kCtrlEnter, shift});
+            out.push_back(KeyEvent{KEY_CTRL_ENTER, shift});
         } else if (c == 0x7F || c == 0x08) {
-            out.push_back(KeyEvent{kCtrlBackspace, shift});
+            out.push_back(KeyEvent{KEY_CTRL_BS, shift});
         }
         return;
     }
     switch (c) {
-        case 0x0D: out.push_back(KeyEvent{kEnter, shift}); return;
-        case 0x09: out.push_back(KeyEvent{static_cast<std::uint16_t>(shift & kShiftLeft ? kShiftTab : kTab), shift}); return;
-        case 0x7F: out.push_back(KeyEvent{kBackspace, shift}); return;
-        case 0x1B: out.push_back(KeyEvent{kEsc, shift}); return;
+        case 0x0D: out.push_back(KeyEvent{KEY_ENTER, shift}); return;
+        case 0x09: out.push_back(KeyEvent{static_cast<std::uint16_t>(shift & SHIFT_LEFT ? KEY_SHIFT_TAB : KEY_TAB), shift}); return;
+        case 0x7F: out.push_back(KeyEvent{KEY_BACKSPACE, shift}); return;
+        case 0x1B: out.push_back(KeyEvent{KEY_ESC, shift}); return;
         default: break;
     }
     if (c < 0x20) return;
     // Shift is already in the character; reporting it would make the library take a shifted
     // digit for a keypad movement key.
-    if (auto byte = UnicodeToCp437(c)) out.push_back(KeyEvent{*byte, static_cast<std::uint8_t>(shift & ~kShiftLeft)});
+    if (auto byte = UnicodeToCp437(c)) out.push_back(KeyEvent{*byte, static_cast<std::uint8_t>(shift & ~SHIFT_LEFT)});
 }
 
 // One byte as the terminal sends it outside a sequence.
 void EmitByte(std::uint8_t b, std::vector<InputEvent>& out) {
     switch (b) {
-        case 0x0D: out.push_back(KeyEvent{kEnter, 0}); return;
-        case 0x0A: out.push_back(KeyEvent{kCtrlEnter, kShiftCtrl}); return;
-        case 0x09: out.push_back(KeyEvent{kTab, 0}); return;
-        case 0x7F: out.push_back(KeyEvent{kBackspace, 0}); return;
-        case 0x08: out.push_back(KeyEvent{kBackspace, kShiftCtrl}); return;
-        case 0x1B: out.push_back(KeyEvent{kEsc, 0}); return;
+        case 0x0D: out.push_back(KeyEvent{KEY_ENTER, 0}); return;
+        case 0x0A: out.push_back(KeyEvent{KEY_CTRL_ENTER, SHIFT_CTRL}); return;
+        case 0x09: out.push_back(KeyEvent{KEY_TAB, 0}); return;
+        case 0x7F: out.push_back(KeyEvent{KEY_BACKSPACE, 0}); return;
+        case 0x08: out.push_back(KeyEvent{KEY_BACKSPACE, SHIFT_CTRL}); return;
+        case 0x1B: out.push_back(KeyEvent{KEY_ESC, 0}); return;
         case 0x00: return;  // Ctrl+Space: the BIOS code would collide with Alt+=
         default: break;
     }
     if (b < 0x20) {
-        out.push_back(KeyEvent{b, kShiftCtrl});
+        out.push_back(KeyEvent{b, SHIFT_CTRL});
         return;
     }
     out.push_back(KeyEvent{b, 0});
@@ -196,8 +195,8 @@ void EmitSgrMouse(const Csi& csi, std::uint8_t& buttons, std::vector<InputEvent>
     MouseEvent e;
     e.x = static_cast<std::int16_t>(std::clamp(x, 0, 0x7FFF));
     e.y = static_cast<std::int16_t>(std::clamp(y, 0, 0x7FFF));
-    e.shift = static_cast<std::uint8_t>(((b & 4) ? kShiftLeft : 0) | ((b & 8) ? kShiftAlt : 0) |
-                                        ((b & 16) ? kShiftCtrl : 0));
+    e.shift = static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) |
+                                        ((b & 16) ? SHIFT_CTRL : 0));
     const int button = b & 3;
     const std::uint8_t bit = button == 0 ? kButtonLeft : button == 2 ? kButtonRight : 0;
     if (b & 32) {
@@ -222,8 +221,8 @@ void EmitX10Mouse(std::uint8_t cb, std::uint8_t cx, std::uint8_t cy, std::uint8_
     MouseEvent e;
     e.x = static_cast<std::int16_t>(std::max(cx - 33, 0));
     e.y = static_cast<std::int16_t>(std::max(cy - 33, 0));
-    e.shift = static_cast<std::uint8_t>(((b & 4) ? kShiftLeft : 0) | ((b & 8) ? kShiftAlt : 0) |
-                                        ((b & 16) ? kShiftCtrl : 0));
+    e.shift = static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) |
+                                        ((b & 16) ? SHIFT_CTRL : 0));
     const int button = b & 3;
     if (b & 32) {
         e.kind = MouseEvent::Kind::Move;
@@ -268,7 +267,7 @@ void EmitCsi(const Csi& csi, int extraMods, std::uint8_t& buttons, std::vector<I
     switch (csi.final) {
         case 'Z':
             if (!(mods & (kModAlt | kModMeta | kModCtrl)))
-                out.push_back(KeyEvent{kShiftTab, ShiftFlags(mods | kModShift)});
+                out.push_back(KeyEvent{KEY_SHIFT_TAB, ShiftFlags(mods | kModShift)});
             return;
         case 'u': {  // CSI code ; mods u
             const int c = Param(csi, 0, -1);
@@ -355,7 +354,7 @@ static Step DecodeOne(std::string_view s, std::size_t& i, std::uint8_t& buttons,
     if (s[j] == 0x1B) {
         if (j + 1 >= s.size()) return Step::NeedMore;
         if (s[j + 1] != '[' && s[j + 1] != 'O') {  // Esc Esc: the Esc key, then the rest
-            out.push_back(KeyEvent{kEsc, 0});
+            out.push_back(KeyEvent{KEY_ESC, 0});
             i = j;
             return Step::Done;
         }
@@ -464,7 +463,7 @@ void KeyDecoder::Flush(std::vector<InputEvent>& out) {
         if (rest == "\x1bO") {  // Alt+Shift+O, not the start of an SS3 sequence after all
             EmitCharacter('O', kModAlt, out);
         } else if (rest[0] == 0x1B) {
-            out.push_back(KeyEvent{kEsc, 0});
+            out.push_back(KeyEvent{KEY_ESC, 0});
             Feed(std::string_view(rest).substr(1), out);
         }
         // A partial UTF-8 character is dropped.
@@ -474,9 +473,9 @@ void KeyDecoder::Flush(std::vector<InputEvent>& out) {
 std::uint8_t MakeCodeOf(std::uint16_t code) {
     if (code >= 0x1000) {
         switch (code) {
-            case kAltBackspace: return 0x0E;
-            case kAltDel: case kShiftDel: return 0x53;
-            case kCtrlIns: case kShiftIns: return 0x52;
+            case KEY_ALT_BS: return MAKE_BACKSPACE;
+            case KEY_ALT_DEL: case KEY_SHIFT_DEL: return MAKE_DEL;
+            case KEY_CTRL_INS: case KEY_SHIFT_INS: return MAKE_INS;
             default: break;
         }
         const int low = code & 0xFF;
@@ -510,11 +509,11 @@ std::uint8_t MakeCodeOf(std::uint16_t code) {
         "\x2B" "|ZXCVBNM<>?",
     };
     switch (code) {
-        case kEsc: return 0x01;
-        case kBackspace: case kCtrlBackspace: return 0x0E;
-        case kTab: return 0x0F;
-        case kEnter: case kCtrlEnter: return 0x1C;
-        case ' ': return 0x39;
+        case KEY_ESC: return MAKE_ESC;
+        case KEY_BACKSPACE: case KEY_CTRL_BS: return MAKE_BACKSPACE;
+        case KEY_TAB: return MAKE_TAB;
+        case KEY_ENTER: case KEY_CTRL_ENTER: return MAKE_ENTER;
+        case ' ': return MAKE_SPACE;
         default: break;
     }
     int c = code;

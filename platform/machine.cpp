@@ -71,9 +71,9 @@ bool Machine::IsKeyReady() const { return !keys_.empty(); }
 
 void Machine::UpdateScanCode() {
     if (!keys_.empty()) {
-        lastScanCode_ = MakeCodeOf(keys_.front().code) & 0x7F;
+        lastScanCode_ = MakeCodeOf(keys_.front().code) & ~kMakeReleased;
     } else {
-        lastScanCode_ |= 0x80;
+        lastScanCode_ |= kMakeReleased;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "cell_buffer.h"
 #include "input_event.h"
+#include "key_codes.h"
 
 namespace veskor::platform {
 
@@ -115,7 +116,7 @@ private:
 
     std::deque<KeyEvent> keys_;
     std::deque<MouseEvent> mouseQueue_;
-    std::uint8_t lastScanCode_ = 0x80;
+    std::uint8_t lastScanCode_ = kMakeReleased;
     void UpdateScanCode();
     std::uint8_t mouseShift_ = 0;
 

@@ -1,18 +1,14 @@
 // Keyboard, cursor, screen lines and speaker over the PC services, and the key tables.
 #include "console.h"
 
+#include <iterator>
+
 #include "bios.h"
 #include "screen_size.h"
 #include "state.h"
 #include "video.h"
 
 namespace textwin {
-
-const u16 AltKeys[36] = {
-    0x109E, 0x10B0, 0x10AE, 0x10A0, 0x1092, 0x10A1, 0x10A2, 0x10A3, 0x1097, 0x10A4, 0x10A5, 0x10A6,
-    0x10B2, 0x10B1, 0x1098, 0x1099, 0x1090, 0x1093, 0x109F, 0x1094, 0x1096, 0x10AF, 0x1091, 0x10AD,
-    0x1095, 0x10AC, 0x1081, 0x10F8, 0x10F9, 0x10FA, 0x10FB, 0x10FC, 0x10FD, 0x10FE, 0x10FF, 0x1080,
-};
 
 const KeyNameEntry KeyNames[77] = {
     {KEY_F1, "F1"}, {KEY_F2, "F2"}, {KEY_F3, "F3"}, {KEY_F4, "F4"}, {KEY_F5, "F5"},
@@ -31,12 +27,12 @@ const KeyNameEntry KeyNames[77] = {
     {KEY_SHIFT_TAB, "Shift+Tab"},
     {KEY_ALT_BS, "Alt+BS"}, {KEY_ALT_DEL, "Alt+Del"}, {KEY_SHIFT_DEL, "Shift+Del"},
     {KEY_SHIFT_INS, "Shift+Ins"}, {KEY_CTRL_INS, "Ctrl+Ins"},
-    {0x109E, "Alt+A"}, {0x10B0, "Alt+B"}, {0x10AE, "Alt+C"}, {0x10A0, "Alt+D"}, {0x1092, "Alt+E"},
-    {0x10A1, "Alt+F"}, {0x10A2, "Alt+G"}, {0x10A3, "Alt+H"}, {0x1097, "Alt+I"}, {0x10A4, "Alt+J"},
-    {0x10A5, "Alt+K"}, {0x10A6, "Alt+L"}, {0x10B2, "Alt+M"}, {0x10B1, "Alt+N"}, {0x1098, "Alt+O"},
-    {0x1099, "Alt+P"}, {0x1090, "Alt+Q"}, {0x1093, "Alt+R"}, {0x109F, "Alt+S"}, {0x1094, "Alt+T"},
-    {0x1096, "Alt+U"}, {0x10AF, "Alt+V"}, {0x1091, "Alt+W"}, {0x10AD, "Alt+X"}, {0x1095, "Alt+Y"},
-    {0x10AC, "Alt+Z"},
+    {KEY_ALT_A, "Alt+A"}, {KEY_ALT_B, "Alt+B"}, {KEY_ALT_C, "Alt+C"}, {KEY_ALT_D, "Alt+D"}, {KEY_ALT_E, "Alt+E"},
+    {KEY_ALT_F, "Alt+F"}, {KEY_ALT_G, "Alt+G"}, {KEY_ALT_H, "Alt+H"}, {KEY_ALT_I, "Alt+I"}, {KEY_ALT_J, "Alt+J"},
+    {KEY_ALT_K, "Alt+K"}, {KEY_ALT_L, "Alt+L"}, {KEY_ALT_M, "Alt+M"}, {KEY_ALT_N, "Alt+N"}, {KEY_ALT_O, "Alt+O"},
+    {KEY_ALT_P, "Alt+P"}, {KEY_ALT_Q, "Alt+Q"}, {KEY_ALT_R, "Alt+R"}, {KEY_ALT_S, "Alt+S"}, {KEY_ALT_T, "Alt+T"},
+    {KEY_ALT_U, "Alt+U"}, {KEY_ALT_V, "Alt+V"}, {KEY_ALT_W, "Alt+W"}, {KEY_ALT_X, "Alt+X"}, {KEY_ALT_Y, "Alt+Y"},
+    {KEY_ALT_Z, "Alt+Z"},
     {0xFFFF, nullptr},
 };
 
@@ -51,7 +47,7 @@ u16 ReadKey() { return bios::ReadKey(); }
 s16 ReadShiftState() { return static_cast<s16>(bios::ReadShiftState()); }
 
 s16 AltKeyToChar(u16 key) {
-    for (int i = 0; i < 36; ++i)
+    for (int i = 0; i < static_cast<int>(std::size(AltKeys)); ++i)
         if (AltKeys[i] == key) return static_cast<s16>(i < 26 ? 'a' + i : '0' + (i - 26));
     return 0;
 }

@@ -9,8 +9,8 @@
 
 namespace textwin {
 
-// Command identifiers shared by menus, dialog controls and the help topics. 0..77 belong to
-// the window library, 200..231 to the workbench.
+// The window library's command identifiers, shared by menus, dialog controls and the help
+// topics. An application numbers its own from 200 on (201 is the display dialog's).
 enum CommandId : s16 {
     ID_OPEN = 0, ID_NEW = 1, ID_SAVE = 2, ID_SAVEAS = 3, ID_PRINT = 5, ID_PRINTSETUP = 6,
     ID_DOS = 7, ID_EXIT = 8, ID_UNDELETE = 9, ID_CUT = 10, ID_COPY = 11, ID_PASTE = 12,
@@ -23,13 +23,7 @@ enum CommandId : s16 {
     ID_CANCEL = 49, ID_TAB2 = 51, ID_TAB4 = 52, ID_TAB6 = 53, ID_TAB8 = 54, ID_SNOWY = 59,
     ID_COLOR = 60, ID_MONO = 61, ID_REVERSE = 62, ID_25LINES = 63, ID_43LINES = 64, ID_50LINES = 65,
     ID_HELPTEXT = 68, ID_BACK = 69, ID_PREV = 70, ID_NEXT = 71, ID_PRINTERPORT = 72, ID_INPUTTEXT = 77,
-    ID_OUTPUT = 200, ID_SCROLLBARS = 201, ID_RUN = 202, ID_STEP = 203, ID_STOP = 204,
-    ID_BREAKPOINT = 205, ID_WATCH = 206, ID_DELBREAKPOINTS = 207, ID_COMMANDLINE = 208,
-    ID_EXAMINE = 209, ID_CHANGE = 210, ID_VALUE = 211, ID_STEPOVER = 212, ID_FUNCTIONSTACK = 213,
-    ID_FUNCTIONLIST = 214, ID_FUNCSTACK = 215, ID_ADDWATCH = 216, ID_SWITCHWINDOW = 217,
-    ID_MEMORY = 218, ID_PROGSIZE = 219, ID_DATASPACE = 220, ID_VARIABLES = 221, ID_FUNCTIONS = 222,
-    ID_STACK = 223, ID_HEAPLEFT = 224, ID_PSUSED = 225, ID_DSUSED = 226, ID_SYUSED = 227,
-    ID_VAUSED = 228, ID_FNUSED = 229, ID_STUSED = 230, ID_SYMBOLTABLE = 231,
+    ID_SCROLLBARS = 201,
 };
 
 enum ItemFlag : u16 { ITEM_INACTIVE = 1, ITEM_CHECKED = 2, ITEM_TOGGLE = 4, ITEM_CASCADED = 8 };

@@ -10,6 +10,8 @@
 #include "allocation.h"
 #include "bios.h"
 #include "console.h"
+#include "input_event.h"
+#include "key_codes.h"
 #include "mouse.h"
 #include "normal.h"
 #include "rect.h"
@@ -94,14 +96,14 @@ void SystemPart(Window* w, u16 m, Param p1, Param p2, s16& result) {
         break;
     case GRAB_CLOCK:
         if (w == nullptr) break;
-        if (s.ClockWindow == nullptr) s.ClockCountdown = 1;
+        if (s.ClockWindow == nullptr) s.ClockCountdown = CLOCK_FIRST_TICKS;
         w->priorClockHolder = s.ClockWindow;
         s.ClockWindow = w;
         break;
     case DROP_CLOCK:
         if (w == nullptr) break;
         s.ClockWindow = w->priorClockHolder;
-        if (s.ClockWindow == nullptr) s.ClockCountdown = -1;
+        if (s.ClockWindow == nullptr) s.ClockCountdown = COUNTDOWN_STOPPED;
         break;
     case GRAB_KEYBOARD:
         if (w != nullptr) Grab(w, p1, p2, s.KeyboardCaptureWindow, s.KeyboardCaptureForced, &Window::priorKeyboardHolder);
@@ -140,7 +142,7 @@ void SystemPart(Window* w, u16 m, Param p1, Param p2, s16& result) {
         PopCursor();
         break;
     case AWAIT_KEY_UP:
-        while (!(bios::LastScanCode() & 0x80)) bios::FlushKeys();
+        while (!(bios::LastScanCode() & veskor::platform::kMakeReleased)) bios::FlushKeys();
         break;
     case MOUSE_RESET:
         ResetMouseDriver();
@@ -211,6 +213,9 @@ void FormatClock(LibraryState& s) {
 constexpr u16 ShiftedKeypad[10] = {KEY_SHIFT_INS, KEY_END, KEY_DOWN, KEY_PGDN, KEY_LEFT,
                                    '5', KEY_RIGHT, KEY_HOME, KEY_UP, KEY_PGUP};
 
+// A character typed as text: type-ahead of these is kept.
+bool IsTypedCharacter(u16 k) { return k >= ' ' && k <= 0x7F; }
+
 // Reports a key the keyboard does not report by itself. No release ever comes from the
 // terminal, so the key counts as released once it and its repeats (editing keys) are dropped;
 // what was typed behind it stays for the next pass.
@@ -261,7 +266,7 @@ void CollectEvents() {
 
     if (s.ClockCountdown == 0) {
         FormatClock(s);
-        s.ClockCountdown = 19;
+        s.ClockCountdown = CLOCK_TICKS;
         QueueEvent(CLOCK_TICK, 0, 0);
     }
 
@@ -274,18 +279,18 @@ void CollectEvents() {
 
     const u8 scan = bios::LastScanCode();
     bool heldKey = false;  // the keys behind it wait for a pass that reads their own shift state
-    if (!(scan & 0x80)) {
-        if ((shift & SHIFT_ALT) && scan == 0x0E) {
+    if (!(scan & veskor::platform::kMakeReleased)) {
+        if ((shift & SHIFT_ALT) && scan == veskor::platform::MAKE_BACKSPACE) {
             s.AltAlone = FALSE;
             ReportHeldKey(KEY_ALT_BS, shift);
             heldKey = true;
-        } else if ((shift & SHIFT_ALT) && scan == 0x53) {
+        } else if ((shift & SHIFT_ALT) && scan == veskor::platform::MAKE_DEL) {
             s.AltAlone = FALSE;
             ReportHeldKey(KEY_ALT_DEL, shift);
             heldKey = true;
         } else if (shift & SHIFT_CTRL) {
             s.AltAlone = FALSE;
-            if (scan == 0x52) {
+            if (scan == veskor::platform::MAKE_INS) {
                 ReportHeldKey(KEY_CTRL_INS, shift);
                 heldKey = true;
             }
@@ -305,15 +310,15 @@ void CollectEvents() {
         }
         // Type-ahead of editing and function keys is discarded; characters behind them stay
         // (a paste into the terminal arrives as type-ahead).
-        if (!(k == KEY_ENTER || (k >= 32 && k <= 127))) bios::FlushEditingKeys();
+        if (!(k == KEY_ENTER || IsTypedCharacter(k))) bios::FlushEditingKeys();
         QueueEvent(KEY_PRESS, static_cast<s16>(k), shift);
     }
 
     if (CountButtonReleases() > 0) {
         s.AltAlone = FALSE;
-        s.DoubleClickCountdown = 5;
+        s.DoubleClickCountdown = DOUBLE_CLICK_TICKS;
         QueueEvent(BUTTON_UP, s.MouseX, s.MouseY);
-        s.RepeatCountdown = -1;
+        s.RepeatCountdown = COUNTDOWN_STOPPED;
     }
 
     ReadMousePosition(&s.MouseX, &s.MouseY);
@@ -324,31 +329,31 @@ void CollectEvents() {
     }
 
     const s16 buttons = ReadMouseButtons();
-    if (buttons & 2) {
+    if (buttons & veskor::platform::kButtonRight) {
         s.AltAlone = FALSE;
         QueueEvent(RIGHT_DOWN, s.MouseX, s.MouseY);
     }
-    if (buttons & 1) {
+    if (buttons & veskor::platform::kButtonLeft) {
         s.AltAlone = FALSE;
         if (s.MouseX == s.LastClickX && s.MouseY == s.LastClickY) {
             if (s.DoubleClickCountdown > 0) {
-                s.DoubleClickCountdown = -1;
+                s.DoubleClickCountdown = COUNTDOWN_STOPPED;
                 QueueEvent(LEFT_DOUBLE, s.MouseX, s.MouseY);
             } else if (s.RepeatCountdown <= 0) {
                 s.RepeatCountdown = s.RepeatDelay;
-                s.RepeatDelay = 1;
+                s.RepeatDelay = REPEAT_TICKS;
                 QueueEvent(LEFT_DOWN, s.MouseX, s.MouseY);
             }
         } else {
-            s.DoubleClickCountdown = -1;
-            s.RepeatCountdown = 7;
-            s.RepeatDelay = 1;
+            s.DoubleClickCountdown = COUNTDOWN_STOPPED;
+            s.RepeatCountdown = FIRST_REPEAT_TICKS;
+            s.RepeatDelay = REPEAT_TICKS;
             QueueEvent(LEFT_DOWN, s.MouseX, s.MouseY);
             s.LastClickX = s.MouseX;
             s.LastClickY = s.MouseY;
         }
     } else {
-        s.RepeatDelay = 7;
+        s.RepeatDelay = FIRST_REPEAT_TICKS;
     }
 }
 
@@ -482,7 +487,7 @@ s16 StartMessaging() {
     s.Started = true;
     NoteScreenSize();
     PostMessage(nullptr, STARTUP, 0, 0);
-    s.RepeatDelay = 7;
+    s.RepeatDelay = FIRST_REPEAT_TICKS;
     return TRUE;
 }
 
@@ -537,7 +542,7 @@ void ForgetWindow(Window* w) {
     unlinkHolder(s.KeyboardCaptureWindow, &Window::priorKeyboardHolder);
     if (s.KeyboardCaptureWindow == nullptr) s.KeyboardCaptureForced = 0;
     unlinkHolder(s.ClockWindow, &Window::priorClockHolder);
-    if (s.ClockWindow == nullptr) s.ClockCountdown = -1;
+    if (s.ClockWindow == nullptr) s.ClockCountdown = COUNTDOWN_STOPPED;
 
     for (const auto& other : s.liveWindows) {
         if (other->focusChild == w) other->focusChild = nullptr;

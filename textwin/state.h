@@ -51,6 +51,15 @@ constexpr int EVENT_RING_SIZE = 50;
 constexpr int MESSAGE_RING_SIZE = 50;
 constexpr int CURSOR_STACK_SIZE = 50;
 
+// The event collection's countdowns, in timer ticks (18.2 a second); a stopped one is -1 and
+// one at 0 has run out.
+constexpr s16 COUNTDOWN_STOPPED = -1;
+constexpr s16 CLOCK_TICKS = 19;          // between two clock redraws, about a second
+constexpr s16 CLOCK_FIRST_TICKS = 1;     // a clock just taken is drawn at the next tick
+constexpr s16 DOUBLE_CLICK_TICKS = 5;    // a second click sooner than this is a double click
+constexpr s16 FIRST_REPEAT_TICKS = 7;    // a held left button repeats after this
+constexpr s16 REPEAT_TICKS = 1;          // and then this often
+
 struct SavedCursor {
     u16 position = 0;  // row * 256 + column
     u16 shape = 0;
@@ -160,10 +169,10 @@ struct LibraryState {
     Window* KeyboardCaptureWindow = nullptr;
     s16 KeyboardCaptureForced = 0;
     Window* ClockWindow = nullptr;
-    s16 ClockCountdown = -1;
-    s16 DoubleClickCountdown = -1;
-    s16 RepeatCountdown = -1;
-    s16 RepeatDelay = 7;
+    s16 ClockCountdown = COUNTDOWN_STOPPED;
+    s16 DoubleClickCountdown = COUNTDOWN_STOPPED;
+    s16 RepeatCountdown = COUNTDOWN_STOPPED;
+    s16 RepeatDelay = FIRST_REPEAT_TICKS;
     s16 ClockBlink = 0;
     s16 LastShiftState = 0;
     s16 AltAlone = FALSE;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "commands.h"
 #include "classes.h"
 #include "console.h"
 #include "evaluation.h"

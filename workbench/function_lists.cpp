@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "commands.h"
 #include "errors.h"
 #include "menus.h"
 #include "message_system.h"
@@ -34,7 +35,7 @@ textwin::DialogTemplate MakeFunctionStack() {
 // The dialog's list; its absence is a fault of the template.
 Window* FunctionListWindow(Window* dialog, int line) {
     const textwin::ControlSlot* slot =
-        textwin::FindControlSlot(textwin::TemplateOf(dialog), textwin::ID_FUNCSTACK, textwin::LISTBOX);
+        textwin::FindControlSlot(textwin::TemplateOf(dialog), ID_FUNCSTACK, textwin::LISTBOX);
     Window* list = slot != nullptr ? slot->window : nullptr;
     if (list == nullptr) interp::AssertFailed("lwnd != NULL", "debugger", line);
     return list;

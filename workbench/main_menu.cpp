@@ -1,14 +1,11 @@
-// The workbench's menu bar: nine pop-downs with their items, accelerators and help names,
-// and the prepare callbacks that enable only the commands that can apply.
+// The workbench's menu bar: nine pop-downs built from the command table, and the prepare
+// callback that enables only the commands that can apply.
 #include "main_menu.h"
 
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 
-#include "clipboard.h"
-#include "editbox.h"
-#include "keys.h"
-#include "textbox.h"
+#include "commands.h"
 
 namespace veskor::workbench {
 
@@ -22,90 +19,54 @@ const MenuItemDef SeparatorItem{Separator, 0, 0, 0, nullptr};
 // The Tabs item's title is rewritten in place: the digit sits after the "(".
 char TabsTitle[] = "~Tabs ( )";
 
+struct PopDownRow {
+    MenuName name;
+    const char* title;       // nullptr for the cascade
+    const char* statusText;
+    s16 cascadeId;           // the item that opens it; -1 for a pop-down of the bar
+};
+
+const PopDownRow kPopDowns[] = {
+    {MenuName::File, "~File", "Read/write/print files. Go to DOS", -1},
+    {MenuName::Edit, "~Edit", "Clipboard, delete text, paragraph", -1},
+    {MenuName::View, "~View", "View program components, output", -1},
+    {MenuName::Run, "~Run", "Run the program, step, trace", -1},
+    {MenuName::Debug, "~Debug", "Debug procedures", -1},
+    {MenuName::Search, "~Search", "Search and replace", -1},
+    {MenuName::Options, "~Options", "Editor and display options", -1},
+    {MenuName::Help, "~Help", "Get help", -1},
+    {MenuName::Tabs, nullptr, nullptr, ID_TABS},
+};
+
+MenuItemDef ItemOf(const CommandRow& c) {
+    if (c.id == ID_TABS) {
+        std::strcpy(TabsTitle, c.title);
+        return {TabsTitle, c.id, c.accelerator, c.flags, c.helpTopic};
+    }
+    return {c.title, c.id, c.accelerator, c.flags, c.helpTopic};
+}
+
+PopDownDef BuildPopDown(const PopDownRow& row) {
+    PopDownDef popDown{row.title, nullptr, row.statusText, row.cascadeId, 0, {}};
+    for (const CommandRow& c : Commands()) {
+        if (c.menu != row.name) continue;
+        if (c.separatorBefore) popDown.items.push_back(SeparatorItem);
+        popDown.items.push_back(ItemOf(c));
+        if (c.enabled != nullptr) popDown.prepare = PrepareCommands;
+    }
+    return popDown;
+}
+
 MenuBarDef BuildMenu() {
-    std::strcpy(TabsTitle, "~Tabs ( )");
     MenuBarDef bar;
     bar.activeSelection = -1;
-    bar.popDowns = {
-        {"~File", UpdateFileMenu, "Read/write/print files. Go to DOS", -1, 0,
-         {{"~New", ID_NEW, 0, 0, "ID_NEW"},
-          {"~Open...", ID_OPEN, 0, 0, "ID_OPEN"},
-          SeparatorItem,
-          {"~Save", ID_SAVE, 0, 0, "ID_SAVE"},
-          {"Save ~as...", ID_SAVEAS, 0, 0, "ID_SAVEAS"},
-          SeparatorItem,
-          {"~Print", ID_PRINT, 0, ITEM_INACTIVE, "ID_PRINT"},
-          {"P~rinter setup...", ID_PRINTSETUP, 0, 0, "ID_PRINTSETUP"},
-          SeparatorItem,
-          {"~DOS", ID_DOS, 0, 0, "ID_DOS"},
-          {"E~xit", ID_EXIT, 0x10AD, 0, "ID_EXIT"}}},
-        {"~Edit", UpdateEditMenu, "Clipboard, delete text, paragraph", -1, 0,
-         {{"Cu~t", ID_CUT, KEY_SHIFT_DEL, ITEM_INACTIVE, "ID_CUT"},
-          {"~Copy", ID_COPY, KEY_CTRL_INS, ITEM_INACTIVE, "ID_COPY"},
-          {"~Paste", ID_PASTE, KEY_SHIFT_INS, ITEM_INACTIVE, "ID_PASTE"},
-          SeparatorItem,
-          {"~Delete", ID_DELETETEXT, KEY_DEL, ITEM_INACTIVE, "ID_DELETETEXT"}}},
-        {"~View", UpdateViewMenu, "View program components, output", -1, 0,
-         {{"~Examine...", ID_EXAMINE, 0, ITEM_INACTIVE, "ID_EXAMINE"},
-          {"~Output screen", ID_OUTPUT, 0, 0, "ID_OUTPUT"},
-          {"~Functions", ID_FUNCTIONLIST, 0, 0, "ID_FUNCTIONLIST"},
-          {"F~unction history", ID_FUNCTIONSTACK, 0, 0, "ID_FUNCTIONSTACK"},
-          {"~Watch window", ID_WATCH, KEY_F6, ITEM_TOGGLE, "ID_WATCH"},
-          {"~Switch windows", ID_SWITCHWINDOW, KEY_ALT_F6, 0, "ID_SWITCHWINDOW"}}},
-        {"~Run", UpdateRunMenu, "Run the program, step, trace", -1, 0,
-         {{"~Run", ID_RUN, KEY_F9, ITEM_INACTIVE, "ID_RUN"},
-          {"~Step", ID_STEP, KEY_F7, ITEM_INACTIVE, "ID_STEP"},
-          {"Step ~over", ID_STEPOVER, KEY_F8, ITEM_INACTIVE, "ID_STEPOVER"},
-          {"Sto~p", ID_STOP, 0, ITEM_INACTIVE, "ID_STOP"}}},
-        {"~Debug", UpdateDebugMenu, "Debug procedures", -1, 0,
-         {{"Add a ~watch variable...", ID_ADDWATCH, 0x1091, 0, "ID_ADDWATCH"},
-          {"~Breakpoint on/off", ID_BREAKPOINT, KEY_F2, ITEM_INACTIVE, "ID_BREAKPOINT"},
-          {"~Delete all breakpoints", ID_DELBREAKPOINTS, 0, ITEM_INACTIVE, "ID_DELBREAKPOINTS"}}},
-        {"~Search", UpdateSearchMenu, "Search and replace", -1, 0,
-         {{"~Search...", ID_SEARCH, 0, 0, "ID_SEARCH"},
-          {"~Replace...", ID_REPLACE, 0, 0, "ID_REPLACE"},
-          {"~Next", ID_SEARCHNEXT, KEY_F3, 0, "ID_SEARCHNEXT"}}},
-        {"~Options", nullptr, "Editor and display options", -1, 0,
-         {{"~Command line...", ID_COMMANDLINE, 0, 0, "ID_COMMANDLINE"},
-          {"~Display...", ID_DISPLAY, 0, 0, "ID_DISPLAY"},
-          {TabsTitle, ID_TABS, 0, ITEM_CASCADED, "ID_TABS"},
-          SeparatorItem,
-          {"~Memory", ID_MEMORY, 0, 0, "ID_MEMORY"}}},
-        {"~Help", nullptr, "Get help", -1, 0,
-         {{"~Help for help...", ID_HELPHELP, 0, 0, "ID_HELPHELP"},
-          {"~Keys help...", ID_KEYSHELP, 0, 0, "ID_KEYSHELP"},
-          {"Help ~index...", ID_HELPINDEX, 0, 0, "ID_HELPINDEX"},
-          SeparatorItem,
-          {"~About...", ID_ABOUT, 0, 0, "ID_ABOUT"}}},
-        {nullptr, nullptr, nullptr, ID_TABS, 0,
-         {{"~2 tab stops", ID_TAB2, 0, 0, "ID_TAB2"},
-          {"~4 tab stops", ID_TAB4, 0, 0, "ID_TAB4"},
-          {"~6 tab stops", ID_TAB6, 0, 0, "ID_TAB6"},
-          {"~8 tab stops", ID_TAB8, 0, 0, "ID_TAB8"}}},
-    };
+    for (const PopDownRow& row : kPopDowns) bar.popDowns.push_back(BuildPopDown(row));
     return bar;
 }
 
 MenuBarDef& TheMenu() {
     static MenuBarDef menu = BuildMenu();
     return menu;
-}
-
-bool TextPresent() {
-    const Window* e = Wb().editWnd;
-    return e != nullptr && TextLength(e) > 0;
-}
-
-bool EditorFocused(const Window* focus) { return focus != nullptr && focus == Wb().editWnd; }
-
-// Disables the commands, then enables them when the condition holds.
-void SetCommands(std::initializer_list<s16> ids, bool enabled) {
-    for (const s16 id : ids) {
-        if (enabled)
-            EnableCommand(&TheMenu(), id);
-        else
-            DisableCommand(&TheMenu(), id);
-    }
 }
 
 }  // namespace
@@ -119,30 +80,14 @@ void ShowTabWidthInMenu(s16 tabWidth) {
         open[1] = static_cast<char>('0' + tabWidth);
 }
 
-void UpdateFileMenu(Window*, PopDownDef*) { SetCommands({ID_PRINT}, TextPresent()); }
-
-void UpdateEditMenu(Window* focus, PopDownDef*) {
-    SetCommands({ID_CUT, ID_COPY, ID_DELETETEXT}, EditorFocused(focus) && TextPresent() && HasBlock(focus));
-    SetCommands({ID_PASTE}, EditorFocused(focus) && ClipboardText() != nullptr);
-}
-
-void UpdateViewMenu(Window*, PopDownDef*) {
-    SetCommands({ID_EXAMINE, ID_FUNCTIONSTACK, ID_FUNCTIONLIST}, Wb().control.Paused());
-    SetCommands({ID_SWITCHWINDOW}, Wb().watchWnd != nullptr);
-}
-
-void UpdateRunMenu(Window*, PopDownDef*) {
-    SetCommands({ID_RUN, ID_STEP}, TextPresent());
-    SetCommands({ID_STOP, ID_STEPOVER}, Wb().control.Paused());
-}
-
-void UpdateDebugMenu(Window* focus, PopDownDef*) {
-    SetCommands({ID_BREAKPOINT}, EditorFocused(focus) && TextPresent());
-    SetCommands({ID_DELBREAKPOINTS}, Wb().breakpoints.Count() != 0);
-}
-
-void UpdateSearchMenu(Window* focus, PopDownDef*) {
-    SetCommands({ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT}, EditorFocused(focus) && TextPresent());
+void PrepareCommands(Window* focus, PopDownDef*) {
+    for (const CommandRow& c : Commands()) {
+        if (c.enabled == nullptr) continue;
+        if (c.enabled(focus))
+            EnableCommand(&TheMenu(), c.id);
+        else
+            DisableCommand(&TheMenu(), c.id);
+    }
 }
 
 }  // namespace veskor::workbench

@@ -1,5 +1,5 @@
-// The workbench's menu bar: nine pop-downs with their items, accelerators and help names,
-// and the prepare callbacks that enable only the commands that can apply.
+// The workbench's menu bar, built from the command table, and the prepare callback that
+// enables only the commands that can apply.
 #pragma once
 
 #include "menus.h"
@@ -13,12 +13,8 @@ void ResetMainMenu();
 // Writes the tab width's digit between the parentheses of the Tabs item's title.
 void ShowTabWidthInMenu(s16 tabWidth);
 
-// The prepare callbacks (document focus, pop-down).
-void UpdateFileMenu(Window* focus, textwin::PopDownDef* popDown);
-void UpdateEditMenu(Window* focus, textwin::PopDownDef* popDown);
-void UpdateViewMenu(Window* focus, textwin::PopDownDef* popDown);
-void UpdateRunMenu(Window* focus, textwin::PopDownDef* popDown);
-void UpdateDebugMenu(Window* focus, textwin::PopDownDef* popDown);
-void UpdateSearchMenu(Window* focus, textwin::PopDownDef* popDown);
+// The prepare callback of every pop-down that holds a command with an enabling rule: enables
+// or disables each such command of the bar (the pop-down is not needed).
+void PrepareCommands(Window* focus, textwin::PopDownDef* popDown);
 
 }  // namespace veskor::workbench

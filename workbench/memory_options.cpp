@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "commands.h"
 #include "memory.h"
 #include "menus.h"
 #include "messages.h"
@@ -33,17 +34,17 @@ struct LimitRow {
 };
 
 constexpr std::array<LimitRow, 6> kLimitRows = {{
-    {"~Program size:", 13, &WorkbenchOptions::ProgramSize, textwin::ID_PROGSIZE, "ID_PROGSIZE", textwin::ID_PSUSED,
+    {"~Program size:", 13, &WorkbenchOptions::ProgramSize, ID_PROGSIZE, "ID_PROGSIZE", ID_PSUSED,
      "ID_PSUSED"},
-    {"~Data space:", 11, &WorkbenchOptions::DataSpace, textwin::ID_DATASPACE, "ID_DATASPACE", textwin::ID_DSUSED,
+    {"~Data space:", 11, &WorkbenchOptions::DataSpace, ID_DATASPACE, "ID_DATASPACE", ID_DSUSED,
      "ID_DSUSED"},
-    {"S~ymbol table:", 13, &WorkbenchOptions::SymbolTable, textwin::ID_SYMBOLTABLE, "ID_SYMBOLTABLE",
-     textwin::ID_SYUSED, "ID_SYUSED"},
-    {"~Variables:", 10, &WorkbenchOptions::Variables, textwin::ID_VARIABLES, "ID_VARIABLES", textwin::ID_VAUSED,
+    {"S~ymbol table:", 13, &WorkbenchOptions::SymbolTable, ID_SYMBOLTABLE, "ID_SYMBOLTABLE",
+     ID_SYUSED, "ID_SYUSED"},
+    {"~Variables:", 10, &WorkbenchOptions::Variables, ID_VARIABLES, "ID_VARIABLES", ID_VAUSED,
      "ID_VAUSED"},
-    {"~Functions:", 10, &WorkbenchOptions::Functions, textwin::ID_FUNCTIONS, "ID_FUNCTIONS", textwin::ID_FNUSED,
+    {"~Functions:", 10, &WorkbenchOptions::Functions, ID_FUNCTIONS, "ID_FUNCTIONS", ID_FNUSED,
      "ID_FNUSED"},
-    {"~Stack items:", 13, &WorkbenchOptions::StackItems, textwin::ID_STACK, "ID_STACK", textwin::ID_STUSED,
+    {"~Stack items:", 13, &WorkbenchOptions::StackItems, ID_STACK, "ID_STACK", ID_STUSED,
      "ID_STUSED"},
 }};
 

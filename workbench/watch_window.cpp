@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commands.h"
 #include "evaluation.h"
 #include "keys.h"
 #include "main_menu.h"

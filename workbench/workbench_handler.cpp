@@ -1,30 +1,19 @@
-// The application window's handler: every workbench command dispatched to the code that
-// carries it out, the editor and watch window kept fitted, the title and the About box.
+// The application window's handler: every workbench command dispatched through the command
+// table, the editor and watch window kept fitted, the title and the About box.
 #include "workbench_handler.h"
 
 #include "application.h"
 #include "bios.h"
-#include "breakpoint_commands.h"
-#include "dialog.h"
+#include "commands.h"
 #include "display_dialog.h"
 #include "editor_window.h"
-#include "examine_dialog.h"
-#include "function_lists.h"
-#include "help_window.h"
 #include "main_menu.h"
-#include "memory_options.h"
 #include "menus.h"
-#include "message_box.h"
 #include "message_system.h"
 #include "messages.h"
 #include "normal.h"
-#include "output_screen.h"
-#include "printing.h"
 #include "rect.h"
-#include "run_control.h"
 #include "state.h"
-#include "config_file.h"
-#include "watch_window.h"
 
 namespace veskor::workbench {
 
@@ -85,79 +74,11 @@ s16 Resized(Window* w, u16 message, Param p1, Param p2) {
     return result;
 }
 
-void SetTabWidth(s16 width) {
-    Lib().Config.tabWidth = width;
-    ChangeTabStops();
-}
-
-void Exit(Window* w, Param id, Param p2) {
-    if (Wb().control.Paused()) {
-        Wb().control.SetExitPending();
-        StopProgram();
-        return;
-    }
-    CallClassHandler(w, COMMAND, id, p2);
-}
-
-// The Exit is tried once: a save cancelled or failed at its question keeps the workbench, and
-// the next run ends as any other.
-void CloseWhenExitPending(Window* w) {
-    if (Wb().control.TakeExitPending()) PostMessage(w, CLOSE, 0, 0);
-}
-
-s16 Display(Window* w, Param p1, Param p2) {
-    WorkbenchState& wb = Wb();
-    wb.displayChanging = true;
-    wb.scrollBarsBefore = IsCheckBoxOn(&DisplayTemplate(), ID_SCROLLBARS) ? 1 : 0;
-    wb.screenLinesBefore = Lib().Config.screenLines;
-    const s16 result = CallClassHandler(w, COMMAND, p1, p2);
-    wb.displayChanging = false;
-    return result;
-}
-
 s16 Command(Window* w, Param p1, Param p2) {
-    switch (p1) {
-    case ID_OPEN: OpenSourceFile(); break;
-    case ID_NEW: LoadSourceFile("Untitled"); break;
-    case ID_SAVE: SaveSourceFile(false); break;
-    case ID_SAVEAS: SaveSourceFile(true); break;
-    case ID_PRINT: PrintSource(); break;
-    case ID_PRINTSETUP: PrinterSetup(); break;
-    case ID_EXIT:
-    case ID_SYSCLOSE: Exit(w, p1, p2); break;
-    case ID_DISPLAY: return Display(w, p1, p2);
-    case ID_ABOUT:
-        ShowMessageDialog(nullptr, "About Veskor", AboutText().c_str(), 1, InfoDialogHandler, "   OK   ", nullptr,
-                          ID_OK, 0, TRUE);
-        break;
-    case ID_TAB2: SetTabWidth(2); break;
-    case ID_TAB4: SetTabWidth(4); break;
-    case ID_TAB6: SetTabWidth(6); break;
-    case ID_TAB8: SetTabWidth(8); break;
-    case ID_OUTPUT: ViewOutputScreen(); break;
-    case ID_RUN:
-        RunProgram();
-        CloseWhenExitPending(w);
-        break;
-    case ID_STEP:
-        StepProgram();
-        CloseWhenExitPending(w);
-        break;
-    case ID_STOP: StopProgram(); break;
-    case ID_BREAKPOINT: ToggleBreakpoint(); break;
-    case ID_WATCH: ToggleWatchWindow(); break;
-    case ID_DELBREAKPOINTS: DeleteAllBreakpoints(); break;
-    case ID_COMMANDLINE: CommandLineDialog(); break;
-    case ID_EXAMINE: ExamineData(); break;
-    case ID_STEPOVER: StepOverProgram(); break;
-    case ID_FUNCTIONSTACK: FunctionHistory(); break;
-    case ID_FUNCTIONLIST: FunctionList(); break;
-    case ID_ADDWATCH: AddWatch(); break;
-    case ID_SWITCHWINDOW: FocusNextWindow(); break;
-    case ID_MEMORY: MemoryOptions(); break;
-    default: return CallClassHandler(w, COMMAND, p1, p2);
-    }
-    return TRUE;
+    // Closing from the system menu is the Exit command.
+    const CommandRow* row = FindCommand(static_cast<s16>(p1 == ID_SYSCLOSE ? Param{ID_EXIT} : p1));
+    if (row == nullptr || row->run == nullptr) return CallClassHandler(w, COMMAND, p1, p2);
+    return row->run(w, p1, p2);
 }
 
 }  // namespace

@@ -19,10 +19,9 @@ void PrintTo(const MouseEvent& m, std::ostream* os) {
 
 namespace {
 
-using namespace keycode;
 
 constexpr std::uint16_t kNone = 0;  // no key event expected
-constexpr std::uint8_t S = kShiftLeft, C = kShiftCtrl, A = kShiftAlt;
+constexpr std::uint8_t S = SHIFT_LEFT, C = SHIFT_CTRL, A = SHIFT_ALT;
 
 struct KeyCase {
     const char* name;
@@ -57,25 +56,25 @@ std::vector<InputEvent> Expected(std::uint16_t code, std::uint8_t shift) {
 
 // Keys outside the modifier matrix below, and other forms of its keys.
 const KeyCase kKeys[] = {
-    {"Up (cursor-key mode)", "\x1bOA", "", kUp, 0},
-    {"Home (cursor-key mode)", "\x1bOH", "\x1b[1~", kHome, 0},
-    {"Ctrl+Shift+Right", "\x1b[1;6C", "", kCtrlRight, C | S},
+    {"Up (cursor-key mode)", "\x1bOA", "", KEY_UP, 0},
+    {"Home (cursor-key mode)", "\x1bOH", "\x1b[1~", KEY_HOME, 0},
+    {"Ctrl+Shift+Right", "\x1b[1;6C", "", KEY_CTRL_RIGHT, C | S},
     {"Ctrl+Alt+Del", "\x1b[3;7~", "", kNone, 0},
-    {"Tab", "\t", "", kTab, 0},
-    {"Shift+Tab", "\x1b[Z", "", kShiftTab, S},
-    {"Enter", "\r", "", kEnter, 0},
-    {"Ctrl+Enter", "\n", "", kCtrlEnter, C},
-    {"Esc", "\x1b", "", kEsc, 0},
-    {"Backspace", "\x7f", "", kBackspace, 0},
-    {"Ctrl+Backspace", "\x08", "", kBackspace, C},
-    {"Alt+Backspace", "\x1b\x7f", "", kAltBackspace, A},
+    {"Tab", "\t", "", KEY_TAB, 0},
+    {"Shift+Tab", "\x1b[Z", "", KEY_SHIFT_TAB, S},
+    {"Enter", "\r", "", KEY_ENTER, 0},
+    {"Ctrl+Enter", "\n", "", KEY_CTRL_ENTER, C},
+    {"Esc", "\x1b", "", KEY_ESC, 0},
+    {"Backspace", "\x7f", "", KEY_BACKSPACE, 0},
+    {"Ctrl+Backspace", "\x08", "", KEY_BACKSPACE, C},
+    {"Alt+Backspace", "\x1b\x7f", "", KEY_ALT_BS, A},
     {"Alt+x", "\x1bx", "", 0x10AD, A},
     {"Alt+Shift+X", "\x1bX", "", 0x10AD, A | S},
     {"Alt+f", "\x1b" "f", "", 0x10A1, A},
     {"Alt+9", "\x1b" "9", "", 0x1080, A},
     {"Alt+0", "\x1b" "0", "", 0x1081, A},
     {"Alt+1", "\x1b" "1", "", 0x10F8, A},
-    {"Alt+-", "\x1b-", "", kAltHyphen, A},
+    {"Alt+-", "\x1b-", "", KEY_ALT_HYPHEN, A},
     {"Alt+Space", "\x1b ", "", ' ', A},
     {"CSI u Alt+Space", "\x1b[32;3u", "", ' ', A},
     {"Alt+Enter", "\x1b\r", "", kNone, 0},
@@ -85,9 +84,9 @@ const KeyCase kKeys[] = {
     {"a", "a", "", 'a', 0},
     {"e acute (UTF-8)", "\xc3\xa9", "", 0x82, 0},
     {"box glyph typed", "\xe2\x95\x94", "", 0xC9, 0},
-    {"Linux console F1", "\x1b[[A", "", kF1, 0},
-    {"rxvt Home", "\x1b[7~", "", kHome, 0},
-    {"keypad Enter", "\x1bOM", "", kEnter, 0},
+    {"Linux console F1", "\x1b[[A", "", KEY_F1, 0},
+    {"rxvt Home", "\x1b[7~", "", KEY_HOME, 0},
+    {"keypad Enter", "\x1bOM", "", KEY_ENTER, 0},
     {"keypad 5 (application mode)", "\x1bOu", "", '5', 0},
     {"modifyOtherKeys Alt+a", "\x1b[27;3;97~", "", 0x109E, A},
     {"CSI u Ctrl+a", "\x1b[97;5u", "", 1, C},
@@ -134,16 +133,16 @@ struct NamedKey {
 };
 
 const NamedKey kNamed[] = {
-    {"Up", "\x1b[A", "\x1b[A", "\x1b[1;", "A", kUp, kUp, kNone, kNone},
-    {"Down", "\x1b[B", "\x1b[B", "\x1b[1;", "B", kDown, kDown, kNone, kNone},
-    {"Right", "\x1b[C", "\x1b[C", "\x1b[1;", "C", kRight, kRight, kCtrlRight, kNone},
-    {"Left", "\x1b[D", "\x1b[D", "\x1b[1;", "D", kLeft, kLeft, kCtrlLeft, kNone},
-    {"Home", "\x1b[H", "\x1b[1~", "\x1b[1;", "H", kHome, kHome, kCtrlHome, kNone},
-    {"End", "\x1b[F", "\x1b[4~", "\x1b[1;", "F", kEnd, kEnd, kCtrlEnd, kNone},
-    {"PgUp", "\x1b[5~", "\x1b[5~", "\x1b[5;", "~", kPgUp, kPgUp, kCtrlPgUp, kNone},
-    {"PgDn", "\x1b[6~", "\x1b[6~", "\x1b[6;", "~", kPgDn, kPgDn, kCtrlPgDn, kNone},
-    {"Ins", "\x1b[2~", "\x1b[2~", "\x1b[2;", "~", kIns, kShiftIns, kCtrlIns, kNone},
-    {"Del", "\x1b[3~", "\x1b[3~", "\x1b[3;", "~", kDel, kShiftDel, kNone, kAltDel},
+    {"Up", "\x1b[A", "\x1b[A", "\x1b[1;", "A", KEY_UP, KEY_UP, kNone, kNone},
+    {"Down", "\x1b[B", "\x1b[B", "\x1b[1;", "B", KEY_DOWN, KEY_DOWN, kNone, kNone},
+    {"Right", "\x1b[C", "\x1b[C", "\x1b[1;", "C", KEY_RIGHT, KEY_RIGHT, KEY_CTRL_RIGHT, kNone},
+    {"Left", "\x1b[D", "\x1b[D", "\x1b[1;", "D", KEY_LEFT, KEY_LEFT, KEY_CTRL_LEFT, kNone},
+    {"Home", "\x1b[H", "\x1b[1~", "\x1b[1;", "H", KEY_HOME, KEY_HOME, KEY_CTRL_HOME, kNone},
+    {"End", "\x1b[F", "\x1b[4~", "\x1b[1;", "F", KEY_END, KEY_END, KEY_CTRL_END, kNone},
+    {"PgUp", "\x1b[5~", "\x1b[5~", "\x1b[5;", "~", KEY_PGUP, KEY_PGUP, KEY_CTRL_PGUP, kNone},
+    {"PgDn", "\x1b[6~", "\x1b[6~", "\x1b[6;", "~", KEY_PGDN, KEY_PGDN, KEY_CTRL_PGDN, kNone},
+    {"Ins", "\x1b[2~", "\x1b[2~", "\x1b[2;", "~", KEY_INS, KEY_SHIFT_INS, KEY_CTRL_INS, kNone},
+    {"Del", "\x1b[3~", "\x1b[3~", "\x1b[3;", "~", KEY_DEL, KEY_SHIFT_DEL, kNone, KEY_ALT_DEL},
     {"F1", "\x1bOP", "\x1bOP", "\x1b[1;", "P", 0x10BB, 0x10D4, 0x10DE, 0x10E8},
     {"F2", "\x1bOQ", "\x1bOQ", "\x1b[1;", "Q", 0x10BC, 0x10D5, 0x10DF, 0x10E9},
     {"F3", "\x1bOR", "\x1bOR", "\x1b[1;", "R", 0x10BD, 0x10D6, 0x10E0, 0x10EA},
@@ -154,8 +153,8 @@ const NamedKey kNamed[] = {
     {"F8", "\x1b[19~", "\x1b[19~", "\x1b[19;", "~", 0x10C2, 0x10DB, 0x10E5, 0x10EF},
     {"F9", "\x1b[20~", "\x1b[20~", "\x1b[20;", "~", 0x10C3, 0x10DC, 0x10E6, 0x10F0},
     {"F10", "\x1b[21~", "\x1b[21~", "\x1b[21;", "~", 0x10C4, 0x10DD, 0x10E7, 0x10F1},
-    {"F11", "\x1b[23~", "\x1b[23~", "\x1b[23;", "~", kF11, kShiftF11, kCtrlF11, kAltF11},
-    {"F12", "\x1b[24~", "\x1b[24~", "\x1b[24;", "~", kF12, kShiftF12, kCtrlF12, kAltF12},
+    {"F11", "\x1b[23~", "\x1b[23~", "\x1b[23;", "~", KEY_F11, KEY_SHIFT_F11, KEY_CTRL_F11, KEY_ALT_F11},
+    {"F12", "\x1b[24~", "\x1b[24~", "\x1b[24;", "~", KEY_F12, KEY_SHIFT_F12, KEY_CTRL_F12, KEY_ALT_F12},
 };
 
 void PrintTo(const NamedKey& k, std::ostream* os) { *os << k.name; }
@@ -191,19 +190,19 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(decoder.Pending());
     decoder.Feed("[A", out);  // the rest came in time: Up, not Esc
-    EXPECT_EQ(out, (std::vector<InputEvent>{KeyEvent{kUp, 0}}));
+    EXPECT_EQ(out, (std::vector<InputEvent>{KeyEvent{KEY_UP, 0}}));
     EXPECT_FALSE(decoder.Pending());
 }
 
 TEST(KeyDecoder, UnfinishedSequenceAtTimeoutIsEscThenTheTypedBytes) {
-    const std::vector<InputEvent> expected{KeyEvent{kEsc, 0}, KeyEvent{'[', 0}, KeyEvent{'1', 0},
+    const std::vector<InputEvent> expected{KeyEvent{KEY_ESC, 0}, KeyEvent{'[', 0}, KeyEvent{'1', 0},
                                            KeyEvent{';', 0}};
     EXPECT_EQ(DecodeAll("\x1b[1;"), expected);
 }
 
 TEST(KeyDecoder, TwoEscapesAreTwoEscKeys) {
-    EXPECT_EQ(DecodeAll("\x1b\x1b"), (std::vector<InputEvent>{KeyEvent{kEsc, 0}, KeyEvent{kEsc, 0}}));
-    EXPECT_EQ(DecodeAll("\x1b\x1bx"), (std::vector<InputEvent>{KeyEvent{kEsc, 0}, KeyEvent{0x10AD, kShiftAlt}}));
+    EXPECT_EQ(DecodeAll("\x1b\x1b"), (std::vector<InputEvent>{KeyEvent{KEY_ESC, 0}, KeyEvent{KEY_ESC, 0}}));
+    EXPECT_EQ(DecodeAll("\x1b\x1bx"), (std::vector<InputEvent>{KeyEvent{KEY_ESC, 0}, KeyEvent{0x10AD, SHIFT_ALT}}));
 }
 
 TEST(KeyDecoder, UnknownAndMalformedInputNeverBecomesText) {
@@ -251,7 +250,7 @@ const MouseCase kMouse[] = {
       {Kind::Press, 1, 1, kButtonLeft | kButtonRight, 0},
       {Kind::Release, 1, 1, kButtonRight, 0}}},
     {"shift and ctrl click", "\x1b[<4;2;2M\x1b[<16;2;2m",
-     {{Kind::Press, 1, 1, kButtonLeft, kShiftLeft}, {Kind::Release, 1, 1, 0, kShiftCtrl}}},
+     {{Kind::Press, 1, 1, kButtonLeft, SHIFT_LEFT}, {Kind::Release, 1, 1, 0, SHIFT_CTRL}}},
     {"wheel is ignored", "\x1b[<64;2;2M\x1b[<65;2;2M", {}},
     {"middle button is ignored", "\x1b[<1;2;2M\x1b[<1;2;2m", {}},
     {"large coordinates", "\x1b[<0;300;120M", {{Kind::Press, 299, 119, kButtonLeft, 0}}},
@@ -278,12 +277,12 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseTable, ::testing::ValuesIn(kMouse), [](cons
 
 TEST(MakeCode, KeysGiveTheirPortCodes) {
     const std::pair<std::uint16_t, std::uint8_t> cases[] = {
-        {kEsc, 0x01}, {'1', 0x02}, {'0', 0x0B}, {kBackspace, 0x0E}, {kTab, 0x0F}, {'q', 0x10},
-        {'A', 0x1E}, {1, 0x1E}, {kEnter, 0x1C}, {'z', 0x2C}, {'/', 0x35}, {' ', 0x39},
-        {kF1, 0x3B}, {0x10C4, 0x44}, {0x10D4, 0x3B}, {0x10F1, 0x44}, {kUp, 0x48}, {kDel, 0x53},
-        {kCtrlLeft, 0x4B}, {kCtrlHome, 0x47}, {kCtrlPgUp, 0x49}, {0x1080, 0x0A}, {0x1081, 0x0B},
-        {0x10F8, 0x02}, {0x109E, 0x1E}, {kAltBackspace, 0x0E}, {kAltDel, 0x53}, {kCtrlIns, 0x52},
-        {kShiftDel, 0x53}, {kShiftIns, 0x52}, {kShiftTab, 0x0F}, {kF12, 0x58}, {0x82, 0}};
+        {KEY_ESC, 0x01}, {'1', 0x02}, {'0', 0x0B}, {KEY_BACKSPACE, 0x0E}, {KEY_TAB, 0x0F}, {'q', 0x10},
+        {'A', 0x1E}, {1, 0x1E}, {KEY_ENTER, 0x1C}, {'z', 0x2C}, {'/', 0x35}, {' ', 0x39},
+        {KEY_F1, 0x3B}, {0x10C4, 0x44}, {0x10D4, 0x3B}, {0x10F1, 0x44}, {KEY_UP, 0x48}, {KEY_DEL, 0x53},
+        {KEY_CTRL_LEFT, 0x4B}, {KEY_CTRL_HOME, 0x47}, {KEY_CTRL_PGUP, 0x49}, {0x1080, 0x0A}, {0x1081, 0x0B},
+        {0x10F8, 0x02}, {0x109E, 0x1E}, {KEY_ALT_BS, 0x0E}, {KEY_ALT_DEL, 0x53}, {KEY_CTRL_INS, 0x52},
+        {KEY_SHIFT_DEL, 0x53}, {KEY_SHIFT_INS, 0x52}, {KEY_SHIFT_TAB, 0x0F}, {KEY_F12, 0x58}, {0x82, 0}};
     for (const auto& [code, make] : cases) EXPECT_EQ(MakeCodeOf(code), make) << std::hex << code;
 }
 

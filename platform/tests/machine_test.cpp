@@ -9,7 +9,6 @@
 namespace veskor::platform {
 namespace {
 
-using namespace keycode;
 using Kind = MouseEvent::Kind;
 
 struct MachineTest : ::testing::Test {
@@ -21,10 +20,10 @@ TEST_F(MachineTest, ShiftGoesDownWithTheKeyAndComesUpOnceItIsRead) {
     backend.PushBytes("\x1b[1;2A" "\x1b[1;2A" "x");  // Shift+Up twice, then x
     machine.Poll();
     ASSERT_TRUE(machine.IsKeyReady());
-    EXPECT_EQ(machine.ReadShiftState(), kShiftLeft);
-    EXPECT_EQ(machine.ReadKey(), (KeyEvent{kUp, kShiftLeft}));
-    EXPECT_EQ(machine.ReadShiftState(), kShiftLeft);  // the next key is shifted too
-    EXPECT_EQ(machine.ReadKey(), (KeyEvent{kUp, kShiftLeft}));
+    EXPECT_EQ(machine.ReadShiftState(), SHIFT_LEFT);
+    EXPECT_EQ(machine.ReadKey(), (KeyEvent{KEY_UP, SHIFT_LEFT}));
+    EXPECT_EQ(machine.ReadShiftState(), SHIFT_LEFT);  // the next key is shifted too
+    EXPECT_EQ(machine.ReadKey(), (KeyEvent{KEY_UP, SHIFT_LEFT}));
     EXPECT_EQ(machine.ReadShiftState(), 0);
     EXPECT_EQ(machine.ReadKey(), (KeyEvent{'x', 0}));
     EXPECT_EQ(machine.ReadShiftState(), 0);
@@ -36,12 +35,12 @@ TEST_F(MachineTest, KeyIsReleasedOnceTakenSoKeyUpWaitsEnd) {
     backend.PushBytes("\x1b\x7f");  // Alt+Backspace
     machine.Poll();
     EXPECT_EQ(machine.LastScanCode(), 0x0E);  // still down while it waits
-    EXPECT_EQ(machine.ReadShiftState(), kShiftAlt);
+    EXPECT_EQ(machine.ReadShiftState(), SHIFT_ALT);
     machine.FlushKeys();  // the library's wait empties the buffer until the release shows
     EXPECT_EQ(machine.LastScanCode(), 0x8E);
     EXPECT_EQ(machine.ReadShiftState(), 0);
 
-    backend.PushKey(kCtrlIns, kShiftCtrl);
+    backend.PushKey(KEY_CTRL_INS, SHIFT_CTRL);
     backend.PushKey('a');
     machine.Poll();
     EXPECT_EQ(machine.LastScanCode(), 0x52);  // the key at the head, not the newest
@@ -84,9 +83,9 @@ TEST_F(MachineTest, ClickInOneBurstIsSeenPressedThenReleased) {
 }
 
 TEST_F(MachineTest, MouseShiftLastsForTheReportThatCarriedIt) {
-    backend.PushMouse({Kind::Press, 3, 3, kButtonLeft, kShiftLeft});
+    backend.PushMouse({Kind::Press, 3, 3, kButtonLeft, SHIFT_LEFT});
     machine.Poll();
-    EXPECT_EQ(machine.ReadShiftState(), kShiftLeft);
+    EXPECT_EQ(machine.ReadShiftState(), SHIFT_LEFT);
     machine.Poll();
     EXPECT_EQ(machine.ReadShiftState(), 0);
 }
@@ -203,7 +202,7 @@ TEST_F(MachineTest, PollPresentsAtMostOncePerTick) {
 TEST_F(MachineTest, ReadKeyIdlesUntilAKeyComes) {
     EXPECT_THROW(machine.ReadKey(), HeadlessStarved);  // never comes: fails, does not hang
     backend.PushBytes("\x1bOP");
-    EXPECT_EQ(machine.ReadKey(), (KeyEvent{kF1, 0}));
+    EXPECT_EQ(machine.ReadKey(), (KeyEvent{KEY_F1, 0}));
 }
 
 TEST_F(MachineTest, BeepsAreCountedAndSuspendReachesTheBackend) {

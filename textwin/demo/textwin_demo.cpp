@@ -36,6 +36,9 @@ namespace {
 
 using namespace textwin;
 
+// The demonstration's own commands.
+enum DemoCommandId : s16 { ID_WATCH = 206, ID_MEMORY = 218 };
+
 const char* const PanelLines[] = {
     "Tab      next window",
     "F7, F8   move, size",
@@ -74,7 +77,7 @@ MenuBarDef DemoMenu() {
          {{"~DOS shell", ID_DOS, 0, 0, "ID_DOS"},
           {"~Tab stops", ID_TABS, 0, ITEM_CASCADED, "ID_TABS"},
           {SeparatorTitle, 0, 0, 0, nullptr},
-          {"E~xit", ID_EXIT, AltKeys['x' - 'a'], 0, "ID_EXIT"}}},
+          {"E~xit", ID_EXIT, KEY_ALT_X, 0, "ID_EXIT"}}},
         {"~Options", PrepareOptions, "Settings of the demonstration", -1, 0,
          {{"~Watch window", ID_WATCH, KEY_F9, ITEM_TOGGLE | ITEM_CHECKED, "ID_WATCH"},
           {"~Memory...", ID_MEMORY, 0, ITEM_INACTIVE, "ID_MEMORY"},

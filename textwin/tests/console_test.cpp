@@ -1,7 +1,12 @@
 // Key tables, the cursor stack and the cursor shape.
 #include "console.h"
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "fixture.h"
+#include "key_decoder.h"
 #include "message_system.h"
 
 namespace textwin::testing {
@@ -15,6 +20,31 @@ TEST_F(ConsoleTest, AltKeysMapToLettersAndDigits) {
         s16 ch;
     } cases[] = {{0x10AC, 'z'}, {0x109E, 'a'}, {0x1080, '9'}, {0x1081, '0'}, {0x10F8, '1'}, {KEY_F1, 0}, {'a', 0}};
     for (const auto& c : cases) EXPECT_EQ(AltKeyToChar(c.key), c.ch) << std::hex << c.key;
+}
+
+// Alt with a letter or digit typed at the terminal is the code the dialogs and menus look for,
+// and the letters carry the names the menus show.
+TEST_F(ConsoleTest, AltKeysAgreeFromTerminalToMenus) {
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const char c = typed[i];
+        std::vector<veskor::platform::InputEvent> events;
+        veskor::platform::KeyDecoder decoder;
+        decoder.Feed(std::string("\x1b") + c, events);
+        ASSERT_EQ(events.size(), 1u) << c;
+        const auto* key = std::get_if<veskor::platform::KeyEvent>(&events[0]);
+        ASSERT_NE(key, nullptr) << c;
+        EXPECT_EQ(key->code, AltKeys[i]) << c;
+        EXPECT_EQ(AltKeyToChar(key->code), c) << c;
+        if (c >= 'a' && c <= 'z') {
+            const char* name = KeyName(key->code);
+            ASSERT_NE(name, nullptr) << c;
+            EXPECT_EQ(std::string(name), std::string("Alt+") + static_cast<char>(c - 'a' + 'A'));
+        }
+    }
+    EXPECT_EQ(AltKeys['x' - 'a'], KEY_ALT_X);
+    EXPECT_EQ(AltKeys[26], KEY_ALT_0);
+    EXPECT_EQ(AltKeys[35], KEY_ALT_9);
 }
 
 TEST_F(ConsoleTest, KeyNamesForMenus) {

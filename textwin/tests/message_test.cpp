@@ -11,9 +11,6 @@ namespace textwin::testing {
 namespace {
 
 using veskor::platform::kButtonLeft;
-using veskor::platform::kShiftAlt;
-using veskor::platform::kShiftCtrl;
-using veskor::platform::kShiftLeft;
 using veskor::platform::MouseEvent;
 
 class MessageTest : public LibraryTest {
@@ -276,9 +273,9 @@ TEST_F(MessageTest, ShiftTurnsKeypadDigitsIntoMovementKeys) {
         u8 shift;
         u16 expected;
     } cases[] = {
-        {'8', kShiftLeft, KEY_UP}, {'2', kShiftLeft, KEY_DOWN}, {'0', kShiftLeft, KEY_SHIFT_INS},
-        {'5', kShiftLeft, '5'}, {'.', kShiftLeft, KEY_SHIFT_DEL}, {KEY_DEL, kShiftLeft, KEY_SHIFT_DEL},
-        {KEY_INS, kShiftLeft, KEY_SHIFT_INS}, {'*', kShiftLeft, '*'}, {'8', 0, '8'}, {1, 0, 1},
+        {'8', SHIFT_LEFT, KEY_UP}, {'2', SHIFT_LEFT, KEY_DOWN}, {'0', SHIFT_LEFT, KEY_SHIFT_INS},
+        {'5', SHIFT_LEFT, '5'}, {'.', SHIFT_LEFT, KEY_SHIFT_DEL}, {KEY_DEL, SHIFT_LEFT, KEY_SHIFT_DEL},
+        {KEY_INS, SHIFT_LEFT, KEY_SHIFT_INS}, {'*', SHIFT_LEFT, '*'}, {'8', 0, '8'}, {1, 0, 1},
     };
     Window* main = MakeMainWindow();
     SendMessage(main, FOCUS, TRUE, 0);
@@ -327,9 +324,9 @@ TEST_F(MessageTest, KeysTypedBehindAHeldKeyComboArriveWithTheirOwnShiftState) {
         u8 shift;
         u16 reported;
     } cases[] = {
-        {"Ctrl+Ins", veskor::platform::keycode::kCtrlIns, kShiftCtrl, KEY_CTRL_INS},
-        {"Alt+Del", veskor::platform::keycode::kAltDel, kShiftAlt, KEY_ALT_DEL},
-        {"Alt+Backspace", veskor::platform::keycode::kAltBackspace, kShiftAlt, KEY_ALT_BS},
+        {"Ctrl+Ins", veskor::platform::KEY_CTRL_INS, SHIFT_CTRL, KEY_CTRL_INS},
+        {"Alt+Del", veskor::platform::KEY_ALT_DEL, SHIFT_ALT, KEY_ALT_DEL},
+        {"Alt+Backspace", veskor::platform::KEY_ALT_BS, SHIFT_ALT, KEY_ALT_BS},
     };
     Window* main = MakeMainWindow();
     SendMessage(main, FOCUS, TRUE, 0);
@@ -344,7 +341,7 @@ TEST_F(MessageTest, KeysTypedBehindAHeldKeyComboArriveWithTheirOwnShiftState) {
         for (const Received& r : TheRecorder().log)
             if (r.window == main && r.message == KEY_PRESS) keys.emplace_back(r.p1, r.p2 & (SHIFT_CTRL | SHIFT_ALT));
         EXPECT_EQ(keys, (std::vector<std::pair<Param, Param>>{
-                            {c.reported, c.shift == kShiftCtrl ? SHIFT_CTRL : SHIFT_ALT}, {'x', 0}, {'y', 0}, {'z', 0}}));
+                            {c.reported, c.shift == SHIFT_CTRL ? SHIFT_CTRL : SHIFT_ALT}, {'x', 0}, {'y', 0}, {'z', 0}}));
     }
 }
 
@@ -436,12 +433,12 @@ TEST_F(MessageTest, WindowAtPointFindsTheDeepestVisibleWindowAndCaptureOverrides
 TEST_F(MessageTest, AltPressedAndReleasedAloneIsRecordedAndAnyKeyClearsIt) {
     Window* main = MakeMainWindow();
     SendMessage(main, FOCUS, TRUE, 0);
-    backend_.PushKey(KEY_ALT_F1, veskor::platform::kShiftAlt);
+    backend_.PushKey(KEY_ALT_F1, veskor::platform::SHIFT_ALT);
     DispatchEvents();
     DispatchEvents();
     EXPECT_EQ(Lib().AltAlone, FALSE);  // the key held with Alt cleared it
     Lib().AltAlone = FALSE;
-    QueueEvent(SHIFT_STATE, veskor::platform::kShiftAlt, 0);
+    QueueEvent(SHIFT_STATE, veskor::platform::SHIFT_ALT, 0);
     Lib().LastShiftState = 0;
     TheRecorder().log.clear();
     Drain();

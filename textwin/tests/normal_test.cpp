@@ -233,7 +233,7 @@ TEST_F(NormalTest, HelpAndSystemMenuGoThroughTheLibraryHooks) {
     Window* w = MakeWindow(10, 5, 5, 20, nullptr, WITH_CONTROL_BOX, "Sys");
     SendMessage(w, KEY_PRESS, KEY_F1, 0);
     EXPECT_EQ(topic, "NORMAL");
-    SendMessage(w, KEY_PRESS, ' ', veskor::platform::kShiftAlt);
+    SendMessage(w, KEY_PRESS, ' ', veskor::platform::SHIFT_ALT);
     EXPECT_EQ(menuFor, w);
     menuFor = nullptr;
     SendMessage(w, LEFT_DOWN, 12, 5);

@@ -15,7 +15,7 @@ namespace keldrin {
 namespace {
 
 namespace fs = std::filesystem;
-namespace kc = veskor::platform::keycode;
+namespace kc = veskor::platform;
 
 std::string Capture(const std::string& command) {
     std::string out;
@@ -132,8 +132,8 @@ TEST_F(SaneSource, OnceOpenThreadsEndWithoutTheLoaderLock) {
 
 TEST_F(SaneSource, CancelWritesNothing) {
     Twain* t = new Twain;
-    backend_.PushKey(kc::kTab);  // to Cancel
-    backend_.PushKey(kc::kEnter);
+    backend_.PushKey(kc::KEY_TAB);  // to Cancel
+    backend_.PushKey(kc::KEY_ENTER);
     char name[256];
     std::snprintf(name, sizeof name, "%s", (root_ / "scanimg.tif").c_str());
     EXPECT_FALSE(t->ScanImage(name, sizeof name));
@@ -147,18 +147,18 @@ TEST_F(SaneSource, SelectionListChoosesTheSource) {
     InstallSource(FAILING_SOURCE, "failing.ds");
     Twain* t = new Twain;
     // The list starts on the default Source (the first); Down, Enter takes the second.
-    backend_.PushKey(kc::kDown);
-    backend_.PushKey(kc::kEnter);
+    backend_.PushKey(kc::KEY_DOWN);
+    backend_.PushKey(kc::KEY_ENTER);
     EXPECT_TRUE(t->SelectSource(0));
     EXPECT_STREQ(t->SourceIdentity.ProductName, "SANE Scanner");
     EXPECT_FALSE(t->DSMOpen);
     // Esc keeps the choice.
-    backend_.PushKey(kc::kEsc);
+    backend_.PushKey(kc::KEY_ESC);
     EXPECT_TRUE(t->SelectSource(0));
     EXPECT_STREQ(t->SourceIdentity.ProductName, "SANE Scanner");
     // Up, Enter: the failing Source, which the next acquisition opens.
-    backend_.PushKey(kc::kUp);
-    backend_.PushKey(kc::kEnter);
+    backend_.PushKey(kc::KEY_UP);
+    backend_.PushKey(kc::KEY_ENTER);
     EXPECT_TRUE(t->SelectSource(0));
     EXPECT_STREQ(t->SourceIdentity.ProductName, "Failing Source");
     char name[256];

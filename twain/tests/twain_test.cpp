@@ -253,7 +253,7 @@ TEST_F(TwainObject, AcquisitionFailsAtEachTriplet) {
         fs::remove(root_ / "scan.tif");
         auto t = Make();
         // A failed enable leaves the empty backdrop up until the user closes it.
-        if (c.fail.find(",9,1282,") != std::string::npos) backend_.PushKey(veskor::platform::keycode::kAltF1 + 3);
+        if (c.fail.find(",9,1282,") != std::string::npos) backend_.PushKey(veskor::platform::KEY_ALT_F1 + 3);
         const bool result = Scan(*t, (root_ / "scan.tif").string());
         EXPECT_EQ(result, c.scanned);
         EXPECT_EQ(fs::exists(root_ / "scan.tif"), c.scanned);
@@ -401,8 +401,8 @@ TEST_F(TwainObject, NoReentryWhileScanning) {
     Reentry::twain = t.get();
     win::PostMessage(caller, win::WM_USER, 0, 0);
     // Keys a keyboard move would take: they must reach nothing.
-    backend_.PushKey(veskor::platform::keycode::kRight);
-    backend_.PushKey(veskor::platform::keycode::kEnter);
+    backend_.PushKey(veskor::platform::KEY_RIGHT);
+    backend_.PushKey(veskor::platform::KEY_ENTER);
     EXPECT_TRUE(Scan(*t, (root_ / "scan.tif").string()));
     EXPECT_EQ(Reentry::scanResult, 0);
     EXPECT_EQ(Reentry::selectResult, 0);

@@ -20,7 +20,7 @@ namespace win {
 namespace {
 
 namespace fs = std::filesystem;
-namespace kc = veskor::platform::keycode;
+namespace kc = veskor::platform;
 
 class Modules : public ::testing::Test {
 protected:
@@ -175,8 +175,9 @@ TEST_F(Windows, MenuByKeyboard) {
     RenderScreen();
     EXPECT_NE(Row(1).find("File  Help"), std::string::npos) << Row(1);
     // Alt+F, Down, Enter: the second item. Alt+H: the top-level Help item. F10, Esc: nothing.
-    for (std::uint16_t k : {kc::kAltLetters['f' - 'a'], kc::kDown, kc::kEnter, kc::kAltLetters['h' - 'a'],
-                            std::uint16_t(kc::kF1 + 9), kc::kEsc, std::uint16_t('a')})
+    for (std::uint16_t k : {kc::AltKeys['f' - 'a'], std::uint16_t(kc::KEY_DOWN), std::uint16_t(kc::KEY_ENTER),
+                            kc::AltKeys['h' - 'a'], std::uint16_t(kc::KEY_F1 + 9), std::uint16_t(kc::KEY_ESC),
+                            std::uint16_t('a')})
         backend_.PushKey(k);
     Recorder::events.clear();
     PostMessage(w, WM_USER, 9, 0);
@@ -264,7 +265,7 @@ TEST_F(Windows, MaximisedWindowsFollowTheTerminal) {
 TEST_F(Windows, MessageBoxRunsUntilOk) {
     const HWND w = CreateWindow("Recorder", "owner", WS_CAPTION, 0, 0, 60, 15, 0, 0, 0, nullptr);
     ShowWindow(w, SW_SHOW);
-    backend_.PushKey(kc::kEnter);
+    backend_.PushKey(kc::KEY_ENTER);
     EXPECT_EQ(MessageBox(w, "OpenDSM - the text", "TWAIN Error", MB_OK), IDOK);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(MessageBoxLog()[0].caption, "TWAIN Error");
@@ -293,18 +294,18 @@ TEST_F(Windows, DialogKeysAndKeyboardMove) {
     const HWND list = GetDlgItem(dialog, 100);
     for (const char* item : {"one", "two", "three"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     EXPECT_EQ(GetFocus(), list);
-    backend_.PushKey(kc::kDown);
-    backend_.PushKey(kc::kDown);
-    backend_.PushKey(kc::kUp);
+    backend_.PushKey(kc::KEY_DOWN);
+    backend_.PushKey(kc::KEY_DOWN);
+    backend_.PushKey(kc::KEY_UP);
     backend_.PushKey('y');
     EXPECT_EQ(RunModalDialog(dialog), IDOK);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
     RECT before;
     GetWindowRect(dialog, &before);
     EXPECT_EQ(before.left, 25);  // centred
-    backend_.PushKey(kc::kRight);
-    backend_.PushKey(kc::kDown);
-    backend_.PushKey(kc::kEnter);
+    backend_.PushKey(kc::KEY_RIGHT);
+    backend_.PushKey(kc::KEY_DOWN);
+    backend_.PushKey(kc::KEY_ENTER);
     SendMessage(dialog, WM_SYSCOMMAND, SC_MOVE, 0);
     RECT after;
     GetWindowRect(dialog, &after);

@@ -100,7 +100,7 @@ void Maximize(WindowRecord& w) {
 
 // Keys become messages for the window with the focus (or the active window).
 void PostKey(const veskor::platform::KeyEvent& key) {
-    namespace kc = veskor::platform::keycode;
+    namespace kc = veskor::platform;
     HWND target = GetFocus();
     if (!target) target = GetActiveWindow();
     if (!target) return;
@@ -111,11 +111,11 @@ void PostKey(const veskor::platform::KeyEvent& key) {
         LPARAM flags;
     };
     static constexpr Named kNamed[] = {
-        {kc::kEnter, VK_RETURN, 0}, {kc::kEsc, VK_ESCAPE, 0},  {kc::kTab, VK_TAB, 0},
-        {kc::kShiftTab, VK_TAB, KF_SHIFTHELD}, {kc::kBackspace, VK_BACK, 0},
-        {kc::kUp, VK_UP, 0},        {kc::kDown, VK_DOWN, 0},   {kc::kLeft, VK_LEFT, 0},
-        {kc::kRight, VK_RIGHT, 0},  {kc::kHome, VK_HOME, 0},   {kc::kEnd, VK_END, 0},
-        {kc::kPgUp, VK_PRIOR, 0},   {kc::kPgDn, VK_NEXT, 0},   {kc::kDel, VK_DELETE, 0},
+        {kc::KEY_ENTER, VK_RETURN, 0}, {kc::KEY_ESC, VK_ESCAPE, 0},  {kc::KEY_TAB, VK_TAB, 0},
+        {kc::KEY_SHIFT_TAB, VK_TAB, KF_SHIFTHELD}, {kc::KEY_BACKSPACE, VK_BACK, 0},
+        {kc::KEY_UP, VK_UP, 0},        {kc::KEY_DOWN, VK_DOWN, 0},   {kc::KEY_LEFT, VK_LEFT, 0},
+        {kc::KEY_RIGHT, VK_RIGHT, 0},  {kc::KEY_HOME, VK_HOME, 0},   {kc::KEY_END, VK_END, 0},
+        {kc::KEY_PGUP, VK_PRIOR, 0},   {kc::KEY_PGDN, VK_NEXT, 0},   {kc::KEY_DEL, VK_DELETE, 0},
     };
     for (const Named& n : kNamed) {
         if (n.code == code) {
@@ -123,17 +123,17 @@ void PostKey(const veskor::platform::KeyEvent& key) {
             return;
         }
     }
-    if (code == kc::kAltF1 + 3) {  // Alt+F4 closes the active window
+    if (code == kc::KEY_ALT_F1 + 3) {  // Alt+F4 closes the active window
         if (HWND active = GetActiveWindow()) PostMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
-    if (code >= kc::kF1 && code < kc::kF1 + 10) {
-        PostMessage(target, code == kc::kF1 + 9 ? WM_SYSKEYDOWN : WM_KEYDOWN,
-                    static_cast<WPARAM>(VK_F1 + (code - kc::kF1)), 0);
+    if (code >= kc::KEY_F1 && code < kc::KEY_F1 + 10) {
+        PostMessage(target, code == kc::KEY_F1 + 9 ? WM_SYSKEYDOWN : WM_KEYDOWN,
+                    static_cast<WPARAM>(VK_F1 + (code - kc::KEY_F1)), 0);
         return;
     }
     for (int i = 0; i < 26; ++i) {
-        if (kc::kAltLetters[i] == code) {
+        if (kc::AltKeys[i] == code) {
             PostMessage(target, WM_SYSCHAR, static_cast<WPARAM>('a' + i), 0);
             return;
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "dialog.h"
 #include "examine_dialog.h"
 #include "keys.h"

@@ -15,6 +15,7 @@
 #include "busy_indicator.h"
 #include "classes.h"
 #include "clipboard.h"
+#include "commands.h"
 #include "dialog_fixture.h"
 #include "editbox.h"
 #include "editor.h"

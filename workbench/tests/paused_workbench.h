@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "config.h"
 #include "dialog_fixture.h"
 #include "engine.h"
@@ -114,7 +115,7 @@ protected:
     }
 
     void TearDown() override {
-        textwin::UncheckCommand(&MainMenu(), textwin::ID_WATCH);
+        textwin::UncheckCommand(&MainMenu(), ID_WATCH);
         ResetWorkbench();
         textwin::ResetLibrary();
     }

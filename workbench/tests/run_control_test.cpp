@@ -129,7 +129,7 @@ TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {
         "    return 0;\n"
         "}\n";
     // In the workbench's context the break key is an ordinary key.
-    backend_.PushKey(kBreakKey, platform::kShiftCtrl);
+    backend_.PushKey(kBreakKey, platform::SHIFT_CTRL);
     machine_.Poll();
     EXPECT_FALSE(TakeBreakKey());
     EXPECT_TRUE(machine_.IsKeyReady());
@@ -212,7 +212,7 @@ TEST_F(RunTest, TheBreakKeyIsTakenOnlyWhereItMeansSomething) {
     for (const Case& c : cases) {
         machine_.FlushKeys();
         backend_.PushKey('a');
-        backend_.PushKey(kBreakKey, platform::kShiftCtrl);
+        backend_.PushKey(kBreakKey, platform::SHIFT_CTRL);
         if (c.programContext) SwitchToProgram();
         if (c.evaluating) Wb().control.BeginEvaluation();
         EXPECT_EQ(TakeBreakKey(), c.taken) << c.what;

@@ -39,7 +39,7 @@ s16 RunKeysHandler(Window* w, u16 message, Param p1, Param p2) {
 void RunBackend::ReadInput(std::vector<platform::InputEvent>& out) {
     // Keys read while the program is prepared are dropped, so the key comes again until the
     // statement hook takes it.
-    if (breakWhileRunning && InProgramContext() && --readsBeforeBreak < 0) PushKey(kBreakKey, platform::kShiftCtrl);
+    if (breakWhileRunning && InProgramContext() && --readsBeforeBreak < 0) PushKey(kBreakKey, platform::SHIFT_CTRL);
     ScriptedBackend::ReadInput(out);
 }
 

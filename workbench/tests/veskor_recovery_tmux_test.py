@@ -35,6 +35,14 @@ def running(pid):
         return False
 
 
+def later_pass(vt):
+    """Waits until the clock shows a pass of the message loop later than the one on the screen
+    now, so that the copy the earlier passes keep of the text has been taken."""
+    clock = lambda: vt.row(vt.rows - 1, vt.cols - 8)
+    before = clock()
+    check(vt.wait_for(lambda: clock() != before, 10), f"the clock goes on:\n{vt.dump()}")
+
+
 def edit(vt, name, text, run):
     """Starts veskor on name (None: untitled), types the text and, with run, starts it."""
     check(vt.start(*([name] if name else [])), f"veskor starts on {name}")
@@ -44,6 +52,8 @@ def edit(vt, name, text, run):
     if run:
         vt.keys("F9")
         check(vt.wait_for(lambda: not vt.shows("Veskor 4.1")), f"the program runs:\n{vt.dump()}")
+    else:
+        later_pass(vt)
 
 
 def signals(vt):
@@ -114,7 +124,7 @@ def nothing_unsaved(vt):
     check(vt.wait_for("Save as"), "the File menu")
     vt.keys("s")
     check(vt.wait_for(lambda: os.path.exists(vt.path("saved.c"))), "Save writes the file")
-    time.sleep(0.5)
+    later_pass(vt)
     vt.signal(signal.SIGSEGV)
     vt.exit_status(timeout=20)
     edit(vt, "given.c", "int given;", False)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "keys.h"
 #include "main_menu.h"
 #include "normal.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "clipboard.h"
+#include "commands.h"
 #include "dialog_fixture.h"
 #include "display_dialog.h"
 #include "editbox.h"
@@ -247,9 +248,7 @@ TEST_F(WorkbenchTest, PrepareCallbacksEnableWhatCanApply) {
         Wb().breakpoints.DeleteAll();
         if (c.breakpoint) Wb().breakpoints.Set(2);
         Window* focus = c.focusElsewhere ? other : editor_;
-        for (auto prepare : {UpdateFileMenu, UpdateEditMenu, UpdateViewMenu, UpdateRunMenu, UpdateDebugMenu,
-                             UpdateSearchMenu})
-            prepare(focus, nullptr);
+        PrepareCommands(focus, nullptr);
         std::set<s16> enabled;
         for (const s16 id : managed)
             if (IsCommandEnabled(&MainMenu(), id)) enabled.insert(id);
@@ -258,13 +257,39 @@ TEST_F(WorkbenchTest, PrepareCallbacksEnableWhatCanApply) {
     Wb().watchWnd = nullptr;
 }
 
+// The menu bar is the command table: each row once, with its title, key, flags and topic, in
+// table order, and nothing else but separators.
+TEST_F(WorkbenchTest, TheMenuBarHoldsEachCommandOfTheTable) {
+    std::vector<s16> inMenu;
+    for (const PopDownDef& popDown : MainMenu().popDowns)
+        for (const MenuItemDef& item : popDown.items)
+            if (!IsSeparator(item.title)) inMenu.push_back(item.commandId);
+    std::vector<s16> inTable;
+    for (const CommandRow& c : Commands()) {
+        inTable.push_back(c.id);
+        const MenuItemDef* item = FindMenuCommand(&MainMenu(), c.id);
+        ASSERT_NE(item, nullptr) << c.title;
+        EXPECT_EQ(item->accelerator, c.accelerator) << c.title;
+        EXPECT_EQ(item->flags & ~ITEM_CHECKED, c.flags) << c.title;
+        EXPECT_STREQ(item->helpName, c.helpTopic) << c.title;
+        if (c.id != ID_TABS) {
+            EXPECT_STREQ(item->title, c.title);
+        }
+        EXPECT_EQ(FindCommand(c.id), &c);
+    }
+    EXPECT_EQ(inMenu, inTable);
+    EXPECT_EQ(FindCommand(ID_SYSCLOSE), nullptr) << "closing from the system menu is not a menu command";
+}
+
 TEST_F(WorkbenchTest, AlwaysActiveCommandsAndTheInitialState) {
     // Before any menu opened: the items the menu lists as inactive, and the others active.
-    for (const s16 id : {ID_PRINT, ID_CUT, ID_COPY, ID_PASTE, ID_DELETETEXT, ID_EXAMINE, ID_RUN, ID_STEP, ID_STEPOVER,
-                         ID_STOP, ID_BREAKPOINT, ID_DELBREAKPOINTS})
+    for (const s16 id : std::initializer_list<s16>{ID_PRINT, ID_CUT, ID_COPY, ID_PASTE, ID_DELETETEXT, ID_EXAMINE,
+                                                   ID_RUN, ID_STEP, ID_STEPOVER, ID_STOP, ID_BREAKPOINT,
+                                                   ID_DELBREAKPOINTS})
         EXPECT_FALSE(IsCommandEnabled(&MainMenu(), id)) << id;
-    for (const s16 id : {ID_NEW, ID_OPEN, ID_SAVE, ID_SAVEAS, ID_PRINTSETUP, ID_DOS, ID_EXIT, ID_OUTPUT, ID_WATCH,
-                         ID_ADDWATCH, ID_COMMANDLINE, ID_DISPLAY, ID_TABS, ID_MEMORY, ID_HELPHELP, ID_ABOUT, ID_TAB6})
+    for (const s16 id : std::initializer_list<s16>{ID_NEW, ID_OPEN, ID_SAVE, ID_SAVEAS, ID_PRINTSETUP, ID_DOS, ID_EXIT,
+                                                   ID_OUTPUT, ID_WATCH, ID_ADDWATCH, ID_COMMANDLINE, ID_DISPLAY,
+                                                   ID_TABS, ID_MEMORY, ID_HELPHELP, ID_ABOUT, ID_TAB6})
         EXPECT_TRUE(IsCommandEnabled(&MainMenu(), id)) << id;
     EXPECT_STREQ(GetCommandTitle(&MainMenu(), ID_TABS), "~Tabs (4)") << "ShowTabStops ran at creation";
 }

@@ -29,13 +29,12 @@
 #include "search_replace.h"
 #include "system_menu.h"
 #include "window.h"
-#ifdef VESKOR_HELP_WALKS_MAIN_MENU
+#include "commands.h"
 #include "examine_dialog.h"
 #include "function_lists.h"
 #include "main_menu.h"
 #include "memory_options.h"
 #include "printing.h"
-#endif
 
 namespace textwin {
 namespace {
@@ -223,26 +222,8 @@ const char* const FixedWorkbenchHelpNames[] = {
     "InputBoxDB", "ID_INPUTTEXT",
 };
 
-// The menu titles of the workbench's menu bar as the menus write them, and each item's help
-// name with the name of its key, in menu order (the Tabs cascade last).
+// The menu titles of the workbench's menu bar as the menus write them.
 const char* const WorkbenchMenuTitles[] = {"~File", "~Edit", "~View", "~Run", "~Debug", "~Search", "~Options", "~Help"};
-struct MenuItemHelp {
-    const char* helpName;
-    const char* key;  // nullptr: none
-};
-const MenuItemHelp WorkbenchMenuItems[] = {
-    {"ID_NEW", nullptr}, {"ID_OPEN", nullptr}, {"ID_SAVE", nullptr}, {"ID_SAVEAS", nullptr},
-    {"ID_PRINT", nullptr}, {"ID_PRINTSETUP", nullptr}, {"ID_DOS", nullptr}, {"ID_EXIT", "Alt+X"},
-    {"ID_CUT", "Shift+Del"}, {"ID_COPY", "Ctrl+Ins"}, {"ID_PASTE", "Shift+Ins"}, {"ID_DELETETEXT", "Del"},
-    {"ID_EXAMINE", nullptr}, {"ID_OUTPUT", nullptr}, {"ID_FUNCTIONLIST", nullptr}, {"ID_FUNCTIONSTACK", nullptr},
-    {"ID_WATCH", "F6"}, {"ID_SWITCHWINDOW", "Alt+F6"},
-    {"ID_RUN", "F9"}, {"ID_STEP", "F7"}, {"ID_STEPOVER", "F8"}, {"ID_STOP", nullptr},
-    {"ID_ADDWATCH", "Alt+W"}, {"ID_BREAKPOINT", "F2"}, {"ID_DELBREAKPOINTS", nullptr},
-    {"ID_SEARCH", nullptr}, {"ID_REPLACE", nullptr}, {"ID_SEARCHNEXT", "F3"},
-    {"ID_COMMANDLINE", nullptr}, {"ID_DISPLAY", nullptr}, {"ID_TABS", nullptr}, {"ID_MEMORY", nullptr},
-    {"ID_HELPHELP", nullptr}, {"ID_KEYSHELP", nullptr}, {"ID_HELPINDEX", nullptr}, {"ID_ABOUT", nullptr},
-    {"ID_TAB2", nullptr}, {"ID_TAB4", nullptr}, {"ID_TAB6", nullptr}, {"ID_TAB8", nullptr},
-};
 
 // A help name as the help window looks it up: without its "~".
 std::string WithoutTilde(const char* name) {
@@ -317,9 +298,13 @@ TEST_F(WorkbenchHelpNames, EveryFixedTopicTemplateAndFieldHasItsTopic) {
 
 TEST_F(WorkbenchHelpNames, EveryMenuTitleAndCommandHasItsTopicAndNamesItsKey) {
     for (const char* title : WorkbenchMenuTitles) ExpectOwnTopic(WithoutTilde(title));
-    for (const MenuItemHelp& item : WorkbenchMenuItems) {
-        ExpectOwnTopic(item.helpName);
-        if (item.key) ExpectKeyDocumented(item.helpName, item.key);
+    for (const veskor::workbench::CommandRow& c : veskor::workbench::Commands()) {
+        ASSERT_NE(c.helpTopic, nullptr) << c.title;
+        ExpectOwnTopic(c.helpTopic);
+        if (c.accelerator == 0) continue;
+        const char* key = KeyName(c.accelerator);
+        ASSERT_NE(key, nullptr) << c.helpTopic << " has a key without a name";
+        ExpectKeyDocumented(c.helpTopic, key);
     }
 }
 
@@ -332,7 +317,6 @@ TEST_F(WorkbenchHelpNames, TheSystemMenuIsCoveredWithItsKeys) {
     ExpectKeysDocumented(bar);
 }
 
-#ifdef VESKOR_HELP_WALKS_MAIN_MENU
 // The menu bar the workbench really builds: a title or item added there without a topic,
 // or a key without its mention, fails here.
 TEST_F(WorkbenchHelpNames, EveryHelpNameOfTheWorkbenchMenuBarHasItsTopic) {
@@ -356,7 +340,6 @@ TEST_F(WorkbenchHelpNames, EveryHelpNameOfTheWorkbenchDialogsHasItsTopic) {
     }
     for (const auto& name : names) ExpectOwnTopic(name);
 }
-#endif
 
 TEST_F(HelpCoverage, EveryLinkLeadsToATopic) {
     for (const auto& t : Topics())
