@@ -9,6 +9,7 @@
 #include "arithmetic.h"
 #include "errors.h"
 #include "expression.h"
+#include "initializer.h"
 #include "interpreter.h"
 #include "scanner.h"
 #include "stack.h"

@@ -264,6 +264,9 @@ private:
             if (Token() == T_LPAREN) ++depth;
             if (Token() == T_RPAREN) --depth;
         }
+        // Passed over by && || ?:, arguments on lines of their own leave the walk on their
+        // last line, run they leave it on the line of the "(": one end line cannot say both.
+        if (in_.ctx.Curfile != file_ || in_.ctx.Curline != line_) Refuse();
         in_.ctx.Curfile = file_;
         in_.ctx.Curline = line_;
         Next();

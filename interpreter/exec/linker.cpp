@@ -7,7 +7,6 @@
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
-#include "library_functions.h"
 #include "names.h"
 #include "scanner.h"
 #include "symbol.h"
@@ -83,7 +82,7 @@ void MakeFunctionName(Interpreter& in) {
         FunctionRecord record;
         record.Id = id;
         const std::string* name = in.identifiers.Name(id);
-        record.LibraryCode = name != nullptr ? FindLibraryFunction(*name) : 0;
+        record.LibraryCode = name != nullptr ? in.run.library.CodeOf(*name) : 0;
         record.IsMain = name != nullptr && *name == "main";
         record.File = static_cast<std::uint8_t>(in.ctx.Curfile);
         record.Line = in.ctx.Curline;

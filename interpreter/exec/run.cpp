@@ -88,6 +88,8 @@ void ResetRunState(Interpreter& in) {
 }
 
 void PrepareWith(Interpreter& in, std::string_view source, RunSources& sources) {
+    // The library's state and names, before the tokeniser meets the first call.
+    AttachLibrary(in);
     const std::string text = sources.Preprocess(source);
     const auto area = in.memory.Bytes(in.areas.tokenSelector);
     in.areas.programBytes = Tokenize(in, text, area);

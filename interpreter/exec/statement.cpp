@@ -9,6 +9,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "function.h"
+#include "initializer.h"
 #include "interpreter.h"
 #include "library_functions.h"
 #include "scanner.h"

@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
+#include "library_state.h"
 #include "linker.h"
 #include "run.h"
 #include "scanner.h"
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.DataSpace = 1024;
     Interpreter in(host, hooks, limits);
     in.AllocateAreas();
+    AttachLibrary(in);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         Tokenize(in, MarkLines(kProgram), in.memory.Bytes(in.areas.tokenSelector));

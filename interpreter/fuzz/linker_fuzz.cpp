@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "interpreter.h"
+#include "library_state.h"
 #include "linker.h"
 #include "run.h"
 #include "scanner.h"
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.PrototypeSize = 64;
     Interpreter in(host, hooks, limits);
     in.AllocateAreas();
+    AttachLibrary(in);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         Tokenize(in, MarkLines(text), in.memory.Bytes(in.areas.tokenSelector));

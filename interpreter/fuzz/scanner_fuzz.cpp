@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "headers_beside.h"
 #include "interpreter.h"
+#include "library_state.h"
 #include "run.h"
 #include "scanner.h"
 #include "tokens.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.SymbolTable = 32;
     Interpreter in(host, {}, limits);
     in.AllocateAreas();
+    AttachLibrary(in);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         Tokenize(in, text, in.memory.Bytes(in.areas.tokenSelector));

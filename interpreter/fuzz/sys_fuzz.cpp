@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         in.ctx.Curfunc = nullptr;
     }
     EndLibraryRun(in);
-    if (in.run.library.files.Count() != 0 || in.run.library.blocks.Count() != 0) __builtin_trap();
+    if (Library(in).files.Count() != 0 || Library(in).blocks.Count() != 0) __builtin_trap();
     in.ReleaseAreas();
     return 0;
 }

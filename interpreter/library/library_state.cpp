@@ -1,8 +1,11 @@
 // The library state's end of a run, and the registry operations of a run.
 #include "library_state.h"
 
+#include <memory>
+
 #include "errors.h"
 #include "interpreter.h"
+#include "library_functions.h"
 
 namespace veskor::interp {
 namespace {
@@ -28,9 +31,20 @@ void ProgramLibrary::EndRun(Memory& memory) {
     ReleaseStatic(memory, tmpnamSelector);
 }
 
+void AttachLibrary(Interpreter& in) {
+    LibraryHandle& handle = in.run.library;
+    if (handle.state == nullptr) handle.state = std::make_unique<ProgramLibrary>();
+    handle.codeOf = FindLibraryFunction;
+}
+
+ProgramLibrary& Library(Interpreter& in) {
+    if (in.run.library.state == nullptr) AttachLibrary(in);
+    return static_cast<ProgramLibrary&>(*in.run.library.state);
+}
+
 void EndLibraryRun(Interpreter& in) {
     // FILE value regions go with the rest of the run's memory; only the streams need closing.
-    in.run.library.EndRun(in.memory);
+    if (in.run.library.state != nullptr) Library(in).EndRun(in.memory);
     std::fflush(stdout);
     std::fflush(stderr);
 }
@@ -39,7 +53,7 @@ StreamMapping StandardStream(Interpreter& in, ProgramPointer value) {
     StreamMapping m;
     m.mapped = true;
     if (value > kStdprn) {
-        m.stream = in.run.library.files.Find(value);
+        m.stream = Library(in).files.Find(value);
         if (m.stream == nullptr) RaiseError(kInvalidMemoryAccess);
         return m;
     }
@@ -59,13 +73,13 @@ StreamMapping StandardStream(Interpreter& in, ProgramPointer value) {
         case kStdin: m.stream = stdin; break;
         case kStdout: m.stream = stdout; break;
         case kStderr: m.stream = stderr; break;
-        default: m.stream = in.run.library.devices.Stream(static_cast<StandardStreamValue>(value)); break;
+        default: m.stream = Library(in).devices.Stream(static_cast<StandardStreamValue>(value)); break;
     }
     return m;
 }
 
 ProgramPointer RegisterFile(Interpreter& in, FileHandle stream) {
-    ProgramLibrary& lib = in.run.library;
+    ProgramLibrary& lib = Library(in);
     if (lib.files.Count() == FileRegistry::kCapacity) return 0;  // the handle closes it
     std::uint16_t selector;
     try {
@@ -80,13 +94,13 @@ ProgramPointer RegisterFile(Interpreter& in, FileHandle stream) {
 }
 
 FileHandle UnregisterFile(Interpreter& in, ProgramPointer value) {
-    FileHandle stream = in.run.library.files.Unregister(value);
+    FileHandle stream = Library(in).files.Unregister(value);
     if (stream && in.memory.IsLive(SelectorOf(value))) in.memory.Release(SelectorOf(value));
     return stream;
 }
 
 void CloseAllFiles(Interpreter& in) {
-    ProgramLibrary& lib = in.run.library;
+    ProgramLibrary& lib = Library(in);
     lib.files.CloseAll();
     lib.devices.CloseAll();
     lib.directions.Clear();
@@ -94,14 +108,14 @@ void CloseAllFiles(Interpreter& in) {
 
 bool PrepareStream(Interpreter& in, std::FILE* stream, StreamUse use) {
     if (stream == nullptr) return false;
-    if (in.run.library.directions.Prepare(stream, use)) return true;
+    if (Library(in).directions.Prepare(stream, use)) return true;
     if (use == StreamUse::Unread) RaiseError(kInvalidMemoryAccess);  // ungetc after a write
     return false;
 }
 
 void FreeBlock(Interpreter& in, ProgramPointer block) {
     if (block == 0) return;
-    ProgramLibrary& lib = in.run.library;
+    ProgramLibrary& lib = Library(in);
     const std::uint16_t selector = SelectorOf(block);
     // Only the start of a block the program still holds may be freed: a second free, a
     // pointer into the middle of a block or into anything else is the program's fault.
@@ -111,6 +125,6 @@ void FreeBlock(Interpreter& in, ProgramPointer block) {
     lib.blocks.Unregister(selector);
 }
 
-void FreeAllBlocks(Interpreter& in) { in.run.library.blocks.FreeAll(in.memory); }
+void FreeAllBlocks(Interpreter& in) { Library(in).blocks.FreeAll(in.memory); }
 
 }  // namespace veskor::interp

@@ -36,7 +36,7 @@ void WriteFindEntry(Memory& memory, ProgramPointer block, std::uint16_t id, cons
 }
 
 std::int16_t FindNext(Interpreter& in, ProgramPointer block, std::uint16_t id) {
-    const FindEntry* e = in.run.library.finds.Next(id);
+    const FindEntry* e = Library(in).finds.Next(id);
     if (e == nullptr) {
         errno = ENOENT;
         return -1;
@@ -57,7 +57,7 @@ void BrokenDown(Interpreter& in, bool local) {
     const auto t = BreakDownTime(seconds, local);
     ProgramPointer result = 0;
     if (t) {
-        result = MakePointer(StaticRegion(in, in.run.library.tmSelector, kProgramTmSize), 0);
+        result = MakePointer(StaticRegion(in, Library(in).tmSelector, kProgramTmSize), 0);
         WriteProgramTm(in.memory, result, *t);
     }
     PushPointer(in, result, kStruct);
@@ -93,7 +93,7 @@ void Findfirst(Interpreter& in) {
     const ProgramPointer block = PopPointer(in);
     const std::string path = m.ReadString(PopPointer(in));
     m.View(block, 30);  // the block must be there even when nothing is found
-    const std::uint16_t id = in.run.library.finds.Start(FindEntries(path, attributes));
+    const std::uint16_t id = Library(in).finds.Start(FindEntries(path, attributes));
     if (id == 0) {
         errno = ENOENT;
         PushInt(in, -1);
@@ -145,7 +145,7 @@ void Cursor(Interpreter& in) {
 
 void Asctime(Interpreter& in) {
     const std::string text = FormatAscTime(ReadProgramTm(in.memory, PopPointer(in)));
-    const ProgramPointer p = MakePointer(StaticRegion(in, in.run.library.ascSelector, kAscTimeSize), 0);
+    const ProgramPointer p = MakePointer(StaticRegion(in, Library(in).ascSelector, kAscTimeSize), 0);
     WriteProgramString(in.memory, p, text);
     PushPointer(in, p, kChar);
 }

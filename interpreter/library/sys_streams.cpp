@@ -134,7 +134,7 @@ void Fclose(Interpreter& in) {
     }
     FileHandle stream = UnregisterFile(in, value);
     if (!stream) RaiseError(kInvalidMemoryAccess);  // closed before, or never opened
-    in.run.library.directions.Forget(stream.get());
+    Library(in).directions.Forget(stream.get());
     PushInt(in, std::fclose(stream.release()) == 0 ? 0 : -1);
 }
 
@@ -215,7 +215,7 @@ void Fseek(Interpreter& in) {
     const std::int32_t offset = PopLong(in);
     MappedStream f(in, PopPointer(in));
     const bool moved = f && std::fseek(f.get(), offset, origin) == 0;
-    if (moved) in.run.library.directions.Positioned(f.get());
+    if (moved) Library(in).directions.Positioned(f.get());
     PushInt(in, moved ? 0 : -1);
 }
 
@@ -237,7 +237,7 @@ void Rewind(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
     if (f) {
         std::rewind(f.get());
-        in.run.library.directions.Positioned(f.get());
+        Library(in).directions.Positioned(f.get());
     }
     PushInt(in, 0);
 }
@@ -245,7 +245,7 @@ void Rewind(Interpreter& in) {
 void Fflush(Interpreter& in) {
     MappedStream f(in, PopPointer(in));
     const bool flushed = f && std::fflush(f.get()) == 0;
-    if (flushed) in.run.library.directions.Flushed(f.get());
+    if (flushed) Library(in).directions.Flushed(f.get());
     PushInt(in, flushed ? 0 : EOF);
 }
 
@@ -261,7 +261,7 @@ void Tmpfile(Interpreter& in) {
 
 void Tmpnam(Interpreter& in) {
     ProgramPointer s = PopPointer(in);
-    ProgramLibrary& lib = in.run.library;
+    ProgramLibrary& lib = Library(in);
     const std::string name = TemporaryName(lib);
     if (s == 0) {
         if (lib.tmpnamSelector == 0) lib.tmpnamSelector = in.GetMemory(RegionKind::LibraryStatic, 32);

@@ -102,7 +102,7 @@ void Strncat(Interpreter& in) { Concatenate(in, PopUnsigned(in)); }
 
 void Malloc(Interpreter& in) {
     const std::uint16_t size = PopUnsigned(in);
-    ProgramLibrary& lib = in.run.library;
+    ProgramLibrary& lib = Library(in);
     ProgramPointer block = 0;
     if (!lib.blocks.Full()) {
         try {

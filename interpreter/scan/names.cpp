@@ -1,10 +1,9 @@
-// Fixed name tables (sorted in strcmp order for binary search) and the identifier table.
+// Fixed name tables, sorted in strcmp order for binary search.
 #include "names.h"
 
 #include <algorithm>
 #include <array>
 
-#include "errors.h"
 #include "tokens.h"
 
 namespace veskor::interp {
@@ -75,45 +74,5 @@ std::int16_t FindOperator(std::string_view text) {
     return SearchTable(text, kOperators, 2);
 }
 std::int16_t FindDirective(std::string_view name) { return SearchTable(name, kDirectives); }
-
-void IdentifierTable::Open(std::size_t capacity) {
-    entries_.clear();
-    entries_.reserve(capacity);
-    capacity_ = capacity;
-    open_ = true;
-}
-
-void IdentifierTable::Close() {
-    std::vector<Entry>().swap(entries_);
-    capacity_ = 0;
-    open_ = false;
-}
-
-std::int16_t IdentifierTable::Find(std::string_view name) const {
-    if (!open_) return 0;
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return Compare(e.name, n, 0) < 0; });
-    if (it != entries_.end() && it->name == name) return it->number;
-    return 0;
-}
-
-std::int16_t IdentifierTable::Add(std::string_view name) {
-    if (!open_) return 0;
-    if (const std::int16_t found = Find(name)) return found;
-    // Numbers are s16: a table never holds more than 32767 names.
-    if (entries_.size() >= capacity_ || entries_.size() >= 32767) RaiseError(kSymbolTableFull);
-    const auto it = std::upper_bound(entries_.begin(), entries_.end(), name,
-                                     [](std::string_view n, const Entry& e) { return Compare(n, e.name, 0) < 0; });
-    const auto number = static_cast<std::int16_t>(entries_.size() + 1);
-    entries_.insert(it, Entry{std::string(name), number});
-    return number;
-}
-
-const std::string* IdentifierTable::Name(std::int16_t number) const {
-    if (!open_) return nullptr;
-    for (const Entry& e : entries_)
-        if (e.number == number) return &e.name;
-    return nullptr;
-}
 
 }  // namespace veskor::interp

@@ -10,7 +10,6 @@
 
 #include "errors.h"
 #include "interpreter.h"
-#include "library_functions.h"
 #include "names.h"
 #include "symbol.h"
 #include "tokens.h"
@@ -352,7 +351,7 @@ private:
         } else if (call && !expression_) {
             FunctionRecord record;
             record.Id = id;
-            record.LibraryCode = FindLibraryFunction(name);
+            record.LibraryCode = in_.run.library.CodeOf(name);
             record.IsMain = name == "main";
             record.File = static_cast<std::uint8_t>(in_.ctx.Curfile);
             record.Line = in_.ctx.Curline;

@@ -12,6 +12,7 @@
 
 #include "errors.h"
 #include "interpreter.h"
+#include "library_state.h"
 #include "memory.h"
 #include "scanner.h"
 #include "tokens.h"
@@ -20,10 +21,12 @@ namespace veskor::interp::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// An interpreter in the state of a run: areas allocated from the given limits.
+// An interpreter in the state of a run: areas allocated from the given limits, the library
+// attached.
 struct Engine {
     explicit Engine(MemoryLimits limits = {}, EngineHooks hooks = {}) : in(host, std::move(hooks), limits) {
         in.AllocateAreas();
+        AttachLibrary(in);
     }
     HeadlessHost host;
     Interpreter in;

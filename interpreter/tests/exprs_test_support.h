@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
+#include "library_state.h"
 #include "linker.h"
 #include "run.h"
 #include "scanner.h"
@@ -53,7 +54,10 @@ inline std::string TypeName(const StackItem& item) {
 
 class Program {
 public:
-    explicit Program(MemoryLimits limits = {}) : in(host, ExpressionHooks(), limits) { in.AllocateAreas(); }
+    explicit Program(MemoryLimits limits = {}) : in(host, ExpressionHooks(), limits) {
+        in.AllocateAreas();
+        AttachLibrary(in);
+    }
 
     // Tokenises and links a whole program; the error number, 0 when it links.
     std::int16_t Link(std::string_view source) {

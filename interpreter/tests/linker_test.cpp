@@ -297,6 +297,7 @@ TEST(LinkProgram, DispatchesOncePerFileLevelDeclaration) {
     CountingHost host;
     Interpreter in(host, ExpressionHooks());
     in.AllocateAreas();
+    AttachLibrary(in);
     const std::string text = MarkLines("int a, b;\nint f(void);\nint f(void) { int x; return 0; }\nchar c;\n");
     Tokenize(in, text, in.memory.Bytes(in.areas.tokenSelector));
     in.ctx.Progptr = MakePointer(in.areas.tokenSelector, 0);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "library_state.h"
 #include "names.h"
 #include "symbol.h"
 
@@ -97,6 +98,24 @@ TEST(Tokenize, NumbersIdentifiersInOrderOfFirstAppearance) {
     EXPECT_EQ(e.Tokens("b a c a b"), Cat({Id(1), sp, Id(2), sp, Id(3), sp, Id(2), sp, Id(1), End()}));
     EXPECT_EQ(*e.in.identifiers.Name(2), "a");
     EXPECT_EQ(e.in.identifiers.Find("c"), 3);
+}
+
+// The library's names come with the library: a core without it takes printf for a
+// function of the program, and attaching the library between runs gives the next run its codes.
+TEST(Tokenize, LibraryCodesComeFromTheAttachedLibrary) {
+    HeadlessHost host;
+    Interpreter in(host);
+    const auto codeOfPrintf = [&] {
+        in.AllocateAreas();
+        Tokenize(in, "\n/*0:1*/int printf(char*f);", in.memory.Bytes(in.areas.tokenSelector));
+        const std::int16_t code = in.FunctionTable()[0].LibraryCode;
+        in.ReleaseAreas();
+        return code;
+    };
+    EXPECT_EQ(codeOfPrintf(), 0);
+    AttachLibrary(in);
+    EXPECT_EQ(codeOfPrintf(), 15);
+    EXPECT_EQ(in.run.library.CodeOf("main"), 0);
 }
 
 TEST(Tokenize, CreatesFunctionRecordsAtFileLevelCalls) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_test_support.h"
+#include "initializer.h"
 #include "stack.h"
 #include "symbol.h"
 

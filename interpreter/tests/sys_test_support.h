@@ -122,7 +122,7 @@ public:
     std::int16_t Error(int code, const std::vector<Arg>& args);
 
     void EndRun() { EndLibraryRun(in); }
-    ProgramLibrary& library() { return in.run.library; }
+    ProgramLibrary& library() { return Library(in); }
 
     ScriptedHost host;
     Interpreter in;

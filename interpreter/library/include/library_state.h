@@ -1,19 +1,21 @@
 // The state of the interpreted program's library calls within one interpreter: registries,
 // devices, directory searches and the library's static results. The interpreter's run
-// state holds it; the end of each run closes and frees what the run left behind.
+// state holds it behind the library handle; the end of each run closes and frees what the
+// run left behind.
 #pragma once
 
 #include <cstdint>
 
 #include "dos_find.h"
 #include "files.h"
+#include "run_state.h"
 #include "stream_directions.h"
 
 namespace veskor::interp {
 
 class Interpreter;
 
-struct ProgramLibrary {
+struct ProgramLibrary final : LibraryState {
     FileRegistry files;
     BlockRegistry blocks;
     StandardDevices devices;
@@ -28,6 +30,12 @@ struct ProgramLibrary {
     // Everything a run leaves: files and devices closed, blocks and statics released.
     void EndRun(Memory& memory);
 };
+
+// Attaches the library to the interpreter: its state (made once, kept from run to run) and
+// its function names.
+void AttachLibrary(Interpreter& in);
+// The library's state of the interpreter, attached first when it is not yet.
+ProgramLibrary& Library(Interpreter& in);
 
 // The end of a run for the library: its state ended, the host's streams flushed.
 void EndLibraryRun(Interpreter& in);

@@ -13,7 +13,7 @@
 #include "context.h"
 #include "host.h"
 #include "memory.h"
-#include "names.h"
+#include "identifiers.h"
 #include "records.h"
 #include "run_state.h"
 

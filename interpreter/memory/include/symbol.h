@@ -1,5 +1,5 @@
 // Variable and function tables, the data space, scope lookup, installation of declared
-// names with their storage, object sizes, struct layout, object addresses and initialisers.
+// names with their storage, object sizes, struct layout and object addresses.
 #pragma once
 
 #include <cstdint>
@@ -37,18 +37,12 @@ std::int16_t DimensionCount(const Variable& v);
 bool IsArrayOfPointers(const Variable& v);
 // Bytes the object occupies, as an unsigned 16-bit count in the s16; 57 beyond 64 KB.
 std::int16_t ObjectSize(const Variable& v);
+// Tag records and enumeration constants declared inside a body are listed with its members
+// but are no part of the object: they take no room and no initialiser.
+bool IsObjectMember(const Variable& m);
 // Gives every member of the tag its flag and offset and the tag its size (packed).
 void LayoutMembers(Variable& tag, bool isUnion);
 
 ProgramPointer VariableAddress(Interpreter& in, const Variable& v);
-
-// One initialiser expression onto the value stack (constant mode where the object needs it).
-void InitialiserValue(Interpreter& in, const Variable& v);
-// Reads the initialiser at the current token, closing brace included, and stores it at
-// address.
-void Initializer(Interpreter& in, const Variable& v, ProgramPointer address);
-// The number of elements the braced list at the current token gives an array whose first
-// dimension is open; the list is passed over, not evaluated.
-std::int16_t CountListElements(Interpreter& in, const Variable& array);
 
 }  // namespace veskor::interp
