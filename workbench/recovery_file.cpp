@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
@@ -71,14 +72,19 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+sigset_t EndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&set, sig);
+    return set;
+}
+
 // While it lives, the signals that end the program wait: a second hang-up or SIGTERM does not
 // end it with the recovery file half written.
 class EndingSignalsHeld {
 public:
     EndingSignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&held, sig);
+        const sigset_t held = EndingSignals();
         ::sigprocmask(SIG_BLOCK, &held, &before_);
     }
     ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -156,6 +162,21 @@ bool WriteRecoveryFile(int fd) {
     const EndingSignalsHeld held;
     KeepRecoveryCopy();
     return WriteHeldCopy(fd);
+}
+
+void HoldEndingSignals() {
+    const sigset_t held = EndingSignals();
+    ::sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
+void EndBySignal(int sig) {
+    std::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    std::raise(sig);
+    ::sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    std::_Exit(128 + sig);
 }
 
 void InstallRecoveryHandlers() {

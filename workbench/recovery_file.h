@@ -26,6 +26,13 @@ bool WriteRecoveryFile(int fd);
 // held copy, the line going to standard error, before the signal takes its course.
 void InstallRecoveryHandlers();
 
+// From here on SIGHUP, SIGTERM, SIGINT and SIGQUIT wait: veskor has begun to end other than by
+// Exit, and a second hang-up must not end it while it unwinds (the terminal's own handlers go
+// on the way) before the text is written.
+void HoldEndingSignals();
+// Ends the process by the signal, whose default action is put back and which no longer waits.
+[[noreturn]] void EndBySignal(int sig);
+
 // Forgets the copy and the directory (tests).
 void ResetRecovery();
 

@@ -74,23 +74,27 @@ int Run(int argc, char** argv) {
     veskor::platform::Machine machine(*backend);
     veskor::platform::MachineInstallation installed(machine);
     InstallDialogHooks();
-
-    if (!RunWorkbench(argc, argv)) {
-        // Memory ran out before the workbench could start: the settings are not written.
+    try {
+        if (!RunWorkbench(argc, argv)) {
+            // Memory ran out before the workbench could start: the settings are not written.
+            SwitchToProgram();
+            return 0;
+        }
         SwitchToProgram();
+        ResetRecovery();  // ended by the user's Exit: the text was saved or given up
+        bios::SetCursorPosition(Wb().programCursorX, Wb().programCursorY);
+        const bool written = WriteConfigFile() != 0;
+        ResetWorkbench();
+        if (!written) {
+            backend.reset();
+            std::fprintf(stderr, "veskor: cannot write %s\n", ConfigFilePath().c_str());
+            return 1;
+        }
         return 0;
+    } catch (...) {
+        HoldEndingSignals();  // before the backend's signal handlers go with it
+        throw;
     }
-    SwitchToProgram();
-    ResetRecovery();  // ended by the user's Exit: the text was saved or given up
-    bios::SetCursorPosition(Wb().programCursorX, Wb().programCursorY);
-    const bool written = WriteConfigFile() != 0;
-    ResetWorkbench();
-    if (!written) {
-        backend.reset();
-        std::fprintf(stderr, "veskor: cannot write %s\n", ConfigFilePath().c_str());
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -111,9 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const veskor::platform::TerminationRequested&) {
         KeepUnsavedText();
-        std::signal(SIGTERM, SIG_DFL);
-        std::raise(SIGTERM);
-        return 1;
+        EndBySignal(SIGTERM);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veskor: %s\n", e.what());
         KeepUnsavedText();
