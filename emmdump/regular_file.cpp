@@ -8,23 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_descriptor.h"
+
 namespace dorvik {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string CannotRead(int err) { return std::string("cannot be read: ") + std::strerror(err); }
 
@@ -34,13 +23,13 @@ FileBytes ReadRegularFile(const std::string& path, std::uintmax_t limit, const c
     FileBytes result;
     const std::string too_large = std::string("is larger than ") + limit_text;
     // Without O_NONBLOCK the open of a FIFO would wait for a writer.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
+    const veskor::platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
         result.refusal = CannotRead(errno);
         return result;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (::fstat(fd.Get(), &st) != 0) {
         result.refusal = CannotRead(errno);
         return result;
     }
@@ -64,7 +53,7 @@ FileBytes ReadRegularFile(const std::string& path, std::uintmax_t limit, const c
             }
             result.bytes.resize(std::min<std::uintmax_t>(limit + 1, result.bytes.size() * 2 + 1));
         }
-        const ssize_t n = ::read(fd.get(), result.bytes.data() + got, result.bytes.size() - got);
+        const ssize_t n = ::read(fd.Get(), result.bytes.data() + got, result.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.bytes.clear();

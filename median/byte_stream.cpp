@@ -26,29 +26,6 @@ void MemorySource::Seek(std::uint64_t offset) {
     position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes_.size()));
 }
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        Close();
-        fd_ = other.Release();
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor() { Close(); }
-
-int FileDescriptor::Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-int FileDescriptor::Close() {
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-}
-
 std::size_t FileSource::Read(std::uint8_t* buffer, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "file_descriptor.h"
+
 namespace median {
 
 class ByteSource {
@@ -50,26 +52,7 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-// A file descriptor owned for its lifetime.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor();
-
-    int Get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-    int Release();
-    // Closes now and returns errno of a failed close, or 0.
-    int Close();
-
-private:
-    int fd_ = -1;
-};
+using veskor::platform::FileDescriptor;
 
 class FileSource final : public ByteSource {
 public:

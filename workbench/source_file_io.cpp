@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,20 +18,6 @@ namespace veskor::workbench {
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
@@ -37,14 +25,14 @@ std::string ErrorText(int error) { return std::strerror(error); }
 
 SourceRead ReadWholeFile(const std::string& path, std::size_t limit) {
     SourceRead r;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
+    veskor::platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
         r.status = errno == ENOENT ? SourceRead::Missing : SourceRead::Failed;
         r.error = ErrorText(errno);
         return r;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (::fstat(fd.Get(), &st) != 0) {
         r.error = ErrorText(errno);
         return r;
     }
@@ -58,7 +46,7 @@ SourceRead ReadWholeFile(const std::string& path, std::size_t limit) {
     }
     std::vector<char> chunk(16384);
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+        const ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             r.error = ErrorText(errno);

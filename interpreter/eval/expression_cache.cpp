@@ -650,21 +650,7 @@ bool AssignConstant(Interpreter& in, const CompiledOp& constant) {
     if (!lvalue.IsAddress || lvalue.ConstBits != 0 || !IsPlainInteger(lvalue)) return false;
     const auto v = static_cast<std::uint32_t>(ConstantInteger(constant));
     const ProgramPointer at = lvalue.Value.Pointer();
-    Value8 stored;
-    switch (lvalue.Size) {
-        case 1:
-            in.memory.Store8(at, static_cast<std::uint8_t>(v));
-            stored.bytes[0] = static_cast<std::uint8_t>(v);
-            break;
-        case 2:
-            in.memory.Store16(at, static_cast<std::uint16_t>(v));
-            PutU16(stored.bytes.data(), static_cast<std::uint16_t>(v));
-            break;
-        default:
-            in.memory.Store32(at, v);
-            PutU32(stored.bytes.data(), v);
-            break;
-    }
+    const Value8 stored = StorePlainInteger(in, at, lvalue.Size, v);
     lvalue.Value = stored;
     lvalue.IsAddress = 0;
     return true;

@@ -240,21 +240,7 @@ bool AssignPlainInteger(Interpreter& in, StackItem& lvalue, const StackItem& rig
     PlainIntegerValue(in, right, value);  // a plain integer value: it always reads
     const auto v = static_cast<std::uint32_t>(value);
     const ProgramPointer at = lvalue.Value.Pointer();
-    Value8 stored;
-    switch (lvalue.Size) {
-        case 1:
-            in.memory.Store8(at, static_cast<std::uint8_t>(v));
-            stored.bytes[0] = static_cast<std::uint8_t>(v);
-            break;
-        case 2:
-            in.memory.Store16(at, static_cast<std::uint16_t>(v));
-            PutU16(stored.bytes.data(), static_cast<std::uint16_t>(v));
-            break;
-        default:
-            in.memory.Store32(at, v);
-            PutU32(stored.bytes.data(), v);
-            break;
-    }
+    const Value8 stored = StorePlainInteger(in, at, lvalue.Size, v);
     --in.ctx.Stackptr;
     StackItem& result = in.Top();
     result.Value = stored;

@@ -171,6 +171,27 @@ inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64
     return true;
 }
 
+// Stores the low bytes of v into the plain integer object of `size` bytes at `at` and answers
+// the value the object then holds, as the assignment's item carries it.
+inline Value8 StorePlainInteger(Interpreter& in, ProgramPointer at, std::int16_t size, std::uint32_t v) {
+    Value8 stored;
+    switch (size) {
+        case 1:
+            in.memory.Store8(at, static_cast<std::uint8_t>(v));
+            stored.bytes[0] = static_cast<std::uint8_t>(v);
+            break;
+        case 2:
+            in.memory.Store16(at, static_cast<std::uint16_t>(v));
+            PutU16(stored.bytes.data(), static_cast<std::uint16_t>(v));
+            break;
+        default:
+            in.memory.Store32(at, v);
+            PutU32(stored.bytes.data(), v);
+            break;
+    }
+    return stored;
+}
+
 void LoadLvalue(Interpreter& in, StackItem& item);
 void ConvertTop(Interpreter& in, std::uint8_t type);
 inline bool IsNumeric(const StackItem& item) {
