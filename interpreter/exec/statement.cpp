@@ -21,6 +21,18 @@
 namespace veskor::interp {
 namespace {
 
+// A guard is the innermost recovery point of setjmp for as long as it is registered.
+class GuardRegistration {
+public:
+    GuardRegistration(Execution& ex, StatementGuard& guard) : ex_(ex) { ex.guards.push_back(&guard); }
+    ~GuardRegistration() { ex_.guards.pop_back(); }
+    GuardRegistration(const GuardRegistration&) = delete;
+    GuardRegistration& operator=(const GuardRegistration&) = delete;
+
+private:
+    Execution& ex_;
+};
+
 bool Interrupted(const Interpreter& in) {
     const EngineFlags& f = in.flags;
     return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
@@ -847,11 +859,7 @@ void GuardedInitialiser(Interpreter& in, Execution& ex, const Variable& v) {
     guard.saved = in.ctx;
     guard.blockDepth = in.ctx.Curfunc != nullptr ? in.ctx.Curfunc->BlockDepth : 0;
     guard.initialised = &v;
-    struct Registration {
-        Execution& ex;
-        ~Registration() { ex.guards.pop_back(); }
-    } registration{ex};
-    ex.guards.push_back(&guard);
+    const GuardRegistration registration(ex, guard);
     bool rerun = false;
     for (;;) {
         try {
@@ -1054,11 +1062,7 @@ bool GuardedStatement(Interpreter& in, Execution& ex, bool blockLoop) {
     guard.nextData = in.ctx.NextData;
     guard.blockDepth = in.ctx.Curfunc != nullptr ? in.ctx.Curfunc->BlockDepth : 0;
     guard.blockLoop = blockLoop;
-    struct Registration {
-        Execution& ex;
-        ~Registration() { ex.guards.pop_back(); }
-    } registration{ex};
-    ex.guards.push_back(&guard);
+    const GuardRegistration registration(ex, guard);
     bool rerun = false;
     for (;;) {
         try {
