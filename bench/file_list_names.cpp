@@ -32,7 +32,6 @@ int main() {
     const double ms = std::chrono::duration<double, std::milli>(took).count();
     fs::current_path(previous);
     fs::remove_all(root);
-    std::printf("1000 names of 60 characters against \"%s\": %zu listed in %.2f ms\n", pattern,
-                names.size(), ms);
+    std::printf("1000 names of 60 characters against \"%s\": %zu listed in %.2f ms\n", pattern, names.size(), ms);
     return ms < 100.0 ? 0 : 1;
 }

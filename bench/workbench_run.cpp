@@ -67,8 +67,8 @@ struct Workbench {
         ResetLibrary();
         Lib().Config.colorTable = ColorScheme;
         StartMessaging();
-        Window* app = CreateWindow(APPLICATION, kApplicationTitle, 0, 0, -1, -1, &MainMenu(), nullptr,
-                                   WorkbenchHandler, WITH_STATUS_BAR);
+        Window* app = CreateWindow(APPLICATION, kApplicationTitle, 0, 0, -1, -1, &MainMenu(), nullptr, WorkbenchHandler,
+                                   WITH_STATUS_BAR);
         Wb().applWnd = app;
         const s16 side = SideInset(app), top = TopInset(app), bottom = BottomInset(app);
         Wb().editWnd = CreateWindow(EDITOR, nullptr, static_cast<s16>(app->rect.left + side),
@@ -92,7 +92,8 @@ std::string LongProgram() {
     std::string text;
     for (int i = 0; i < 199; ++i) {
         const std::string n = std::to_string(i);
-        text += "int f" + n + "(int a)\n{\n\tint b;\n\n\tb = a * 3 + " + n + ";\n\tif (b > 100)\n\t\tb = b - 100;\n"
+        text += "int f" + n + "(int a)\n{\n\tint b;\n\n\tb = a * 3 + " + n +
+                ";\n\tif (b > 100)\n\t\tb = b - 100;\n"
                 "\treturn b;\n}\n\n";
     }
     text += "int main()\n{\n\tint r;\n\n\tr = 0;\n\tif (r > 1)\n\t\tr = f0(r);\n\treturn r;\n}\n\n";
@@ -150,8 +151,9 @@ int main(int argc, char** argv) {
         const Figures insert = Keystrokes(wb, {'x', 'y', KEY_BACKSPACE, KEY_BACKSPACE}, 2000);
         const Figures moves = Keystrokes(wb, {KEY_DOWN, KEY_RIGHT, KEY_UP, KEY_LEFT}, 2000);
         const Figures pages = Keystrokes(wb, {KEY_PGDN, KEY_PGUP}, 1000);
-        std::printf("keystroke in a %d-line file (mean / worst, ms): type %.3f / %.2f, cursor %.3f / %.2f, page %.3f / %.2f\n",
-                    e->lineCount, insert.mean, insert.worst, moves.mean, moves.worst, pages.mean, pages.worst);
+        std::printf(
+            "keystroke in a %d-line file (mean / worst, ms): type %.3f / %.2f, cursor %.3f / %.2f, page %.3f / %.2f\n",
+            e->lineCount, insert.mean, insert.worst, moves.mean, moves.worst, pages.mean, pages.worst);
         ok = ok && std::max({insert.mean, moves.mean, pages.mean}) < kKeystrokeLimitMs;
 
         // The long program needs more than the default limits.

@@ -65,8 +65,8 @@ void Console::Print(std::string_view text) {
 
 void Console::PrintNumber(long long value) {
     std::string text = value < 0 ? "-" : " ";
-    const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     text += std::to_string(magnitude);
     text += ' ';
     Print(text);
@@ -107,7 +107,9 @@ bool Console::ReadLine(std::string& line) {
     return got;
 }
 
-void Console::Finish() { device_.Finish(cells_, wrapped_, row_, column_); }
+void Console::Finish() {
+    device_.Finish(cells_, wrapped_, row_, column_);
+}
 
 void Console::Seed(int row, int column, std::string_view text) {
     if (row < 1 || row > Rows() || column < 1 || column > kScreenColumns) return;

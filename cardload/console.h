@@ -25,7 +25,7 @@ public:
     virtual int StartRow() const = 0;
     virtual int StartColumn() const = 0;
     virtual void Put(int row, int column, std::string_view text) = 0;
-    virtual void ScrollUp() = 0;   // the whole screen one line up, a blank bottom line
+    virtual void ScrollUp() = 0;  // the whole screen one line up, a blank bottom line
     virtual void Clear() = 0;
     virtual void MoveCursor(int row, int column) = 0;
     // One typed line without its end; false at the end of input. The typing is echoed at the
@@ -69,7 +69,7 @@ private:
 
     ConsoleDevice& device_;
     std::vector<std::string> cells_;
-    std::vector<bool> wrapped_;   // per row: its text continues on the next row
+    std::vector<bool> wrapped_;  // per row: its text continues on the next row
     int row_ = 1;
     int column_ = 1;
 };
@@ -87,7 +87,10 @@ public:
     int StartColumn() const override { return startColumn_; }
     void Put(int row, int column, std::string_view text) override;
     void ScrollUp() override;
-    void Clear() override { firstWritten_ = 1; lastWritten_ = std::max(lastWritten_, 1); }
+    void Clear() override {
+        firstWritten_ = 1;
+        lastWritten_ = std::max(lastWritten_, 1);
+    }
     void MoveCursor(int, int) override {}
     bool ReadLine(std::string& line) override;
     void Finish(const std::vector<std::string>& rows, const std::vector<bool>& wrapped, int cursorRow,
@@ -99,7 +102,7 @@ private:
     int rows_;
     int startRow_;
     int startColumn_;
-    int firstWritten_ = 0;   // 0 until something is written
+    int firstWritten_ = 0;  // 0 until something is written
     int lastWritten_ = 0;
 };
 

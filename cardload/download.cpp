@@ -28,8 +28,7 @@ OutputPosition FindCommandLinePosition(const Console& console, bool& nameFound) 
     nameFound = false;
     if (row > 1) {
         std::string line;
-        for (int c = 1; c <= 40; ++c)
-            line += static_cast<char>(std::toupper(console.CharacterAt(row - 1, c)));
+        for (int c = 1; c <= 40; ++c) line += static_cast<char>(std::toupper(console.CharacterAt(row - 1, c)));
         const auto found = line.find(own);
         if (found != std::string::npos) {
             nameFound = true;
@@ -146,7 +145,7 @@ int DownloadMain(DownloadSetup& setup, const std::string& commandTail) {
             at.column += static_cast<int>(CommandTailName(commandTail).size()) + 1;
             console.Locate(at.row, at.column);
         } else {
-            console.Print(name + " ");   // the command is not on the screen: show what is loaded
+            console.Print(name + " ");  // the command is not on the screen: show what is loaded
         }
     } else {
         console.Print("Enter filename to download ? ");

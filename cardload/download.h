@@ -16,11 +16,11 @@
 namespace cardload {
 
 // Control register values of the loading protocol.
-inline constexpr std::uint8_t kCtlStart = 13;      // disable card, address reset, clock bit
-inline constexpr std::uint8_t kCtlIdle = 9;        // disable card, clock bit
-inline constexpr std::uint8_t kCtlWrite = 11;      // idle plus the write bit
-inline constexpr std::uint8_t kCtlClockLow = 8;    // idle without the clock bit
-inline constexpr std::uint8_t kCtlRelease = 1;     // disable bit cleared
+inline constexpr std::uint8_t kCtlStart = 13;    // disable card, address reset, clock bit
+inline constexpr std::uint8_t kCtlIdle = 9;      // disable card, clock bit
+inline constexpr std::uint8_t kCtlWrite = 11;    // idle plus the write bit
+inline constexpr std::uint8_t kCtlClockLow = 8;  // idle without the clock bit
+inline constexpr std::uint8_t kCtlRelease = 1;   // disable bit cleared
 inline constexpr int kProgressStep = 64;
 inline constexpr const char* kOwnName = "TARNELO";
 inline constexpr const char* kFailureTune = "T255DCBA";

@@ -58,26 +58,26 @@ int PortTestMain(Console& console, Keyboard& keyboard, PrinterPort& port) {
     DrawMenu(console);
     for (;;) {
         const auto key = keyboard.WaitKey();
-        if (!key) break;   // the input has ended: as Q
+        if (!key) break;  // the input has ended: as Q
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>((*key)[0])));
         if (key->size() == 1) {
             switch (c) {
-            case 'Q': console.Finish(); return 0;
-            case 'R': controlValue = kAddressReset; break;
-            case 'A': controlValue = kClockAddress; break;
-            case 'W': controlValue = kWriteLine; break;
-            case 'D': controlValue = kDisableCard; break;
-            case 'F':
-                for (int cycle = 0; cycle < kFlashCycles; ++cycle) {
-                    WriteBoth(console, port, 255, 255);
-                    keyboard.Sleep(kOneSecondTicks);
-                    WriteBoth(console, port, 0, 0);
-                    keyboard.Sleep(kOneSecondTicks);
-                }
-                break;
-            default:
-                if (c >= '0' && c <= '7') dataValue = static_cast<std::uint8_t>(1u << (c - '0'));
-                break;
+                case 'Q': console.Finish(); return 0;
+                case 'R': controlValue = kAddressReset; break;
+                case 'A': controlValue = kClockAddress; break;
+                case 'W': controlValue = kWriteLine; break;
+                case 'D': controlValue = kDisableCard; break;
+                case 'F':
+                    for (int cycle = 0; cycle < kFlashCycles; ++cycle) {
+                        WriteBoth(console, port, 255, 255);
+                        keyboard.Sleep(kOneSecondTicks);
+                        WriteBoth(console, port, 0, 0);
+                        keyboard.Sleep(kOneSecondTicks);
+                    }
+                    break;
+                default:
+                    if (c >= '0' && c <= '7') dataValue = static_cast<std::uint8_t>(1u << (c - '0'));
+                    break;
             }
         }
         WriteBoth(console, port, controlValue, dataValue);

@@ -60,7 +60,9 @@ void TakeKeys(const std::vector<veskor::platform::InputEvent>& events, std::dequ
 
 volatile std::sig_atomic_t resized = 0;
 
-void CatchResize(int) { resized = 1; }
+void CatchResize(int) {
+    resized = 1;
+}
 
 constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
@@ -139,7 +141,8 @@ void TerminalDevice::AskCursor() {
     std::string reply;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (reply.empty() || reply.back() != 'R') {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{inFd_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -298,7 +301,8 @@ void TerminalKeyboard::Sleep(int ticks) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ticks * 10000 / 182);
     const std::size_t before = keys_.size();
     while (!ended_ && keys_.size() == before) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
         const auto wait = decoder_.Pending() ? std::min(left, escDelay_) : left;
         if (!ReadSome(wait)) ended_ = true;

@@ -45,7 +45,7 @@ public:
 private:
     void Send(std::string_view bytes);
     void AskCursor();
-    void Show(std::string_view bytes);   // sent unless the notice stands in place of the screen
+    void Show(std::string_view bytes);  // sent unless the notice stands in place of the screen
 
     int inFd_;
     int outFd_;
@@ -53,7 +53,7 @@ private:
     int startRow_ = 1;
     int startColumn_ = 1;
     bool fullScreen_;
-    std::vector<std::string> shown_;   // full-screen mode: the screen's rows
+    std::vector<std::string> shown_;  // full-screen mode: the screen's rows
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     bool noticeShown_ = false;

@@ -21,7 +21,7 @@ private:
     void Record(const char* reg, std::uint8_t value) {
         char hex[3];
         std::snprintf(hex, sizeof hex, "%02X", value);
-        out_ << reg << ' ' << hex << std::endl;   // flushed: the trace is read while the program runs
+        out_ << reg << ' ' << hex << std::endl;  // flushed: the trace is read while the program runs
         if (!out_) throw PortError("Printer port trace: cannot write " + path_);
     }
     std::ofstream out_;
@@ -30,6 +30,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> OpenTrace(const std::string& path) { return std::make_unique<TracePort>(path); }
+std::unique_ptr<PrinterPort> OpenTrace(const std::string& path) {
+    return std::make_unique<TracePort>(path);
+}
 
 }  // namespace cardload

@@ -72,18 +72,21 @@ private:
     void Articulation() {
         if (at_ >= text_.size()) throw TuneError();
         switch (std::toupper(static_cast<unsigned char>(text_[at_++]))) {
-        case 'N': fraction_ = 7.0 / 8.0; break;
-        case 'L': fraction_ = 1.0; break;
-        case 'S': fraction_ = 3.0 / 4.0; break;
-        case 'F': case 'B': break;   // foreground or background play: the same here
-        default: throw TuneError();
+            case 'N': fraction_ = 7.0 / 8.0; break;
+            case 'L': fraction_ = 1.0; break;
+            case 'S': fraction_ = 3.0 / 4.0; break;
+            case 'F':
+            case 'B': break;  // foreground or background play: the same here
+            default: throw TuneError();
         }
     }
     Tone Note(char letter) {
-        static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
+        static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
         int semitone = kSemitone[letter - 'A'];
-        if (at_ < text_.size() && (text_[at_] == '#' || text_[at_] == '+')) ++at_, ++semitone;
-        else if (at_ < text_.size() && text_[at_] == '-') ++at_, --semitone;
+        if (at_ < text_.size() && (text_[at_] == '#' || text_[at_] == '+'))
+            ++at_, ++semitone;
+        else if (at_ < text_.size() && text_[at_] == '-')
+            ++at_, --semitone;
         const int length = HasDigit() ? Number(1, 64) : length_;
         const int key = octave_ * 12 + semitone;
         if (key < 0 || key > 83) throw TuneError();
@@ -124,7 +127,9 @@ public:
 
 }  // namespace
 
-std::vector<Tone> ParseTune(std::string_view tune) { return TuneReader(tune).Read(); }
+std::vector<Tone> ParseTune(std::string_view tune) {
+    return TuneReader(tune).Read();
+}
 
 void BellSpeaker::Play(const std::vector<Tone>& tones) {
     for (const Tone& tone : tones) {
@@ -147,6 +152,8 @@ std::unique_ptr<Speaker> SpeakerFromEnvironment(int fd) {
     return std::make_unique<SilentSpeaker>();
 }
 
-void PlayTune(Speaker& speaker, std::string_view tune) { speaker.Play(ParseTune(tune)); }
+void PlayTune(Speaker& speaker, std::string_view tune) {
+    speaker.Play(ParseTune(tune));
+}
 
 }  // namespace cardload

@@ -13,9 +13,9 @@ namespace cardload {
 
 // frequency 0 is a pause.
 struct Tone {
-    int frequency = 0;   // Hz, rounded
-    int toneMs = 0;      // sounding
-    int restMs = 0;      // silence after it (the articulation's gap)
+    int frequency = 0;  // Hz, rounded
+    int toneMs = 0;     // sounding
+    int restMs = 0;     // silence after it (the articulation's gap)
     bool operator==(const Tone&) const = default;
 };
 

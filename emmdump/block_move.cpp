@@ -56,8 +56,10 @@ MoveResult BlockMover::CopyByInt15(std::uint32_t address, FarPointer destination
     r.cx = static_cast<std::uint16_t>((count + 1) / 2);
     r.es = kDescriptorTable.segment;
     r.si = kDescriptorTable.offset;
-    if (rom_entry_) machine_.CallFar(kRomInt15Entry, r, true);
-    else machine_.Interrupt(0x15, r);
+    if (rom_entry_)
+        machine_.CallFar(kRomInt15Entry, r, true);
+    else
+        machine_.Interrupt(0x15, r);
     return r.carry ? MoveResult::kFailed : MoveResult::kDone;
 }
 

@@ -23,7 +23,9 @@ bool ReportCopy(MoveResult result, std::ostream& out) {
     switch (result) {
         case MoveResult::kDone: return false;
         case MoveResult::kFailed: out << "block move failed\n"; return true;
-        case MoveResult::kOutOfReach: out << "import structure above 16 MB: out of the block move's reach\n"; return true;
+        case MoveResult::kOutOfReach:
+            out << "import structure above 16 MB: out of the block move's reach\n";
+            return true;
     }
     return true;
 }

@@ -67,8 +67,7 @@ std::uint32_t GetImportStructAddress(Machine& machine, std::uint16_t handle, std
         return 0;
     }
     machine.ReadMemory(kIoctlRecord.Linear(), record);
-    const std::uint32_t address =
-        record[0] | record[1] << 8 | record[2] << 16 | std::uint32_t{record[3]} << 24;
+    const std::uint32_t address = record[0] | record[1] << 8 | record[2] << 16 | std::uint32_t{record[3]} << 24;
     out << Format("emm import structure address:%08lx\n", static_cast<unsigned long>(address));
     out << Format("emm import structure version:%02x%02x\n", record[5], record[4]);
     return address;

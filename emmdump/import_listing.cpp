@@ -42,7 +42,9 @@ private:
     std::size_t at_ = 0;
 };
 
-unsigned long Long(std::uint32_t v) { return v; }
+unsigned long Long(std::uint32_t v) {
+    return v;
+}
 
 // The text up to its first NUL; bytes that are not printable ASCII are shown as \xHH so that
 // memory contents cannot drive the terminal.
@@ -181,10 +183,8 @@ std::string DumpDecoded(std::span<const std::uint8_t> copy, std::size_t size, bo
     return out;
 }
 
-std::string DumpImportStruct(std::span<const std::uint8_t> copy, std::uint32_t address, bool raw,
-                             bool detailed) {
-    const std::uint16_t size_field =
-        copy.size() >= 4 ? static_cast<std::uint16_t>(copy[2] | copy[3] << 8) : 0;
+std::string DumpImportStruct(std::span<const std::uint8_t> copy, std::uint32_t address, bool raw, bool detailed) {
+    const std::uint16_t size_field = copy.size() >= 4 ? static_cast<std::uint16_t>(copy[2] | copy[3] << 8) : 0;
     const std::size_t size = std::min<std::size_t>(size_field, copy.size());
     std::string out = Format("sizeof EMM import struct:0x%x bytes\n", size_field);
     out += raw ? DumpRaw(copy, address, size) : DumpDecoded(copy, size, detailed);

@@ -8,7 +8,9 @@ namespace dorvik {
 
 namespace {
 
-std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | value % 10); }
+std::uint8_t Bcd(int value) {
+    return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | value % 10);
+}
 
 constexpr std::uint16_t kFileNotFound = 2;
 constexpr std::uint16_t kInvalidHandle = 6;
@@ -35,19 +37,18 @@ void LinuxHost::Interrupt(std::uint8_t vector, Registers& regs) {
             regs.ax = regs.ah() == 0x3D ? kFileNotFound : kInvalidHandle;
             regs.carry = true;
             return;
-        case 0x2F:
-            return;  // nobody answers a multiplex broadcast
+        case 0x2F: return;  // nobody answers a multiplex broadcast
         case 0x15:
             regs.set_ah(kFunctionNotSupported);
             regs.carry = true;
             return;
-        default:
-            regs.carry = true;
-            return;
+        default: regs.carry = true; return;
     }
 }
 
-void LinuxHost::CallFar(FarPointer, Registers& regs, bool) { regs.carry = true; }
+void LinuxHost::CallFar(FarPointer, Registers& regs, bool) {
+    regs.carry = true;
+}
 
 void LinuxHost::ReadMemory(std::uint32_t address, std::span<std::uint8_t> out) {
     memory_.Read(address, out);

@@ -68,9 +68,8 @@ MachineDescription ParseMachineFile(const std::string& text, const std::string& 
                 m.ioctl.reset();
             } else {
                 need(2);
-                m.ioctl = MachineDescription::Ioctl{
-                    static_cast<std::uint32_t>(Hex(args[0], 0xFFFFFFFF, line)),
-                    static_cast<std::uint16_t>(Hex(args[1], 0xFFFF, line))};
+                m.ioctl = MachineDescription::Ioctl{static_cast<std::uint32_t>(Hex(args[0], 0xFFFFFFFF, line)),
+                                                    static_cast<std::uint16_t>(Hex(args[1], 0xFFFF, line))};
             }
         } else if (key == "entry") {
             need(1);
@@ -81,8 +80,7 @@ MachineDescription ParseMachineFile(const std::string& text, const std::string& 
             m.move_fails = !choice("ok", "fail");
         } else if (key == "memory") {
             need(2);
-            m.images.push_back({Relative(folder, args[0]),
-                                static_cast<std::uint32_t>(Hex(args[1], 0xFFFFFFFF, line))});
+            m.images.push_back({Relative(folder, args[0]), static_cast<std::uint32_t>(Hex(args[1], 0xFFFFFFFF, line))});
         } else if (key == "log") {
             need(1);
             m.log_path = Relative(folder, args[0]);

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::cout.flush();
     if (!std::cout) status = Refuse("the listing could not be written");
     if (simulated != nullptr && simulated->LogWriteError() != 0)
-        status = Refuse("call log " + simulated->LogPath() + " could not be written: " +
-                        std::strerror(simulated->LogWriteError()));
+        status = Refuse("call log " + simulated->LogPath() +
+                        " could not be written: " + std::strerror(simulated->LogWriteError()));
     return status;
 }

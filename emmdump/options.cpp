@@ -6,12 +6,18 @@ namespace dorvik {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
     Options o;
     for (const std::string& a : args) {
-        if (a == "-30") o.windows_version = 0x0300;
-        else if (a == "-31") o.windows_version = 0x030A;
-        else if (a == "-386max") o.use_rom_entry = true;
-        else if (a == "-r") o.raw_dump = true;
-        else if (a == "-d") o.detailed = true;
-        else return std::nullopt;
+        if (a == "-30")
+            o.windows_version = 0x0300;
+        else if (a == "-31")
+            o.windows_version = 0x030A;
+        else if (a == "-386max")
+            o.use_rom_entry = true;
+        else if (a == "-r")
+            o.raw_dump = true;
+        else if (a == "-d")
+            o.detailed = true;
+        else
+            return std::nullopt;
     }
     return o;
 }

@@ -14,8 +14,9 @@ namespace dorvik {
 
 namespace {
 
-
-std::string CannotRead(int err) { return std::string("cannot be read: ") + std::strerror(err); }
+std::string CannotRead(int err) {
+    return std::string("cannot be read: ") + std::strerror(err);
+}
 
 }  // namespace
 

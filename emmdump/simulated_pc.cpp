@@ -37,13 +37,16 @@ bool SameName(const std::string& a, const std::string& b) {
     });
 }
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t U24(const std::uint8_t* p) { return p[0] | p[1] << 8 | std::uint32_t{p[2]} << 16; }
+std::uint16_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+std::uint32_t U24(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | std::uint32_t{p[2]} << 16;
+}
 
 }  // namespace
 
-SimulatedPc::SimulatedPc(MachineDescription description, PhysicalMemory memory,
-                         std::unique_ptr<std::ostream> log)
+SimulatedPc::SimulatedPc(MachineDescription description, PhysicalMemory memory, std::unique_ptr<std::ostream> log)
     : description_(std::move(description)),
       memory_(std::move(memory)),
       log_(std::move(log)),
@@ -53,7 +56,9 @@ std::string SimulatedPc::State() const {
     return std::string("if=") + (interrupts_enabled_ ? "1" : "0") + " v86=" + (v86_active_ ? "on " : "off");
 }
 
-void SimulatedPc::Log(const std::string& call, const std::string& answer) { LogAs(State(), call, answer); }
+void SimulatedPc::Log(const std::string& call, const std::string& answer) {
+    LogAs(State(), call, answer);
+}
 
 void SimulatedPc::LogAs(const std::string& state, const std::string& call, const std::string& answer) {
     if (!log_ || log_error_ != 0) return;
@@ -89,16 +94,14 @@ void SimulatedPc::Interrupt(std::uint8_t vector, Registers& regs) {
         case 0x2F: Multiplex(regs); return;
         case 0x15: MoveByInt15("int 15h", regs); return;
         case 0x1F: MoveByInt1F(regs); return;
-        default:
-            Log("int " + Hex(vector, 2) + "h ax=" + Hex(regs.ax, 4), "no service");
-            regs.carry = true;
+        default: Log("int " + Hex(vector, 2) + "h ax=" + Hex(regs.ax, 4), "no service"); regs.carry = true;
     }
 }
 
 // Class 1 keeps a date in its clock; class 2 answers AH=12h and leaves the carry clear.
 void SimulatedPc::Clock(Registers& regs) {
-    const std::string call = "int 1Ah ah=" + Hex(regs.ah(), 2) + "h cx=" + Hex(regs.cx, 4) +
-                             " cf=" + (regs.carry ? "1" : "0");
+    const std::string call =
+        "int 1Ah ah=" + Hex(regs.ah(), 2) + "h cx=" + Hex(regs.cx, 4) + " cf=" + (regs.carry ? "1" : "0");
     if (regs.ah() == 0x04 && description_.machine_class == 1) {
         regs.cx = static_cast<std::uint16_t>(description_.century << 8 | 0x26);
         regs.dx = 0x1226;
@@ -117,8 +120,8 @@ void SimulatedPc::Dos(Registers& regs) {
         memory_.Read(FarPointer{regs.ds, regs.dx}.Linear(), raw);
         const std::string name(raw.begin(), std::find(raw.begin(), raw.end(), 0));
         const std::string call = "int 21h ah=3Dh al=" + Hex(regs.al(), 2) + "h name=\"" + name + "\"";
-        const bool present = std::ranges::any_of(description_.devices,
-                                                 [&](const std::string& d) { return SameName(d, name); });
+        const bool present =
+            std::ranges::any_of(description_.devices, [&](const std::string& d) { return SameName(d, name); });
         if (present) {
             regs.ax = next_handle_++;
             open_devices_[regs.ax] = name;
@@ -143,9 +146,9 @@ void SimulatedPc::Dos(Registers& regs) {
         } else {
             const auto& reply = *description_.ioctl;
             const std::uint8_t record[6] = {
-                static_cast<std::uint8_t>(reply.address), static_cast<std::uint8_t>(reply.address >> 8),
+                static_cast<std::uint8_t>(reply.address),       static_cast<std::uint8_t>(reply.address >> 8),
                 static_cast<std::uint8_t>(reply.address >> 16), static_cast<std::uint8_t>(reply.address >> 24),
-                static_cast<std::uint8_t>(reply.version), static_cast<std::uint8_t>(reply.version >> 8)};
+                static_cast<std::uint8_t>(reply.version),       static_cast<std::uint8_t>(reply.version >> 8)};
             const std::size_t n = std::min<std::size_t>(regs.cx, sizeof record);
             memory_.Write(buffer.Linear(), {record, n});
             regs.ax = static_cast<std::uint16_t>(n);
@@ -180,8 +183,7 @@ void SimulatedPc::Multiplex(Registers& regs) {
 }
 
 void SimulatedPc::CallFar(FarPointer target, Registers& regs, bool push_flags) {
-    const std::string call = std::string("call ") + Far(target.segment, target.offset) +
-                             (push_flags ? " pushf" : "");
+    const std::string call = std::string("call ") + Far(target.segment, target.offset) + (push_flags ? " pushf" : "");
     if (!description_.entry.IsNull() && target.Packed() == description_.entry.Packed()) {
         const std::string before = State();
         if (description_.switch_works && (regs.ax == 0 || regs.ax == 1)) v86_active_ = regs.ax == 1;
@@ -215,8 +217,8 @@ void SimulatedPc::MoveByInt15(const char* how, Registers& regs) {
     if (description_.machine_class != 1 || regs.ah() != 0x87) {
         regs.set_ah(0x86);
         regs.carry = true;
-    } else if (description_.move_fails || src[5] != 0x93 || dst[5] != 0x93 ||
-               std::size_t{U16(src)} + 1 < bytes || std::size_t{U16(dst)} + 1 < bytes) {
+    } else if (description_.move_fails || src[5] != 0x93 || dst[5] != 0x93 || std::size_t{U16(src)} + 1 < bytes ||
+               std::size_t{U16(dst)} + 1 < bytes) {
         regs.set_ah(0x03);
         regs.carry = true;
     } else {
@@ -232,16 +234,15 @@ void SimulatedPc::MoveByInt15(const char* how, Registers& regs) {
 // The second class's block move: 32-bit bases (bytes 2 to 4 and 7), CX bytes, the table at ES:BX.
 void SimulatedPc::MoveByInt1F(Registers& regs) {
     const FarPointer at{regs.es, regs.bx};
-    const std::string call = "int 1Fh ah=" + Hex(regs.ah(), 2) + "h cx=" + Hex(regs.cx, 4) + " es:bx=" +
-                             Far(regs.es, regs.bx) + " si=" + Hex(regs.si, 4) + " di=" + Hex(regs.di, 4) +
+    const std::string call = "int 1Fh ah=" + Hex(regs.ah(), 2) + "h cx=" + Hex(regs.cx, 4) +
+                             " es:bx=" + Far(regs.es, regs.bx) + " si=" + Hex(regs.si, 4) + " di=" + Hex(regs.di, 4) +
                              " cf=" + (regs.carry ? "1" : "0") + " table=" + DescriptorTableText(at);
     std::array<std::uint8_t, kTableSize> table{};
     memory_.Read(at.Linear(), table);
     const std::uint8_t* src = &table[kSourceDescriptor];
     const std::uint8_t* dst = &table[kDestinationDescriptor];
-    if (description_.machine_class != 2 || regs.ah() != 0x90 || description_.move_fails ||
-        src[5] != 0x93 || dst[5] != 0x93 || std::size_t{U16(src)} + 1 < regs.cx ||
-        std::size_t{U16(dst)} + 1 < regs.cx) {
+    if (description_.machine_class != 2 || regs.ah() != 0x90 || description_.move_fails || src[5] != 0x93 ||
+        dst[5] != 0x93 || std::size_t{U16(src)} + 1 < regs.cx || std::size_t{U16(dst)} + 1 < regs.cx) {
         regs.carry = true;
     } else {
         std::vector<std::uint8_t> data(regs.cx);

@@ -18,8 +18,7 @@ namespace dorvik {
 class SimulatedPc : public Machine {
 public:
     // `log` may be null: the calls are then not written anywhere.
-    SimulatedPc(MachineDescription description, PhysicalMemory memory,
-                std::unique_ptr<std::ostream> log);
+    SimulatedPc(MachineDescription description, PhysicalMemory memory, std::unique_ptr<std::ostream> log);
 
     void Interrupt(std::uint8_t vector, Registers& regs) override;
     void CallFar(FarPointer target, Registers& regs, bool push_flags) override;

@@ -9,8 +9,8 @@ namespace {
 
 struct CmdArg {
     const char* argstring;
-    bool Context::*flag;         // or null
-    bool takes_file_name;        // "-f": the next argument is the pattern
+    bool Context::*flag;   // or null
+    bool takes_file_name;  // "-f": the next argument is the pattern
     int numargs;
     const char* helpstring;
 };

@@ -61,14 +61,18 @@ std::size_t ExeFile::ReadSome(std::uint8_t* dest, std::size_t n) {
     return std::fread(dest, 1, n, fp_);
 }
 
-bool ExeFile::Read(std::uint8_t* dest, std::size_t n) { return ReadSome(dest, n) == n; }
+bool ExeFile::Read(std::uint8_t* dest, std::size_t n) {
+    return ReadSome(dest, n) == n;
+}
 
 bool ExeFile::Read(std::vector<std::uint8_t>& dest, std::size_t n) {
     dest.assign(n, 0);
     return Read(dest.data(), n);
 }
 
-bool ExeFile::ReadU8(std::uint8_t& v) { return Read(&v, 1); }
+bool ExeFile::ReadU8(std::uint8_t& v) {
+    return Read(&v, 1);
+}
 
 bool ExeFile::ReadU16(std::uint16_t& v) {
     std::uint8_t b[2];

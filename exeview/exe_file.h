@@ -39,7 +39,10 @@ public:
     // Special files (FIFOs, devices) are refused without blocking.
     bool Open(const std::string& name);
     // Takes over a stream opened elsewhere (tests, the fuzz target).
-    void Adopt(std::FILE* stream) { Close(); fp_ = stream; }
+    void Adopt(std::FILE* stream) {
+        Close();
+        fp_ = stream;
+    }
     void Close();
     bool IsOpen() const { return fp_ != nullptr; }
 

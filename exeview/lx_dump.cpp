@@ -21,19 +21,53 @@ const char* PageFlagName(std::uint16_t flags) {
 }
 
 const char* const kResourceTypes[20] = {
-    nullptr,     "POINTER",  "BITMAP",      "MENU",     "DIALOG",    "STRING",    "FONTDIR",
-    "FONT",      "ACCELTABLE", "RCDATA",    "MESSAGE",  "DLGINCLUDE", "VKEYTBL",  "CHARTBL",
-    "DISPLAYINFO", "FKASHORT", "FKALONG",   "HELPTABLE", "HELPSUBTABLE", "FDDIR",
+    nullptr,       "POINTER",    "BITMAP",  "MENU",      "DIALOG",       "STRING",  "FONTDIR",
+    "FONT",        "ACCELTABLE", "RCDATA",  "MESSAGE",   "DLGINCLUDE",   "VKEYTBL", "CHARTBL",
+    "DISPLAYINFO", "FKASHORT",   "FKALONG", "HELPTABLE", "HELPSUBTABLE", "FDDIR",
 };
 
 const char* const kWordLabels[41] = {
-    "ModuleVersion", "ModFlags", "ModNumPgs", "EIPObjNum", "EIP", "ESPObjNum", "Esp", "PgSize",
-    "PgOfsShift", "FixupSectionSize", "FixupCksum", "LdrSecSize", "LdrSecCksum", "ObjTblOfs",
-    "NumObjects", "ObjPgTblOfs", "ObjIterPgsOfs", "RscTblOfs", "NumRscTblEnt", "ResNameTblOfs",
-    "EntryTblOfs", "ModDirOfs", "NumModDirs", "FixupPgTblOfs", "FixupRecTblOfs", "ImpModTblOfs",
-    "NumImpModEnt", "ImpProcTblOfs", "PerPgCksumOfs", "DataPgOfs", "NumPreloadPg", "NResNameTblOfs",
-    "NResNameTblLen", "NResNameTblCksum", "AutoDSObj", "DebugInfoOfs", "DebugInfoLen",
-    "NumInstPreload", "NumInstDemand", "HeapSize", "StackSize",
+    "ModuleVersion",
+    "ModFlags",
+    "ModNumPgs",
+    "EIPObjNum",
+    "EIP",
+    "ESPObjNum",
+    "Esp",
+    "PgSize",
+    "PgOfsShift",
+    "FixupSectionSize",
+    "FixupCksum",
+    "LdrSecSize",
+    "LdrSecCksum",
+    "ObjTblOfs",
+    "NumObjects",
+    "ObjPgTblOfs",
+    "ObjIterPgsOfs",
+    "RscTblOfs",
+    "NumRscTblEnt",
+    "ResNameTblOfs",
+    "EntryTblOfs",
+    "ModDirOfs",
+    "NumModDirs",
+    "FixupPgTblOfs",
+    "FixupRecTblOfs",
+    "ImpModTblOfs",
+    "NumImpModEnt",
+    "ImpProcTblOfs",
+    "PerPgCksumOfs",
+    "DataPgOfs",
+    "NumPreloadPg",
+    "NResNameTblOfs",
+    "NResNameTblLen",
+    "NResNameTblCksum",
+    "AutoDSObj",
+    "DebugInfoOfs",
+    "DebugInfoLen",
+    "NumInstPreload",
+    "NumInstDemand",
+    "HeapSize",
+    "StackSize",
 };
 
 struct ModFlagLine {
@@ -41,14 +75,14 @@ struct ModFlagLine {
     const char* line;
 };
 const ModFlagLine kModFlagLines[] = {
-    {1u << 0, "Module flag MODF_RESERVED1 set\n"},     {1u << 1, "Module flag MODF_RESERVED2 set\n"},
-    {1u << 2, "Module flag MODF_PERPROCLIB set\n"},    {1u << 3, "Module flag MODF_RESERVED3 set\n"},
-    {1u << 4, "Module flag MODF_INTERNALFIX set\n"},   {1u << 5, "Module flag MODF_EXTERNALFIX set\n"},
-    {1u << 6, "Module flag MODF_RESERVED4 set\n"},     {1u << 7, "Module flag MODF_RESERVED5 set\n"},
-    {1u << 8, "Module flag MODF_NOWINCOMPAT set\n"},   {1u << 9, "Module flag MODF_WINCOMPAT set\n"},
-    {3u << 8, "Module flag MODF_USESWINAPIU set\n"},   {1u << 10, "Module flag MODF_RESERVED6 set\n"},
-    {1u << 11, "Module flag MODF_RESERVED7 set\n"},    {1u << 12, "Module flag MODF_RESERVED8 set\n"},
-    {1u << 13, "Module flag MODF_NOTLOADABLE set\n"},  {1u << 14, "Module flag MODF_RESERVED9 set\n"},
+    {1u << 0, "Module flag MODF_RESERVED1 set\n"},           {1u << 1, "Module flag MODF_RESERVED2 set\n"},
+    {1u << 2, "Module flag MODF_PERPROCLIB set\n"},          {1u << 3, "Module flag MODF_RESERVED3 set\n"},
+    {1u << 4, "Module flag MODF_INTERNALFIX set\n"},         {1u << 5, "Module flag MODF_EXTERNALFIX set\n"},
+    {1u << 6, "Module flag MODF_RESERVED4 set\n"},           {1u << 7, "Module flag MODF_RESERVED5 set\n"},
+    {1u << 8, "Module flag MODF_NOWINCOMPAT set\n"},         {1u << 9, "Module flag MODF_WINCOMPAT set\n"},
+    {3u << 8, "Module flag MODF_USESWINAPIU set\n"},         {1u << 10, "Module flag MODF_RESERVED6 set\n"},
+    {1u << 11, "Module flag MODF_RESERVED7 set\n"},          {1u << 12, "Module flag MODF_RESERVED8 set\n"},
+    {1u << 13, "Module flag MODF_NOTLOADABLE set\n"},        {1u << 14, "Module flag MODF_RESERVED9 set\n"},
     {1u << 30, "Module flag MODF_PERPROCLIBTERM is set.\n"},
 };
 
@@ -227,7 +261,8 @@ void DumpLXTables(const LxImage& img, Context& ctx) {
             std::fprintf(o, "\t%u", unsigned{r.name_id});
             std::fprintf(o, "\t%lu", static_cast<unsigned long>(r.size));
             std::fprintf(o, "\t%u", unsigned{r.object});
-            std::fprintf(o, "\t%lu (0x%lx)", static_cast<unsigned long>(r.offset), static_cast<unsigned long>(r.offset));
+            std::fprintf(o, "\t%lu (0x%lx)", static_cast<unsigned long>(r.offset),
+                         static_cast<unsigned long>(r.offset));
             if (r.type_id >= 1 && r.type_id <= 19)
                 std::fprintf(o, "\t(%u) %s", unsigned{r.type_id}, kResourceTypes[r.type_id]);
             else

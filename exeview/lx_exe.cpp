@@ -261,7 +261,7 @@ private:
             std::vector<std::uint8_t> data;
             if (!file_.Seek(pos) || !file_.Read(data, pg.size)) {
                 ReportFailure(ctx_, "Couldn't read page[%d] at %lld, flags %x, size %d!!\n", static_cast<int>(i),
-                             static_cast<long long>(pos), unsigned{pg.flags}, int{pg.size});
+                              static_cast<long long>(pos), unsigned{pg.flags}, int{pg.size});
                 return Fail("LoadPages error!\n");
             }
             img_.page_data[i] = std::move(data);

@@ -25,19 +25,53 @@ inline constexpr std::size_t kLxHeaderBodySize = 174;
 
 // Indexes into LxHeader::words, in field order.
 enum LxWord : int {
-    ModVersion, ModFlags, ModNumPgs, EIPObjNum, EIP, ESPObjNum, Esp, PgSize, PgOfsShift,
-    FixupSectionSize, FixupCksum, LdrSecSize, LdrSecCksum, ObjTblOfs, NumObjects, ObjPgTblOfs,
-    ObjIterPgsOfs, RscTblOfs, NumRscTblEnt, ResNameTblOfs, EntryTblOfs, ModDirOfs, NumModDirs,
-    FixupPgTblOfs, FixupRecTblOfs, ImpModTblOfs, NumImpModEnt, ImpProcTblOfs, PerPgCksumOfs,
-    DataPgOfs, NumPreloadPg, NResNameTblOfs, NResNameTblLen, NResNameTblCksum, AutoDSObj,
-    DebugInfoOfs, DebugInfoLen, NumInstPreload, NumInstDemand, HeapSize, StackSize,
+    ModVersion,
+    ModFlags,
+    ModNumPgs,
+    EIPObjNum,
+    EIP,
+    ESPObjNum,
+    Esp,
+    PgSize,
+    PgOfsShift,
+    FixupSectionSize,
+    FixupCksum,
+    LdrSecSize,
+    LdrSecCksum,
+    ObjTblOfs,
+    NumObjects,
+    ObjPgTblOfs,
+    ObjIterPgsOfs,
+    RscTblOfs,
+    NumRscTblEnt,
+    ResNameTblOfs,
+    EntryTblOfs,
+    ModDirOfs,
+    NumModDirs,
+    FixupPgTblOfs,
+    FixupRecTblOfs,
+    ImpModTblOfs,
+    NumImpModEnt,
+    ImpProcTblOfs,
+    PerPgCksumOfs,
+    DataPgOfs,
+    NumPreloadPg,
+    NResNameTblOfs,
+    NResNameTblLen,
+    NResNameTblCksum,
+    AutoDSObj,
+    DebugInfoOfs,
+    DebugInfoLen,
+    NumInstPreload,
+    NumInstDemand,
+    HeapSize,
+    StackSize,
 };
 
 LxHeader ParseLxHeader(const std::uint8_t* body);
 
 struct LxObject {
-    std::uint32_t size = 0, reloc_base_addr = 0, obj_flags = 0, pg_tbl_index = 0,
-                  num_pg_tbl_entries = 0, reserved = 0;
+    std::uint32_t size = 0, reloc_base_addr = 0, obj_flags = 0, pg_tbl_index = 0, num_pg_tbl_entries = 0, reserved = 0;
 };
 
 struct LxPage {
@@ -59,9 +93,9 @@ struct LxName {
 };
 
 struct LxFixup {
-    std::uint8_t source = 0;  // low 4 bits source type; 0x20 a source list follows
-    std::uint8_t flags = 0;   // low 2 bits target type, then the width and additive bits
-    std::uint16_t sc = 0;     // source offset, or the length of `list`
+    std::uint8_t source = 0;             // low 4 bits source type; 0x20 a source list follows
+    std::uint8_t flags = 0;              // low 2 bits target type, then the width and additive bits
+    std::uint16_t sc = 0;                // source offset, or the length of `list`
     std::uint16_t object_or_module = 0;  // internal object, import module
     std::uint16_t ordinal = 0;           // import ordinal, entry ordinal
     std::uint32_t target_ofs = 0;        // internal target offset, procedure name offset

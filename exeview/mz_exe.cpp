@@ -32,8 +32,7 @@ MzHeader ParseMzHeader(const std::uint8_t* b) {
 int Read_MZExe(ExeFile& file, MzHeader& mz, Context& ctx) {
     if (ctx.verbose) std::fprintf(ctx.out, "xxx   Reading MZ executable header.\n");
     std::uint8_t bytes[kMzHeaderSize];
-    if (!file.Seek(0) || !file.Read(bytes, sizeof bytes) || bytes[0] != 'M' || bytes[1] != 'Z')
-        return 5;
+    if (!file.Seek(0) || !file.Read(bytes, sizeof bytes) || bytes[0] != 'M' || bytes[1] != 'Z') return 5;
     mz = ParseMzHeader(bytes);
     if (mz.crlc == 0) return 0;
     if (!file.Seek(mz.lfarlc)) {
@@ -55,8 +54,7 @@ int Read_MZExe(ExeFile& file, MzHeader& mz, Context& ctx) {
 void DumpMZExeHdr(const MzHeader& mz, Context& ctx) {
     std::FILE* o = ctx.out;
     std::fprintf(o, "\n\nxxx   DOS EXE header information\n\n");
-    std::fprintf(o, "%40s: %u\n", "Number of bytes in header",
-                 unsigned{static_cast<std::uint16_t>(mz.cparhdr * 16u)});
+    std::fprintf(o, "%40s: %u\n", "Number of bytes in header", unsigned{static_cast<std::uint16_t>(mz.cparhdr * 16u)});
     std::fprintf(o, "%40s: %u\n", "Number of 512 byte pages in header", unsigned{mz.cp});
     std::fprintf(o, "%40s: %u\n", "Number of bytes in last page", unsigned{mz.cbip});
     std::fprintf(o, "%40s: %04XH\n", "Checksum", unsigned{mz.csum});

@@ -36,7 +36,9 @@ std::string ProcedureName(const NeImage& img, const NeRelocation& rel) {
     return "Unknown";
 }
 
-const char* YesNo(bool b) { return b ? "YES" : "NO"; }
+const char* YesNo(bool b) {
+    return b ? "YES" : "NO";
+}
 
 void PrintRelocations(const NeImage& img, std::FILE* o) {
     std::fprintf(o, "\nRELOCATION LIST\n");
@@ -45,17 +47,16 @@ void PrintRelocations(const NeImage& img, std::FILE* o) {
         const char* type = TargetTypeName(r.target);
         switch (r.source & 3) {
             case 0:
-                std::fprintf(o, "     %u           %4.4x    %s  %s.%4.4u\n", unsigned{r.module_num},
-                             unsigned{r.offset}, type, "THIS_EXE", unsigned{r.ordinal});
+                std::fprintf(o, "     %u           %4.4x    %s  %s.%4.4u\n", unsigned{r.module_num}, unsigned{r.offset},
+                             type, "THIS_EXE", unsigned{r.ordinal});
                 break;
             case 1:
-                std::fprintf(o, "     %u           %4.4x    %s  %s.%4.4u\n", unsigned{r.module_num},
-                             unsigned{r.offset}, type, ModuleName(img, r).c_str(), unsigned{r.ordinal});
+                std::fprintf(o, "     %u           %4.4x    %s  %s.%4.4u\n", unsigned{r.module_num}, unsigned{r.offset},
+                             type, ModuleName(img, r).c_str(), unsigned{r.ordinal});
                 break;
             default:
-                std::fprintf(o, "     %u           %4.4x    %s  %s.%s\n", unsigned{r.module_num},
-                             unsigned{r.offset}, type, ModuleName(img, r).c_str(),
-                             ProcedureName(img, r).c_str());
+                std::fprintf(o, "     %u           %4.4x    %s  %s.%s\n", unsigned{r.module_num}, unsigned{r.offset},
+                             type, ModuleName(img, r).c_str(), ProcedureName(img, r).c_str());
                 break;
         }
     }
@@ -90,11 +91,8 @@ std::string CallName(const NeImage& img, const NeRelocation& r) {
         case 0:
             std::snprintf(buf, sizeof buf, "%s.%d.%4.4u", "THIS_EXE", int{r.module_num}, unsigned{r.ordinal});
             return buf;
-        case 1:
-            std::snprintf(buf, sizeof buf, ".%4.4u", unsigned{r.ordinal});
-            return ModuleName(img, r) + buf;
-        default:
-            return ModuleName(img, r) + "." + ProcedureName(img, r);
+        case 1: std::snprintf(buf, sizeof buf, ".%4.4u", unsigned{r.ordinal}); return ModuleName(img, r) + buf;
+        default: return ModuleName(img, r) + "." + ProcedureName(img, r);
     }
 }
 
@@ -119,8 +117,8 @@ void FollowChains(ExeFile& file, const NeImage& img, Context& ctx) {
 
 }  // namespace
 
-std::uint16_t FollowChainAt(const std::vector<std::uint8_t>& data, std::uint16_t offset,
-                            const std::string& callname, Context& ctx) {
+std::uint16_t FollowChainAt(const std::vector<std::uint8_t>& data, std::uint16_t offset, const std::string& callname,
+                            Context& ctx) {
     std::FILE* o = ctx.out;
     std::vector<bool> visited(data.size(), false);
     std::size_t p = offset;
@@ -167,11 +165,16 @@ void DumpNEExeHdr(const NeImage& img, Context& ctx) {
         const char* label;
         unsigned bit;
     } kFlagLines[] = {
-        {"Errors in image", 0x2000},         {"Floating point instructions", 0x0080},
-        {"80386 instructions", 0x0040},      {"80286 instructions", 0x0020},
-        {"8086 instructions", 0x0010},       {"Protected mode only", 0x0008},
-        {"Per-process initialization", 0x0004}, {"Per-instance data", 0x0002},
-        {"Solo data", 0x0001},               {"Window compatible", 0x0200},
+        {"Errors in image", 0x2000},
+        {"Floating point instructions", 0x0080},
+        {"80386 instructions", 0x0040},
+        {"80286 instructions", 0x0020},
+        {"8086 instructions", 0x0010},
+        {"Protected mode only", 0x0008},
+        {"Per-process initialization", 0x0004},
+        {"Per-instance data", 0x0002},
+        {"Solo data", 0x0001},
+        {"Window compatible", 0x0200},
         {"Window api", 0x0100},
     };
     for (const auto& line : kFlagLines) std::fprintf(o, "%40s? %s\n", line.label, YesNo(f & line.bit));
@@ -184,8 +187,7 @@ void DumpNEExeHdr(const NeImage& img, Context& ctx) {
     std::fprintf(o, "%40s  %8.8u  0x%4.4x\n", "# Module references", unsigned{h.cmod}, unsigned{h.cmod});
     std::fprintf(o, "%40s %4.4u 0x%4.4x\n", "Import name table", unsigned{h.imptab}, unsigned{h.imptab});
     std::fprintf(o, "%40s %4.4u 0x%4.4x\n", "Entry table", unsigned{h.enttab}, unsigned{h.enttab});
-    std::fprintf(o, "%40s  %8.8u  0x%4.4x\n", "Entry table byte count", unsigned{h.cbenttab},
-                 unsigned{h.cbenttab});
+    std::fprintf(o, "%40s  %8.8u  0x%4.4x\n", "Entry table byte count", unsigned{h.cbenttab}, unsigned{h.cbenttab});
     std::fprintf(o, "%40s %luL 0x%8.8lx\n", "Non res name table", static_cast<unsigned long>(h.nrestab),
                  static_cast<unsigned long>(h.nrestab));
     std::fprintf(o, "%40s  %8.8u  0x%4.4x\n", "Non-res name table byte count", unsigned{h.cbnrestab},
@@ -207,8 +209,8 @@ void DumpNETables(ExeFile& file, const NeImage& img, Context& ctx) {
     std::fprintf(o, "\nENTRY LIST\n");
     std::fprintf(o, "Segment  Offset  Flags   Ordinal\n");
     for (const NeEntry& e : img.entries)
-        std::fprintf(o, "   %4.4u 0x%4.4x  0x%4.4x   %u\n", unsigned{e.seg}, unsigned{e.offset},
-                     unsigned{e.flags}, unsigned{e.ordinal});
+        std::fprintf(o, "   %4.4u 0x%4.4x  0x%4.4x   %u\n", unsigned{e.seg}, unsigned{e.offset}, unsigned{e.flags},
+                     unsigned{e.ordinal});
 
     std::fprintf(o, "\nRESIDENT NAME LIST\n");
     std::fprintf(o, "Ordinal  Name\n");

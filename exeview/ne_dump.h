@@ -18,7 +18,7 @@ void DumpNETables(ExeFile& file, const NeImage& image, Context& ctx);
 // Prints the chain of locations that starts at `offset` in a segment's data, each word
 // naming the next location and 0xFFFF ending it; a chain that runs off the data or comes
 // back to a location already visited is reported. Returns the last location, or `offset`.
-std::uint16_t FollowChainAt(const std::vector<std::uint8_t>& data, std::uint16_t offset,
-                            const std::string& callname, Context& ctx);
+std::uint16_t FollowChainAt(const std::vector<std::uint8_t>& data, std::uint16_t offset, const std::string& callname,
+                            Context& ctx);
 
 }  // namespace pelmont

@@ -45,18 +45,16 @@ constexpr std::uint8_t kLongestImportedName = 255;
 
 class NeLoader {
 public:
-    NeLoader(ExeFile& file, NeImage& image, Context& ctx)
-        : file_(file), img_(image), ne_(image.ne), ctx_(ctx) {}
+    NeLoader(ExeFile& file, NeImage& image, Context& ctx) : file_(file), img_(image), ne_(image.ne), ctx_(ctx) {}
 
     void LoadAll() {
         LoadSegmentTable();
         LoadAllFixups();
         if (ne_.imptab != 0) LoadImportedNameTable();
         if (ne_.cmod != 0) LoadModRefTable();
-        if (ne_.restab != 0) LoadNameTable(img_.header_pos + ne_.restab, img_.res_names,
-                                           "LoadResidentNameTable error!\n");
-        if (ne_.nrestab != 0) LoadNameTable(ne_.nrestab, img_.nonres_names,
-                                            "LoadNonResidentNameTable error!\n");
+        if (ne_.restab != 0)
+            LoadNameTable(img_.header_pos + ne_.restab, img_.res_names, "LoadResidentNameTable error!\n");
+        if (ne_.nrestab != 0) LoadNameTable(ne_.nrestab, img_.nonres_names, "LoadNonResidentNameTable error!\n");
         if (ne_.cbenttab != 0) LoadEntryTable();
     }
 
@@ -67,8 +65,7 @@ private:
 
     bool ReadSegmentEntry(std::uint16_t number, NeSegment& seg) {
         std::uint8_t b[8];
-        if (!file_.Seek(img_.header_pos + ne_.segtab + 8ull * (number - 1u)) || !file_.Read(b, 8))
-            return false;
+        if (!file_.Seek(img_.header_pos + ne_.segtab + 8ull * (number - 1u)) || !file_.Read(b, 8)) return false;
         seg = {GetU16(b), GetU16(b + 2), GetU16(b + 4), GetU16(b + 6)};
         return true;
     }
@@ -96,8 +93,7 @@ private:
         for (unsigned n = 1; n <= ne_.cseg; ++n) {
             runs.Entry([&] {
                 if (ctx_.verbose) std::fprintf(ctx_.out, "xxx   Reading segment %d\n", static_cast<int>(n));
-                if (!LoadFixupsForSegment(static_cast<std::uint16_t>(n)))
-                    Fail("LoadFixupsForSegment error!\n");
+                if (!LoadFixupsForSegment(static_cast<std::uint16_t>(n))) Fail("LoadFixupsForSegment error!\n");
             });
         }
     }
@@ -113,8 +109,7 @@ private:
         if (ctx_.verbose)
             std::fprintf(ctx_.out, "     %llu  %u  0x%llx  %x  RELOCATION DATA? %s\n\n",
                          static_cast<unsigned long long>(data), unsigned{seg.ns_cbseg},
-                         static_cast<unsigned long long>(data), unsigned{seg.ns_cbseg},
-                         has_rel ? "YES" : "NO");
+                         static_cast<unsigned long long>(data), unsigned{seg.ns_cbseg}, has_rel ? "YES" : "NO");
         if (!has_rel) {
             if (!img_.reloc_blocks.Add(NeRelocBlock{}, ctx_)) Fail("Relocation segment error!\n");
             return true;
@@ -129,8 +124,7 @@ private:
         block.uNumRecs = count;
         block.uSize = static_cast<std::uint16_t>(8u * count + 2u);
         block.lFileEnd = block.lFileStart + 8ll * count;
-        if (ctx_.verbose)
-            std::fprintf(ctx_.out, "adding rel_seg[%d] size %u\n", int{number}, unsigned{block.uSize});
+        if (ctx_.verbose) std::fprintf(ctx_.out, "adding rel_seg[%d] size %u\n", int{number}, unsigned{block.uSize});
         if (!img_.reloc_blocks.Add(block, ctx_)) return false;
         for (unsigned i = 0; i < count; ++i) {
             std::uint8_t b[8];

@@ -96,9 +96,7 @@ void ShowByType(ExeFile& file, const MzHeader& mz, const std::string& name, Cont
             DumpNETables(file, image, ctx);
             break;
         }
-        case kTypeLE:
-            std::fprintf(ctx.out, "%s is type LE!\n", name.c_str());
-            break;
+        case kTypeLE: std::fprintf(ctx.out, "%s is type LE!\n", name.c_str()); break;
         case kTypeLX: {
             std::fprintf(ctx.out, "%s is type LX!\n", name.c_str());
             ++ctx.filecount;
@@ -111,9 +109,7 @@ void ShowByType(ExeFile& file, const MzHeader& mz, const std::string& name, Cont
             if (ctx.dump_segs) DumpLXPages(image, ctx);
             break;
         }
-        default:
-            std::fprintf(ctx.out, "%s is not an exe!\n", name.c_str());
-            break;
+        default: std::fprintf(ctx.out, "%s is not an exe!\n", name.c_str()); break;
     }
 }
 
@@ -146,14 +142,9 @@ void FindAndShow(const std::string& path, Context& ctx) {
 int RunPelmont(const std::vector<std::string>& args, Context& ctx) {
     const std::string start = CurrentDirectory();
     switch (ProcessArgs(args, ctx)) {
-        case ArgsResult::kUsage:
-            ShowArgs(ctx);
-            return 0;
-        case ArgsResult::kUsageError:
-            ShowArgs(ctx);
-            return 2;
-        case ArgsResult::kRun:
-            break;
+        case ArgsResult::kUsage: ShowArgs(ctx); return 0;
+        case ArgsResult::kUsageError: ShowArgs(ctx); return 2;
+        case ArgsResult::kRun: break;
     }
     try {
         FindAndShow(start, ctx);

@@ -45,8 +45,7 @@ void ReportFailure(Context& ctx, const char* format, ...) {
     ctx.failed = true;
 }
 
-FailureRuns::Held::Held(Context& ctx)
-    : ctx_(ctx), real_out_(ctx.out), real_record_(ctx.failure_record) {
+FailureRuns::Held::Held(Context& ctx) : ctx_(ctx), real_out_(ctx.out), real_record_(ctx.failure_record) {
     stream_ = ::open_memstream(&buffer_, &size_);
     // Without a memory stream the entry is shown as it goes, and never counted.
     if (stream_ == nullptr) return;

@@ -3,8 +3,7 @@
 
 namespace pelmont {
 
-void Dump(std::FILE* out, const std::uint8_t* bytes, std::uint16_t size, std::uint32_t offset,
-          DumpStyle style) {
+void Dump(std::FILE* out, const std::uint8_t* bytes, std::uint16_t size, std::uint32_t offset, DumpStyle style) {
     if (style == DumpStyle::kAddressed)
         std::fprintf(out, "FTDUMP %8.8lx (%lx)  %u bytes\n", static_cast<unsigned long>(offset),
                      static_cast<unsigned long>(offset), unsigned{size});

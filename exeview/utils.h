@@ -49,10 +49,8 @@ enum class DumpStyle {
 
 // Hex dump in lines of 16 bytes with a character column, then an empty line.
 // With kAddressed, `offset` is the file position of the bytes and a header line leads.
-void Dump(std::FILE* out, const std::uint8_t* bytes, std::uint16_t size, std::uint32_t offset,
-          DumpStyle style);
-inline void FtDump(std::FILE* out, const std::uint8_t* bytes, std::uint16_t size,
-                   std::uint32_t position) {
+void Dump(std::FILE* out, const std::uint8_t* bytes, std::uint16_t size, std::uint32_t offset, DumpStyle style);
+inline void FtDump(std::FILE* out, const std::uint8_t* bytes, std::uint16_t size, std::uint32_t position) {
     Dump(out, bytes, size, position, DumpStyle::kAddressed);
 }
 

@@ -46,9 +46,7 @@ private:
 
 class MemorySink final : public ByteSink {
 public:
-    void Write(const std::uint8_t* data, std::size_t size) override {
-        bytes.insert(bytes.end(), data, data + size);
-    }
+    void Write(const std::uint8_t* data, std::size_t size) override { bytes.insert(bytes.end(), data, data + size); }
     std::vector<std::uint8_t> bytes;
 };
 

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kFailure = 255;  // -1 as an exit status
 
-void PutMessage(const std::string& text) { std::fputs(text.c_str(), stderr); }
+void PutMessage(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+}
 
 int Fail(const std::string& text) {
     PutMessage(text);
@@ -90,8 +92,8 @@ int Run(const char* inputPath, const char* outputPath, const veskor::platform::S
         layout = ReadImageLayout(source);
     } catch (const InputError& e) {
         if (e.kind == InputError::Kind::UnexpectedEof) return Fail("ERROR: Unexpected EOF\n");
-        return Fail(std::string("ERROR: Not an uncompressed 24-bit true-color Targa file: ") +
-                    inputPath + " (" + e.reason + ")\n");
+        return Fail(std::string("ERROR: Not an uncompressed 24-bit true-color Targa file: ") + inputPath + " (" +
+                    e.reason + ")\n");
     } catch (const median::IoError& e) {
         return Fail(WithReason("ERROR: Could not read input file: ", inputPath, e.error));
     }
@@ -101,8 +103,7 @@ int Run(const char* inputPath, const char* outputPath, const veskor::platform::S
     // The result goes to a new file beside the output, which it replaces only when it is
     // complete: a failed run leaves an existing output as it was.
     veskor::platform::FileReplacement output;
-    if (output.Open(outputPath) != 0)
-        return Fail(std::string("ERROR: Could not open output file: ") + outputPath);
+    if (output.Open(outputPath) != 0) return Fail(std::string("ERROR: Could not open output file: ") + outputPath);
 
     // Once a stop signal is caught no more is said: a standard error that blocks (a pipe
     // nobody reads) must not keep the run from ending.

@@ -52,8 +52,7 @@ void MakePalette(CutResult& result, const Histogram& histogram) {
         std::array<std::uint64_t, 3> sum{};
         for (std::uint32_t i = box.first; i <= box.last; ++i) {
             const std::uint16_t c = result.colours[i];
-            for (int axis = 0; axis < 3; ++axis)
-                sum[axis] += std::uint64_t{ChannelValue(c, axis)} * histogram[c];
+            for (int axis = 0; axis < 3; ++axis) sum[axis] += std::uint64_t{ChannelValue(c, axis)} * histogram[c];
             result.inverse[c] = static_cast<std::uint8_t>(k);
         }
         result.palette[k] = {static_cast<std::uint8_t>(sum[0] / box.count),

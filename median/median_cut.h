@@ -29,8 +29,8 @@ using Histogram = std::vector<std::uint32_t>;
 struct ColourBox {
     std::uint32_t first = 0;  // inclusive run of the colour list
     std::uint32_t last = 0;
-    std::uint32_t count = 0;  // pixels of the box's colours
-    int level = 0;            // splits that produced the box
+    std::uint32_t count = 0;                // pixels of the box's colours
+    int level = 0;                          // splits that produced the box
     std::array<std::uint8_t, 3> minimum{};  // red, green, blue, each 0..248
     std::array<std::uint8_t, 3> maximum{};
 };
@@ -44,9 +44,9 @@ struct PaletteEntry {
 
 struct CutResult {
     std::vector<ColourBox> boxes;
-    std::vector<std::uint16_t> colours;         // the colours present, grouped by box
+    std::vector<std::uint16_t> colours;               // the colours present, grouped by box
     std::array<PaletteEntry, kMaxColours> palette{};  // entries past the boxes are black
-    std::vector<std::uint8_t> inverse;          // palette index per 15-bit colour
+    std::vector<std::uint8_t> inverse;                // palette index per 15-bit colour
 };
 
 // Called with the new number of boxes after every split.
@@ -55,7 +55,6 @@ using SplitProgress = std::function<void(int boxCount)>;
 // Splits the colours of `histogram` (kColourCount entries) into at most `maxColours`
 // boxes. Equal values on the sort axis are ordered by colour number, so the result
 // depends on the histogram alone.
-CutResult MedianCut(const Histogram& histogram, int maxColours = kMaxColours,
-                    const SplitProgress& progress = {});
+CutResult MedianCut(const Histogram& histogram, int maxColours = kMaxColours, const SplitProgress& progress = {});
 
 }  // namespace median

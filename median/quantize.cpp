@@ -39,8 +39,7 @@ ImageLayout ReadImageLayout(ByteSource& source) {
     layout.header = DecodeTargaHeader(fixed);
     layout.header.imageId.resize(layout.header.idLength);
     ReadExactly(source, layout.header.imageId.data(), layout.header.imageId.size());
-    if (auto reason = RefuseTrueColour(layout.header))
-        throw InputError{InputError::Kind::NotTrueColour, *reason};
+    if (auto reason = RefuseTrueColour(layout.header)) throw InputError{InputError::Kind::NotTrueColour, *reason};
 
     layout.pixelOffset = kTargaHeaderSize + layout.header.idLength + ColourMapBytes(layout.header);
     layout.pixelCount = std::uint64_t{layout.header.width} * layout.header.height;
@@ -50,8 +49,7 @@ ImageLayout ReadImageLayout(ByteSource& source) {
     return layout;
 }
 
-CutResult QuantizeImage(ByteSource& source, const ImageLayout& layout, ByteSink& sink,
-                        const SplitProgress& progress) {
+CutResult QuantizeImage(ByteSource& source, const ImageLayout& layout, ByteSink& sink, const SplitProgress& progress) {
     Histogram histogram(kColourCount, 0);
     ForEachPixel(source, layout, [&](const std::uint8_t* p, std::size_t pixels) {
         for (std::size_t i = 0; i < pixels; ++i, p += 3) ++histogram[PackColour(p[2], p[1], p[0])];
@@ -70,8 +68,7 @@ CutResult QuantizeImage(ByteSource& source, const ImageLayout& layout, ByteSink&
 
     std::vector<std::uint8_t> indices(kChunkPixels);
     ForEachPixel(source, layout, [&](const std::uint8_t* p, std::size_t pixels) {
-        for (std::size_t i = 0; i < pixels; ++i, p += 3)
-            indices[i] = cut.inverse[PackColour(p[2], p[1], p[0])];
+        for (std::size_t i = 0; i < pixels; ++i, p += 3) indices[i] = cut.inverse[PackColour(p[2], p[1], p[0])];
         sink.Write(indices.data(), pixels);
     });
     return cut;

@@ -51,12 +51,9 @@ void EncodeTargaHeader(const TargaHeader& h, std::vector<std::uint8_t>& out) {
 
 std::optional<std::string> RefuseTrueColour(const TargaHeader& h) {
     if (h.imageType != kTrueColourType)
-        return "image type " + std::to_string(h.imageType) +
-               "; only type 2, uncompressed true-color, is accepted";
-    if (h.pixelDepth != 24)
-        return std::to_string(h.pixelDepth) + " bits per pixel; only 24 are accepted";
-    if (h.colourMapType > 1)
-        return "unknown color-map type " + std::to_string(h.colourMapType);
+        return "image type " + std::to_string(h.imageType) + "; only type 2, uncompressed true-color, is accepted";
+    if (h.pixelDepth != 24) return std::to_string(h.pixelDepth) + " bits per pixel; only 24 are accepted";
+    if (h.colourMapType > 1) return "unknown color-map type " + std::to_string(h.colourMapType);
     return std::nullopt;
 }
 

@@ -30,7 +30,9 @@ std::span<const CellWord> CellBuffer::Row(int y) const {
     return {cells_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
 }
 
-void CellBuffer::Fill(CellWord cell) { std::fill(cells_.begin(), cells_.end(), cell); }
+void CellBuffer::Fill(CellWord cell) {
+    std::fill(cells_.begin(), cells_.end(), cell);
+}
 
 void CellBuffer::Resize(int width, int height) {
     width = std::max(width, 0);

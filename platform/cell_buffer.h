@@ -14,8 +14,12 @@ using CellWord = std::uint16_t;
 inline constexpr CellWord MakeCell(std::uint8_t character, std::uint8_t attribute) {
     return static_cast<CellWord>(attribute << 8 | character);
 }
-inline constexpr std::uint8_t CellCharacter(CellWord cell) { return cell & 0xFF; }
-inline constexpr std::uint8_t CellAttribute(CellWord cell) { return cell >> 8; }
+inline constexpr std::uint8_t CellCharacter(CellWord cell) {
+    return cell & 0xFF;
+}
+inline constexpr std::uint8_t CellAttribute(CellWord cell) {
+    return cell >> 8;
+}
 
 // What a mode set leaves in every cell: a blank, light grey on black.
 inline constexpr CellWord kBlankCell = MakeCell(' ', 0x07);

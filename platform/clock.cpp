@@ -10,8 +10,8 @@ constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 std::uint32_t TicksAt(std::chrono::nanoseconds t) {
     if (t.count() <= 0) return 0;
     // 128-bit product: nanoseconds * 1193182 overflows 64 bits after about 90 days.
-    const __int128 ticks = static_cast<__int128>(t.count()) * kTimerInputHz /
-                           (static_cast<__int128>(kNanosPerSecond) * kTicksDivisor);
+    const __int128 ticks =
+        static_cast<__int128>(t.count()) * kTimerInputHz / (static_cast<__int128>(kNanosPerSecond) * kTicksDivisor);
     return static_cast<std::uint32_t>(ticks);
 }
 

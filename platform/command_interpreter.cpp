@@ -78,8 +78,7 @@ ShellRun Spawn(const std::string& path, std::vector<std::string> arguments) {
     while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
     if (waited != child) return ShellRun{true, {}, -1};
-    if (WIFSIGNALED(status))
-        return ShellRun{true, path + " ended by signal " + std::to_string(WTERMSIG(status)), -1};
+    if (WIFSIGNALED(status)) return ShellRun{true, path + " ended by signal " + std::to_string(WTERMSIG(status)), -1};
     return ShellRun{true, {}, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
@@ -91,8 +90,12 @@ std::string CommandInterpreter() {
     return "/bin/sh";
 }
 
-ShellRun RunCommandInterpreter() { return Spawn(CommandInterpreter(), {}); }
+ShellRun RunCommandInterpreter() {
+    return Spawn(CommandInterpreter(), {});
+}
 
-ShellRun RunShellCommand(const std::string& command) { return Spawn(CommandInterpreter(), {"-c", command}); }
+ShellRun RunShellCommand(const std::string& command) {
+    return Spawn(CommandInterpreter(), {"-c", command});
+}
 
 }  // namespace veskor::platform

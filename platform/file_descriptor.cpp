@@ -15,7 +15,9 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     return *this;
 }
 
-FileDescriptor::~FileDescriptor() { Close(); }
+FileDescriptor::~FileDescriptor() {
+    Close();
+}
 
 int FileDescriptor::Release() {
     const int fd = fd_;

@@ -32,14 +32,18 @@ void HeadlessBackend::AdvanceTicks(std::uint32_t ticks) {
     now_ = TickStart(TicksAt(now_) + ticks);
 }
 
-void HeadlessBackend::AdvanceTime(std::chrono::nanoseconds t) { now_ += t; }
+void HeadlessBackend::AdvanceTime(std::chrono::nanoseconds t) {
+    now_ += t;
+}
 
 void HeadlessBackend::Resize(Size size) {
     size_ = size;
     resized_ = true;
 }
 
-bool HeadlessBackend::TakeResize() { return std::exchange(resized_, false); }
+bool HeadlessBackend::TakeResize() {
+    return std::exchange(resized_, false);
+}
 
 void HeadlessBackend::Present(const CellBuffer& cells, const CursorState& cursor) {
     presented_ = cells;

@@ -12,7 +12,6 @@ namespace veskor::platform {
 
 namespace {
 
-
 enum class Named { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, F1 };  // F1 + n - 1 = Fn
 
 // Modifier bits of the xterm parameter (value - 1).
@@ -119,7 +118,9 @@ void EmitCharacter(char32_t c, int mods, std::vector<InputEvent>& out) {
     }
     switch (c) {
         case 0x0D: out.push_back(KeyEvent{KEY_ENTER, shift}); return;
-        case 0x09: out.push_back(KeyEvent{static_cast<std::uint16_t>(shift & SHIFT_LEFT ? KEY_SHIFT_TAB : KEY_TAB), shift}); return;
+        case 0x09:
+            out.push_back(KeyEvent{static_cast<std::uint16_t>(shift & SHIFT_LEFT ? KEY_SHIFT_TAB : KEY_TAB), shift});
+            return;
         case 0x7F: out.push_back(KeyEvent{KEY_BACKSPACE, shift}); return;
         case 0x1B: out.push_back(KeyEvent{KEY_ESC, shift}); return;
         default: break;
@@ -166,8 +167,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view s) {
         if ((b & 0xC0) != 0x80) return std::nullopt;
         c = c << 6 | (b & 0x3F);
     }
-    if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c <= 0xDFFF))
+    if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
         return std::nullopt;
     return c;
 }
@@ -175,7 +175,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view s) {
 constexpr std::size_t kMaxSequence = 64;
 
 struct Csi {
-    char prefix = 0;  // '<', '?', '>' or '=' before the parameters, else 0
+    char prefix = 0;          // '<', '?', '>' or '=' before the parameters, else 0
     std::vector<int> params;  // empty fields are -1
     char final = 0;
 };
@@ -185,7 +185,9 @@ int Param(const Csi& csi, std::size_t i, int fallback) {
 }
 
 // Modifier bits from an xterm modifier parameter (1 = none).
-int ModsOf(int param) { return param > 1 ? (param - 1) & 0x0F : 0; }
+int ModsOf(int param) {
+    return param > 1 ? (param - 1) & 0x0F : 0;
+}
 
 void EmitSgrMouse(const Csi& csi, std::uint8_t& buttons, std::vector<InputEvent>& out) {
     const int b = Param(csi, 0, 0);
@@ -195,8 +197,8 @@ void EmitSgrMouse(const Csi& csi, std::uint8_t& buttons, std::vector<InputEvent>
     MouseEvent e;
     e.x = static_cast<std::int16_t>(std::clamp(x, 0, 0x7FFF));
     e.y = static_cast<std::int16_t>(std::clamp(y, 0, 0x7FFF));
-    e.shift = static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) |
-                                        ((b & 16) ? SHIFT_CTRL : 0));
+    e.shift =
+        static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) | ((b & 16) ? SHIFT_CTRL : 0));
     const int button = b & 3;
     const std::uint8_t bit = button == 0 ? kButtonLeft : button == 2 ? kButtonRight : 0;
     if (b & 32) {
@@ -221,8 +223,8 @@ void EmitX10Mouse(std::uint8_t cb, std::uint8_t cx, std::uint8_t cy, std::uint8_
     MouseEvent e;
     e.x = static_cast<std::int16_t>(std::max(cx - 33, 0));
     e.y = static_cast<std::int16_t>(std::max(cy - 33, 0));
-    e.shift = static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) |
-                                        ((b & 16) ? SHIFT_CTRL : 0));
+    e.shift =
+        static_cast<std::uint8_t>(((b & 4) ? SHIFT_LEFT : 0) | ((b & 8) ? SHIFT_ALT : 0) | ((b & 16) ? SHIFT_CTRL : 0));
     const int button = b & 3;
     if (b & 32) {
         e.kind = MouseEvent::Kind::Move;
@@ -249,9 +251,10 @@ bool EmitCursorOrPf(char final, int mods, std::vector<InputEvent>& out) {
         case 'D': EmitNamed(Named::Left, mods, 0, out); return true;
         case 'H': EmitNamed(Named::Home, mods, 0, out); return true;
         case 'F': EmitNamed(Named::End, mods, 0, out); return true;
-        case 'P': case 'Q': case 'R': case 'S':
-            EmitNamed(Named::F1, mods, final - 'P' + 1, out);
-            return true;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': EmitNamed(Named::F1, mods, final - 'P' + 1, out); return true;
         default: return false;
     }
 }
@@ -284,18 +287,26 @@ void EmitCsi(const Csi& csi, int extraMods, std::uint8_t& buttons, std::vector<I
         return;
     }
     switch (n) {
-        case 1: case 7: return EmitNamed(Named::Home, mods, 0, out);
+        case 1:
+        case 7: return EmitNamed(Named::Home, mods, 0, out);
         case 2: return EmitNamed(Named::Ins, mods, 0, out);
         case 3: return EmitNamed(Named::Del, mods, 0, out);
-        case 4: case 8: return EmitNamed(Named::End, mods, 0, out);
+        case 4:
+        case 8: return EmitNamed(Named::End, mods, 0, out);
         case 5: return EmitNamed(Named::PgUp, mods, 0, out);
         case 6: return EmitNamed(Named::PgDn, mods, 0, out);
-        case 11: case 12: case 13: case 14: case 15:
-            return EmitNamed(Named::F1, mods, n - 10, out);
-        case 17: case 18: case 19: case 20: case 21:
-            return EmitNamed(Named::F1, mods, n - 11, out);
-        case 23: case 24:
-            return EmitNamed(Named::F1, mods, n - 12, out);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return EmitNamed(Named::F1, mods, n - 10, out);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return EmitNamed(Named::F1, mods, n - 11, out);
+        case 23:
+        case 24: return EmitNamed(Named::F1, mods, n - 12, out);
         default: return;
     }
 }
@@ -317,8 +328,7 @@ enum class Step { Done, NeedMore, Overlong };
 }  // namespace
 
 // Decodes the sequence at s[i]; advances i past what it consumed.
-static Step DecodeOne(std::string_view s, std::size_t& i, std::uint8_t& buttons,
-                      std::vector<InputEvent>& out) {
+static Step DecodeOne(std::string_view s, std::size_t& i, std::uint8_t& buttons, std::vector<InputEvent>& out) {
     const auto b = static_cast<std::uint8_t>(s[i]);
     if (b != 0x1B) {
         if (b < 0x80) {
@@ -334,7 +344,10 @@ static Step DecodeOne(std::string_view s, std::size_t& i, std::uint8_t& buttons,
         if (s.size() - i < static_cast<std::size_t>(n)) {
             // Wait only while what is there could still be a sequence.
             for (std::size_t k = i + 1; k < s.size(); ++k)
-                if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) { ++i; return Step::Done; }
+                if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) {
+                    ++i;
+                    return Step::Done;
+                }
             return Step::NeedMore;
         }
         if (auto c = DecodeUtf8(s.substr(i, n))) {
@@ -474,8 +487,10 @@ std::uint8_t MakeCodeOf(std::uint16_t code) {
     if (code >= 0x1000) {
         switch (code) {
             case KEY_ALT_BS: return MAKE_BACKSPACE;
-            case KEY_ALT_DEL: case KEY_SHIFT_DEL: return MAKE_DEL;
-            case KEY_CTRL_INS: case KEY_SHIFT_INS: return MAKE_INS;
+            case KEY_ALT_DEL:
+            case KEY_SHIFT_DEL: return MAKE_DEL;
+            case KEY_CTRL_INS:
+            case KEY_SHIFT_INS: return MAKE_INS;
             default: break;
         }
         const int low = code & 0xFF;
@@ -497,22 +512,32 @@ std::uint8_t MakeCodeOf(std::uint16_t code) {
         }
     }
     static constexpr std::string_view kRows[] = {
-        "\x01" "1234567890-=",      // Esc is 01h, '1' 02h ...
-        "\x10" "qwertyuiop[]",
-        "\x1E" "asdfghjkl;'`",
-        "\x2B" "\\zxcvbnm,./",
+        "\x01"
+        "1234567890-=",  // Esc is 01h, '1' 02h ...
+        "\x10"
+        "qwertyuiop[]",
+        "\x1E"
+        "asdfghjkl;'`",
+        "\x2B"
+        "\\zxcvbnm,./",
     };
     static constexpr std::string_view kShifted[] = {
-        "\x01" "!@#$%^&*()_+",
-        "\x10" "QWERTYUIOP{}",
-        "\x1E" "ASDFGHJKL:\"~",
-        "\x2B" "|ZXCVBNM<>?",
+        "\x01"
+        "!@#$%^&*()_+",
+        "\x10"
+        "QWERTYUIOP{}",
+        "\x1E"
+        "ASDFGHJKL:\"~",
+        "\x2B"
+        "|ZXCVBNM<>?",
     };
     switch (code) {
         case KEY_ESC: return MAKE_ESC;
-        case KEY_BACKSPACE: case KEY_CTRL_BS: return MAKE_BACKSPACE;
+        case KEY_BACKSPACE:
+        case KEY_CTRL_BS: return MAKE_BACKSPACE;
         case KEY_TAB: return MAKE_TAB;
-        case KEY_ENTER: case KEY_CTRL_ENTER: return MAKE_ENTER;
+        case KEY_ENTER:
+        case KEY_CTRL_ENTER: return MAKE_ENTER;
         case ' ': return MAKE_SPACE;
         default: break;
     }

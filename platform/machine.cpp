@@ -39,13 +39,17 @@ void Machine::FitVideoToDisplay() {
     backend_.Invalidate();
 }
 
-std::uint16_t Machine::BiosColumns() const { return static_cast<std::uint16_t>(video_.Width()); }
+std::uint16_t Machine::BiosColumns() const {
+    return static_cast<std::uint16_t>(video_.Width());
+}
 
 std::uint8_t Machine::BiosLastRow() const {
     return static_cast<std::uint8_t>(std::min(video_.Height(), 256) - 1);
 }
 
-std::uint32_t Machine::BiosTicks() { return TicksAt(backend_.Now()); }
+std::uint32_t Machine::BiosTicks() {
+    return TicksAt(backend_.Now());
+}
 
 void Machine::SetScreenLines(int lines) {
     if (lines != 25 && lines != 43 && lines != 50) return;
@@ -58,16 +62,22 @@ void Machine::SetScreenLines(int lines) {
     cursor_.row = 0;
 }
 
-bool Machine::TakeResize() { return std::exchange(resized_, false); }
+bool Machine::TakeResize() {
+    return std::exchange(resized_, false);
+}
 
 void Machine::SetCursorPosition(int x, int y) {
     cursor_.column = std::clamp(x, 0, 255);
     cursor_.row = std::clamp(y, 0, 255);
 }
 
-void Machine::SetCursorShape(std::uint16_t shape) { cursor_.shape = shape; }
+void Machine::SetCursorShape(std::uint16_t shape) {
+    cursor_.shape = shape;
+}
 
-bool Machine::IsKeyReady() const { return !keys_.empty(); }
+bool Machine::IsKeyReady() const {
+    return !keys_.empty();
+}
 
 void Machine::UpdateScanCode() {
     if (!keys_.empty()) {
@@ -107,7 +117,9 @@ bool Machine::TakeKey(std::uint16_t code) {
     return true;
 }
 
-bool Machine::IsMousePresent() { return backend_.HasMouse(); }
+bool Machine::IsMousePresent() {
+    return backend_.HasMouse();
+}
 
 void Machine::ResetMouse() {
     buttons_ = 0;
@@ -125,7 +137,9 @@ void Machine::ShowPointer() {
     if (pointerLevel_ < 0) ++pointerLevel_;
 }
 
-void Machine::HidePointer() { --pointerLevel_; }
+void Machine::HidePointer() {
+    --pointerLevel_;
+}
 
 void Machine::SetMousePosition(int x, int y) {
     mouseX_ = static_cast<std::int16_t>(std::clamp(x, -32768, 32767));
@@ -133,7 +147,9 @@ void Machine::SetMousePosition(int x, int y) {
     ClampPointer();
 }
 
-std::uint16_t Machine::TakeLeftReleases() { return std::exchange(leftReleases_, 0); }
+std::uint16_t Machine::TakeLeftReleases() {
+    return std::exchange(leftReleases_, 0);
+}
 
 void Machine::SetMouseTravel(int left, int right, int top, int bottom) {
     // The driver swaps limits given the wrong way round.
@@ -157,7 +173,9 @@ void Machine::ApplyMouse(const MouseEvent& event) {
     SetMousePosition(event.x, event.y);
 }
 
-void Machine::Beep() { backend_.Beep(); }
+void Machine::Beep() {
+    backend_.Beep();
+}
 
 void Machine::Poll() {
     if (backend_.TakeResize()) FitVideoToDisplay();
@@ -194,7 +212,9 @@ void Machine::Idle() {
     Poll();
 }
 
-void Machine::Suspend() { backend_.Suspend(); }
+void Machine::Suspend() {
+    backend_.Suspend();
+}
 
 void Machine::Resume() {
     backend_.Resume();
@@ -207,19 +227,25 @@ namespace {
 Machine* installed = nullptr;
 }
 
-void InstallMachine(Machine* machine) { installed = machine; }
+void InstallMachine(Machine* machine) {
+    installed = machine;
+}
 
 Machine& CurrentMachine() {
     if (!installed) throw std::logic_error("no machine installed");
     return *installed;
 }
 
-bool HasMachine() { return installed != nullptr; }
+bool HasMachine() {
+    return installed != nullptr;
+}
 
 MachineInstallation::MachineInstallation(Machine& machine) : previous_(installed) {
     installed = &machine;
 }
 
-MachineInstallation::~MachineInstallation() { installed = previous_; }
+MachineInstallation::~MachineInstallation() {
+    installed = previous_;
+}
 
 }  // namespace veskor::platform

@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
     const char* pidFile = nullptr;
     const char* childStty = nullptr;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string_view(argv[i]) == "--pidfile") pidFile = argv[++i];
-        else if (std::string_view(argv[i]) == "--child-stty") childStty = argv[++i];
+        if (std::string_view(argv[i]) == "--pidfile")
+            pidFile = argv[++i];
+        else if (std::string_view(argv[i]) == "--child-stty")
+            childStty = argv[++i];
     }
     try {
         return Run(pidFile, childStty);

@@ -18,7 +18,9 @@ volatile std::sig_atomic_t caught = 0;
 struct sigaction previous[std::size(kStopSignals)];
 bool installed[std::size(kStopSignals)];
 
-void Catch(int signal) { caught = signal; }
+void Catch(int signal) {
+    caught = signal;
+}
 
 }  // namespace
 
@@ -42,7 +44,9 @@ StopSignals::~StopSignals() {
     caught = 0;
 }
 
-int StopSignals::Pending() const { return caught; }
+int StopSignals::Pending() const {
+    return caught;
+}
 
 void StopSignals::Resend(int signal) {
     struct sigaction fallback {};

@@ -84,15 +84,12 @@ void OnTerminate(int) {
 struct SignalSlot {
     int signal;
     void (*handler)(int);
-    bool onlyOverDefault;  // leave it alone when someone else handles or ignores it
+    bool onlyOverDefault;   // leave it alone when someone else handles or ignores it
     bool onlyToEndInOrder;  // only with TerminalSettings::endOnTerminate
 };
 constexpr SignalSlot kSignalSlots[] = {
-    {SIGWINCH, OnWindowChange, false, false},
-    {SIGTSTP, OnStop, true, false},
-    {SIGCONT, OnContinue, false, false},
-    {SIGHUP, OnHangUp, true, false},
-    {SIGTERM, OnTerminate, true, true},
+    {SIGWINCH, OnWindowChange, false, false}, {SIGTSTP, OnStop, true, false},     {SIGCONT, OnContinue, false, false},
+    {SIGHUP, OnHangUp, true, false},          {SIGTERM, OnTerminate, true, true},
 };
 
 // A terminfo string without its padding marks, or empty.
@@ -185,8 +182,8 @@ private:
     bool suspended_ = false;
     bool clearOnExit_ = false;  // no alternate screen: the program's screen is cleared on exit
     std::string clear_;
-    struct sigaction previous_[std::size(kSignalSlots)] {};
-    bool installed_[std::size(kSignalSlots)] {};
+    struct sigaction previous_[std::size(kSignalSlots)]{};
+    bool installed_[std::size(kSignalSlots)]{};
     Size noticeShown_{};  // the size the notice was last drawn for; 0 x 0 = not shown
     std::chrono::milliseconds escapeDelay_ = EscapeDelay(std::getenv("ESCDELAY"));
 
@@ -230,9 +227,8 @@ TerminalBackend::TerminalBackend(TerminalSettings settings) : settings_(settings
     winsize ws{};
     if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
         (ws.ws_col < kSmallestColumns || ws.ws_row < kSmallestRows) && !::isatty(STDIN_FILENO))
-        refuse("the terminal is " + std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
-               ": at least " + std::to_string(kSmallestColumns) + " x " + std::to_string(kSmallestRows) +
-               " is needed");
+        refuse("the terminal is " + std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ": at least " +
+               std::to_string(kSmallestColumns) + " x " + std::to_string(kSmallestRows) + " is needed");
     clearOnExit_ = CapabilityString("smcup").empty();
     if (clearOnExit_) clear_ = CapabilityString("clear");
     const std::string ss = CapabilityString("Ss");
@@ -242,8 +238,8 @@ TerminalBackend::TerminalBackend(TerminalSettings settings) : settings_(settings
         resetStyle_ = CapabilityString("Se");
     }
     hasMouse_ = !CapabilityString("kmous").empty();
-    reset_ = std::string(kMouseOff) + CapabilityString("Se") + CapabilityString("sgr0") +
-             CapabilityString("cnorm") + CapabilityString("rmcup") + clear_;
+    reset_ = std::string(kMouseOff) + CapabilityString("Se") + CapabilityString("sgr0") + CapabilityString("cnorm") +
+             CapabilityString("rmcup") + clear_;
     del_curterm(cur_term);
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -287,8 +283,9 @@ TerminalBackend::TerminalBackend(TerminalSettings settings) : settings_(settings
         for (int bg = 0; bg < colors; ++bg) {
             for (int fg = 0; fg < colors; ++fg) {
                 const int pair = PairOf(fg, bg, depth_);
-                if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(AnsiColorOf(fg)),
-                                         static_cast<short>(AnsiColorOf(bg)));
+                if (pair != 0)
+                    init_pair(static_cast<short>(pair), static_cast<short>(AnsiColorOf(fg)),
+                              static_cast<short>(AnsiColorOf(bg)));
             }
         }
     }

@@ -15,7 +15,9 @@ ColorDepth ChooseColorDepth(int colors, int pairs) {
     return ColorDepth::None;
 }
 
-int AnsiColorOf(int pcColor) { return kPcToAnsi[pcColor & 7] + (pcColor & 8); }
+int AnsiColorOf(int pcColor) {
+    return kPcToAnsi[pcColor & 7] + (pcColor & 8);
+}
 
 int PairOf(int foreground, int background, ColorDepth depth) {
     switch (depth) {

@@ -57,7 +57,9 @@ void OnSignal(int sig) {
     errno = savedErrno;
 }
 
-void OnExit() { RestoreAsyncSafe(); }
+void OnExit() {
+    RestoreAsyncSafe();
+}
 
 void InstallHandlers() {
     for (int sig : kSignals) {
@@ -92,10 +94,16 @@ void ArmTerminalGuard(int fd, const termios& saved, std::string_view reset) {
     armed = true;
 }
 
-void RestoreTerminalNow() { RestoreAsyncSafe(); }
+void RestoreTerminalNow() {
+    RestoreAsyncSafe();
+}
 
-void DisarmTerminalGuard() { armed = false; }
+void DisarmTerminalGuard() {
+    armed = false;
+}
 
-bool TerminalGuardArmed() { return armed; }
+bool TerminalGuardArmed() {
+    return armed;
+}
 
 }  // namespace veskor::platform

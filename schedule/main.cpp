@@ -21,8 +21,7 @@ int main() {
         status = 1;
     }
     if (input_buffer.error() != 0) {
-        std::fprintf(stderr, "kolvaris: cannot read the team names: %s\n",
-                     std::strerror(input_buffer.error()));
+        std::fprintf(stderr, "kolvaris: cannot read the team names: %s\n", std::strerror(input_buffer.error()));
         status = 1;
     }
     return status;

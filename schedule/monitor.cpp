@@ -26,7 +26,9 @@ std::size_t ColumnsOf(char32_t code) {
     return width < 0 ? 1 : static_cast<std::size_t>(width);  // unknown ones: one column
 }
 
-bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+bool IsControl(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
 
 Character Decoded(std::size_t length, char32_t code) {
     if (IsControl(code)) return {length, 0, true};
@@ -110,12 +112,20 @@ bool Console::Accept(TextField& field) {
     return true;
 }
 
-int AddOne(int value) { return value < kCounterLimit ? value + 1 : kCounterLimit; }
+int AddOne(int value) {
+    return value < kCounterLimit ? value + 1 : kCounterLimit;
+}
 
-int SubtractOne(int value) { return value > 0 ? value - 1 : 0; }
+int SubtractOne(int value) {
+    return value > 0 ? value - 1 : 0;
+}
 
-int IntegerPart(int numerator, int denominator) { return numerator / denominator; }
+int IntegerPart(int numerator, int denominator) {
+    return numerator / denominator;
+}
 
-int Compare(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
+int Compare(int a, int b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 }  // namespace kolvaris

@@ -51,8 +51,8 @@ private:
 // Decimal helpers on the program's unsigned 3-digit counters.
 inline constexpr int kCounterLimit = 999;
 int AddOne(int value);       // stays at the limit
-int SubtractOne(int value);   // 0 stays 0: the counters are unsigned
+int SubtractOne(int value);  // 0 stays 0: the counters are unsigned
 int IntegerPart(int numerator, int denominator);
-int Compare(int a, int b);    // -1, 0 or 1
+int Compare(int a, int b);  // -1, 0 or 1
 
 }  // namespace kolvaris

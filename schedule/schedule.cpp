@@ -33,7 +33,9 @@ std::optional<int> ReadTeamNames(Console& console, TeamTable& table) {
 
 // With an odd count the entry behind the last name joins as the partner of the team
 // that rests.
-int ComputeEvenCount(int teamCount) { return 2 * IntegerPart(AddOne(teamCount), 2); }
+int ComputeEvenCount(int teamCount) {
+    return 2 * IntegerPart(AddOne(teamCount), 2);
+}
 
 void PrintDay(Console& console, const TeamTable& table, int dayNumber, int evenCount) {
     char day[8];

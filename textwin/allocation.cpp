@@ -24,7 +24,9 @@ struct alignas(std::max_align_t) BlockHeader {
 constexpr s16 BOX_LEFT = 30, BOX_TOP = 11, BOX_WIDTH = 18, BOX_HEIGHT = 3;
 constexpr u8 BOX_ATTRIBUTE = 0x70;
 
-BlockHeader* HeaderOf(void* block) { return static_cast<BlockHeader*>(block) - 1; }
+BlockHeader* HeaderOf(void* block) {
+    return static_cast<BlockHeader*>(block) - 1;
+}
 
 bool MayAllocate(std::size_t more) {
     AllocationLimits& a = Lib().allocation;
@@ -66,9 +68,13 @@ void DrawBox() {
 
 }  // namespace
 
-void* AllocateZeroed(u16 count, u16 size) { return Take(static_cast<std::size_t>(count) * size, true); }
+void* AllocateZeroed(u16 count, u16 size) {
+    return Take(static_cast<std::size_t>(count) * size, true);
+}
 
-void* AllocateBlock(u16 size) { return Take(size, false); }
+void* AllocateBlock(u16 size) {
+    return Take(size, false);
+}
 
 void* ReallocateBlock(void* block, u16 size) {
     if (block == nullptr) return AllocateBlock(size);

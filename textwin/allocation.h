@@ -10,11 +10,11 @@
 namespace textwin {
 
 struct AllocationLimits {
-    std::size_t budget = SIZE_MAX;   // bytes that may be held at once
-    long failAt = 0;                 // the allocation (counted from 1) that fails; 0: none
-    long count = 0;                  // allocations asked for so far
-    std::size_t held = 0;            // bytes held now
-    long blocks = 0;                 // blocks held now
+    std::size_t budget = SIZE_MAX;  // bytes that may be held at once
+    long failAt = 0;                // the allocation (counted from 1) that fails; 0: none
+    long count = 0;                 // allocations asked for so far
+    std::size_t held = 0;           // bytes held now
+    long blocks = 0;                // blocks held now
 };
 
 // A zero-filled block of count x size bytes; when it cannot be had (and the size is not 0),

@@ -129,42 +129,22 @@ void DisplayCommand(Window* w) {
 void Command(Window* w, Param id, Param p2) {
     LibraryState& s = Lib();
     switch (id) {
-    case ID_DOS:
-        RunDosShell(w);
-        return;
-    case ID_EXIT:
-    case ID_SYSCLOSE:
-        PostMessage(w, CLOSE, 0, 0);
-        return;
-    case ID_DISPLAY:
-        DisplayCommand(w);
-        return;
-    case ID_SAVESETTINGS:
-        WriteConfigFile();
-        return;
-    case ID_HELPHELP:
-        ShowHelp(w, "HelpHelp");
-        return;
-    case ID_EXTENDEDHELP:
-        ShowHelp(w, "ExtHelp");
-        return;
-    case ID_KEYSHELP:
-        ShowHelp(w, "KeysHelp");
-        return;
-    case ID_HELPINDEX:
-        ShowHelp(w, "HelpIndex");
-        return;
-    case ID_SYSMOVE:
-    case ID_SYSSIZE:
-        NormalHandler(w, COMMAND, id, p2);
-        return;
-    case ID_HELP:
-        ShowHelp(w, ApplicationName);
-        return;
-    default:
-        if (s.FocusWindow != nullptr && s.FocusWindow != w && !FocusOnBars(w))
-            PostMessage(s.FocusWindow, COMMAND, id, p2);
-        return;
+        case ID_DOS: RunDosShell(w); return;
+        case ID_EXIT:
+        case ID_SYSCLOSE: PostMessage(w, CLOSE, 0, 0); return;
+        case ID_DISPLAY: DisplayCommand(w); return;
+        case ID_SAVESETTINGS: WriteConfigFile(); return;
+        case ID_HELPHELP: ShowHelp(w, "HelpHelp"); return;
+        case ID_EXTENDEDHELP: ShowHelp(w, "ExtHelp"); return;
+        case ID_KEYSHELP: ShowHelp(w, "KeysHelp"); return;
+        case ID_HELPINDEX: ShowHelp(w, "HelpIndex"); return;
+        case ID_SYSMOVE:
+        case ID_SYSSIZE: NormalHandler(w, COMMAND, id, p2); return;
+        case ID_HELP: ShowHelp(w, ApplicationName); return;
+        default:
+            if (s.FocusWindow != nullptr && s.FocusWindow != w && !FocusOnBars(w))
+                PostMessage(s.FocusWindow, COMMAND, id, p2);
+            return;
     }
 }
 
@@ -237,8 +217,8 @@ void BuildMenuBarWindow(Window* w) {
     }
     const s16 side = SideInset(w);
     Window* bar = CreateWindow(MENUBAR, nullptr, static_cast<s16>(w->rect.left + side),
-                               static_cast<s16>(w->rect.top + TopInset(w) - 1), 1, static_cast<s16>(w->width - 2 * side),
-                               nullptr, w, nullptr, 0);
+                               static_cast<s16>(w->rect.top + TopInset(w) - 1), 1,
+                               static_cast<s16>(w->width - 2 * side), nullptr, w, nullptr, 0);
     w->menuBarWindow = bar;
     SendMessage(bar, LOAD_MENUBAR, ToParam(w->extraData), 0);
     bar->attributes |= VISIBLE;
@@ -289,59 +269,50 @@ void RunDosShell(Window* w) {
 s16 ApplicationHandler(Window* w, u16 message, Param p1, Param p2) {
     LibraryState& s = Lib();
     switch (message) {
-    case CREATED: {
-        Created(w);
-        const s16 result = NormalHandler(w, message, p1, p2);
-        if (w->extraData != nullptr) BuildMenuBarWindow(w);
-        BuildStatusBarWindow(w);
-        SendMessage(nullptr, SHOW_POINTER, 0, 0);
-        return result;
-    }
-    case HIDE:
-        if (w == s.FocusWindow) s.FocusWindow = nullptr;
-        return NormalHandler(w, message, p1, p2);
-    case CLOSE: {
-        PostMessage(nullptr, SHUTDOWN, 0, 0);
-        const bool wasMain = s.MainWindow == w;
-        NormalHandler(w, message, p1, p2);
-        if (wasMain) Closed();
-        return TRUE;
-    }
-    case FOCUS:
-        if ((p1 && w != s.FocusWindow) || (!p1 && w == s.FocusWindow)) {
-            if (p1 && s.FocusWindow != nullptr) SendMessage(s.FocusWindow, FOCUS, FALSE, 0);
-            s.FocusWindow = p1 ? w : nullptr;
-            SendMessage(w, IsWindowVisible(w) ? PAINT_FRAME : SHOW, 0, 0);
+        case CREATED: {
+            Created(w);
+            const s16 result = NormalHandler(w, message, p1, p2);
+            if (w->extraData != nullptr) BuildMenuBarWindow(w);
+            BuildStatusBarWindow(w);
+            SendMessage(nullptr, SHOW_POINTER, 0, 0);
+            return result;
+        }
+        case HIDE:
+            if (w == s.FocusWindow) s.FocusWindow = nullptr;
+            return NormalHandler(w, message, p1, p2);
+        case CLOSE: {
+            PostMessage(nullptr, SHUTDOWN, 0, 0);
+            const bool wasMain = s.MainWindow == w;
+            NormalHandler(w, message, p1, p2);
+            if (wasMain) Closed();
             return TRUE;
         }
-        return NormalHandler(w, message, p1, p2);
-    case PAINT_CLIENT:
-        if (IsWindowVisible(w)) FillClientArea(w, FromParam<Rect>(p1), DESKTOP_FILL);
-        return TRUE;
-    case RESIZE:
-        Resize(w, p1, p2);
-        return TRUE;
-    case KEY_PRESS:
-        if (s.Moving || s.Sizing || p1 == KEY_F1) return NormalHandler(w, message, p1, p2);
-        if (p1 == KEY_ALT_HYPHEN) {
-            if ((w->attributes & WITH_CONTROL_BOX) && s.hooks.openSystemMenu) s.hooks.openSystemMenu(w);
-        } else if (p1 == KEY_ALT_F4) {
-            if (w->attributes & WITH_CONTROL_BOX) PostMessage(w, CLOSE, 0, 0);
-        } else if (w->menuBarWindow != nullptr) {
-            PostMessage(w->menuBarWindow, KEY_PRESS, p1, p2);
-        }
-        return TRUE;
-    case SHIFT_STATE:
-        ShiftState(w, p1);
-        return TRUE;
-    case STATUS_TEXT:
-        SetStatusText(w, FromParam<const char>(p1));
-        return TRUE;
-    case COMMAND:
-        Command(w, p1, p2);
-        return TRUE;
-    default:
-        return NormalHandler(w, message, p1, p2);
+        case FOCUS:
+            if ((p1 && w != s.FocusWindow) || (!p1 && w == s.FocusWindow)) {
+                if (p1 && s.FocusWindow != nullptr) SendMessage(s.FocusWindow, FOCUS, FALSE, 0);
+                s.FocusWindow = p1 ? w : nullptr;
+                SendMessage(w, IsWindowVisible(w) ? PAINT_FRAME : SHOW, 0, 0);
+                return TRUE;
+            }
+            return NormalHandler(w, message, p1, p2);
+        case PAINT_CLIENT:
+            if (IsWindowVisible(w)) FillClientArea(w, FromParam<Rect>(p1), DESKTOP_FILL);
+            return TRUE;
+        case RESIZE: Resize(w, p1, p2); return TRUE;
+        case KEY_PRESS:
+            if (s.Moving || s.Sizing || p1 == KEY_F1) return NormalHandler(w, message, p1, p2);
+            if (p1 == KEY_ALT_HYPHEN) {
+                if ((w->attributes & WITH_CONTROL_BOX) && s.hooks.openSystemMenu) s.hooks.openSystemMenu(w);
+            } else if (p1 == KEY_ALT_F4) {
+                if (w->attributes & WITH_CONTROL_BOX) PostMessage(w, CLOSE, 0, 0);
+            } else if (w->menuBarWindow != nullptr) {
+                PostMessage(w->menuBarWindow, KEY_PRESS, p1, p2);
+            }
+            return TRUE;
+        case SHIFT_STATE: ShiftState(w, p1); return TRUE;
+        case STATUS_TEXT: SetStatusText(w, FromParam<const char>(p1)); return TRUE;
+        case COMMAND: Command(w, p1, p2); return TRUE;
+        default: return NormalHandler(w, message, p1, p2);
     }
 }
 

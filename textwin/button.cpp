@@ -23,9 +23,13 @@ namespace {
 constexpr char LOWER_HALF = static_cast<char>(0xDC);
 constexpr char UPPER_HALF = static_cast<char>(0xDF);
 
-bool InColor() { return Lib().Config.displayMode == DISPLAY_COLOR; }
+bool InColor() {
+    return Lib().Config.displayMode == DISPLAY_COLOR;
+}
 
-u8 DialogBackground(const Window* w) { return w->parent ? w->parent->colors[STANDARD_COLOR].bg : 0; }
+u8 DialogBackground(const Window* w) {
+    return w->parent ? w->parent->colors[STANDARD_COLOR].bg : 0;
+}
 
 void SetTextColors(u8 fg, u8 bg) {
     Lib().TextForeground = fg;
@@ -78,24 +82,18 @@ void PressButton(Window* w, bool byMouse) {
 s16 ButtonHandler(Window* w, u16 message, Param p1, Param p2) {
     if (w->controlSlot == nullptr) return CallBaseHandler(BUTTON, w, message, p1, p2);
     switch (message) {
-    case FOCUS:
-        CallBaseHandler(BUTTON, w, message, p1, p2);
-        if (IsLiveWindow(w)) SendMessage(w, PAINT_CLIENT, 0, 0);
-        return TRUE;
-    case PAINT_CLIENT:
-        PaintButton(w);
-        return TRUE;
-    case SCROLL_COLUMN:
-        return TRUE;
-    case KEY_PRESS:
-        if (p1 != KEY_ENTER) break;
-        PressButton(w, false);
-        return TRUE;
-    case LEFT_DOWN:
-        PressButton(w, true);
-        return TRUE;
-    default:
-        break;
+        case FOCUS:
+            CallBaseHandler(BUTTON, w, message, p1, p2);
+            if (IsLiveWindow(w)) SendMessage(w, PAINT_CLIENT, 0, 0);
+            return TRUE;
+        case PAINT_CLIENT: PaintButton(w); return TRUE;
+        case SCROLL_COLUMN: return TRUE;
+        case KEY_PRESS:
+            if (p1 != KEY_ENTER) break;
+            PressButton(w, false);
+            return TRUE;
+        case LEFT_DOWN: PressButton(w, true); return TRUE;
+        default: break;
     }
     return CallBaseHandler(BUTTON, w, message, p1, p2);
 }

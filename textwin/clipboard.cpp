@@ -56,6 +56,8 @@ const char* ClipboardText() {
     return c.held ? c.text.data() : nullptr;
 }
 
-u16 ClipboardSize() { return Lib().clipboard.size; }
+u16 ClipboardSize() {
+    return Lib().clipboard.size;
+}
 
 }  // namespace textwin

@@ -17,7 +17,7 @@ namespace textwin {
 namespace {
 
 constexpr char VERSION_TEXT[] = "Version 19";
-constexpr std::size_t VERSION_BYTES = 12;   // compared as a NUL-terminated text
+constexpr std::size_t VERSION_BYTES = 12;  // compared as a NUL-terminated text
 
 // Little-endian field access over an image, in field order.
 class FieldWriter {
@@ -98,14 +98,17 @@ void EachField(Fields& f, Config& c, Options& o) {
 bool IsPrinterDevice(const char (&name)[5]) {
     static constexpr const char* DEVICES[] = {"Lpt1", "Lpt2", "Lpt3", "Com1", "Com2", "Com3", "Com4"};
     if (std::memchr(name, '\0', sizeof name) == nullptr) return false;
-    return std::any_of(std::begin(DEVICES), std::end(DEVICES), [&](const char* d) { return std::strcmp(name, d) == 0; });
+    return std::any_of(std::begin(DEVICES), std::end(DEVICES),
+                       [&](const char* d) { return std::strcmp(name, d) == 0; });
 }
 
-bool IsColorByte(u8 v) { return v <= 0x0F; }
+bool IsColorByte(u8 v) {
+    return v <= 0x0F;
+}
 
 bool IsColorTable(const ColorTable& table) {
     for (std::size_t cls = 0; cls < table.size(); cls += 8) {
-        if (table[cls] == 0xFF) continue;   // the class takes its parent's colours
+        if (table[cls] == 0xFF) continue;  // the class takes its parent's colours
         for (std::size_t i = 0; i < 8; ++i)
             if (!IsColorByte(table[cls + i])) return false;
     }
@@ -143,7 +146,8 @@ void CheckConfig(LibraryConfig& config, WorkbenchOptions& options) {
         config.tabWidth = defaults.tabWidth;
     if (config.screenLines != 25 && config.screenLines != 43 && config.screenLines != 50)
         config.screenLines = defaults.screenLines;
-    if (!IsPrinterDevice(config.printerPort)) std::memcpy(config.printerPort, defaults.printerPort, sizeof config.printerPort);
+    if (!IsPrinterDevice(config.printerPort))
+        std::memcpy(config.printerPort, defaults.printerPort, sizeof config.printerPort);
     if (config.leftMargin < 0 || config.rightMargin <= config.leftMargin || config.topMargin < 0 ||
         config.bottomLine <= config.topMargin) {
         config.leftMargin = defaults.leftMargin;
@@ -166,7 +170,9 @@ std::string MakeProgramFilePath(const std::string& name, const std::string& exte
     return dir + name + extension;
 }
 
-std::string ConfigFilePath() { return MakeProgramFilePath(ApplicationName, ".cfg"); }
+std::string ConfigFilePath() {
+    return MakeProgramFilePath(ApplicationName, ".cfg");
+}
 
 s16 ReadConfigFile() {
     LibraryState& s = Lib();

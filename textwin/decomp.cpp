@@ -8,7 +8,7 @@ namespace textwin {
 namespace {
 
 constexpr std::uint16_t LEAF_CODES = 256;
-constexpr std::size_t ENTRY_FIXED_BYTES = 2 + 2 + 4 + 2 + 2 + 2 + 2 + 2;   // with both lengths
+constexpr std::size_t ENTRY_FIXED_BYTES = 2 + 2 + 4 + 2 + 2 + 2 + 2 + 2;  // with both lengths
 
 // Little-endian reads from a byte range, failing at its end.
 class ByteCursor {
@@ -28,9 +28,9 @@ public:
     }
     bool S32(std::int32_t& v) {
         if (left() < 4) return false;
-        v = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes_[at_]) | static_cast<std::uint32_t>(bytes_[at_ + 1]) << 8 |
-                                      static_cast<std::uint32_t>(bytes_[at_ + 2]) << 16 |
-                                      static_cast<std::uint32_t>(bytes_[at_ + 3]) << 24);
+        v = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(bytes_[at_]) | static_cast<std::uint32_t>(bytes_[at_ + 1]) << 8 |
+            static_cast<std::uint32_t>(bytes_[at_ + 2]) << 16 | static_cast<std::uint32_t>(bytes_[at_ + 3]) << 24);
         at_ += 4;
         return true;
     }
@@ -102,9 +102,9 @@ bool CompressedHelp::LoadIndex(std::vector<HelpTopicEntry>& topics) {
     std::FILE* f = file_.get();
     std::vector<std::uint8_t> trailer;
     if (!ReadAt(f, size_ - 4, 4, trailer)) return false;
-    const std::int32_t at = static_cast<std::int32_t>(static_cast<std::uint32_t>(trailer[0]) | static_cast<std::uint32_t>(trailer[1]) << 8 |
-                                                      static_cast<std::uint32_t>(trailer[2]) << 16 |
-                                                      static_cast<std::uint32_t>(trailer[3]) << 24);
+    const std::int32_t at = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(trailer[0]) | static_cast<std::uint32_t>(trailer[1]) << 8 |
+        static_cast<std::uint32_t>(trailer[2]) << 16 | static_cast<std::uint32_t>(trailer[3]) << 24);
     const long treeEnd = 6 + 2 * static_cast<long>(tree_.size());
     if (at < treeEnd || at > size_ - 6) return false;
     std::vector<std::uint8_t> index;
@@ -115,12 +115,13 @@ bool CompressedHelp::LoadIndex(std::vector<HelpTopicEntry>& topics) {
     std::vector<HelpTopicEntry> read(count);
     for (HelpTopicEntry& t : read) {
         std::uint16_t length = 0, commentLength = 0;
-        if (!in.U16(length) || !in.Text(length, t.name) || !in.U16(commentLength) || !in.Text(commentLength, t.comment) ||
-            !in.S32(t.textOffset) || !in.U16(t.textBit) || !in.S16(t.height) || !in.S16(t.width) ||
-            !in.S16(t.nextTopic) || !in.S16(t.prevTopic))
+        if (!in.U16(length) || !in.Text(length, t.name) || !in.U16(commentLength) ||
+            !in.Text(commentLength, t.comment) || !in.S32(t.textOffset) || !in.U16(t.textBit) || !in.S16(t.height) ||
+            !in.S16(t.width) || !in.S16(t.nextTopic) || !in.S16(t.prevTopic))
             return false;
         const bool linked = t.nextTopic >= -1 && t.nextTopic < count && t.prevTopic >= -1 && t.prevTopic < count;
-        if (t.textOffset < 0 || t.textOffset >= size_ || t.textBit > 8 || t.height < 0 || t.width < 0 || !linked) return false;
+        if (t.textOffset < 0 || t.textOffset >= size_ || t.textBit > 8 || t.height < 0 || t.width < 0 || !linked)
+            return false;
     }
     topics = std::move(read);
     return true;
@@ -228,7 +229,7 @@ ShownHelpLine MarkHelpKeywords(std::string_view line, std::uint8_t fg, std::uint
         i = close == std::string_view::npos ? line.size() : close + 1;
         const std::size_t open = line.find('<', i);
         if (open == std::string_view::npos) {
-            out.append(line.substr(i));   // no target: the rest of the line is plain
+            out.append(line.substr(i));  // no target: the rest of the line is plain
             shown.keywords.push_back(k);
             break;
         }

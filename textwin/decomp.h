@@ -20,7 +20,7 @@ inline constexpr std::size_t HELP_NAME_LIMIT = 79;
 inline constexpr std::size_t HELP_TOPIC_BYTES = 65520;
 
 struct HelpTopicEntry {
-    std::string name;      // empty: the entry has no name and is never found
+    std::string name;  // empty: the entry has no name and is never found
     std::string comment;
     std::int32_t textOffset = 0;
     std::uint16_t textBit = 0;
@@ -56,7 +56,7 @@ private:
 
     std::unique_ptr<std::FILE, Closer> file_;
     long size_ = 0;
-    std::vector<std::uint16_t> tree_;   // two codes per internal node: on 1, on 0
+    std::vector<std::uint16_t> tree_;  // two codes per internal node: on 1, on 0
     std::uint16_t root_ = 0;
     std::uint16_t bitBuffer_ = 0;
     std::uint16_t bitCount_ = 8;

@@ -22,7 +22,8 @@ namespace textwin {
 
 namespace {
 
-template <typename F> void ForEachSlot(DialogTemplate* t, F f) {
+template <typename F>
+void ForEachSlot(DialogTemplate* t, F f) {
     if (t == nullptr) return;
     for (int i = 0; i < MAX_CONTROL_SLOTS - 1 && t->controls[i].classId != 0; ++i)
         if (!f(t->controls[i])) return;
@@ -34,9 +35,13 @@ int SlotCount(const DialogTemplate* t) {
     return n;
 }
 
-bool Focusable(const ControlSlot& slot) { return slot.classId != TEXT && slot.classId != BOX; }
+bool Focusable(const ControlSlot& slot) {
+    return slot.classId != TEXT && slot.classId != BOX;
+}
 
-bool MoveOrSizeRunning() { return Lib().Moving || Lib().Sizing; }
+bool MoveOrSizeRunning() {
+    return Lib().Moving || Lib().Sizing;
+}
 
 s16 ShowHelp(Window* w, const char* topic) {
     const auto& hook = Lib().hooks.showHelpTopic;
@@ -79,18 +84,17 @@ void ActOnHotKey(DialogTemplate* t, ControlSlot* slot) {
         slot = named;
     }
     switch (slot->classId) {
-    case RADIOBUTTON:
-        PushRadioFromClick(t, slot);
-        break;
-    case CHECKBOX:
-        slot->liveSetting = slot->liveSetting ? 0 : 1;
-        RepaintSlot(slot);
-        break;
-    default:
-        if (slot->window == nullptr) break;
-        SendMessage(slot->window, FOCUS, TRUE, 0);
-        if (slot->classId == BUTTON && IsLiveWindow(slot->window)) SendMessage(slot->window, KEY_PRESS, KEY_ENTER, 0);
-        break;
+        case RADIOBUTTON: PushRadioFromClick(t, slot); break;
+        case CHECKBOX:
+            slot->liveSetting = slot->liveSetting ? 0 : 1;
+            RepaintSlot(slot);
+            break;
+        default:
+            if (slot->window == nullptr) break;
+            SendMessage(slot->window, FOCUS, TRUE, 0);
+            if (slot->classId == BUTTON && IsLiveWindow(slot->window))
+                SendMessage(slot->window, KEY_PRESS, KEY_ENTER, 0);
+            break;
     }
 }
 
@@ -118,39 +122,31 @@ s16 DialogKey(Window* w, Param p1, Param p2) {
     LibraryState& s = Lib();
     const u16 key = static_cast<u16>(p1);
     switch (key) {
-    case KEY_TAB:
-    case KEY_RIGHT:
-    case KEY_DOWN:
-    case KEY_ALT_F6:
-        MoveControlFocus(w, true);
-        break;
-    case KEY_SHIFT_TAB:
-    case KEY_LEFT:
-    case KEY_UP:
-        MoveControlFocus(w, false);
-        break;
-    case KEY_ESC:
-    case KEY_CTRL_F4:
-        SendMessage(w, COMMAND, ID_CANCEL, 0);
-        break;
-    case KEY_F1: {
-        const ControlSlot* slot = FindSlotOfWindow(TemplateOf(w), s.FocusWindow);
-        if (slot != nullptr && ShowHelp(w, slot->helpName)) return TRUE;
-        break;
-    }
-    case ' ':
-        if (p2 & SHIFT_ALT) {
-            if (w->attributes & WITH_CONTROL_BOX) {
-                s.dialogs.DialogMenuOpen = TRUE;
-                if (s.hooks.openSystemMenu) s.hooks.openSystemMenu(w);
-            }
-            return TRUE;
+        case KEY_TAB:
+        case KEY_RIGHT:
+        case KEY_DOWN:
+        case KEY_ALT_F6: MoveControlFocus(w, true); break;
+        case KEY_SHIFT_TAB:
+        case KEY_LEFT:
+        case KEY_UP: MoveControlFocus(w, false); break;
+        case KEY_ESC:
+        case KEY_CTRL_F4: SendMessage(w, COMMAND, ID_CANCEL, 0); break;
+        case KEY_F1: {
+            const ControlSlot* slot = FindSlotOfWindow(TemplateOf(w), s.FocusWindow);
+            if (slot != nullptr && ShowHelp(w, slot->helpName)) return TRUE;
+            break;
         }
-        HotKey(w, key);
-        break;
-    default:
-        HotKey(w, key);
-        break;
+        case ' ':
+            if (p2 & SHIFT_ALT) {
+                if (w->attributes & WITH_CONTROL_BOX) {
+                    s.dialogs.DialogMenuOpen = TRUE;
+                    if (s.hooks.openSystemMenu) s.hooks.openSystemMenu(w);
+                }
+                return TRUE;
+            }
+            HotKey(w, key);
+            break;
+        default: HotKey(w, key); break;
     }
     // A modeless dialog hands every key on to its parent as well, unless it holds the
     // keyboard (the keys are its own then); it may be gone by now.
@@ -211,21 +207,20 @@ void CreateControls(Window* dialog) {
 
 s16 DialogCommandStep(Window* w, Param p1, Param p2) {
     switch (p1) {
-    case ID_OK:
-    case ID_CANCEL:
-        if (p2 != 0) return TRUE;
-        w->dialogResult = static_cast<s16>(p1);
-        if (w->isModal)
-            PostMessage(w, DIALOG_DONE, 0, 0);
-        else
-            SendMessage(w, CLOSE, TRUE, 0);
-        return TRUE;
-    case ID_HELP:
-        if (p2 != 0) return TRUE;
-        if (ShowHelp(w, TemplateOf(w) ? TemplateOf(w)->helpName : nullptr)) return TRUE;
-        return CallBaseHandler(DIALOG, w, COMMAND, p1, p2);
-    default:
-        return CallBaseHandler(DIALOG, w, COMMAND, p1, p2);
+        case ID_OK:
+        case ID_CANCEL:
+            if (p2 != 0) return TRUE;
+            w->dialogResult = static_cast<s16>(p1);
+            if (w->isModal)
+                PostMessage(w, DIALOG_DONE, 0, 0);
+            else
+                SendMessage(w, CLOSE, TRUE, 0);
+            return TRUE;
+        case ID_HELP:
+            if (p2 != 0) return TRUE;
+            if (ShowHelp(w, TemplateOf(w) ? TemplateOf(w)->helpName : nullptr)) return TRUE;
+            return CallBaseHandler(DIALOG, w, COMMAND, p1, p2);
+        default: return CallBaseHandler(DIALOG, w, COMMAND, p1, p2);
     }
 }
 
@@ -237,36 +232,32 @@ void CommitControl(Window* c) {
     const Window* dialog = c->parent;
     if (dialog == nullptr || dialog->dialogResult != ID_OK) return;
     switch (slot->classId) {
-    case EDITBOX:
-    case COMBOBOX:
-        if (c->textChanged) {
-            std::string text(TextOf(c) ? TextOf(c) : "");
-            if (!(c->attributes & MULTI_LINE) && !text.empty() && text.back() == '\n') text.pop_back();
-            slot->heldText = std::move(text);
-        }
-        break;
-    case RADIOBUTTON:
-    case CHECKBOX:
-        slot->setting = slot->liveSetting;
-        break;
-    default:
-        break;
+        case EDITBOX:
+        case COMBOBOX:
+            if (c->textChanged) {
+                std::string text(TextOf(c) ? TextOf(c) : "");
+                if (!(c->attributes & MULTI_LINE) && !text.empty() && text.back() == '\n') text.pop_back();
+                slot->heldText = std::move(text);
+            }
+            break;
+        case RADIOBUTTON:
+        case CHECKBOX: slot->setting = slot->liveSetting; break;
+        default: break;
     }
 }
 
 // Labels, check boxes, radio buttons, boxes and text boxes sit on the dialog's background.
 void UseDialogColors(Window* c) {
     switch (c->classId) {
-    case BUTTON:
-    case SPINBUTTON:
-    case COMBOBOX:
-    case EDITBOX:
-    case LISTBOX:
-        return;
-    default:
-        if (c->parent == nullptr) return;
-        c->colors[STANDARD_COLOR] = c->parent->colors[STANDARD_COLOR];
-        c->colors[FRAME_COLOR] = c->parent->colors[FRAME_COLOR];
+        case BUTTON:
+        case SPINBUTTON:
+        case COMBOBOX:
+        case EDITBOX:
+        case LISTBOX: return;
+        default:
+            if (c->parent == nullptr) return;
+            c->colors[STANDARD_COLOR] = c->parent->colors[STANDARD_COLOR];
+            c->colors[FRAME_COLOR] = c->parent->colors[FRAME_COLOR];
     }
 }
 
@@ -304,25 +295,26 @@ bool ControlKey(Window* c, Param& p1, Param& p2) {
         return true;
     }
     switch (key) {
-    case KEY_UP:
-        if (!ClassDerivesFrom(c, LISTBOX)) p1 = KEY_SHIFT_TAB, p2 = SHIFT_LEFT;
-        break;
-    case KEY_LEFT:
-        if (!ClassDerivesFrom(c, EDITBOX)) p1 = KEY_SHIFT_TAB, p2 = SHIFT_LEFT;
-        break;
-    case KEY_RIGHT:
-        if (!ClassDerivesFrom(c, EDITBOX)) p1 = KEY_TAB;
-        break;
-    case KEY_DOWN:
-        if (!ClassDerivesFrom(c, LISTBOX) && !ClassDerivesFrom(c, COMBOBOX)) p1 = KEY_TAB;
-        break;
-    default:
-        break;
+        case KEY_UP:
+            if (!ClassDerivesFrom(c, LISTBOX)) p1 = KEY_SHIFT_TAB, p2 = SHIFT_LEFT;
+            break;
+        case KEY_LEFT:
+            if (!ClassDerivesFrom(c, EDITBOX)) p1 = KEY_SHIFT_TAB, p2 = SHIFT_LEFT;
+            break;
+        case KEY_RIGHT:
+            if (!ClassDerivesFrom(c, EDITBOX)) p1 = KEY_TAB;
+            break;
+        case KEY_DOWN:
+            if (!ClassDerivesFrom(c, LISTBOX) && !ClassDerivesFrom(c, COMBOBOX)) p1 = KEY_TAB;
+            break;
+        default: break;
     }
     return false;
 }
 
-void FreeDialogTextsOfTemplates() { FreeDialogTexts(); }
+void FreeDialogTextsOfTemplates() {
+    FreeDialogTexts();
+}
 
 void ReleaseOwnedTemplate(const DialogTemplate* t) {
     auto& owned = Lib().dialogs.ownedTemplates;
@@ -349,7 +341,9 @@ ControlSlot MakeSlot(s16 classId, s16 left, s16 top, s16 height, s16 width, s16 
     return s;
 }
 
-const char* SlotText(const ControlSlot& slot) { return slot.heldText ? slot.heldText->c_str() : slot.text; }
+const char* SlotText(const ControlSlot& slot) {
+    return slot.heldText ? slot.heldText->c_str() : slot.text;
+}
 
 bool IsLiveWindow(const Window* w) {
     if (w == nullptr) return false;
@@ -413,8 +407,7 @@ s16 RunDialog(Window* parent, DialogTemplate* tmpl, s16 modal, WindowHandler han
     return result;
 }
 
-s16 RunDialogCopy(Window* parent, const DialogTemplate& prototype, s16 modal, WindowHandler handler,
-                  Window** opened) {
+s16 RunDialogCopy(Window* parent, const DialogTemplate& prototype, s16 modal, WindowHandler handler, Window** opened) {
     auto copy = std::make_shared<DialogTemplate>(prototype);
     if (!modal) {
         Lib().dialogs.ownedTemplates.push_back(copy);
@@ -437,112 +430,102 @@ s16 RunDialogCopy(Window* parent, const DialogTemplate& prototype, s16 modal, Wi
 s16 DialogHandler(Window* w, u16 message, Param p1, Param p2) {
     LibraryState& s = Lib();
     switch (message) {
-    case CREATED: {
-        DialogTemplate* t = TemplateOf(w);
-        auto& used = s.dialogs.UsedTemplates;
-        if (t != nullptr && std::find(used.begin(), used.end(), t) == used.end()) used.push_back(t);
-        const s16 result = CallBaseHandler(DIALOG, w, message, p1, p2);
-        CreateControls(w);
-        return result;
-    }
-    case COMMAND:
-        return DialogCommandStep(w, p1, p2);
-    case CLOSE: {
-        if (!p1) {
-            SendMessage(w, COMMAND, ID_CANCEL, 0);
-            return TRUE;
+        case CREATED: {
+            DialogTemplate* t = TemplateOf(w);
+            auto& used = s.dialogs.UsedTemplates;
+            if (t != nullptr && std::find(used.begin(), used.end(), t) == used.end()) used.push_back(t);
+            const s16 result = CallBaseHandler(DIALOG, w, message, p1, p2);
+            CreateControls(w);
+            return result;
         }
-        const DialogTemplate* t = TemplateOf(w);
-        const s16 result = CallBaseHandler(DIALOG, w, message, p1, p2);
-        ReleaseOwnedTemplate(t);
-        return result;
-    }
-    case FOCUS:
-        // The dialog itself reads no keys but its own: while one of its controls had the focus,
-        // the focus given to the dialog (a click on no control, a drop-down list closing) goes
-        // back to that control, so that Tab, Shift+Tab and Enter go on from there.
-        if (p1 && w->focusedControl != nullptr && IsLiveWindow(w->focusedControl) && w->focusedControl->parent == w &&
-            w->focusedControl->sizeState != STATE_CLOSING) {
-            if (s.FocusWindow != w->focusedControl) SendMessage(w->focusedControl, FOCUS, TRUE, 0);
-            return TRUE;
+        case COMMAND: return DialogCommandStep(w, p1, p2);
+        case CLOSE: {
+            if (!p1) {
+                SendMessage(w, COMMAND, ID_CANCEL, 0);
+                return TRUE;
+            }
+            const DialogTemplate* t = TemplateOf(w);
+            const s16 result = CallBaseHandler(DIALOG, w, message, p1, p2);
+            ReleaseOwnedTemplate(t);
+            return result;
         }
-        return CallBaseHandler(DIALOG, w, message, p1, p2);
-    case PAINT_CLIENT:
-        return CallBaseHandler(DIALOG, w, message, p1, TRUE);
-    case MOVE_TO:
-    case RESIZE: {
-        const s16 result = CallBaseHandler(DIALOG, w, message, p1, p2);
-        if (IsWindowVisible(w) && w->focusedControl != nullptr && IsLiveWindow(w->focusedControl))
-            SendMessage(w->focusedControl, FOCUS, TRUE, 0);
-        return result;
-    }
-    case KEY_PRESS:
-        return DialogKey(w, p1, p2);
-    case SHIFT_STATE:
-        if (w->isModal) return TRUE;
-        return CallBaseHandler(DIALOG, w, message, p1, p2);
-    case LEFT_DOWN:
-        return DialogLeftDown(w, p1, p2);
-    case MENU_CLOSED:
-        s.dialogs.DialogMenuOpen = FALSE;
-        return CallBaseHandler(DIALOG, w, message, p1, p2);
-    case SELECT_ITEM:
-    case CHOOSE_ITEM: {
-        if (s.dialogs.DialogMenuOpen) return TRUE;
-        const ControlSlot* slot = FindSlotOfWindow(TemplateOf(w), s.FocusWindow);
-        if (slot != nullptr) SendMessage(w, COMMAND, slot->commandId, message);
-        if (!IsLiveWindow(w)) return TRUE;
-        return CallBaseHandler(DIALOG, w, message, p1, p2);
-    }
-    default:
-        return CallBaseHandler(DIALOG, w, message, p1, p2);
+        case FOCUS:
+            // The dialog itself reads no keys but its own: while one of its controls had the focus,
+            // the focus given to the dialog (a click on no control, a drop-down list closing) goes
+            // back to that control, so that Tab, Shift+Tab and Enter go on from there.
+            if (p1 && w->focusedControl != nullptr && IsLiveWindow(w->focusedControl) &&
+                w->focusedControl->parent == w && w->focusedControl->sizeState != STATE_CLOSING) {
+                if (s.FocusWindow != w->focusedControl) SendMessage(w->focusedControl, FOCUS, TRUE, 0);
+                return TRUE;
+            }
+            return CallBaseHandler(DIALOG, w, message, p1, p2);
+        case PAINT_CLIENT: return CallBaseHandler(DIALOG, w, message, p1, TRUE);
+        case MOVE_TO:
+        case RESIZE: {
+            const s16 result = CallBaseHandler(DIALOG, w, message, p1, p2);
+            if (IsWindowVisible(w) && w->focusedControl != nullptr && IsLiveWindow(w->focusedControl))
+                SendMessage(w->focusedControl, FOCUS, TRUE, 0);
+            return result;
+        }
+        case KEY_PRESS: return DialogKey(w, p1, p2);
+        case SHIFT_STATE:
+            if (w->isModal) return TRUE;
+            return CallBaseHandler(DIALOG, w, message, p1, p2);
+        case LEFT_DOWN: return DialogLeftDown(w, p1, p2);
+        case MENU_CLOSED: s.dialogs.DialogMenuOpen = FALSE; return CallBaseHandler(DIALOG, w, message, p1, p2);
+        case SELECT_ITEM:
+        case CHOOSE_ITEM: {
+            if (s.dialogs.DialogMenuOpen) return TRUE;
+            const ControlSlot* slot = FindSlotOfWindow(TemplateOf(w), s.FocusWindow);
+            if (slot != nullptr) SendMessage(w, COMMAND, slot->commandId, message);
+            if (!IsLiveWindow(w)) return TRUE;
+            return CallBaseHandler(DIALOG, w, message, p1, p2);
+        }
+        default: return CallBaseHandler(DIALOG, w, message, p1, p2);
     }
 }
 
 s16 DialogControlHandler(Window* w, u16 message, Param p1, Param p2) {
     switch (message) {
-    case CREATED:
-        w->controlSlot = static_cast<ControlSlot*>(w->extraData);
-        w->extraData = nullptr;
-        if (w->controlSlot != nullptr) w->controlSlot->window = w;
-        break;
-    case CLOSE:
-        CommitControl(w);
-        break;
-    case FOCUS:
-        if (w->controlSlot == nullptr) break;
-        if (!p1) {
-            SendMessage(w->parent, COMMAND, w->controlSlot->commandId, CONTROL_LEAVE);
+        case CREATED:
+            w->controlSlot = static_cast<ControlSlot*>(w->extraData);
+            w->extraData = nullptr;
+            if (w->controlSlot != nullptr) w->controlSlot->window = w;
             break;
-        }
-        CallClassHandler(w, message, p1, p2);
-        // A label or a group box refuses the focus: nothing entered then.
-        if (!IsLiveWindow(w) || Lib().FocusWindow != w) return TRUE;
-        if (w->parent != nullptr) {
-            w->parent->focusedControl = w;
-            SendMessage(w->parent, COMMAND, w->controlSlot->commandId, CONTROL_ENTER);
-        }
-        return TRUE;
-    case PAINT_CLIENT:
-        UseDialogColors(w);
-        if (w->classId == EDITBOX || w->classId == LISTBOX || w->classId == TEXTBOX) UpdateScrollBars(w);
-        break;
-    case PAINT_FRAME:
-        UseDialogColors(w);
-        if (w->classId == EDITBOX) {
-            LibraryState& s = Lib();
-            Window* focus = s.FocusWindow;
-            s.FocusWindow = nullptr;
+        case CLOSE: CommitControl(w); break;
+        case FOCUS:
+            if (w->controlSlot == nullptr) break;
+            if (!p1) {
+                SendMessage(w->parent, COMMAND, w->controlSlot->commandId, CONTROL_LEAVE);
+                break;
+            }
             CallClassHandler(w, message, p1, p2);
-            s.FocusWindow = focus;
+            // A label or a group box refuses the focus: nothing entered then.
+            if (!IsLiveWindow(w) || Lib().FocusWindow != w) return TRUE;
+            if (w->parent != nullptr) {
+                w->parent->focusedControl = w;
+                SendMessage(w->parent, COMMAND, w->controlSlot->commandId, CONTROL_ENTER);
+            }
             return TRUE;
-        }
-        break;
-    case KEY_PRESS:
-        if (w->controlSlot != nullptr && w->parent != nullptr && ControlKey(w, p1, p2)) return TRUE;
-        break;
-    default:
-        break;
+        case PAINT_CLIENT:
+            UseDialogColors(w);
+            if (w->classId == EDITBOX || w->classId == LISTBOX || w->classId == TEXTBOX) UpdateScrollBars(w);
+            break;
+        case PAINT_FRAME:
+            UseDialogColors(w);
+            if (w->classId == EDITBOX) {
+                LibraryState& s = Lib();
+                Window* focus = s.FocusWindow;
+                s.FocusWindow = nullptr;
+                CallClassHandler(w, message, p1, p2);
+                s.FocusWindow = focus;
+                return TRUE;
+            }
+            break;
+        case KEY_PRESS:
+            if (w->controlSlot != nullptr && w->parent != nullptr && ControlKey(w, p1, p2)) return TRUE;
+            break;
+        default: break;
     }
     return CallClassHandler(w, message, p1, p2);
 }
@@ -608,22 +591,20 @@ void SetControlText(Window* dialog, s16 id, const char* text) {
         Window* c = slot->window;
         if (c == nullptr) return;
         switch (cls) {
-        case TEXTBOX:
-        case LISTBOX:
-        case SPINBUTTON:
-            SendMessage(c, APPEND_LINE, ToParam(text), 0);
-            break;
-        case EDITBOX:
-        case COMBOBOX:
-            SendMessage(c, CLEAR_LINES, 0, 0);
-            SendMessage(c, APPEND_LINE, ToParam(text), 0);
-            if (!(c->attributes & MULTI_LINE)) SendMessage(c, PAINT_CLIENT, 0, 0);
-            break;
-        default:
-            SendMessage(c, CLEAR_LINES, 0, 0);
-            SendMessage(c, APPEND_LINE, ToParam(text), 0);
-            SendMessage(c, PAINT_CLIENT, 0, 0);
-            break;
+            case TEXTBOX:
+            case LISTBOX:
+            case SPINBUTTON: SendMessage(c, APPEND_LINE, ToParam(text), 0); break;
+            case EDITBOX:
+            case COMBOBOX:
+                SendMessage(c, CLEAR_LINES, 0, 0);
+                SendMessage(c, APPEND_LINE, ToParam(text), 0);
+                if (!(c->attributes & MULTI_LINE)) SendMessage(c, PAINT_CLIENT, 0, 0);
+                break;
+            default:
+                SendMessage(c, CLEAR_LINES, 0, 0);
+                SendMessage(c, APPEND_LINE, ToParam(text), 0);
+                SendMessage(c, PAINT_CLIENT, 0, 0);
+                break;
         }
         return;
     }
@@ -638,27 +619,27 @@ void GetControlText(Window* dialog, s16 id, char* buffer, s16 length) {
         Window* c = slot->window;
         const char* text = TextOf(c) ? TextOf(c) : "";
         switch (cls) {
-        case EDITBOX:
-        case COMBOBOX: {
-            // The first line, as the field's FETCH_TEXT gives it.
-            const std::size_t n = std::min<std::size_t>(std::strcspn(text, "\n"), static_cast<std::size_t>(length));
-            std::memcpy(buffer, text, n);
-            buffer[n] = '\0';
-            SendMessage(c, FETCH_TEXT, ToParam(buffer), length);
-            break;
-        }
-        case TEXTBOX: {
-            const std::size_t n = std::min<std::size_t>(std::strlen(text) + 1, static_cast<std::size_t>(length));
-            std::memcpy(buffer, text, n);
-            break;
-        }
-        default: {
-            std::size_t n = std::strcspn(text, "\n");
-            n = std::min<std::size_t>(n, static_cast<std::size_t>(length));
-            std::memcpy(buffer, text, n);
-            buffer[n] = '\0';
-            break;
-        }
+            case EDITBOX:
+            case COMBOBOX: {
+                // The first line, as the field's FETCH_TEXT gives it.
+                const std::size_t n = std::min<std::size_t>(std::strcspn(text, "\n"), static_cast<std::size_t>(length));
+                std::memcpy(buffer, text, n);
+                buffer[n] = '\0';
+                SendMessage(c, FETCH_TEXT, ToParam(buffer), length);
+                break;
+            }
+            case TEXTBOX: {
+                const std::size_t n = std::min<std::size_t>(std::strlen(text) + 1, static_cast<std::size_t>(length));
+                std::memcpy(buffer, text, n);
+                break;
+            }
+            default: {
+                std::size_t n = std::strcspn(text, "\n");
+                n = std::min<std::size_t>(n, static_cast<std::size_t>(length));
+                std::memcpy(buffer, text, n);
+                buffer[n] = '\0';
+                break;
+            }
         }
         return;
     }
@@ -682,7 +663,9 @@ void FreeDialogTexts() {
     used.shrink_to_fit();
 }
 
-void ForgetTemplate(const DialogTemplate* tmpl) { std::erase(Lib().dialogs.UsedTemplates, tmpl); }
+void ForgetTemplate(const DialogTemplate* tmpl) {
+    std::erase(Lib().dialogs.UsedTemplates, tmpl);
+}
 
 void PlaceDialogControlCursor(Window* control) {
     if (control == nullptr || control != Lib().FocusWindow) return;

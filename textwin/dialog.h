@@ -19,12 +19,12 @@ struct ControlSlot {
     const char* title = nullptr;
     s16 left = 0, top = 0;
     s16 height = 0, width = 0;
-    s16 classId = 0;          // 0 ends the list
+    s16 classId = 0;             // 0 ends the list
     const char* text = nullptr;  // label in the data ("~" before the hot-key letter)
     s16 commandId = 0;
     const char* helpName = "0";
-    s16 setting = 0;          // committed state; for a button 1 = enabled
-    s16 liveSetting = 0;      // state while the dialog runs
+    s16 setting = 0;      // committed state; for a button 1 = enabled
+    s16 liveSetting = 0;  // state while the dialog runs
     Window* window = nullptr;
     // A text committed by OK or given by SetControlSlotText; when present it is the slot's text.
     std::optional<std::string> heldText;

@@ -58,10 +58,10 @@ void SetFromConfig(DialogTemplate& t) {
     const u8 mode = s.Config.displayMode;
     SelectRadioButton(&t, mode == DISPLAY_MONO ? ID_MONO : mode == DISPLAY_REVERSE ? ID_REVERSE : ID_COLOR);
     switch (s.Config.screenLines) {
-    case 25: SelectRadioButton(&t, ID_25LINES); break;
-    case 43: SelectRadioButton(&t, ID_43LINES); break;
-    case 50: SelectRadioButton(&t, ID_50LINES); break;
-    default: break;
+        case 25: SelectRadioButton(&t, ID_25LINES); break;
+        case 43: SelectRadioButton(&t, ID_43LINES); break;
+        case 50: SelectRadioButton(&t, ID_50LINES); break;
+        default: break;
     }
     if (s.Config.snowy) SetControlSetting(&t, ID_SNOWY, CHECKBOX, 1);
     SetControlSetting(&t, ID_SCROLLBARS, CHECKBOX, s.Options.ScrollBars ? 1 : 0);

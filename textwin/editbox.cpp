@@ -26,9 +26,15 @@ namespace {
 constexpr std::size_t MULTI_LINE_START = 1026, ONE_LINE_START = 258;
 constexpr u16 MULTI_LINE_SIZE = 1024, ONE_LINE_SIZE = 256;
 
-bool IsMulti(const Window* w) { return (w->attributes & MULTI_LINE) != 0; }
-char* Buffer(Window* w) { return w->textBuffer.data(); }
-char ByteAt(const Window* w, u16 pos) { return pos < TextLength(w) ? TextOf(w)[pos] : '\0'; }
+bool IsMulti(const Window* w) {
+    return (w->attributes & MULTI_LINE) != 0;
+}
+char* Buffer(Window* w) {
+    return w->textBuffer.data();
+}
+char ByteAt(const Window* w, u16 pos) {
+    return pos < TextLength(w) ? TextOf(w)[pos] : '\0';
+}
 
 // Makes the heap block hold at least `bytes` bytes; what it held is kept, the rest is zero.
 void Reserve(Window* w, std::size_t bytes) {
@@ -42,11 +48,17 @@ s16 SendKey(Window* w, u16 key, Param shift = 0) {
     return w->handler ? w->handler(w, KEY_PRESS, key, shift) : EditBoxHandler(w, KEY_PRESS, key, shift);
 }
 
-void DrawCursorLine(Window* w) { DrawTextLine(w, nullptr, w->cursorLine, FALSE); }
+void DrawCursorLine(Window* w) {
+    DrawTextLine(w, nullptr, w->cursorLine, FALSE);
+}
 
-s16 LastLine(const Window* w) { return static_cast<s16>(std::max(0, w->lineCount - 1)); }
+s16 LastLine(const Window* w) {
+    return static_cast<s16>(std::max(0, w->lineCount - 1));
+}
 
-void SyncCursorRow(Window* w) { w->cursorRow = static_cast<s16>(w->cursorLine - w->topLine); }
+void SyncCursorRow(Window* w) {
+    w->cursorRow = static_cast<s16>(w->cursorLine - w->topLine);
+}
 
 // Brings the cursor's column into view, repainting when the view moves.
 void KeepColumnInView(Window* w) {
@@ -99,7 +111,7 @@ void KeyUp(Window* w) {
     const s16 target = static_cast<s16>(std::min<int>(w->cursorLine - 1, LastLine(w)));
     if (target < w->topLine) {
         SendMessage(w, SCROLL_LINE, FALSE, 0);
-        if (target < w->topLine) {   // the box did not scroll (invisible): follow anyway
+        if (target < w->topLine) {  // the box did not scroll (invisible): follow anyway
             w->topLine = target;
             RepaintBox(w);
         }
@@ -223,7 +235,7 @@ void CtrlEnd(Window* w) {
         SendMessage(w, SCROLL_ENDS, FALSE, 0);
         w->cursorLine = LastLine(w);
         SyncCursorRow(w);
-        if (w->cursorRow >= ClientHeight(w) || w->cursorRow < 0) {   // the box did not scroll
+        if (w->cursorRow >= ClientHeight(w) || w->cursorRow < 0) {  // the box did not scroll
             w->topLine = static_cast<s16>(std::max(0, w->cursorLine - ClientHeight(w) + 1));
             SyncCursorRow(w);
             RepaintBox(w);
@@ -235,33 +247,50 @@ void CtrlEnd(Window* w) {
 
 bool IsMovementKey(u16 key) {
     switch (key) {
-    case KEY_HOME: case KEY_END: case KEY_LEFT: case KEY_RIGHT: case KEY_UP: case KEY_DOWN:
-    case KEY_PGUP: case KEY_PGDN: case KEY_CTRL_PGUP: case KEY_CTRL_PGDN: case KEY_CTRL_LEFT:
-    case KEY_CTRL_RIGHT: case KEY_CTRL_HOME: case KEY_CTRL_END:
-        return true;
-    default:
-        return false;
+        case KEY_HOME:
+        case KEY_END:
+        case KEY_LEFT:
+        case KEY_RIGHT:
+        case KEY_UP:
+        case KEY_DOWN:
+        case KEY_PGUP:
+        case KEY_PGDN:
+        case KEY_CTRL_PGUP:
+        case KEY_CTRL_PGDN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+        case KEY_CTRL_HOME:
+        case KEY_CTRL_END: return true;
+        default: return false;
     }
 }
 
 void MoveCursor(Window* w, u16 key) {
     const bool multi = IsMulti(w);
     switch (key) {
-    case KEY_HOME: KeyHome(w); break;
-    case KEY_END: KeyEnd(w); break;
-    case KEY_LEFT: KeyLeft(w); break;
-    case KEY_RIGHT: KeyRight(w); break;
-    case KEY_UP: if (multi) KeyUp(w); break;
-    case KEY_DOWN: if (multi) KeyDown(w); break;
-    case KEY_PGUP: if (multi) SendMessage(w, SCROLL_PAGE, FALSE, 0); break;
-    case KEY_PGDN: if (multi) SendMessage(w, SCROLL_PAGE, TRUE, 0); break;
-    case KEY_CTRL_PGUP: SendMessage(w, SCROLL_SIDEPAGE, FALSE, 0); break;
-    case KEY_CTRL_PGDN: SendMessage(w, SCROLL_SIDEPAGE, TRUE, 0); break;
-    case KEY_CTRL_LEFT: WordLeft(w); break;
-    case KEY_CTRL_RIGHT: WordRight(w); break;
-    case KEY_CTRL_HOME: CtrlHome(w); break;
-    case KEY_CTRL_END: CtrlEnd(w); break;
-    default: break;
+        case KEY_HOME: KeyHome(w); break;
+        case KEY_END: KeyEnd(w); break;
+        case KEY_LEFT: KeyLeft(w); break;
+        case KEY_RIGHT: KeyRight(w); break;
+        case KEY_UP:
+            if (multi) KeyUp(w);
+            break;
+        case KEY_DOWN:
+            if (multi) KeyDown(w);
+            break;
+        case KEY_PGUP:
+            if (multi) SendMessage(w, SCROLL_PAGE, FALSE, 0);
+            break;
+        case KEY_PGDN:
+            if (multi) SendMessage(w, SCROLL_PAGE, TRUE, 0);
+            break;
+        case KEY_CTRL_PGUP: SendMessage(w, SCROLL_SIDEPAGE, FALSE, 0); break;
+        case KEY_CTRL_PGDN: SendMessage(w, SCROLL_SIDEPAGE, TRUE, 0); break;
+        case KEY_CTRL_LEFT: WordLeft(w); break;
+        case KEY_CTRL_RIGHT: WordRight(w); break;
+        case KEY_CTRL_HOME: CtrlHome(w); break;
+        case KEY_CTRL_END: CtrlEnd(w); break;
+        default: break;
     }
 }
 
@@ -279,7 +308,7 @@ void InsertCharacter(Window* w, char ch) {
         SoundBeep();
         return;
     }
-    if (q == length) {   // typing at the very end: the line gets its '\n' first
+    if (q == length) {  // typing at the very end: the line gets its '\n' first
         Reserve(w, static_cast<std::size_t>(length) + 3);
         Buffer(w)[q] = '\n';
         Buffer(w)[q + 1] = '\0';
@@ -287,7 +316,7 @@ void InsertCharacter(Window* w, char ch) {
         BuildLineTable(w);
         w->cursorLine = std::min(w->cursorLine, LastLine(w));
     }
-    if (length >= w->textLimit) {   // the added newline took the last place
+    if (length >= w->textLimit) {  // the added newline took the last place
         SoundBeep();
         return;
     }
@@ -298,7 +327,8 @@ void InsertCharacter(Window* w, char ch) {
         }
         w->bufferSize = static_cast<u16>(std::min<int>(w->bufferSize + EDIT_GROWTH, w->textLimit));
     }
-    Reserve(w, std::max<std::size_t>(static_cast<std::size_t>(w->bufferSize) + 2, static_cast<std::size_t>(length) + 3));
+    Reserve(w,
+            std::max<std::size_t>(static_cast<std::size_t>(w->bufferSize) + 2, static_cast<std::size_t>(length) + 3));
     char* text = Buffer(w);
     std::memmove(text + q + 1, text + q, static_cast<std::size_t>(length - q) + 1);
     text[q] = ch;
@@ -321,7 +351,8 @@ void InsertCharacter(Window* w, char ch) {
     for (std::size_t n = static_cast<std::size_t>(w->cursorLine) + 1; n < static_cast<std::size_t>(w->lineCount); ++n)
         ++w->lineOffsets[n];
     const std::size_t start = w->lineOffsets[static_cast<std::size_t>(w->cursorLine)];
-    const std::size_t next = w->cursorLine + 1 < w->lineCount ? w->lineOffsets[static_cast<std::size_t>(w->cursorLine + 1)] : length;
+    const std::size_t next =
+        w->cursorLine + 1 < w->lineCount ? w->lineOffsets[static_cast<std::size_t>(w->cursorLine + 1)] : length;
     const std::size_t span = (IsMulti(w) && w->lineCount > 1) ? next - start : length;
     if (span > static_cast<u16>(w->widestLine)) w->widestLine = static_cast<s16>(std::min<std::size_t>(span, 0x7FFF));
     const s16 width = ClientWidth(w);
@@ -341,11 +372,11 @@ void DeleteAtCursor(Window* w) {
     const u16 q = CursorPosition(w), length = TextLength(w);
     if (q >= length) return;
     char* text = Buffer(w);
-    if (IsMulti(w) && text[q] == '\n' && q + 1 == length) return;   // the last newline stays
+    if (IsMulti(w) && text[q] == '\n' && q + 1 == length) return;  // the last newline stays
     const char removed = text[q];
     std::memmove(text + q, text + q + 1, static_cast<std::size_t>(length - q));
     w->textChanged = TRUE;
-    if (removed == '\n' || q + 1 == length) {   // lines joined, or a last line may be gone
+    if (removed == '\n' || q + 1 == length) {  // lines joined, or a last line may be gone
         BuildLineTable(w);
         w->cursorLine = std::min(w->cursorLine, LastLine(w));
         RepaintBox(w);
@@ -356,13 +387,15 @@ void DeleteAtCursor(Window* w) {
     DrawCursorLine(w);
 }
 
-s16 TabWidth() { return std::max<s16>(Lib().Config.tabWidth, 1); }
+s16 TabWidth() {
+    return std::max<s16>(Lib().Config.tabWidth, 1);
+}
 
 void InsertTabBlanks(Window* w) {
     do {
         const u16 before = TextLength(w);
         SendKey(w, ' ');
-        if (TextLength(w) == before && !HasBlock(w)) break;   // refused: the limit is reached
+        if (TextLength(w) == before && !HasBlock(w)) break;  // refused: the limit is reached
     } while (w->cursorColumn % TabWidth() != 0);
 }
 
@@ -378,19 +411,22 @@ bool PassesOn(u16 key, s16 shift) {
     const LibraryState& s = Lib();
     if (s.Moving || s.Sizing || (shift & SHIFT_ALT)) return true;
     switch (key) {
-    case KEY_ESC: case KEY_INS: case KEY_SHIFT_INS: case KEY_SHIFT_DEL:
-        return true;
-    default:
-        break;
+        case KEY_ESC:
+        case KEY_INS:
+        case KEY_SHIFT_INS:
+        case KEY_SHIFT_DEL: return true;
+        default: break;
     }
     if (key >= KEY_F1 && key <= KEY_F10) return true;
     if (shift & SHIFT_CTRL) {
         switch (key) {
-        case KEY_CTRL_PGUP: case KEY_CTRL_PGDN: case KEY_CTRL_LEFT: case KEY_CTRL_RIGHT:
-        case KEY_CTRL_HOME: case KEY_CTRL_END:
-            return false;
-        default:
-            return true;
+            case KEY_CTRL_PGUP:
+            case KEY_CTRL_PGDN:
+            case KEY_CTRL_LEFT:
+            case KEY_CTRL_RIGHT:
+            case KEY_CTRL_HOME:
+            case KEY_CTRL_END: return false;
+            default: return true;
         }
     }
     return false;
@@ -418,24 +454,24 @@ s16 EditKey(Window* w, u16 key, s16 shift) {
         PlaceCaretAtCursor(w);
         return 1;
     }
-    const bool editing = key == KEY_BACKSPACE || key == KEY_DEL || key == KEY_ENTER || key == KEY_TAB ||
-                         (key >= 32 && key <= 255);
-    if (!editing) return 1;   // other control codes and extended keys are swallowed
+    const bool editing =
+        key == KEY_BACKSPACE || key == KEY_DEL || key == KEY_ENTER || key == KEY_TAB || (key >= 32 && key <= 255);
+    if (!editing) return 1;  // other control codes and extended keys are swallowed
     if (w->attributes & READ_ONLY) {
         SoundBeep();
         return 1;
     }
     switch (key) {
-    case KEY_BACKSPACE:
-        if (w->cursorLine != 0 || w->cursorColumn != 0) {
-            SendKey(w, KEY_LEFT);
-            SendKey(w, KEY_DEL);
-        }
-        break;
-    case KEY_DEL: DeleteAtCursor(w); break;
-    case KEY_ENTER: InsertCharacter(w, '\n'); break;
-    case KEY_TAB: InsertTabBlanks(w); break;
-    default: InsertCharacter(w, static_cast<char>(key)); break;
+        case KEY_BACKSPACE:
+            if (w->cursorLine != 0 || w->cursorColumn != 0) {
+                SendKey(w, KEY_LEFT);
+                SendKey(w, KEY_DEL);
+            }
+            break;
+        case KEY_DEL: DeleteAtCursor(w); break;
+        case KEY_ENTER: InsertCharacter(w, '\n'); break;
+        case KEY_TAB: InsertTabBlanks(w); break;
+        default: InsertCharacter(w, static_cast<char>(key)); break;
     }
     PlaceCaretAtCursor(w);
     return 1;
@@ -521,7 +557,7 @@ s16 ScrollColumnMessage(Window* w, Param right) {
 
 s16 ScrollPageMessage(Window* w, Param down) {
     if (!IsMulti(w)) return 0;
-    const s16 row = w->cursorRow;   // the repaint places the caret from the old cursor
+    const s16 row = w->cursorRow;  // the repaint places the caret from the old cursor
     const s16 result = CallBaseHandler(EDITBOX, w, SCROLL_PAGE, down, 0);
     w->cursorLine = static_cast<s16>(std::clamp<int>(w->topLine + row, 0, LastLine(w)));
     SyncCursorRow(w);
@@ -570,7 +606,8 @@ s16 PlaceCaret(Window* w, Param p1, Param p2) {
     if (cx != x || cy != y) {
         // The message system places the hardware cursor where the cursor really is.
         if (w == Lib().FocusWindow)
-            SetCursorPosition(static_cast<s16>(w->rect.left + SideInset(w) + cx), static_cast<s16>(w->rect.top + TopInset(w) + cy));
+            SetCursorPosition(static_cast<s16>(w->rect.left + SideInset(w) + cx),
+                              static_cast<s16>(w->rect.top + TopInset(w) + cy));
         return 0;
     }
     return 1;
@@ -640,7 +677,9 @@ u16 TextPosition(const Window* w, s16 line, s16 column) {
     return static_cast<u16>(start + std::clamp<s16>(column, 0, LineSpan(w, line)));
 }
 
-u16 CursorPosition(const Window* w) { return TextPosition(w, w->cursorLine, w->cursorColumn); }
+u16 CursorPosition(const Window* w) {
+    return TextPosition(w, w->cursorLine, w->cursorColumn);
+}
 
 s16 LineSpan(const Window* w, s16 line) {
     if (line < 0 || line >= w->lineCount) return 0;
@@ -658,7 +697,9 @@ bool HasBlock(const Window* w) {
     return w->markBeginLine || w->markBeginColumn || w->markEndLine || w->markEndColumn;
 }
 
-void ClearMarks(Window* w) { w->markBeginLine = w->markBeginColumn = w->markEndLine = w->markEndColumn = 0; }
+void ClearMarks(Window* w) {
+    w->markBeginLine = w->markBeginColumn = w->markEndLine = w->markEndColumn = 0;
+}
 
 void PutBlockInOrder(Window* w) {
     if (w->markBeginLine > w->markEndLine) {
@@ -673,78 +714,79 @@ void PlaceCaretAtCursor(Window* w) {
     SendMessage(w, PLACE_CARET, w->cursorColumn - w->leftColumn, w->cursorLine - w->topLine);
 }
 
-void RepaintBox(Window* w) { SendMessage(w, PAINT_CLIENT, 0, 0); }
+void RepaintBox(Window* w) {
+    SendMessage(w, PAINT_CLIENT, 0, 0);
+}
 
 s16 EditBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     switch (message) {
-    case CREATED: {
-        const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
-        w->textLimit = EDIT_TEXT_LIMIT;
-        w->bufferSize = IsMulti(w) ? MULTI_LINE_SIZE : ONE_LINE_SIZE;
-        w->insertMode = TRUE;
-        w->wordWrap = FALSE;
-        SendMessage(w, CLEAR_LINES, 0, 0);
-        return result;
-    }
-    case CLOSE: {
-        SendMessage(nullptr, HIDE_CARET, 0, 0);
-        w->undoBuffer.clear();
-        w->undoBuffer.shrink_to_fit();
-        w->undoLength = 0;
-        EditMarking& m = Lib().marking;
-        if (m.box == w) m = EditMarking{};
-        // The base closes the window: its record, with the buffer the clearing made, is freed.
-        return CallBaseHandler(EDITBOX, w, message, p1, p2);
-    }
-    case CLEAR_LINES: {
-        const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
-        AllocateEmpty(w);
-        return result;
-    }
-    case REPLACE_TEXT: {
-        const char* text = FromParam<const char>(p1);
-        if (text && std::strlen(text) > w->textLimit) return 0;
-        const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
-        w->textChanged = FALSE;
-        return result;
-    }
-    case APPEND_LINE: return AppendLine(w, p1, p2);
-    case FETCH_TEXT: return FetchText(w, p1, p2);
-    case TEXT_LIMIT: return SetTextLimit(w, p1);
-    case PLACE_CARET: return PlaceCaret(w, p1, p2);
-    case FOCUS: {
-        if (!p1) SendMessage(nullptr, HIDE_CARET, 0, 0);
-        const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
-        if (p1) PlaceCaretAtCursor(w);
-        return result;
-    }
-    case PAINT_CLIENT:
-    case MOVE_TO: {
-        const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
-        PlaceCaretAtCursor(w);
-        return result;
-    }
-    case RESIZE: return ResizeMessage(w, p1, p2);
-    case SCROLL_LINE: return ScrollLineMessage(w, p1);
-    case SCROLL_COLUMN: return ScrollColumnMessage(w, p1);
-    case SCROLL_PAGE: return ScrollPageMessage(w, p1);
-    case SCROLL_SIDEPAGE: return ScrollSidePageMessage(w, p1);
-    case KEY_PRESS: {
-        const s16 result = EditKey(w, static_cast<u16>(p1), static_cast<s16>(p2));
-        if (result >= 0) return result;
-        break;
-    }
-    case LEFT_DOWN: return Click(w, p1, p2);
-    case MOUSE_MOVE: return EditMouseMove(w, p1, p2);
-    case BUTTON_UP: return EditButtonUp(w, p1, p2);
-    case SHIFT_STATE: return EditShiftState(w, p1, p2);
-    case COMMAND: {
-        const s16 result = EditBlockCommand(w, p1);
-        if (result >= 0) return result;
-        break;
-    }
-    default:
-        break;
+        case CREATED: {
+            const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
+            w->textLimit = EDIT_TEXT_LIMIT;
+            w->bufferSize = IsMulti(w) ? MULTI_LINE_SIZE : ONE_LINE_SIZE;
+            w->insertMode = TRUE;
+            w->wordWrap = FALSE;
+            SendMessage(w, CLEAR_LINES, 0, 0);
+            return result;
+        }
+        case CLOSE: {
+            SendMessage(nullptr, HIDE_CARET, 0, 0);
+            w->undoBuffer.clear();
+            w->undoBuffer.shrink_to_fit();
+            w->undoLength = 0;
+            EditMarking& m = Lib().marking;
+            if (m.box == w) m = EditMarking{};
+            // The base closes the window: its record, with the buffer the clearing made, is freed.
+            return CallBaseHandler(EDITBOX, w, message, p1, p2);
+        }
+        case CLEAR_LINES: {
+            const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
+            AllocateEmpty(w);
+            return result;
+        }
+        case REPLACE_TEXT: {
+            const char* text = FromParam<const char>(p1);
+            if (text && std::strlen(text) > w->textLimit) return 0;
+            const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
+            w->textChanged = FALSE;
+            return result;
+        }
+        case APPEND_LINE: return AppendLine(w, p1, p2);
+        case FETCH_TEXT: return FetchText(w, p1, p2);
+        case TEXT_LIMIT: return SetTextLimit(w, p1);
+        case PLACE_CARET: return PlaceCaret(w, p1, p2);
+        case FOCUS: {
+            if (!p1) SendMessage(nullptr, HIDE_CARET, 0, 0);
+            const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
+            if (p1) PlaceCaretAtCursor(w);
+            return result;
+        }
+        case PAINT_CLIENT:
+        case MOVE_TO: {
+            const s16 result = CallBaseHandler(EDITBOX, w, message, p1, p2);
+            PlaceCaretAtCursor(w);
+            return result;
+        }
+        case RESIZE: return ResizeMessage(w, p1, p2);
+        case SCROLL_LINE: return ScrollLineMessage(w, p1);
+        case SCROLL_COLUMN: return ScrollColumnMessage(w, p1);
+        case SCROLL_PAGE: return ScrollPageMessage(w, p1);
+        case SCROLL_SIDEPAGE: return ScrollSidePageMessage(w, p1);
+        case KEY_PRESS: {
+            const s16 result = EditKey(w, static_cast<u16>(p1), static_cast<s16>(p2));
+            if (result >= 0) return result;
+            break;
+        }
+        case LEFT_DOWN: return Click(w, p1, p2);
+        case MOUSE_MOVE: return EditMouseMove(w, p1, p2);
+        case BUTTON_UP: return EditButtonUp(w, p1, p2);
+        case SHIFT_STATE: return EditShiftState(w, p1, p2);
+        case COMMAND: {
+            const s16 result = EditBlockCommand(w, p1);
+            if (result >= 0) return result;
+            break;
+        }
+        default: break;
     }
     return CallBaseHandler(EDITBOX, w, message, p1, p2);
 }

@@ -20,16 +20,27 @@ namespace textwin {
 
 namespace {
 
-bool IsMulti(const Window* w) { return (w->attributes & MULTI_LINE) != 0; }
+bool IsMulti(const Window* w) {
+    return (w->attributes & MULTI_LINE) != 0;
+}
 
 bool IsShiftMarkKey(u16 key) {
     switch (key) {
-    case KEY_CTRL_PGUP: case KEY_HOME: case KEY_UP: case KEY_PGUP: case KEY_LEFT: case KEY_RIGHT:
-    case KEY_END: case KEY_DOWN: case KEY_PGDN: case KEY_CTRL_LEFT: case KEY_CTRL_RIGHT:
-    case KEY_CTRL_END: case KEY_CTRL_PGDN: case KEY_CTRL_HOME:
-        return true;
-    default:
-        return false;
+        case KEY_CTRL_PGUP:
+        case KEY_HOME:
+        case KEY_UP:
+        case KEY_PGUP:
+        case KEY_LEFT:
+        case KEY_RIGHT:
+        case KEY_END:
+        case KEY_DOWN:
+        case KEY_PGDN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+        case KEY_CTRL_END:
+        case KEY_CTRL_PGDN:
+        case KEY_CTRL_HOME: return true;
+        default: return false;
     }
 }
 
@@ -82,9 +93,11 @@ void SettleView(Window* w) {
     w->cursorLine = std::clamp<s16>(w->cursorLine, 0, last);
     w->cursorColumn = std::clamp<s16>(w->cursorColumn, 0, LineSpan(w, w->cursorLine));
     if (w->topLine > w->cursorLine) w->topLine = w->cursorLine;
-    if (w->cursorLine - w->topLine >= ClientHeight(w)) w->topLine = static_cast<s16>(w->cursorLine - ClientHeight(w) + 1);
+    if (w->cursorLine - w->topLine >= ClientHeight(w))
+        w->topLine = static_cast<s16>(w->cursorLine - ClientHeight(w) + 1);
     if (w->cursorColumn < w->leftColumn) w->leftColumn = static_cast<s16>(std::max(0, w->cursorColumn - 4));
-    if (w->cursorColumn - w->leftColumn >= ClientWidth(w)) w->leftColumn = static_cast<s16>(w->cursorColumn - ClientWidth(w) + 1);
+    if (w->cursorColumn - w->leftColumn >= ClientWidth(w))
+        w->leftColumn = static_cast<s16>(w->cursorColumn - ClientWidth(w) + 1);
     w->cursorRow = static_cast<s16>(w->cursorLine - w->topLine);
 }
 
@@ -120,7 +133,8 @@ void ClearBlock(Window* w) {
     KeepForUndo(w, from, to);
     CursorToBlockBegin(w);
     // The block's characters go, its newlines stay.
-    const std::string newlines(static_cast<std::size_t>(std::count(w->undoBuffer.begin(), w->undoBuffer.end(), '\n')), '\n');
+    const std::string newlines(static_cast<std::size_t>(std::count(w->undoBuffer.begin(), w->undoBuffer.end(), '\n')),
+                               '\n');
     char* text = w->textBuffer.data();
     const u16 length = TextLength(w);
     std::memmove(text + from + newlines.size(), text + to, static_cast<std::size_t>(length - to) + 1);
@@ -165,7 +179,7 @@ void Reformat(Window* w) {
     char* text = w->textBuffer.data();
     const std::size_t length = TextLength(w);
     const std::size_t start = w->lineOffsets[static_cast<std::size_t>(w->cursorLine)];
-    std::size_t limit;   // newlines before it are joined
+    std::size_t limit;  // newlines before it are joined
     s16 blank = -1;
     for (s16 n = static_cast<s16>(w->cursorLine + 1); n < w->lineCount; ++n)
         if (IsBlankLine(w, n)) {
@@ -219,11 +233,11 @@ void Reformat(Window* w) {
 
 s16 EditBlockCommand(Window* w, Param id) {
     switch (id) {
-    case ID_DELETETEXT: DeleteText(w); return 1;
-    case ID_CLEARBLOCK: ClearBlock(w); return 1;
-    case ID_UNDELETE: Undelete(w); return 1;
-    case ID_REFORMAT: Reformat(w); return 1;
-    default: return -1;
+        case ID_DELETETEXT: DeleteText(w); return 1;
+        case ID_CLEARBLOCK: ClearBlock(w); return 1;
+        case ID_UNDELETE: Undelete(w); return 1;
+        case ID_REFORMAT: Reformat(w); return 1;
+        default: return -1;
     }
 }
 
@@ -258,7 +272,9 @@ void ExtendBlock(Window* w, s16 c, s16 r) {
     ExtendTo(w, line, std::min<s16>(static_cast<s16>(w->leftColumn + c), length));
 }
 
-void ExtendBlockToCursor(Window* w) { ExtendTo(w, w->cursorLine, w->cursorColumn); }
+void ExtendBlockToCursor(Window* w) {
+    ExtendTo(w, w->cursorLine, w->cursorColumn);
+}
 
 s16 EditShiftState(Window* w, Param p1, Param p2) {
     EditMarking& m = Lib().marking;

@@ -19,7 +19,9 @@ namespace textwin {
 
 namespace {
 
-s16 TabWidth() { return std::max<s16>(Lib().Config.tabWidth, 1); }
+s16 TabWidth() {
+    return std::max<s16>(Lib().Config.tabWidth, 1);
+}
 
 unsigned char ByteAt(const Window* w, u16 pos) {
     return pos < TextLength(w) ? static_cast<unsigned char>(TextOf(w)[pos]) : 0;
@@ -32,13 +34,14 @@ bool IsInsideUnit(const Window* w, u16 pos) {
     return pos > 0 && ByteAt(w, static_cast<u16>(pos - 1)) == ESCAPE_BYTE && IsEscapeCode(b);
 }
 
-bool AtInsideUnit(const Window* w) { return IsInsideUnit(w, CursorPosition(w)); }
+bool AtInsideUnit(const Window* w) {
+    return IsInsideUnit(w, CursorPosition(w));
+}
 
 // Key steps with the editor invisible; afterwards it is visible again and painted as needed.
 class QuietEditor {
 public:
-    explicit QuietEditor(Window* w)
-        : w_(w), top_(w->topLine), left_(w->leftColumn), visible_(w->attributes & VISIBLE) {
+    explicit QuietEditor(Window* w) : w_(w), top_(w->topLine), left_(w->leftColumn), visible_(w->attributes & VISIBLE) {
         SendMessage(nullptr, HIDE_CARET, 0, 0);
         w_->attributes &= static_cast<u16>(~VISIBLE);
     }
@@ -61,7 +64,9 @@ private:
     bool whole_ = false;
 };
 
-s16 Base(Window* w, u16 key, Param shift = 0) { return EditBoxHandler(w, KEY_PRESS, key, shift); }
+s16 Base(Window* w, u16 key, Param shift = 0) {
+    return EditBoxHandler(w, KEY_PRESS, key, shift);
+}
 
 // Repeats a key while the cursor stands inside a unit; false when nothing had to be repeated.
 bool StepOutOfUnit(Window* w, u16 key, Param shift) {
@@ -101,7 +106,7 @@ void RefillNextRun(Window* w) {
         std::memmove(buffer + at + 1, buffer + at + 1 + cut, static_cast<std::size_t>(length - (at + 1 + cut)) + 1);
     } else {
         const int more = wanted - pads;
-        if (length + more > w->textLimit) return;   // the run stays short; it is still a tab
+        if (length + more > w->textLimit) return;  // the run stays short; it is still a tab
         GrowTo(w, static_cast<std::size_t>(length) + more);
         buffer = w->textBuffer.data();
         std::memmove(buffer + at + 1 + more, buffer + at + 1, static_cast<std::size_t>(length - (at + 1)) + 1);
@@ -115,7 +120,7 @@ s16 TabKey(Window* w) {
     if (HasBlock(w)) quiet.PaintWhole();
     Base(w, TAB_BYTE);
     const u16 pos = CursorPosition(w);
-    if (pos == 0 || ByteAt(w, static_cast<u16>(pos - 1)) != TAB_BYTE) return 1;   // the mark was refused
+    if (pos == 0 || ByteAt(w, static_cast<u16>(pos - 1)) != TAB_BYTE) return 1;  // the mark was refused
     while (w->cursorColumn % TabWidth() != 0) {
         const u16 length = TextLength(w);
         Base(w, TAB_FILL);
@@ -164,33 +169,33 @@ s16 EditorKey(Window* w, u16 key, Param shift) {
     const LibraryState& s = Lib();
     if (s.Moving || s.Sizing || (shift & SHIFT_ALT)) return -1;
     switch (key) {
-    case KEY_TAB:
-        if (shift & SHIFT_CTRL) return -1;
-        if (w->attributes & READ_ONLY) return Base(w, TAB_BYTE, shift);
-        return TabKey(w);
-    case KEY_LEFT:
-    case KEY_RIGHT: {
-        const s16 result = Base(w, key, shift);
-        QuietEditor quiet(w);
-        if (StepOutOfUnit(w, key, shift)) quiet.PaintWhole();
-        return result;
-    }
-    case KEY_UP:
-    case KEY_PGUP:
-    case KEY_DOWN:
-    case KEY_PGDN: {
-        const s16 result = Base(w, key, shift);
-        QuietEditor quiet(w);
-        if (StepOutOfUnit(w, KEY_LEFT, shift)) quiet.PaintWhole();
-        return result;
-    }
-    case KEY_DEL:
-        if (shift & SHIFT_CTRL) return -1;
-        return DelKey(w, shift);
-    default:
-        if (key <= 0xFF && IsEscapedByte(static_cast<unsigned char>(key)) && !(shift & SHIFT_CTRL))
-            return EscapedKey(w, static_cast<unsigned char>(key), shift);
-        return -1;
+        case KEY_TAB:
+            if (shift & SHIFT_CTRL) return -1;
+            if (w->attributes & READ_ONLY) return Base(w, TAB_BYTE, shift);
+            return TabKey(w);
+        case KEY_LEFT:
+        case KEY_RIGHT: {
+            const s16 result = Base(w, key, shift);
+            QuietEditor quiet(w);
+            if (StepOutOfUnit(w, key, shift)) quiet.PaintWhole();
+            return result;
+        }
+        case KEY_UP:
+        case KEY_PGUP:
+        case KEY_DOWN:
+        case KEY_PGDN: {
+            const s16 result = Base(w, key, shift);
+            QuietEditor quiet(w);
+            if (StepOutOfUnit(w, KEY_LEFT, shift)) quiet.PaintWhole();
+            return result;
+        }
+        case KEY_DEL:
+            if (shift & SHIFT_CTRL) return -1;
+            return DelKey(w, shift);
+        default:
+            if (key <= 0xFF && IsEscapedByte(static_cast<unsigned char>(key)) && !(shift & SHIFT_CTRL))
+                return EscapedKey(w, static_cast<unsigned char>(key), shift);
+            return -1;
     }
 }
 
@@ -208,9 +213,13 @@ s16 EditorClick(Window* w, Param p1, Param p2) {
 
 }  // namespace
 
-bool IsEscapedByte(unsigned char b) { return b == ESCAPE_BYTE || b == TAB_FILL || b == TAB_BYTE || b == MARKUP_COLOR || b == MARKUP_RESET; }
+bool IsEscapedByte(unsigned char b) {
+    return b == ESCAPE_BYTE || b == TAB_FILL || b == TAB_BYTE || b == MARKUP_COLOR || b == MARKUP_RESET;
+}
 
-bool IsEscapeCode(unsigned char c) { return IsEscapedByte(static_cast<unsigned char>(c + ESCAPE_OFFSET)); }
+bool IsEscapeCode(unsigned char c) {
+    return IsEscapedByte(static_cast<unsigned char>(c + ESCAPE_OFFSET));
+}
 
 std::string FillTabs(std::string_view text, s16 tabWidth) {
     const int width = std::max<int>(tabWidth, 1);
@@ -248,7 +257,7 @@ std::string UnfillTabs(std::string_view text) {
             out += '\t';
             while (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == TAB_FILL) ++i;
         } else if (b == TAB_FILL) {
-            out += ' ';   // pad left over from a run whose mark was deleted: it showed as a blank
+            out += ' ';  // pad left over from a run whose mark was deleted: it showed as a blank
         } else if (b == ESCAPE_BYTE && i + 1 < text.size() && IsEscapeCode(static_cast<unsigned char>(text[i + 1]))) {
             out += static_cast<char>(static_cast<unsigned char>(text[i + 1]) + ESCAPE_OFFSET);
             ++i;
@@ -266,18 +275,21 @@ s16 SetTextWithTabFill(Window* w, std::string_view text) {
     return EditBoxHandler(w, REPLACE_TEXT, ToParam(filled.c_str()), 0);
 }
 
-std::string EditorFileText(const Window* w) { return UnfillTabs(std::string_view(TextOf(w), TextLength(w))); }
+std::string EditorFileText(const Window* w) {
+    return UnfillTabs(std::string_view(TextOf(w), TextLength(w)));
+}
 
 void RemoveTabFill(Window* w) {
     if (!w->hasText) return;
     const std::string raw = EditorFileText(w);
     char* buffer = w->textBuffer.data();
-    std::memcpy(buffer, raw.data(), raw.size());   // never longer than the filled text
+    std::memcpy(buffer, raw.data(), raw.size());  // never longer than the filled text
     buffer[raw.size()] = '\0';
 }
 
 void ReloadEditorText(Window* w) {
-    const s16 top = w->topLine, left = w->leftColumn, line = w->cursorLine, column = w->cursorColumn, row = w->cursorRow;
+    const s16 top = w->topLine, left = w->leftColumn, line = w->cursorLine, column = w->cursorColumn,
+              row = w->cursorRow;
     const s16 changed = w->textChanged;
     const std::string raw(TextOf(w), TextLength(w));
     if (!SendMessage(w, REPLACE_TEXT, ToParam(raw.c_str()), 0)) {
@@ -301,24 +313,23 @@ void ReloadEditorText(Window* w) {
 
 s16 EditorHandler(Window* w, u16 message, Param p1, Param p2) {
     switch (message) {
-    case REPLACE_TEXT: {
-        const char* text = FromParam<const char>(p1);
-        return SetTextWithTabFill(w, text ? std::string_view(text) : std::string_view());
-    }
-    case KEY_PRESS: {
-        s16 result = EditorKey(w, static_cast<u16>(p1), p2);
-        if (result < 0) result = EditBoxHandler(w, message, p1, p2);
-        // Whatever moved it (a side page, a word move), the cursor never rests inside a unit.
-        if (AtInsideUnit(w)) {
-            QuietEditor quiet(w);
-            StepOutOfUnit(w, KEY_LEFT, p2 & (SHIFT_LEFT | SHIFT_RIGHT));
-            quiet.PaintWhole();
+        case REPLACE_TEXT: {
+            const char* text = FromParam<const char>(p1);
+            return SetTextWithTabFill(w, text ? std::string_view(text) : std::string_view());
         }
-        return result;
-    }
-    case LEFT_DOWN: return EditorClick(w, p1, p2);
-    default:
-        break;
+        case KEY_PRESS: {
+            s16 result = EditorKey(w, static_cast<u16>(p1), p2);
+            if (result < 0) result = EditBoxHandler(w, message, p1, p2);
+            // Whatever moved it (a side page, a word move), the cursor never rests inside a unit.
+            if (AtInsideUnit(w)) {
+                QuietEditor quiet(w);
+                StepOutOfUnit(w, KEY_LEFT, p2 & (SHIFT_LEFT | SHIFT_RIGHT));
+                quiet.PaintWhole();
+            }
+            return result;
+        }
+        case LEFT_DOWN: return EditorClick(w, p1, p2);
+        default: break;
     }
     return EditBoxHandler(w, message, p1, p2);
 }

@@ -65,7 +65,9 @@ std::string FieldText(Window* dialog) {
     return buffer;
 }
 
-void ReportUnenterable() { ShowErrorBox("Cannot enter the directory"); }
+void ReportUnenterable() {
+    ShowErrorBox("Cannot enter the directory");
+}
 
 // Makes `dir` current; reports a directory that cannot be entered.
 bool EnterDirectory(const std::string& dir) {
@@ -121,33 +123,32 @@ s16 OkStep(Window* dialog, Param p1, Param p2) {
 s16 FileCommand(Window* dialog, Param id, Param note) {
     DialogState& d = Lib().dialogs;
     switch (id) {
-    case ID_FILES:
-        if (note == SELECT_ITEM || note == CONTROL_ENTER) {
-            const std::string line = SelectedLine(dialog, ID_FILES);
-            if (!line.empty()) {
-                d.ChosenName = line;
-                SetControlText(dialog, ID_FILENAME, line.c_str());
+        case ID_FILES:
+            if (note == SELECT_ITEM || note == CONTROL_ENTER) {
+                const std::string line = SelectedLine(dialog, ID_FILES);
+                if (!line.empty()) {
+                    d.ChosenName = line;
+                    SetControlText(dialog, ID_FILENAME, line.c_str());
+                }
+            } else if (note == CHOOSE_ITEM) {
+                d.ChosenName = SelectedLine(dialog, ID_FILES);
+                SendMessage(dialog, COMMAND, ID_OK, 0);
             }
-        } else if (note == CHOOSE_ITEM) {
-            d.ChosenName = SelectedLine(dialog, ID_FILES);
-            SendMessage(dialog, COMMAND, ID_OK, 0);
-        }
-        return TRUE;
-    case ID_DIRECTORY:
-    case ID_DRIVE:
-        if (note == CHOOSE_ITEM) {
-            if (id == ID_DIRECTORY) EnterDirectory(SelectedLine(dialog, ID_DIRECTORY));
-            Refill(dialog);
-            SendMessage(dialog, COMMAND, ID_OK, 0);
-        } else if (note == CONTROL_ENTER) {
-            SetControlText(dialog, ID_FILENAME, d.FileNameText.c_str());
-        }
-        return TRUE;
-    case ID_OK:
-        if (note == 0) return OkStep(dialog, id, note);
-        break;
-    default:
-        break;
+            return TRUE;
+        case ID_DIRECTORY:
+        case ID_DRIVE:
+            if (note == CHOOSE_ITEM) {
+                if (id == ID_DIRECTORY) EnterDirectory(SelectedLine(dialog, ID_DIRECTORY));
+                Refill(dialog);
+                SendMessage(dialog, COMMAND, ID_OK, 0);
+            } else if (note == CONTROL_ENTER) {
+                SetControlText(dialog, ID_FILENAME, d.FileNameText.c_str());
+            }
+            return TRUE;
+        case ID_OK:
+            if (note == 0) return OkStep(dialog, id, note);
+            break;
+        default: break;
     }
     return DialogHandler(dialog, COMMAND, id, note);
 }
@@ -174,7 +175,9 @@ const DialogTemplate& SaveAsTemplate() {
     return t;
 }
 
-s16 AskOpenFileName(const char* spec, std::string& result) { return RunFileDialog(FileOpenTemplate(), spec, spec, result); }
+s16 AskOpenFileName(const char* spec, std::string& result) {
+    return RunFileDialog(FileOpenTemplate(), spec, spec, result);
+}
 
 s16 AskSaveFileName(const char* name, const char* spec, std::string& result) {
     return RunFileDialog(SaveAsTemplate(), name, spec ? spec : name, result);
@@ -182,18 +185,15 @@ s16 AskSaveFileName(const char* name, const char* spec, std::string& result) {
 
 s16 FileDialogHandler(Window* w, u16 message, Param p1, Param p2) {
     switch (message) {
-    case CREATED: {
-        const s16 result = DialogHandler(w, message, p1, p2);
-        if (Window* field = GetControlWindow(TemplateOf(w), ID_FILENAME)) SendMessage(field, TEXT_LIMIT, NAME_FIELD_LIMIT, 0);
-        return result;
-    }
-    case DIALOG_START:
-        Refill(w);
-        return DialogHandler(w, message, p1, p2);
-    case COMMAND:
-        return FileCommand(w, p1, p2);
-    default:
-        return DialogHandler(w, message, p1, p2);
+        case CREATED: {
+            const s16 result = DialogHandler(w, message, p1, p2);
+            if (Window* field = GetControlWindow(TemplateOf(w), ID_FILENAME))
+                SendMessage(field, TEXT_LIMIT, NAME_FIELD_LIMIT, 0);
+            return result;
+        }
+        case DIALOG_START: Refill(w); return DialogHandler(w, message, p1, p2);
+        case COMMAND: return FileCommand(w, p1, p2);
+        default: return DialogHandler(w, message, p1, p2);
     }
 }
 
@@ -214,8 +214,10 @@ std::vector<std::string> DirectoryNames(const std::string& pattern, bool directo
     }
     // An unreadable directory can still be left.
     if (directories && std::find(names.begin(), names.end(), "..") == names.end()) {
-        struct stat here {}, root {};
-        if (::stat(".", &here) == 0 && ::stat("/", &root) == 0 && (here.st_ino != root.st_ino || here.st_dev != root.st_dev))
+        struct stat here {
+        }, root{};
+        if (::stat(".", &here) == 0 && ::stat("/", &root) == 0 &&
+            (here.st_ino != root.st_ino || here.st_dev != root.st_dev))
             names.push_back("..");
     }
     std::sort(names.begin(), names.end());
@@ -232,7 +234,9 @@ s16 FillDirectoryList(Window* dialog) {
     return TRUE;
 }
 
-void FillDriveList(Window* dialog) { FillList(dialog, ID_DRIVE, {"C:"}); }
+void FillDriveList(Window* dialog) {
+    FillList(dialog, ID_DRIVE, {"C:"});
+}
 
 void ShowCurrentPath(Window* dialog) {
     const ControlSlot* slot = FindControlSlot(TemplateOf(dialog), ID_PATH, TEXT);

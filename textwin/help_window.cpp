@@ -34,8 +34,12 @@ DialogTemplate MakeHelpBox() {
     return t;
 }
 
-s16 Rows() { return bios::ScreenHeight(); }
-s16 Columns() { return bios::ScreenWidth(); }
+s16 Rows() {
+    return bios::ScreenHeight();
+}
+s16 Columns() {
+    return bios::ScreenWidth();
+}
 
 s16 ShownHeight(const HelpTopicEntry& t) {
     return static_cast<s16>(std::max<int>(std::min<int>(t.height, Rows() - 10), 1));
@@ -87,7 +91,9 @@ void PlaceClearOf(const Window* w) {
     d.top = static_cast<s16>(top);
 }
 
-Window* TextBoxOf(Window* dialog) { return GetControlWindow(TemplateOf(dialog), ID_HELPTEXT); }
+Window* TextBoxOf(Window* dialog) {
+    return GetControlWindow(TemplateOf(dialog), ID_HELPTEXT);
+}
 
 // Decodes the topic's text into the text box and collects its keywords.
 void LoadTopicText(Window* dialog) {
@@ -203,7 +209,8 @@ void ColourSelected(Window* box, ColorPair pair) {
     if (h.selected < 0) return;
     const HelpKeywordRef& k = h.keywords[static_cast<std::size_t>(h.selected)];
     if (k.lineNumber >= static_cast<s16>(box->lineOffsets.size())) return;
-    const std::size_t at = box->lineOffsets[static_cast<std::size_t>(k.lineNumber)] + static_cast<std::size_t>(k.byteOffset);
+    const std::size_t at =
+        box->lineOffsets[static_cast<std::size_t>(k.lineNumber)] + static_cast<std::size_t>(k.byteOffset);
     if (at + 2 >= box->textBuffer.size()) return;
     box->textBuffer[at + 1] = static_cast<char>(pair.fg | 0x80);
     box->textBuffer[at + 2] = static_cast<char>(pair.bg | 0x80);
@@ -211,7 +218,9 @@ void ColourSelected(Window* box, ColorPair pair) {
 
 }  // namespace
 
-HelpWindowState& HelpState() { return TheState(); }
+HelpWindowState& HelpState() {
+    return TheState();
+}
 
 void ResetHelpWindow() {
     HelpWindowState& h = TheState();
@@ -269,8 +278,12 @@ s16 ShowHelpTopic(Window* window, const char* name) {
     h.backCount = 0;
     struct Depth {
         Window* w;
-        explicit Depth(Window* x) : w(x) { if (w) ++w->helpDepth; }
-        ~Depth() { if (w && IsLiveWindow(w)) --w->helpDepth; }
+        explicit Depth(Window* x) : w(x) {
+            if (w) ++w->helpDepth;
+        }
+        ~Depth() {
+            if (w && IsLiveWindow(w)) --w->helpDepth;
+        }
     } depth(window);
     h.thisTopic = FindHelpTopic(wanted);
     if (h.thisTopic == nullptr) return FALSE;
@@ -306,9 +319,9 @@ void ShowDefinitionPopup(Window* owner, const char* name) {
     const bool framed = (anchor->attributes & WITH_BORDER) != 0;
     const s16 left = static_cast<s16>(anchor->rect.left + (framed ? 1 : 0));
     const s16 top = static_cast<s16>(anchor->rect.top + TopInset(anchor) + (anchor->classId == MENUBAR ? 2 : 1));
-    Window* pop = CreateWindow(TEXTBOX, nullptr, left, top, static_cast<s16>(ShownHeight(*t) + 3),
-                               static_cast<s16>(t->width + 2), nullptr, owner, nullptr,
-                               WITH_BORDER | UNCLIPPED | SAVES_UNDER);
+    Window* pop =
+        CreateWindow(TEXTBOX, nullptr, left, top, static_cast<s16>(ShownHeight(*t) + 3), static_cast<s16>(t->width + 2),
+                     nullptr, owner, nullptr, WITH_BORDER | UNCLIPPED | SAVES_UNDER);
     if (pop == nullptr) return;
     h.thisTopic = t;
     bios::FlushKeys();
@@ -327,44 +340,44 @@ void ShowDefinitionPopup(Window* owner, const char* name) {
 s16 HelpBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     HelpWindowState& h = TheState();
     switch (message) {
-    case CREATED:
-        h.showing = TRUE;
-        h.dialog = w;
-        w->classId = HELPBOX;
-        LoadWindowColors(w);
-        break;
-    case DIALOG_START: {
-        const s16 result = DialogHandler(w, message, p1, p2);
-        LoadTopicText(w);
-        return result;
-    }
-    case COMMAND:
-        if (p2 == 0 && p1 == ID_BACK) {
-            if (h.backCount > 0) {
-                const s16 i = h.backStack[--h.backCount];
-                ChangeTopic(w, &h.topics[static_cast<std::size_t>(i)], false);
+        case CREATED:
+            h.showing = TRUE;
+            h.dialog = w;
+            w->classId = HELPBOX;
+            LoadWindowColors(w);
+            break;
+        case DIALOG_START: {
+            const s16 result = DialogHandler(w, message, p1, p2);
+            LoadTopicText(w);
+            return result;
+        }
+        case COMMAND:
+            if (p2 == 0 && p1 == ID_BACK) {
+                if (h.backCount > 0) {
+                    const s16 i = h.backStack[--h.backCount];
+                    ChangeTopic(w, &h.topics[static_cast<std::size_t>(i)], false);
+                }
+                return TRUE;
             }
-            return TRUE;
+            if (p2 == 0 && (p1 == ID_PREV || p1 == ID_NEXT)) {
+                const s16 i = p1 == ID_PREV ? h.thisTopic->prevTopic : h.thisTopic->nextTopic;
+                if (i >= 0 && i < static_cast<s16>(h.topics.size()))
+                    ChangeTopic(w, &h.topics[static_cast<std::size_t>(i)], true);
+                return TRUE;
+            }
+            if (p2 != 0 && (p1 == ID_BACK || p1 == ID_PREV || p1 == ID_NEXT)) return TRUE;
+            break;
+        case KEY_PRESS: {
+            const LibraryState& s = Lib();
+            Window* box = TextBoxOf(w);
+            if (!s.Moving && box != nullptr && s.FocusWindow == box && KeywordKey(w, static_cast<u16>(p1))) return TRUE;
+            break;
         }
-        if (p2 == 0 && (p1 == ID_PREV || p1 == ID_NEXT)) {
-            const s16 i = p1 == ID_PREV ? h.thisTopic->prevTopic : h.thisTopic->nextTopic;
-            if (i >= 0 && i < static_cast<s16>(h.topics.size())) ChangeTopic(w, &h.topics[static_cast<std::size_t>(i)], true);
-            return TRUE;
-        }
-        if (p2 != 0 && (p1 == ID_BACK || p1 == ID_PREV || p1 == ID_NEXT)) return TRUE;
-        break;
-    case KEY_PRESS: {
-        const LibraryState& s = Lib();
-        Window* box = TextBoxOf(w);
-        if (!s.Moving && box != nullptr && s.FocusWindow == box && KeywordKey(w, static_cast<u16>(p1))) return TRUE;
-        break;
-    }
-    case CLOSE:
-        h.showing = FALSE;
-        h.dialog = nullptr;
-        break;
-    default:
-        break;
+        case CLOSE:
+            h.showing = FALSE;
+            h.dialog = nullptr;
+            break;
+        default: break;
     }
     return DialogHandler(w, message, p1, p2);
 }
@@ -373,42 +386,40 @@ s16 HelpTextHandler(Window* w, u16 message, Param p1, Param p2) {
     HelpWindowState& h = TheState();
     Window* dialog = w->parent;
     switch (message) {
-    case PAINT_CLIENT: {
-        if (h.selected < 0 || dialog == nullptr) break;
-        ColourSelected(w, dialog->colors[SELECTED_COLOR]);
-        const s16 result = DialogControlHandler(w, message, p1, p2);
-        ColourSelected(w, dialog->colors[HIGHLIGHT_COLOR]);
-        return result;
-    }
-    case KEY_PRESS:
-        if (dialog != nullptr && !Lib().Moving && KeywordKey(dialog, static_cast<u16>(p1))) return TRUE;
-        break;
-    case LEFT_DOWN: {
-        const s16 result = DialogControlHandler(w, message, p1, p2);
-        if (!IsLiveWindow(w)) return result;
-        const s16 column = static_cast<s16>(p1 - w->rect.left - SideInset(w) + w->leftColumn);
-        const s16 line = static_cast<s16>(p2 - w->rect.top - TopInset(w) + w->topLine);
-        h.selected = -1;
-        for (std::size_t i = 0; i < h.keywords.size(); ++i) {
-            const HelpKeywordRef& k = h.keywords[i];
-            if (k.lineNumber == line && column >= k.startColumn && column < k.endColumn) h.selected = static_cast<int>(i);
+        case PAINT_CLIENT: {
+            if (h.selected < 0 || dialog == nullptr) break;
+            ColourSelected(w, dialog->colors[SELECTED_COLOR]);
+            const s16 result = DialogControlHandler(w, message, p1, p2);
+            ColourSelected(w, dialog->colors[HIGHLIGHT_COLOR]);
+            return result;
         }
-        SendMessage(w, PAINT_CLIENT, 0, 0);
-        if (h.selected >= 0 && dialog != nullptr) {
-            const HelpKeywordRef k = h.keywords[static_cast<std::size_t>(h.selected)];
-            if (k.isDefinition) OpenKeyword(dialog, k);
+        case KEY_PRESS:
+            if (dialog != nullptr && !Lib().Moving && KeywordKey(dialog, static_cast<u16>(p1))) return TRUE;
+            break;
+        case LEFT_DOWN: {
+            const s16 result = DialogControlHandler(w, message, p1, p2);
+            if (!IsLiveWindow(w)) return result;
+            const s16 column = static_cast<s16>(p1 - w->rect.left - SideInset(w) + w->leftColumn);
+            const s16 line = static_cast<s16>(p2 - w->rect.top - TopInset(w) + w->topLine);
+            h.selected = -1;
+            for (std::size_t i = 0; i < h.keywords.size(); ++i) {
+                const HelpKeywordRef& k = h.keywords[i];
+                if (k.lineNumber == line && column >= k.startColumn && column < k.endColumn)
+                    h.selected = static_cast<int>(i);
+            }
+            SendMessage(w, PAINT_CLIENT, 0, 0);
+            if (h.selected >= 0 && dialog != nullptr) {
+                const HelpKeywordRef k = h.keywords[static_cast<std::size_t>(h.selected)];
+                if (k.isDefinition) OpenKeyword(dialog, k);
+            }
+            return result;
         }
-        return result;
-    }
-    case LEFT_DOUBLE:
-        PostMessage(w, KEY_PRESS, KEY_ENTER, 0);
-        break;
-    case SCROLL_COLUMN:
-        // No cursor stands in the help text: scrolling right shows only what is hidden.
-        if (p1 && w->leftColumn + ClientWidth(w) >= w->widestLine) return 0;
-        break;
-    default:
-        break;
+        case LEFT_DOUBLE: PostMessage(w, KEY_PRESS, KEY_ENTER, 0); break;
+        case SCROLL_COLUMN:
+            // No cursor stands in the help text: scrolling right shows only what is hidden.
+            if (p1 && w->leftColumn + ClientWidth(w) >= w->widestLine) return 0;
+            break;
+        default: break;
     }
     return DialogControlHandler(w, message, p1, p2);
 }

@@ -16,7 +16,7 @@ namespace textwin {
 inline constexpr int HELP_BACK_LIMIT = 100;
 
 struct HelpKeywordRef {
-    const HelpTopicEntry* targetTopic = nullptr;   // NULL: the target is not in the index
+    const HelpTopicEntry* targetTopic = nullptr;  // NULL: the target is not in the index
     s16 lineNumber = 0;
     s16 byteOffset = 0;
     s16 startColumn = 0;
@@ -31,7 +31,7 @@ struct HelpWindowState {
     std::array<s16, HELP_BACK_LIMIT> backStack{};
     s16 backCount = 0;
     std::vector<HelpKeywordRef> keywords;
-    int selected = -1;                  // index in keywords, -1 none
+    int selected = -1;  // index in keywords, -1 none
     s16 showing = FALSE;
     CompressedHelp file;
     std::string title;

@@ -25,7 +25,9 @@ DialogTemplate MakeInputBox() {
     return t;
 }
 
-s16 Length(const char* s) { return s ? static_cast<s16>(std::strlen(s)) : 0; }
+s16 Length(const char* s) {
+    return s ? static_cast<s16>(std::strlen(s)) : 0;
+}
 
 }  // namespace
 
@@ -37,20 +39,19 @@ const DialogTemplate& InputBoxTemplate() {
 s16 InputBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     DialogState& d = Lib().dialogs;
     switch (message) {
-    case CREATED: {
-        const s16 result = DialogHandler(w, message, p1, p2);
-        if (Window* field = GetControlWindow(TemplateOf(w), ID_INPUTTEXT)) {
-            SendMessage(field, TEXT_LIMIT, d.inputLength, 0);
-            SendMessage(field, APPEND_LINE, ToParam(d.inputBuffer ? d.inputBuffer : ""), 0);
+        case CREATED: {
+            const s16 result = DialogHandler(w, message, p1, p2);
+            if (Window* field = GetControlWindow(TemplateOf(w), ID_INPUTTEXT)) {
+                SendMessage(field, TEXT_LIMIT, d.inputLength, 0);
+                SendMessage(field, APPEND_LINE, ToParam(d.inputBuffer ? d.inputBuffer : ""), 0);
+            }
+            return result;
         }
-        return result;
-    }
-    case COMMAND:
-        if (p1 == ID_OK && p2 == 0 && d.inputBuffer != nullptr)
-            GetControlText(w, ID_INPUTTEXT, d.inputBuffer, d.inputLength);
-        return DialogHandler(w, message, p1, p2);
-    default:
-        return DialogHandler(w, message, p1, p2);
+        case COMMAND:
+            if (p1 == ID_OK && p2 == 0 && d.inputBuffer != nullptr)
+                GetControlText(w, ID_INPUTTEXT, d.inputBuffer, d.inputLength);
+            return DialogHandler(w, message, p1, p2);
+        default: return DialogHandler(w, message, p1, p2);
     }
 }
 

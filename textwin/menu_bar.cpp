@@ -26,7 +26,9 @@ constexpr s16 FIRST_TITLE_COLUMN = 3;
 constexpr s16 TITLE_GAP = 2;
 constexpr int MARKUP_BYTES = 4;  // bytes of a title's text that take no screen column
 
-MenuState& M() { return Lib().menus; }
+MenuState& M() {
+    return Lib().menus;
+}
 
 // The bar text: as many blanks as the screen has columns, cut at the window's width.
 void ResetBarText(Window* w) {
@@ -36,9 +38,13 @@ void ResetBarText(Window* w) {
     w->hasText = true;
 }
 
-std::size_t BarLength(const Window* w) { return w->textBuffer.empty() ? 0 : w->textBuffer.size() - 1; }
+std::size_t BarLength(const Window* w) {
+    return w->textBuffer.empty() ? 0 : w->textBuffer.size() - 1;
+}
 
-bool IsTitle(const PopDownDef& p) { return p.title != nullptr; }
+bool IsTitle(const PopDownDef& p) {
+    return p.title != nullptr;
+}
 
 void LayOutMenuBar(Window* w, MenuBarDef* def) {
     MenuState& m = M();
@@ -68,7 +74,9 @@ void LayOutMenuBar(Window* w, MenuBarDef* def) {
     }
 }
 
-s16 ScreenColumnOf(s16 index) { return static_cast<s16>(M().MenuTitles[index].first - MARKUP_BYTES * index); }
+s16 ScreenColumnOf(s16 index) {
+    return static_cast<s16>(M().MenuTitles[index].first - MARKUP_BYTES * index);
+}
 
 void StatusText(Window* w, const char* text) {
     if (w->parent != nullptr) SendMessage(w->parent, STATUS_TEXT, ToParam(text), 0);
@@ -97,7 +105,9 @@ void Paint(Window* w) {
     if (focused && m.ActivePopDown == nullptr) StatusText(w, def->popDowns[active].statusText);
 }
 
-void Repaint(Window* w) { SendMessage(w, PAINT_CLIENT, 0, 0); }
+void Repaint(Window* w) {
+    SendMessage(w, PAINT_CLIENT, 0, 0);
+}
 
 void OpenPopDownOf(Window* bar, MenuBarDef* def, s16 index, bool cascade);
 
@@ -264,32 +274,29 @@ s16 BarKey(Window* bar, u16 key, Param shift) {
     const bool open = m.ActivePopDown != nullptr;
     const s16 active = def ? def->activeSelection : -1;
     switch (key) {
-    case KEY_ENTER:
-        if (!open && active >= 0) SendMessage(bar, OPEN_MENU, active, FALSE);
-        break;
-    case KEY_ESC:
-        if (focused && !open) Leave(bar);
-        break;
-    case KEY_F1:
-        if (active < 0) return NormalHandler(bar, KEY_PRESS, key, shift);
-        if (open && ItemCount(def->popDowns[active]) > 0) break;
-        if (Lib().hooks.showHelpTopic) Lib().hooks.showHelpTopic(bar, def->popDowns[active].title);
-        break;
-    case KEY_F10:
-        if (!focused && !open) {
-            SendMessage(bar, FOCUS, TRUE, 0);
-            if (def != nullptr && def->activeSelection < 0) def->activeSelection = 0;
-            Repaint(bar);
-        } else if (focused && !open) {
-            Leave(bar);
-        }
-        break;
-    case KEY_LEFT:
-    case KEY_RIGHT:
-        Sideways(bar, key == KEY_LEFT);
-        break;
-    default:
-        break;
+        case KEY_ENTER:
+            if (!open && active >= 0) SendMessage(bar, OPEN_MENU, active, FALSE);
+            break;
+        case KEY_ESC:
+            if (focused && !open) Leave(bar);
+            break;
+        case KEY_F1:
+            if (active < 0) return NormalHandler(bar, KEY_PRESS, key, shift);
+            if (open && ItemCount(def->popDowns[active]) > 0) break;
+            if (Lib().hooks.showHelpTopic) Lib().hooks.showHelpTopic(bar, def->popDowns[active].title);
+            break;
+        case KEY_F10:
+            if (!focused && !open) {
+                SendMessage(bar, FOCUS, TRUE, 0);
+                if (def != nullptr && def->activeSelection < 0) def->activeSelection = 0;
+                Repaint(bar);
+            } else if (focused && !open) {
+                Leave(bar);
+            }
+            break;
+        case KEY_LEFT:
+        case KEY_RIGHT: Sideways(bar, key == KEY_LEFT); break;
+        default: break;
     }
     return TRUE;
 }
@@ -300,8 +307,8 @@ void LeftDown(Window* bar, s16 x) {
     for (s16 i = 0; i < m.MenuTitleCount; ++i) {
         const MenuTitleSlot& slot = m.MenuTitles[i];
         if (column < slot.first - MARKUP_BYTES * i || column > slot.end - MARKUP_BYTES * i - 5) continue;
-        const bool alreadyOpen = m.ActivePopDown != nullptr && m.ActiveMenuBar != nullptr &&
-                                 m.ActiveMenuBar->activeSelection == i;
+        const bool alreadyOpen =
+            m.ActivePopDown != nullptr && m.ActiveMenuBar != nullptr && m.ActiveMenuBar->activeSelection == i;
         if (!alreadyOpen) SendMessage(bar, OPEN_MENU, i, FALSE);
         return;
     }
@@ -323,57 +330,45 @@ Window* DocumentFocus() {
 s16 MenuBarHandler(Window* w, u16 message, Param p1, Param p2) {
     MenuState& m = M();
     switch (message) {
-    case CREATED:
-        ResetBarText(w);
-        return NormalHandler(w, message, p1, p2);
-    case LOAD_MENUBAR:
-        LayOutMenuBar(w, FromParam<MenuBarDef>(p1));
-        return NormalHandler(w, message, p1, p2);
-    case OPEN_MENU:
-        OpenPopDown(w, static_cast<s16>(p1), p2 != 0);
-        return NormalHandler(w, message, p1, p2);
-    case COMMAND:
-        if (p1 == ID_HELP && (p2 >> 16) == 0) return NormalHandler(w, message, p1, p2);
-        Command(w, p1, p2);
-        return TRUE;
-    case MENU_CLOSED:
-        MenuClosed(w);
-        return TRUE;
-    case KEY_PRESS: {
-        const u16 key = static_cast<u16>(p1);
-        if (TitleLetter(w, key) || Accelerator(w, key)) return TRUE;
-        return BarKey(w, key, p2);
-    }
-    case LEFT_DOWN:
-        LeftDown(w, static_cast<s16>(p1));
-        return TRUE;
-    case PAINT_CLIENT:
-        if (IsWindowVisible(w) && w->hasText) {
-            Paint(w);
-            return FALSE;
+        case CREATED: ResetBarText(w); return NormalHandler(w, message, p1, p2);
+        case LOAD_MENUBAR: LayOutMenuBar(w, FromParam<MenuBarDef>(p1)); return NormalHandler(w, message, p1, p2);
+        case OPEN_MENU: OpenPopDown(w, static_cast<s16>(p1), p2 != 0); return NormalHandler(w, message, p1, p2);
+        case COMMAND:
+            if (p1 == ID_HELP && (p2 >> 16) == 0) return NormalHandler(w, message, p1, p2);
+            Command(w, p1, p2);
+            return TRUE;
+        case MENU_CLOSED: MenuClosed(w); return TRUE;
+        case KEY_PRESS: {
+            const u16 key = static_cast<u16>(p1);
+            if (TitleLetter(w, key) || Accelerator(w, key)) return TRUE;
+            return BarKey(w, key, p2);
         }
-        return NormalHandler(w, message, p1, p2);
-    case PAINT_FRAME:
-        if (m.ActivePopDown == nullptr) SendMessage(w, PAINT_CLIENT, 0, 0);
-        return TRUE;
-    case FOCUS:
-        NormalHandler(w, message, p1, p2);
-        if (!p1) StatusText(w, nullptr);
-        return TRUE;
-    case HIT_TEST:
-        return InsideRect(static_cast<s16>(p1), static_cast<s16>(p2), w->rect) ? TRUE : FALSE;
-    case CLOSE: {
-        MenuBarDef* def = m.ActiveMenuBar;
-        const s16 result = NormalHandler(w, message, p1, p2);
-        m.MenuTitleCount = 0;
-        if (def != nullptr) def->activeSelection = -1;
-        m.ActiveMenuBar = nullptr;
-        m.ActivePopDown = nullptr;
-        m.CascadeDepth = 0;
-        return result;
-    }
-    default:
-        return NormalHandler(w, message, p1, p2);
+        case LEFT_DOWN: LeftDown(w, static_cast<s16>(p1)); return TRUE;
+        case PAINT_CLIENT:
+            if (IsWindowVisible(w) && w->hasText) {
+                Paint(w);
+                return FALSE;
+            }
+            return NormalHandler(w, message, p1, p2);
+        case PAINT_FRAME:
+            if (m.ActivePopDown == nullptr) SendMessage(w, PAINT_CLIENT, 0, 0);
+            return TRUE;
+        case FOCUS:
+            NormalHandler(w, message, p1, p2);
+            if (!p1) StatusText(w, nullptr);
+            return TRUE;
+        case HIT_TEST: return InsideRect(static_cast<s16>(p1), static_cast<s16>(p2), w->rect) ? TRUE : FALSE;
+        case CLOSE: {
+            MenuBarDef* def = m.ActiveMenuBar;
+            const s16 result = NormalHandler(w, message, p1, p2);
+            m.MenuTitleCount = 0;
+            if (def != nullptr) def->activeSelection = -1;
+            m.ActiveMenuBar = nullptr;
+            m.ActivePopDown = nullptr;
+            m.CascadeDepth = 0;
+            return result;
+        }
+        default: return NormalHandler(w, message, p1, p2);
     }
 }
 

@@ -33,15 +33,20 @@ s16 HasFlag(MenuBarDef* bar, s16 commandId, u16 flag) {
     return (item != nullptr && (item->flags & flag)) ? TRUE : FALSE;
 }
 
-template <typename Change> MenuItemDef* ChangeFlags(MenuBarDef* bar, s16 commandId, Change change) {
+template <typename Change>
+MenuItemDef* ChangeFlags(MenuBarDef* bar, s16 commandId, Change change) {
     MenuItemDef* item = FindMenuCommand(bar, commandId);
     if (item != nullptr) item->flags = change(item->flags);
     return item;
 }
 }  // namespace
 
-s16 IsCascadeCommand(MenuBarDef* bar, s16 commandId) { return HasFlag(bar, commandId, ITEM_CASCADED); }
-s16 IsCommandChecked(MenuBarDef* bar, s16 commandId) { return HasFlag(bar, commandId, ITEM_CHECKED); }
+s16 IsCascadeCommand(MenuBarDef* bar, s16 commandId) {
+    return HasFlag(bar, commandId, ITEM_CASCADED);
+}
+s16 IsCommandChecked(MenuBarDef* bar, s16 commandId) {
+    return HasFlag(bar, commandId, ITEM_CHECKED);
+}
 
 s16 IsCommandEnabled(MenuBarDef* bar, s16 commandId) {
     const MenuItemDef* item = FindMenuCommand(bar, commandId);

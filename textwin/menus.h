@@ -12,17 +12,61 @@ namespace textwin {
 // The window library's command identifiers, shared by menus, dialog controls and the help
 // topics. An application numbers its own from 200 on (201 is the display dialog's).
 enum CommandId : s16 {
-    ID_OPEN = 0, ID_NEW = 1, ID_SAVE = 2, ID_SAVEAS = 3, ID_PRINT = 5, ID_PRINTSETUP = 6,
-    ID_DOS = 7, ID_EXIT = 8, ID_UNDELETE = 9, ID_CUT = 10, ID_COPY = 11, ID_PASTE = 12,
-    ID_REFORMAT = 13, ID_CLEARBLOCK = 14, ID_DELETETEXT = 15, ID_SEARCH = 16, ID_REPLACE = 17,
-    ID_SEARCHNEXT = 18, ID_TABS = 24, ID_DISPLAY = 25, ID_SAVESETTINGS = 26, ID_HELPHELP = 30,
-    ID_EXTENDEDHELP = 31, ID_KEYSHELP = 32, ID_HELPINDEX = 33, ID_ABOUT = 34,
+    ID_OPEN = 0,
+    ID_NEW = 1,
+    ID_SAVE = 2,
+    ID_SAVEAS = 3,
+    ID_PRINT = 5,
+    ID_PRINTSETUP = 6,
+    ID_DOS = 7,
+    ID_EXIT = 8,
+    ID_UNDELETE = 9,
+    ID_CUT = 10,
+    ID_COPY = 11,
+    ID_PASTE = 12,
+    ID_REFORMAT = 13,
+    ID_CLEARBLOCK = 14,
+    ID_DELETETEXT = 15,
+    ID_SEARCH = 16,
+    ID_REPLACE = 17,
+    ID_SEARCHNEXT = 18,
+    ID_TABS = 24,
+    ID_DISPLAY = 25,
+    ID_SAVESETTINGS = 26,
+    ID_HELPHELP = 30,
+    ID_EXTENDEDHELP = 31,
+    ID_KEYSHELP = 32,
+    ID_HELPINDEX = 33,
+    ID_ABOUT = 34,
     // ID_SYSMOVE 35, ID_SYSSIZE 36, ID_SYSCLOSE 37 and ID_HELP 50 are in messages.h.
-    ID_FILENAME = 38, ID_FILES = 39, ID_DIRECTORY = 40, ID_DRIVE = 41, ID_PATH = 42,
-    ID_SEARCHFOR = 43, ID_REPLACEWITH = 44, ID_MATCHCASE = 45, ID_REPLACEALL = 46, ID_OK = 48,
-    ID_CANCEL = 49, ID_TAB2 = 51, ID_TAB4 = 52, ID_TAB6 = 53, ID_TAB8 = 54, ID_SNOWY = 59,
-    ID_COLOR = 60, ID_MONO = 61, ID_REVERSE = 62, ID_25LINES = 63, ID_43LINES = 64, ID_50LINES = 65,
-    ID_HELPTEXT = 68, ID_BACK = 69, ID_PREV = 70, ID_NEXT = 71, ID_PRINTERPORT = 72, ID_INPUTTEXT = 77,
+    ID_FILENAME = 38,
+    ID_FILES = 39,
+    ID_DIRECTORY = 40,
+    ID_DRIVE = 41,
+    ID_PATH = 42,
+    ID_SEARCHFOR = 43,
+    ID_REPLACEWITH = 44,
+    ID_MATCHCASE = 45,
+    ID_REPLACEALL = 46,
+    ID_OK = 48,
+    ID_CANCEL = 49,
+    ID_TAB2 = 51,
+    ID_TAB4 = 52,
+    ID_TAB6 = 53,
+    ID_TAB8 = 54,
+    ID_SNOWY = 59,
+    ID_COLOR = 60,
+    ID_MONO = 61,
+    ID_REVERSE = 62,
+    ID_25LINES = 63,
+    ID_43LINES = 64,
+    ID_50LINES = 65,
+    ID_HELPTEXT = 68,
+    ID_BACK = 69,
+    ID_PREV = 70,
+    ID_NEXT = 71,
+    ID_PRINTERPORT = 72,
+    ID_INPUTTEXT = 77,
     ID_SCROLLBARS = 201,
 };
 
@@ -48,14 +92,14 @@ struct PopDownDef {
     const char* title = nullptr;  // bar title; nullptr for a cascade
     PrepareCallback prepare = nullptr;
     const char* statusText = nullptr;
-    s16 cascadeId = -1;           // the command id of the item that opens this cascade
-    s16 selection = 0;            // the item the pop-down opens on
+    s16 cascadeId = -1;              // the command id of the item that opens this cascade
+    s16 selection = 0;               // the item the pop-down opens on
     std::vector<MenuItemDef> items;  // at most MAX_MENU_ITEMS
 };
 
 // The top-level pop-downs first, in bar order, then the cascades.
 struct MenuBarDef {
-    s16 activeSelection = -1;     // the highlighted title, -1 none
+    s16 activeSelection = -1;  // the highlighted title, -1 none
     std::vector<PopDownDef> popDowns;
 };
 
@@ -73,6 +117,8 @@ MenuItemDef* CheckCommand(MenuBarDef* bar, s16 commandId);
 MenuItemDef* UncheckCommand(MenuBarDef* bar, s16 commandId);
 MenuItemDef* ToggleCommandCheck(MenuBarDef* bar, s16 commandId);
 
-inline bool IsSeparator(const char* title) { return title != nullptr && title[0] == SEPARATOR; }
+inline bool IsSeparator(const char* title) {
+    return title != nullptr && title[0] == SEPARATOR;
+}
 
 }  // namespace textwin

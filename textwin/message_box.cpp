@@ -26,7 +26,9 @@ DialogTemplate MakeMsgBox() {
     return t;
 }
 
-s16 TitleLength(const char* title) { return title ? static_cast<s16>(std::strlen(title)) : 0; }
+s16 TitleLength(const char* title) {
+    return title ? static_cast<s16>(std::strlen(title)) : 0;
+}
 
 // The box's class changes to `cls`, with its colours.
 void BecomeClass(Window* w, s16 cls) {
@@ -56,7 +58,8 @@ s16 TextMaxWidth(const char* text) {
         }
         widest = std::max(widest, ++run);
     }
-    return static_cast<s16>(std::min<std::size_t>(widest, static_cast<std::size_t>(std::max(bios::ScreenWidth() - 10, 1))));
+    return static_cast<s16>(
+        std::min<std::size_t>(widest, static_cast<std::size_t>(std::max(bios::ScreenWidth() - 10, 1))));
 }
 
 s16 ShowMessageDialog(Window* parent, const char* title, const char* text, s16 buttonCount, WindowHandler handler,
@@ -121,23 +124,22 @@ s16 ErrorDialogHandler(Window* w, u16 message, Param p1, Param p2) {
 s16 CancelBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     DialogState& d = Lib().dialogs;
     switch (message) {
-    case CREATED: {
-        d.CancelBox = w;
-        const s16 result = DialogHandler(w, message, p1, p2);
-        SendMessage(w, GRAB_MOUSE, 0, 0);
-        SendMessage(w, GRAB_KEYBOARD, 0, 0);
-        return result;
-    }
-    case CLOSE:
-        if (d.CancelBox == w) d.CancelBox = nullptr;
-        SendMessage(w, DROP_MOUSE, 0, 0);
-        SendMessage(w, DROP_KEYBOARD, 0, 0);
-        return DialogHandler(w, CLOSE, TRUE, p2);
-    case COMMAND:
-        if (p1 == ID_CANCEL && p2 == 0 && w->parent != nullptr) SendMessage(w->parent, COMMAND, ID_CANCEL, 0);
-        return TRUE;
-    default:
-        return DialogHandler(w, message, p1, p2);
+        case CREATED: {
+            d.CancelBox = w;
+            const s16 result = DialogHandler(w, message, p1, p2);
+            SendMessage(w, GRAB_MOUSE, 0, 0);
+            SendMessage(w, GRAB_KEYBOARD, 0, 0);
+            return result;
+        }
+        case CLOSE:
+            if (d.CancelBox == w) d.CancelBox = nullptr;
+            SendMessage(w, DROP_MOUSE, 0, 0);
+            SendMessage(w, DROP_KEYBOARD, 0, 0);
+            return DialogHandler(w, CLOSE, TRUE, p2);
+        case COMMAND:
+            if (p1 == ID_CANCEL && p2 == 0 && w->parent != nullptr) SendMessage(w->parent, COMMAND, ID_CANCEL, 0);
+            return TRUE;
+        default: return DialogHandler(w, message, p1, p2);
     }
 }
 
@@ -156,7 +158,8 @@ s16 AskYesNo(const char* text) {
 
 s16 ShowErrorBox(const char* text) {
     SoundBeep();
-    return ShowMessageDialog(nullptr, "Error", text, 1, ErrorDialogHandler, "   OK   ", nullptr, ID_OK, ID_CANCEL, TRUE);
+    return ShowMessageDialog(nullptr, "Error", text, 1, ErrorDialogHandler, "   OK   ", nullptr, ID_OK, ID_CANCEL,
+                             TRUE);
 }
 
 Window* ShowTransientMessage(const char* text) {
@@ -165,7 +168,8 @@ Window* ShowTransientMessage(const char* text) {
                              WITH_BORDER | SAVES_UNDER | SHADOWED);
     if (w == nullptr) return nullptr;
     SendMessage(w, REPLACE_TEXT, ToParam(text ? text : ""), 0);
-    if (Lib().Config.displayMode == DISPLAY_COLOR) w->colors[STANDARD_COLOR] = w->colors[FRAME_COLOR] = ColorPair{15, 2};
+    if (Lib().Config.displayMode == DISPLAY_COLOR)
+        w->colors[STANDARD_COLOR] = w->colors[FRAME_COLOR] = ColorPair{15, 2};
     SendMessage(w, SHOW, 0, 0);
     return w;
 }

@@ -17,9 +17,9 @@ s16 CancelBoxHandler(Window* w, u16 message, Param p1, Param p2);
 void CloseCancelBox();
 
 // The three kinds with their fixed buttons, modal, without a parent.
-s16 ShowNotice(const char* title, const char* text);   // TRUE when OK
-s16 AskYesNo(const char* text);                        // TRUE for Yes
-s16 ShowErrorBox(const char* text);                    // beeps first; TRUE when OK
+s16 ShowNotice(const char* title, const char* text);  // TRUE when OK
+s16 AskYesNo(const char* text);                       // TRUE for Yes
+s16 ShowErrorBox(const char* text);                   // beeps first; TRUE when OK
 
 // TRUE when the user ended with OK; `buffer` (length + 1 bytes) then holds at most `length`
 // characters of the field, which started with the buffer's contents.

@@ -22,24 +22,22 @@ namespace textwin {
 
 namespace {
 
-bool IsCaptureTarget(const Window* w, const Window* holder) { return w != nullptr && w == holder; }
+bool IsCaptureTarget(const Window* w, const Window* holder) {
+    return w != nullptr && w == holder;
+}
 
 bool Delivered(Window* w, u16 m) {
     const LibraryState& s = Lib();
     switch (m) {
-    case PAINT_CLIENT:
-    case PAINT_FRAME:
-        return IsWindowVisible(w);
-    case KEY_PRESS:
-    case SHIFT_STATE:
-        return IsWindowVisible(w) || IsCaptureTarget(w, s.KeyboardCaptureWindow);
-    case RIGHT_DOWN:
-    case LEFT_DOWN:
-    case LEFT_DOUBLE:
-    case BUTTON_UP:
-        return IsWindowVisible(w) || IsCaptureTarget(w, s.MouseCaptureWindow);
-    default:
-        return true;
+        case PAINT_CLIENT:
+        case PAINT_FRAME: return IsWindowVisible(w);
+        case KEY_PRESS:
+        case SHIFT_STATE: return IsWindowVisible(w) || IsCaptureTarget(w, s.KeyboardCaptureWindow);
+        case RIGHT_DOWN:
+        case LEFT_DOWN:
+        case LEFT_DOUBLE:
+        case BUTTON_UP: return IsWindowVisible(w) || IsCaptureTarget(w, s.MouseCaptureWindow);
+        default: return true;
     }
 }
 
@@ -59,7 +57,9 @@ void DeliverRecovering(Deliver&& deliver) {
 }
 
 // A bound on chain walks: a holder chain cannot be longer than the windows that exist.
-size_t ChainLimit() { return Lib().liveWindows.size() + 2; }
+size_t ChainLimit() {
+    return Lib().liveWindows.size() + 2;
+}
 
 using PriorField = Window* Window::*;
 
@@ -91,97 +91,77 @@ void Drop(Window* w, Param p1, Window*& holder, s16& forced, PriorField prior) {
 void SystemPart(Window* w, u16 m, Param p1, Param p2, s16& result) {
     LibraryState& s = Lib();
     switch (m) {
-    case SHUTDOWN:
-        StopMessaging();
-        break;
-    case GRAB_CLOCK:
-        if (w == nullptr) break;
-        if (s.ClockWindow == nullptr) s.ClockCountdown = CLOCK_FIRST_TICKS;
-        w->priorClockHolder = s.ClockWindow;
-        s.ClockWindow = w;
-        break;
-    case DROP_CLOCK:
-        if (w == nullptr) break;
-        s.ClockWindow = w->priorClockHolder;
-        if (s.ClockWindow == nullptr) s.ClockCountdown = COUNTDOWN_STOPPED;
-        break;
-    case GRAB_KEYBOARD:
-        if (w != nullptr) Grab(w, p1, p2, s.KeyboardCaptureWindow, s.KeyboardCaptureForced, &Window::priorKeyboardHolder);
-        break;
-    case DROP_KEYBOARD:
-        Drop(w, p1, s.KeyboardCaptureWindow, s.KeyboardCaptureForced, &Window::priorKeyboardHolder);
-        break;
-    case GRAB_MOUSE:
-        if (w != nullptr) Grab(w, p1, p2, s.MouseCaptureWindow, s.MouseCaptureForced, &Window::priorMouseHolder);
-        break;
-    case DROP_MOUSE:
-        Drop(w, p1, s.MouseCaptureWindow, s.MouseCaptureForced, &Window::priorMouseHolder);
-        break;
-    case PLACE_CARET:
-        if (w == nullptr)
-            SetCursorPosition(static_cast<s16>(p1), static_cast<s16>(p2));
-        else if (w == s.FocusWindow)
-            SetCursorPosition(static_cast<s16>(w->rect.left + SideInset(w) + p1),
-                              static_cast<s16>(w->rect.top + TopInset(w) + p2));
-        break;
-    case QUERY_CARET:
-        GetCursorPosition(FromParam<s16>(p1), FromParam<s16>(p2));
-        break;
-    case HIDE_CARET:
-        SetCursorShape(CURSOR_NORMAL_SHAPE);
-        HideTextCursor();
-        break;
-    case SHOW_CARET:
-        SetCursorShape(p1 ? CURSOR_INSERT_SHAPE : CURSOR_NORMAL_SHAPE);
-        RevealTextCursor();
-        break;
-    case PUSH_CARET:
-        PushCursor();
-        break;
-    case POP_CARET:
-        PopCursor();
-        break;
-    case AWAIT_KEY_UP:
-        while (!(bios::LastScanCode() & veskor::platform::kMakeReleased)) bios::FlushKeys();
-        break;
-    case MOUSE_RESET:
-        ResetMouseDriver();
-        SetMouseTravel(0, static_cast<s16>(bios::ScreenWidth() - 1), 0, static_cast<s16>(bios::ScreenHeight() - 1));
-        break;
-    case MOUSE_BOUNDS: {
-        const Rect r = p1 ? *FromParam<Rect>(p1) : ScreenRect();
-        SetMouseTravel(r.left, r.right, r.top, r.bottom);
-        break;
-    }
-    case MOUSE_PRESENT:
-        result = IsMousePresent();
-        break;
-    case QUERY_POINTER:
-        ReadMousePosition(FromParam<s16>(p1), FromParam<s16>(p2));
-        break;
-    case PLACE_POINTER:
-        SetMousePosition(static_cast<s16>(p1), static_cast<s16>(p2));
-        // A pointer the library placed itself is not reported back as a move: that stale
-        // report would follow the next key of a keyboard move and undo its step.
-        if (IsMousePresent()) ReadMousePosition(&s.LastPointerX, &s.LastPointerY);
-        break;
-    case SHOW_POINTER:
-        ShowMousePointer();
-        break;
-    case HIDE_POINTER:
-        HideMousePointer();
-        break;
-    case AWAIT_BUTTON_UP:
-        while (ReadMouseButtons() != 0) {
-            bios::Idle();
-            bios::Poll();
+        case SHUTDOWN: StopMessaging(); break;
+        case GRAB_CLOCK:
+            if (w == nullptr) break;
+            if (s.ClockWindow == nullptr) s.ClockCountdown = CLOCK_FIRST_TICKS;
+            w->priorClockHolder = s.ClockWindow;
+            s.ClockWindow = w;
+            break;
+        case DROP_CLOCK:
+            if (w == nullptr) break;
+            s.ClockWindow = w->priorClockHolder;
+            if (s.ClockWindow == nullptr) s.ClockCountdown = COUNTDOWN_STOPPED;
+            break;
+        case GRAB_KEYBOARD:
+            if (w != nullptr)
+                Grab(w, p1, p2, s.KeyboardCaptureWindow, s.KeyboardCaptureForced, &Window::priorKeyboardHolder);
+            break;
+        case DROP_KEYBOARD:
+            Drop(w, p1, s.KeyboardCaptureWindow, s.KeyboardCaptureForced, &Window::priorKeyboardHolder);
+            break;
+        case GRAB_MOUSE:
+            if (w != nullptr) Grab(w, p1, p2, s.MouseCaptureWindow, s.MouseCaptureForced, &Window::priorMouseHolder);
+            break;
+        case DROP_MOUSE: Drop(w, p1, s.MouseCaptureWindow, s.MouseCaptureForced, &Window::priorMouseHolder); break;
+        case PLACE_CARET:
+            if (w == nullptr)
+                SetCursorPosition(static_cast<s16>(p1), static_cast<s16>(p2));
+            else if (w == s.FocusWindow)
+                SetCursorPosition(static_cast<s16>(w->rect.left + SideInset(w) + p1),
+                                  static_cast<s16>(w->rect.top + TopInset(w) + p2));
+            break;
+        case QUERY_CARET: GetCursorPosition(FromParam<s16>(p1), FromParam<s16>(p2)); break;
+        case HIDE_CARET:
+            SetCursorShape(CURSOR_NORMAL_SHAPE);
+            HideTextCursor();
+            break;
+        case SHOW_CARET:
+            SetCursorShape(p1 ? CURSOR_INSERT_SHAPE : CURSOR_NORMAL_SHAPE);
+            RevealTextCursor();
+            break;
+        case PUSH_CARET: PushCursor(); break;
+        case POP_CARET: PopCursor(); break;
+        case AWAIT_KEY_UP:
+            while (!(bios::LastScanCode() & veskor::platform::kMakeReleased)) bios::FlushKeys();
+            break;
+        case MOUSE_RESET:
+            ResetMouseDriver();
+            SetMouseTravel(0, static_cast<s16>(bios::ScreenWidth() - 1), 0, static_cast<s16>(bios::ScreenHeight() - 1));
+            break;
+        case MOUSE_BOUNDS: {
+            const Rect r = p1 ? *FromParam<Rect>(p1) : ScreenRect();
+            SetMouseTravel(r.left, r.right, r.top, r.bottom);
+            break;
         }
-        break;
-    case QUERY_BUTTONS:
-        result = ReadMouseButtons();
-        break;
-    default:
-        break;
+        case MOUSE_PRESENT: result = IsMousePresent(); break;
+        case QUERY_POINTER: ReadMousePosition(FromParam<s16>(p1), FromParam<s16>(p2)); break;
+        case PLACE_POINTER:
+            SetMousePosition(static_cast<s16>(p1), static_cast<s16>(p2));
+            // A pointer the library placed itself is not reported back as a move: that stale
+            // report would follow the next key of a keyboard move and undo its step.
+            if (IsMousePresent()) ReadMousePosition(&s.LastPointerX, &s.LastPointerY);
+            break;
+        case SHOW_POINTER: ShowMousePointer(); break;
+        case HIDE_POINTER: HideMousePointer(); break;
+        case AWAIT_BUTTON_UP:
+            while (ReadMouseButtons() != 0) {
+                bios::Idle();
+                bios::Poll();
+            }
+            break;
+        case QUERY_BUTTONS: result = ReadMouseButtons(); break;
+        default: break;
     }
 }
 
@@ -210,11 +190,13 @@ void FormatClock(LibraryState& s) {
 }
 
 // The keypad digits with NumLock off, as Shift makes them.
-constexpr u16 ShiftedKeypad[10] = {KEY_SHIFT_INS, KEY_END, KEY_DOWN, KEY_PGDN, KEY_LEFT,
-                                   '5', KEY_RIGHT, KEY_HOME, KEY_UP, KEY_PGUP};
+constexpr u16 ShiftedKeypad[10] = {KEY_SHIFT_INS, KEY_END,   KEY_DOWN, KEY_PGDN, KEY_LEFT,
+                                   '5',           KEY_RIGHT, KEY_HOME, KEY_UP,   KEY_PGUP};
 
 // A character typed as text: type-ahead of these is kept.
-bool IsTypedCharacter(u16 k) { return k >= ' ' && k <= 0x7F; }
+bool IsTypedCharacter(u16 k) {
+    return k >= ' ' && k <= 0x7F;
+}
 
 // Reports a key the keyboard does not report by itself. No release ever comes from the
 // terminal, so the key counts as released once it and its repeats (editing keys) are dropped;
@@ -240,7 +222,9 @@ s16 PostMessage(Window* w, u16 m, Param p1, Param p2) {
     return Lib().messages.Push(QueuedMessage{w, m, p1, p2}) ? TRUE : FALSE;
 }
 
-void QueueEvent(s16 event, s16 p1, s16 p2) { Lib().events.Push(EventEntry{event, p1, p2}); }
+void QueueEvent(s16 event, s16 p1, s16 p2) {
+    Lib().events.Push(EventEntry{event, p1, p2});
+}
 
 void AdvanceTimer() {
     LibraryState& s = Lib();
@@ -391,40 +375,39 @@ void DeliverEvent(const EventEntry& e) {
         (s.FocusWindow == nullptr || s.KeyboardCaptureForced || !HasAncestor(s.FocusWindow, s.KeyboardCaptureWindow)))
         keyTarget = s.KeyboardCaptureWindow;
     switch (e.event) {
-    case CLOCK_TICK:
-        SendMessage(s.ClockWindow, CLOCK_TICK, ToParam(s.ClockText), 0);
-        break;
-    case KEY_PRESS:
-    case SHIFT_STATE:
-        if (s.BusyDepth == 0) SendMessage(keyTarget, e.event, static_cast<u16>(e.p1), e.p2);
-        break;
-    case LEFT_DOWN: {
-        if (s.BusyDepth != 0) break;
-        Window* t = MouseTarget(e.p1, e.p2);
-        const bool mayFocus =
-            s.MouseCaptureWindow == nullptr || (!s.MouseCaptureForced && HasAncestor(t, s.MouseCaptureWindow));
-        if (t != nullptr && mayFocus && t != s.FocusWindow) SendMessage(t, FOCUS, TRUE, 0);
-        SendMessage(MouseTarget(e.p1, e.p2), LEFT_DOWN, e.p1, e.p2);
-        break;
-    }
-    case RIGHT_DOWN:
-    case LEFT_DOUBLE:
-    case BUTTON_UP:
-        if (s.BusyDepth == 0) SendMessage(MouseTarget(e.p1, e.p2), e.event, e.p1, e.p2);
-        break;
-    case MOUSE_MOVE:
-        SendMessage(MouseTarget(e.p1, e.p2), MOUSE_MOVE, e.p1, e.p2);
-        break;
-    default:
-        break;
+        case CLOCK_TICK: SendMessage(s.ClockWindow, CLOCK_TICK, ToParam(s.ClockText), 0); break;
+        case KEY_PRESS:
+        case SHIFT_STATE:
+            if (s.BusyDepth == 0) SendMessage(keyTarget, e.event, static_cast<u16>(e.p1), e.p2);
+            break;
+        case LEFT_DOWN: {
+            if (s.BusyDepth != 0) break;
+            Window* t = MouseTarget(e.p1, e.p2);
+            const bool mayFocus =
+                s.MouseCaptureWindow == nullptr || (!s.MouseCaptureForced && HasAncestor(t, s.MouseCaptureWindow));
+            if (t != nullptr && mayFocus && t != s.FocusWindow) SendMessage(t, FOCUS, TRUE, 0);
+            SendMessage(MouseTarget(e.p1, e.p2), LEFT_DOWN, e.p1, e.p2);
+            break;
+        }
+        case RIGHT_DOWN:
+        case LEFT_DOUBLE:
+        case BUTTON_UP:
+            if (s.BusyDepth == 0) SendMessage(MouseTarget(e.p1, e.p2), e.event, e.p1, e.p2);
+            break;
+        case MOUSE_MOVE: SendMessage(MouseTarget(e.p1, e.p2), MOUSE_MOVE, e.p1, e.p2); break;
+        default: break;
     }
 }
 
 }  // namespace
 
-s16 DispatchEvents() { return DispatchPass(true); }
+s16 DispatchEvents() {
+    return DispatchPass(true);
+}
 
-s16 DispatchQueuedEvents() { return DispatchPass(false); }
+s16 DispatchQueuedEvents() {
+    return DispatchPass(false);
+}
 
 s16 DispatchWhileBusy() {
     struct BusyScope {

@@ -5,7 +5,9 @@
 
 namespace textwin {
 
-s16 IsMousePresent() { return bios::MousePresent() ? TRUE : FALSE; }
+s16 IsMousePresent() {
+    return bios::MousePresent() ? TRUE : FALSE;
+}
 
 void ResetMouseDriver() {
     if (IsMousePresent()) bios::MouseReset();
@@ -16,7 +18,9 @@ void ShowMousePointer() {
 void HideMousePointer() {
     if (IsMousePresent()) bios::MouseHide();
 }
-s16 ReadMouseButtons() { return IsMousePresent() ? static_cast<s16>(bios::MouseButtons() & 3) : 0; }
+s16 ReadMouseButtons() {
+    return IsMousePresent() ? static_cast<s16>(bios::MouseButtons() & 3) : 0;
+}
 
 void ReadMousePosition(s16* x, s16* y) {
     *x = *y = -1;
@@ -27,7 +31,9 @@ void SetMousePosition(s16 x, s16 y) {
     if (IsMousePresent()) bios::MouseSetPosition(x, y);
 }
 
-s16 CountButtonReleases() { return IsMousePresent() ? static_cast<s16>(bios::MouseTakeReleases()) : 0; }
+s16 CountButtonReleases() {
+    return IsMousePresent() ? static_cast<s16>(bios::MouseTakeReleases()) : 0;
+}
 
 void SetMouseTravel(s16 left, s16 right, s16 top, s16 bottom) {
     if (IsMousePresent()) bios::MouseSetTravel(left, right, top, bottom);

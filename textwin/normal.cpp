@@ -170,7 +170,9 @@ void EndMoveSize() {
 
 namespace {
 
-bool MoveOrSizeRunning() { return Lib().Moving || Lib().Sizing; }
+bool MoveOrSizeRunning() {
+    return Lib().Moving || Lib().Sizing;
+}
 
 void MoveOutline(Window* w, s16 x, s16 y) {
     LibraryState& s = Lib();
@@ -222,66 +224,53 @@ bool NormalKey(Window* w, u16 key, s16 shift) {
         const Rect o = s.DummyWindow.rect;
         s16 x = s.Moving ? o.left : o.right, y = s.Moving ? o.top : o.bottom;
         switch (key) {
-        case KEY_ENTER:
-            SendMessage(w, BUTTON_UP, x, y);
-            return true;
-        case KEY_ESC:
-            EndMoveSize();
-            return true;
-        case KEY_UP:
-            if (y > 0) --y;
-            break;
-        case KEY_DOWN:
-            if (y < bios::ScreenHeight() - 1) ++y;
-            break;
-        case KEY_LEFT:
-            if (x > 0) --x;
-            break;
-        case KEY_RIGHT:
-            if (x < bios::ScreenWidth() - 1) ++x;
-            break;
-        default:
-            return true;
+            case KEY_ENTER: SendMessage(w, BUTTON_UP, x, y); return true;
+            case KEY_ESC: EndMoveSize(); return true;
+            case KEY_UP:
+                if (y > 0) --y;
+                break;
+            case KEY_DOWN:
+                if (y < bios::ScreenHeight() - 1) ++y;
+                break;
+            case KEY_LEFT:
+                if (x > 0) --x;
+                break;
+            case KEY_RIGHT:
+                if (x < bios::ScreenWidth() - 1) ++x;
+                break;
+            default: return true;
         }
         SendMessage(nullptr, PLACE_POINTER, x, y);
         SendMessage(w, MOUSE_MOVE, x, y);
         return true;
     }
     switch (key) {
-    case ' ':
-        if ((shift & SHIFT_ALT) && (w->attributes & WITH_TITLE) && (w->attributes & WITH_CONTROL_BOX))
-            OpenSystemMenu(w);
-        return true;
-    case KEY_F1:
-        SendMessage(w, COMMAND, ID_HELP, 0);
-        return true;
-    case KEY_CTRL_F4:
-        if (!(w->attributes & WITH_CONTROL_BOX)) return false;
-        SendMessage(w, CLOSE, 0, 0);
-        FocusOffBars();
-        return true;
-    default:
-        return false;
+        case ' ':
+            if ((shift & SHIFT_ALT) && (w->attributes & WITH_TITLE) && (w->attributes & WITH_CONTROL_BOX))
+                OpenSystemMenu(w);
+            return true;
+        case KEY_F1: SendMessage(w, COMMAND, ID_HELP, 0); return true;
+        case KEY_CTRL_F4:
+            if (!(w->attributes & WITH_CONTROL_BOX)) return false;
+            SendMessage(w, CLOSE, 0, 0);
+            FocusOffBars();
+            return true;
+        default: return false;
     }
 }
 
 void NormalCommand(Window* w, Param id) {
     switch (id) {
-    case ID_SYSMOVE:
-        BeginKeyboardMoveSize(w, false);
-        break;
-    case ID_SYSSIZE:
-        BeginKeyboardMoveSize(w, true);
-        break;
-    case ID_SYSCLOSE:
-        SendMessage(w, CLOSE, 0, 0);
-        FocusOffBars();
-        break;
-    case ID_HELP:
-        if (Lib().hooks.showHelpTopic) Lib().hooks.showHelpTopic(w, ClassNames[w->classId]);
-        break;
-    default:
-        break;
+        case ID_SYSMOVE: BeginKeyboardMoveSize(w, false); break;
+        case ID_SYSSIZE: BeginKeyboardMoveSize(w, true); break;
+        case ID_SYSCLOSE:
+            SendMessage(w, CLOSE, 0, 0);
+            FocusOffBars();
+            break;
+        case ID_HELP:
+            if (Lib().hooks.showHelpTopic) Lib().hooks.showHelpTopic(w, ClassNames[w->classId]);
+            break;
+        default: break;
     }
 }
 
@@ -398,7 +387,9 @@ Window* CommonAncestor(Window* a, Window* b) {
     return nullptr;
 }
 
-bool RectsMeet(Rect a, Rect b) { return !IsEmptyRect(IntersectRect(a, b)); }
+bool RectsMeet(Rect a, Rect b) {
+    return !IsEmptyRect(IntersectRect(a, b));
+}
 
 }  // namespace
 
@@ -515,83 +506,64 @@ void NormalClose(Window* w) {
 s16 NormalHandler(Window* w, u16 message, Param p1, Param p2) {
     LibraryState& s = Lib();
     switch (message) {
-    case COMMAND:
-        NormalCommand(w, p1);
-        return TRUE;
-    case CREATED:
-        AppendChildWindow(w);
-        if (!SendMessage(nullptr, MOUSE_PRESENT, 0, 0)) w->attributes &= ~(WITH_VSCROLL | WITH_HSCROLL);
-        if ((w->attributes & SAVES_UNDER) && IsWindowVisible(w)) SaveScreenUnder(w);
-        return TRUE;
-    case SHOW:
-        NormalShow(w, p1, p2);
-        return TRUE;
-    case HIDE:
-        NormalHide(w);
-        return TRUE;
-    case CLOSE:
-        NormalClose(w);
-        return TRUE;
-    case FOCUS:
-        ChangeFocus(w, static_cast<s16>(p1));
-        return TRUE;
-    case PAINT_CLIENT:
-        if (IsWindowVisible(w)) FillClientArea(w, FromParam<Rect>(p1), ' ');
-        return TRUE;
-    case PAINT_FRAME:
-        if (IsWindowVisible(w)) {
-            if (w->attributes & WITH_BORDER)
-                DrawBorder(w, FromParam<Rect>(p1));
-            else if (w->attributes & WITH_TITLE)
-                DrawTitleBar(w, FromParam<Rect>(p1));
-        }
-        return TRUE;
-    case MOVE_TO:
-        NormalMoveTo(w, static_cast<s16>(p1), static_cast<s16>(p2));
-        return TRUE;
-    case RESIZE:
-        NormalResize(w, static_cast<s16>(p1), static_cast<s16>(p2));
-        return TRUE;
-    case HIT_TEST:
-        return NormalHitTest(w, static_cast<s16>(p1), static_cast<s16>(p2));
-    case KEY_PRESS:
-        if (!NormalKey(w, static_cast<u16>(p1), static_cast<s16>(p2)) && w->parent != nullptr)
-            PostMessage(w->parent, KEY_PRESS, p1, p2);
-        return TRUE;
-    case SHIFT_STATE:
-    case STATUS_TEXT:
-        if (w->parent != nullptr) PostMessage(w->parent, message, p1, p2);
-        return TRUE;
-    case LEFT_DOWN:
-        NormalLeftDown(w, static_cast<s16>(p1), static_cast<s16>(p2));
-        return TRUE;
-    case LEFT_DOUBLE:
-        if (!MoveOrSizeRunning() && (w->attributes & WITH_CONTROL_BOX) && p1 - w->rect.left == 2 &&
-            p2 == w->rect.top) {
-            PostMessage(w, CLOSE, 0, 0);
-            FocusOffBars();
-        }
-        return TRUE;
-    case MOUSE_MOVE:
-        if (s.Moving)
-            MoveOutline(w, static_cast<s16>(p1), static_cast<s16>(p2));
-        else if (s.Sizing)
-            SizeOutline(w, static_cast<s16>(p1), static_cast<s16>(p2));
-        return TRUE;
-    case BUTTON_UP:
-        if (MoveOrSizeRunning()) {
-            const Rect o = s.DummyWindow.rect;
+        case COMMAND: NormalCommand(w, p1); return TRUE;
+        case CREATED:
+            AppendChildWindow(w);
+            if (!SendMessage(nullptr, MOUSE_PRESENT, 0, 0)) w->attributes &= ~(WITH_VSCROLL | WITH_HSCROLL);
+            if ((w->attributes & SAVES_UNDER) && IsWindowVisible(w)) SaveScreenUnder(w);
+            return TRUE;
+        case SHOW: NormalShow(w, p1, p2); return TRUE;
+        case HIDE: NormalHide(w); return TRUE;
+        case CLOSE: NormalClose(w); return TRUE;
+        case FOCUS: ChangeFocus(w, static_cast<s16>(p1)); return TRUE;
+        case PAINT_CLIENT:
+            if (IsWindowVisible(w)) FillClientArea(w, FromParam<Rect>(p1), ' ');
+            return TRUE;
+        case PAINT_FRAME:
+            if (IsWindowVisible(w)) {
+                if (w->attributes & WITH_BORDER)
+                    DrawBorder(w, FromParam<Rect>(p1));
+                else if (w->attributes & WITH_TITLE)
+                    DrawTitleBar(w, FromParam<Rect>(p1));
+            }
+            return TRUE;
+        case MOVE_TO: NormalMoveTo(w, static_cast<s16>(p1), static_cast<s16>(p2)); return TRUE;
+        case RESIZE: NormalResize(w, static_cast<s16>(p1), static_cast<s16>(p2)); return TRUE;
+        case HIT_TEST: return NormalHitTest(w, static_cast<s16>(p1), static_cast<s16>(p2));
+        case KEY_PRESS:
+            if (!NormalKey(w, static_cast<u16>(p1), static_cast<s16>(p2)) && w->parent != nullptr)
+                PostMessage(w->parent, KEY_PRESS, p1, p2);
+            return TRUE;
+        case SHIFT_STATE:
+        case STATUS_TEXT:
+            if (w->parent != nullptr) PostMessage(w->parent, message, p1, p2);
+            return TRUE;
+        case LEFT_DOWN: NormalLeftDown(w, static_cast<s16>(p1), static_cast<s16>(p2)); return TRUE;
+        case LEFT_DOUBLE:
+            if (!MoveOrSizeRunning() && (w->attributes & WITH_CONTROL_BOX) && p1 - w->rect.left == 2 &&
+                p2 == w->rect.top) {
+                PostMessage(w, CLOSE, 0, 0);
+                FocusOffBars();
+            }
+            return TRUE;
+        case MOUSE_MOVE:
             if (s.Moving)
-                PostMessage(w, MOVE_TO, o.left, o.top);
-            else
-                PostMessage(w, RESIZE, o.right, o.bottom);
-            EndMoveSize();
-        }
-        return TRUE;
-    case SHOW_HELP:
-        return s.hooks.showHelpTopic ? s.hooks.showHelpTopic(w, FromParam<const char>(p1)) : TRUE;
-    default:
-        return TRUE;
+                MoveOutline(w, static_cast<s16>(p1), static_cast<s16>(p2));
+            else if (s.Sizing)
+                SizeOutline(w, static_cast<s16>(p1), static_cast<s16>(p2));
+            return TRUE;
+        case BUTTON_UP:
+            if (MoveOrSizeRunning()) {
+                const Rect o = s.DummyWindow.rect;
+                if (s.Moving)
+                    PostMessage(w, MOVE_TO, o.left, o.top);
+                else
+                    PostMessage(w, RESIZE, o.right, o.bottom);
+                EndMoveSize();
+            }
+            return TRUE;
+        case SHOW_HELP: return s.hooks.showHelpTopic ? s.hooks.showHelpTopic(w, FromParam<const char>(p1)) : TRUE;
+        default: return TRUE;
     }
 }
 

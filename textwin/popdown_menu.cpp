@@ -34,7 +34,9 @@ constexpr char FRAME_TEE_RIGHT = static_cast<char>(0xB4);
 
 using Block = std::unique_ptr<char, BlockDeleter>;
 
-int TitleLength(const char* title) { return title ? static_cast<int>(std::strlen(title)) : 0; }
+int TitleLength(const char* title) {
+    return title ? static_cast<int>(std::strlen(title)) : 0;
+}
 
 int LongestTitle(const std::vector<MenuItemDef>& items) {
     int longest = 0;
@@ -57,22 +59,27 @@ int AcceleratorColumn(const std::vector<MenuItemDef>& items) {
     return cascaded ? std::max(column, 2) : column;
 }
 
-int ItemCount(const PopDownDef* def) { return def ? textwin::ItemCount(*def) : 0; }
+int ItemCount(const PopDownDef* def) {
+    return def ? textwin::ItemCount(*def) : 0;
+}
 
-s16 ClientRows(const Window* w) { return static_cast<s16>(w->height - TopInset(w) - BottomInset(w)); }
+s16 ClientRows(const Window* w) {
+    return static_cast<s16>(w->height - TopInset(w) - BottomInset(w));
+}
 
 bool IsSeparatorLine(const Window* w, s16 line) {
     const std::string_view text = TextLine(w, line);
     return !text.empty() && text.front() == SEPARATOR;
 }
 
-bool AllVisible(const Window* w) { return ClientRows(w) == w->lineCount; }
+bool AllVisible(const Window* w) {
+    return ClientRows(w) == w->lineCount;
+}
 
 // Draws one line in its client row. The lines carry colour markup, which takes no columns;
 // the selection bar turns every colour run's background into the selected background.
 void DrawLine(Window* w, s16 line, bool bar) {
-    if (!IsWindowVisible(w) || line < w->topLine || line >= w->topLine + ClientRows(w) || line >= w->lineCount)
-        return;
+    if (!IsWindowVisible(w) || line < w->topLine || line >= w->topLine + ClientRows(w) || line >= w->lineCount) return;
     std::string text(TextLine(w, line));
     if (bar) {
         const u8 selected = w->colors[SELECTED_COLOR].bg;
@@ -197,7 +204,8 @@ void KeyPress(Window* w, u16 key, Param shift) {
         for (const MenuItemDef& item : def->items) {
             if (item.title == nullptr) break;
             const char letter = ShortcutLetter(item.title);
-            if ((letter != 0 && (letter == lower || letter == alt)) || (item.accelerator != 0 && item.accelerator == key)) {
+            if ((letter != 0 && (letter == lower || letter == alt)) ||
+                (item.accelerator != 0 && item.accelerator == key)) {
                 PostMessage(w, SELECT_ITEM, line, 0);
                 PostMessage(w, CHOOSE_ITEM, line, 1);
                 return;
@@ -207,41 +215,38 @@ void KeyPress(Window* w, u16 key, Param shift) {
     }
     const s16 last = static_cast<s16>(w->lineCount - 1);
     switch (key) {
-    case KEY_ESC:
-        SendMessage(w, CLOSE, 0, 0);
-        return;
-    case KEY_F1:
-        if (def != nullptr && w->selectedLine >= 0 && w->selectedLine < ItemCount(def) &&
-            def->items[w->selectedLine].helpName != nullptr && Lib().hooks.showHelpTopic)
-            Lib().hooks.showHelpTopic(w, def->items[w->selectedLine].helpName);
-        return;
-    case KEY_UP:
-        if (w->selectedLine == 0 && AllVisible(w))
-            PostMessage(w, SELECT_ITEM, last, 0);
-        else
-            CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
-        return;
-    case KEY_DOWN:
-        if (w->selectedLine == last && AllVisible(w))
-            PostMessage(w, SELECT_ITEM, 0, 0);
-        else
-            CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
-        return;
-    case KEY_LEFT:
-    case KEY_RIGHT:
-        if (w->parent != nullptr && w->parent->classId == MENUBAR) PostMessage(w->parent, KEY_PRESS, key, shift);
-        return;
-    case KEY_ENTER:
-    case KEY_HOME:
-    case KEY_END:
-        CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
-        return;
-    default:
-        return;  // swallowed: while a pop-down is open no other accelerator works
+        case KEY_ESC: SendMessage(w, CLOSE, 0, 0); return;
+        case KEY_F1:
+            if (def != nullptr && w->selectedLine >= 0 && w->selectedLine < ItemCount(def) &&
+                def->items[w->selectedLine].helpName != nullptr && Lib().hooks.showHelpTopic)
+                Lib().hooks.showHelpTopic(w, def->items[w->selectedLine].helpName);
+            return;
+        case KEY_UP:
+            if (w->selectedLine == 0 && AllVisible(w))
+                PostMessage(w, SELECT_ITEM, last, 0);
+            else
+                CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
+            return;
+        case KEY_DOWN:
+            if (w->selectedLine == last && AllVisible(w))
+                PostMessage(w, SELECT_ITEM, 0, 0);
+            else
+                CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift);
+            return;
+        case KEY_LEFT:
+        case KEY_RIGHT:
+            if (w->parent != nullptr && w->parent->classId == MENUBAR) PostMessage(w->parent, KEY_PRESS, key, shift);
+            return;
+        case KEY_ENTER:
+        case KEY_HOME:
+        case KEY_END: CallBaseHandler(POPDOWNMENU, w, KEY_PRESS, key, shift); return;
+        default: return;  // swallowed: while a pop-down is open no other accelerator works
     }
 }
 
-bool InClient(const Window* w, s16 x, s16 y) { return InsideRect(x, y, GetClientRect(w)); }
+bool InClient(const Window* w, s16 x, s16 y) {
+    return InsideRect(x, y, GetClientRect(w));
+}
 
 void LeftDown(Window* w, s16 x, s16 y) {
     LibraryState& s = Lib();
@@ -302,7 +307,9 @@ s16 Close(Window* w, Param p1, Param p2) {
 
 }  // namespace
 
-u8 ShortcutColor() { return Lib().Config.colorTable[POPDOWNMENU * 8 + HIGHLIGHT_COLOR * 2 + 1]; }
+u8 ShortcutColor() {
+    return Lib().Config.colorTable[POPDOWNMENU * 8 + HIGHLIGHT_COLOR * 2 + 1];
+}
 
 char ShortcutLetter(const char* title) {
     if (title == nullptr) return 0;
@@ -341,57 +348,46 @@ int CopyMenuTitle(std::string& dst, const char* src, bool plain, u8 background) 
 s16 PopDownMenuHandler(Window* w, u16 message, Param p1, Param p2) {
     LibraryState& s = Lib();
     switch (message) {
-    case CREATED: {
-        Created(w);
-        const s16 result = CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
-        w->selectedLine = -1;
-        SendMessage(w, GRAB_MOUSE, FALSE, 0);
-        SendMessage(w, GRAB_KEYBOARD, FALSE, 0);
-        SendMessage(nullptr, PUSH_CARET, 0, 0);
-        SendMessage(nullptr, HIDE_CARET, 0, 0);
-        w->previousFocus = s.FocusWindow;
-        s.FocusWindow = w;
-        return result;
-    }
-    case LOAD_MENU_ITEMS:
-        w->popDownDef = FromParam<PopDownDef>(p1);
-        w->selectedLine = w->popDownDef ? w->popDownDef->selection : -1;
-        return CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
-    case PAINT_CLIENT:
-        if (w->popDownDef != nullptr && RebuildLines(w)) PaintLines(w);
-        return TRUE;
-    case FOCUS: {
-        const s16 result = CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
-        DrawLine(w, w->selectedLine, p1 != 0);
-        return result;
-    }
-    case PAINT_FRAME:
-        return PaintFrame(w, p1, p2);
-    case KEY_PRESS:
-        KeyPress(w, static_cast<u16>(p1), p2);
-        return TRUE;
-    case LEFT_DOWN:
-        LeftDown(w, static_cast<s16>(p1), static_cast<s16>(p2));
-        return FALSE;
-    case LEFT_DOUBLE:
-        return TRUE;
-    case BUTTON_UP:
-        return ButtonUp(w, p1, p2);
-    case SELECT_ITEM: {
-        const s16 line = static_cast<s16>(p1);
-        if (line < 0 || line >= w->lineCount || IsSeparatorLine(w, line)) return TRUE;
-        if (w->popDownDef != nullptr) w->popDownDef->selection = line;
-        MoveSelection(w, line);
-        if (w->parent != nullptr) SendMessage(w->parent, SELECT_ITEM, w->selectedLine, 0);
-        return TRUE;
-    }
-    case CHOOSE_ITEM:
-        Choose(w, static_cast<s16>(p1));
-        return TRUE;
-    case CLOSE:
-        return Close(w, p1, p2);
-    default:
-        return CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
+        case CREATED: {
+            Created(w);
+            const s16 result = CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
+            w->selectedLine = -1;
+            SendMessage(w, GRAB_MOUSE, FALSE, 0);
+            SendMessage(w, GRAB_KEYBOARD, FALSE, 0);
+            SendMessage(nullptr, PUSH_CARET, 0, 0);
+            SendMessage(nullptr, HIDE_CARET, 0, 0);
+            w->previousFocus = s.FocusWindow;
+            s.FocusWindow = w;
+            return result;
+        }
+        case LOAD_MENU_ITEMS:
+            w->popDownDef = FromParam<PopDownDef>(p1);
+            w->selectedLine = w->popDownDef ? w->popDownDef->selection : -1;
+            return CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
+        case PAINT_CLIENT:
+            if (w->popDownDef != nullptr && RebuildLines(w)) PaintLines(w);
+            return TRUE;
+        case FOCUS: {
+            const s16 result = CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
+            DrawLine(w, w->selectedLine, p1 != 0);
+            return result;
+        }
+        case PAINT_FRAME: return PaintFrame(w, p1, p2);
+        case KEY_PRESS: KeyPress(w, static_cast<u16>(p1), p2); return TRUE;
+        case LEFT_DOWN: LeftDown(w, static_cast<s16>(p1), static_cast<s16>(p2)); return FALSE;
+        case LEFT_DOUBLE: return TRUE;
+        case BUTTON_UP: return ButtonUp(w, p1, p2);
+        case SELECT_ITEM: {
+            const s16 line = static_cast<s16>(p1);
+            if (line < 0 || line >= w->lineCount || IsSeparatorLine(w, line)) return TRUE;
+            if (w->popDownDef != nullptr) w->popDownDef->selection = line;
+            MoveSelection(w, line);
+            if (w->parent != nullptr) SendMessage(w->parent, SELECT_ITEM, w->selectedLine, 0);
+            return TRUE;
+        }
+        case CHOOSE_ITEM: Choose(w, static_cast<s16>(p1)); return TRUE;
+        case CLOSE: return Close(w, p1, p2);
+        default: return CallBaseHandler(POPDOWNMENU, w, message, p1, p2);
     }
 }
 

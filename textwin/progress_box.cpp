@@ -28,7 +28,9 @@ DialogTemplate MakeSliderBox() {
     return t;
 }
 
-s16 Length(const char* s) { return s ? static_cast<s16>(std::strlen(s)) : 0; }
+s16 Length(const char* s) {
+    return s ? static_cast<s16>(std::strlen(s)) : 0;
+}
 
 // Rebuilds the bar into its slot and its control's one line.
 void ShowBar(Window* bar) {
@@ -96,33 +98,32 @@ Window* OpenProgressBox(s16 barLength, const char* title, const char* caption) {
 s16 ProgressBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     DialogState& d = Lib().dialogs;
     switch (message) {
-    case CREATED: {
-        w->attributes |= SAVES_UNDER;
-        const s16 result = DialogHandler(w, message, p1, p2);
-        if (Window* bar = TemplateOf(w)->controls[1].window) {
-            d.barPreviousHandler = bar->handler;
-            bar->handler = ProgressBarHandler;
+        case CREATED: {
+            w->attributes |= SAVES_UNDER;
+            const s16 result = DialogHandler(w, message, p1, p2);
+            if (Window* bar = TemplateOf(w)->controls[1].window) {
+                d.barPreviousHandler = bar->handler;
+                bar->handler = ProgressBarHandler;
+            }
+            d.Continue = TRUE;
+            SendMessage(w, GRAB_MOUSE, 0, 0);
+            SendMessage(w, GRAB_KEYBOARD, 0, 0);
+            return result;
         }
-        d.Continue = TRUE;
-        SendMessage(w, GRAB_MOUSE, 0, 0);
-        SendMessage(w, GRAB_KEYBOARD, 0, 0);
-        return result;
-    }
-    case COMMAND:
-        if (p1 == ID_CANCEL && p2 == 0) {
-            if (d.Percent < 100 && !AskYesNo("Terminate process?")) return TRUE;
-            d.Continue = FALSE;
-        }
-        return DialogHandler(w, message, p1, p2);
-    case CLOSE:
-        // A close from outside only asks; the grabs go with the box itself.
-        if (p1) {
-            SendMessage(w, DROP_MOUSE, 0, 0);
-            SendMessage(w, DROP_KEYBOARD, 0, 0);
-        }
-        return DialogHandler(w, message, p1, p2);
-    default:
-        return DialogHandler(w, message, p1, p2);
+        case COMMAND:
+            if (p1 == ID_CANCEL && p2 == 0) {
+                if (d.Percent < 100 && !AskYesNo("Terminate process?")) return TRUE;
+                d.Continue = FALSE;
+            }
+            return DialogHandler(w, message, p1, p2);
+        case CLOSE:
+            // A close from outside only asks; the grabs go with the box itself.
+            if (p1) {
+                SendMessage(w, DROP_MOUSE, 0, 0);
+                SendMessage(w, DROP_KEYBOARD, 0, 0);
+            }
+            return DialogHandler(w, message, p1, p2);
+        default: return DialogHandler(w, message, p1, p2);
     }
 }
 

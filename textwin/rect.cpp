@@ -13,7 +13,9 @@
 namespace textwin {
 
 namespace {
-bool Within(s16 v, s16 a, s16 b) { return v >= a && v <= b; }
+bool Within(s16 v, s16 a, s16 b) {
+    return v >= a && v <= b;
+}
 }  // namespace
 
 void SpanOverlap(s16* low, s16* high, s16 a1, s16 b1, s16 a2, s16 b2) {
@@ -44,8 +46,7 @@ Rect IntersectRect(Rect r1, Rect r2) {
 
 Rect GetClientRect(const Window* w) {
     return Rect{static_cast<s16>(w->rect.left + SideInset(w)), static_cast<s16>(w->rect.top + TopInset(w)),
-                static_cast<s16>(w->rect.right - SideInset(w)),
-                static_cast<s16>(w->rect.bottom - BottomInset(w))};
+                static_cast<s16>(w->rect.right - SideInset(w)), static_cast<s16>(w->rect.bottom - BottomInset(w))};
 }
 
 Rect RelativeRect(const Window* w, Rect r) {
@@ -97,7 +98,8 @@ namespace {
 
 // Steps through the siblings of the focus window, wrapping around; returns the first window
 // that is not skipped, or nullptr when the walk comes back to the start.
-template <typename Step, typename Skip> Window* StepSiblings(Window* start, Step step, Skip skip) {
+template <typename Step, typename Skip>
+Window* StepSiblings(Window* start, Step step, Skip skip) {
     Window* w = start;
     for (;;) {
         w = step(w);

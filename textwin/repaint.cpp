@@ -80,8 +80,8 @@ void CollectExtent(const Window* w, std::optional<Rect>& into) {
 }  // namespace
 
 bool RectsShareCell(Rect a, Rect b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom &&
-           a.left <= a.right && a.top <= a.bottom && b.left <= b.right && b.top <= b.bottom;
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom && a.left <= a.right &&
+           a.top <= a.bottom && b.left <= b.right && b.top <= b.bottom;
 }
 
 std::optional<Rect> StackExtent(const Window* w) {

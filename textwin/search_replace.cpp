@@ -184,8 +184,12 @@ DialogTemplate& ReplaceTextTemplate() {
     return *t;
 }
 
-void AskSearchText(Window* editBox) { RunSearchDialog(editBox, false); }
-void AskReplaceText(Window* editBox) { RunSearchDialog(editBox, true); }
+void AskSearchText(Window* editBox) {
+    RunSearchDialog(editBox, false);
+}
+void AskReplaceText(Window* editBox) {
+    RunSearchDialog(editBox, true);
+}
 
 void FindNextMatch(Window* editBox) {
     Search(editBox, CursorPosition(editBox) + static_cast<std::size_t>(std::max<s16>(Lib().dialogs.skipLength, 0)));

@@ -8,7 +8,9 @@ namespace textwin {
 
 namespace {
 // The shortcut colour: the background of the pop-down class's highlight pair.
-u8 ShortcutColor() { return Lib().Config.colorTable[POPDOWNMENU * 8 + HIGHLIGHT_COLOR * 2 + 1]; }
+u8 ShortcutColor() {
+    return Lib().Config.colorTable[POPDOWNMENU * 8 + HIGHLIGHT_COLOR * 2 + 1];
+}
 }  // namespace
 
 void AppendLabelText(std::string& dst, const char* src, bool plain, u8 background) {

@@ -25,7 +25,9 @@ std::unique_ptr<LibraryState>& Instance() {
 }
 }  // namespace
 
-LibraryState& Lib() { return *Instance(); }
+LibraryState& Lib() {
+    return *Instance();
+}
 
 void ResetLibrary() {
     // Records left in the tree go with the old state, without messages: no handler runs

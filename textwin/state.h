@@ -29,7 +29,8 @@ struct QueuedMessage {
 };
 
 // A fixed-size ring; push fails when full.
-template <typename T, int N> struct Ring {
+template <typename T, int N>
+struct Ring {
     std::array<T, N> entries{};
     int readIndex = 0, writeIndex = 0, count = 0;
     bool Push(const T& e) {
@@ -54,11 +55,11 @@ constexpr int CURSOR_STACK_SIZE = 50;
 // The event collection's countdowns, in timer ticks (18.2 a second); a stopped one is -1 and
 // one at 0 has run out.
 constexpr s16 COUNTDOWN_STOPPED = -1;
-constexpr s16 CLOCK_TICKS = 19;          // between two clock redraws, about a second
-constexpr s16 CLOCK_FIRST_TICKS = 1;     // a clock just taken is drawn at the next tick
-constexpr s16 DOUBLE_CLICK_TICKS = 5;    // a second click sooner than this is a double click
-constexpr s16 FIRST_REPEAT_TICKS = 7;    // a held left button repeats after this
-constexpr s16 REPEAT_TICKS = 1;          // and then this often
+constexpr s16 CLOCK_TICKS = 19;        // between two clock redraws, about a second
+constexpr s16 CLOCK_FIRST_TICKS = 1;   // a clock just taken is drawn at the next tick
+constexpr s16 DOUBLE_CLICK_TICKS = 5;  // a second click sooner than this is a double click
+constexpr s16 FIRST_REPEAT_TICKS = 7;  // a held left button repeats after this
+constexpr s16 REPEAT_TICKS = 1;        // and then this often
 
 struct SavedCursor {
     u16 position = 0;  // row * 256 + column
@@ -126,8 +127,8 @@ struct MenuState {
     std::array<Window*, MAX_CASCADES> CascadeStack{};
     s16 CascadeDepth = 0;
     s16 MenuOpening = FALSE;
-    s16 LastMouseRow = -1;   // the pop-down row last selected by a press
-    MenuBarDef SystemMenu;   // writable: its Move and Size items change with the window
+    s16 LastMouseRow = -1;  // the pop-down row last selected by a press
+    MenuBarDef SystemMenu;  // writable: its Move and Size items change with the window
 };
 
 struct LibraryState {
@@ -141,7 +142,7 @@ struct LibraryState {
     LibraryConfig Config;
     WorkbenchOptions Options;
     bool ConfigFileFound = false;
-    std::string ProgramDirectory;   // where the program's files are; empty: the executable's
+    std::string ProgramDirectory;  // where the program's files are; empty: the executable's
 
     // Allocation: TRUE while the report is shown; tests set a budget or the allocation to fail.
     s16 OutOfMemoryReported = FALSE;

@@ -61,32 +61,26 @@ s16 SystemMenuHandler(Window* p, u16 message, Param p1, Param p2) {
     LibraryState& s = Lib();
     Window* owner = p->parent;
     switch (message) {
-    case CREATED:
-        p->savedMenuBarDef = s.menus.ActiveMenuBar;
-        s.menus.ActiveMenuBar = &s.menus.SystemMenu;
-        s.menus.SystemMenu.popDowns[0].selection = 0;
-        return CallClassHandler(p, message, p1, p2);
-    case CLOSE:
-        s.menus.ActiveMenuBar = p->savedMenuBarDef;
-        return CallClassHandler(p, message, p1, p2);
-    case SHIFT_STATE:
-        return TRUE;
-    case LEFT_DOWN:
-        if (owner != nullptr && (owner->attributes & WITH_CONTROL_BOX) && p1 == owner->rect.left + 2 &&
-            p2 == owner->rect.top)
+        case CREATED:
+            p->savedMenuBarDef = s.menus.ActiveMenuBar;
+            s.menus.ActiveMenuBar = &s.menus.SystemMenu;
+            s.menus.SystemMenu.popDowns[0].selection = 0;
+            return CallClassHandler(p, message, p1, p2);
+        case CLOSE: s.menus.ActiveMenuBar = p->savedMenuBarDef; return CallClassHandler(p, message, p1, p2);
+        case SHIFT_STATE: return TRUE;
+        case LEFT_DOWN:
+            if (owner != nullptr && (owner->attributes & WITH_CONTROL_BOX) && p1 == owner->rect.left + 2 &&
+                p2 == owner->rect.top)
+                return TRUE;
+            return CallClassHandler(p, message, p1, p2);
+        case LEFT_DOUBLE:
+            if (owner != nullptr && p2 == owner->rect.top) {
+                PostMessage(owner, LEFT_DOUBLE, p1, p2);
+                SendMessage(p, CLOSE, TRUE, 0);
+            }
             return TRUE;
-        return CallClassHandler(p, message, p1, p2);
-    case LEFT_DOUBLE:
-        if (owner != nullptr && p2 == owner->rect.top) {
-            PostMessage(owner, LEFT_DOUBLE, p1, p2);
-            SendMessage(p, CLOSE, TRUE, 0);
-        }
-        return TRUE;
-    case CHOOSE_ITEM:
-        PostMessage(p, CLOSE, 0, 0);
-        return CallClassHandler(p, message, p1, p2);
-    default:
-        return CallClassHandler(p, message, p1, p2);
+        case CHOOSE_ITEM: PostMessage(p, CLOSE, 0, 0); return CallClassHandler(p, message, p1, p2);
+        default: return CallClassHandler(p, message, p1, p2);
     }
 }
 

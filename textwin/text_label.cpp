@@ -35,14 +35,12 @@ void BuildLabelLines(Window* w) {
 s16 TextHandler(Window* w, u16 message, Param p1, Param p2) {
     if (w->controlSlot == nullptr) return CallBaseHandler(TEXT, w, message, p1, p2);
     switch (message) {
-    case FOCUS:
-    case LEFT_DOWN:
-        return TRUE;
-    case PAINT_CLIENT:
-        if (w->lineCount == 0) BuildLabelLines(w);
-        break;
-    default:
-        break;
+        case FOCUS:
+        case LEFT_DOWN: return TRUE;
+        case PAINT_CLIENT:
+            if (w->lineCount == 0) BuildLabelLines(w);
+            break;
+        default: break;
     }
     return CallBaseHandler(TEXT, w, message, p1, p2);
 }

@@ -23,7 +23,9 @@ constexpr u8 TRACK_GLYPH = 0xB0;
 constexpr u8 THUMB_GLYPH = 0xB2;
 constexpr std::size_t LINE_TABLE_STEP = 100;
 
-bool HasBuffer(const Window* w) { return w->hasText && !w->textBuffer.empty(); }
+bool HasBuffer(const Window* w) {
+    return w->hasText && !w->textBuffer.empty();
+}
 
 // Makes the buffer hold at least `bytes` bytes, zero-filled beyond what it held.
 void GrowBuffer(Window* w, std::size_t bytes) {
@@ -31,7 +33,9 @@ void GrowBuffer(Window* w, std::size_t bytes) {
     w->hasText = true;
 }
 
-void Repaint(Window* w) { SendMessage(w, PAINT_CLIENT, 0, 0); }
+void Repaint(Window* w) {
+    SendMessage(w, PAINT_CLIENT, 0, 0);
+}
 
 void ClearText(Window* w) {
     w->textBuffer.clear();
@@ -47,7 +51,7 @@ void InsertLine(Window* w, std::string_view text, s16 n) {
     const u16 oldLength = TextLength(w);
     const s16 oldCount = w->lineCount;
     if (!AppendTextLine(w, text)) return;
-    if (n >= oldCount) return;   // appended at the end already
+    if (n >= oldCount) return;  // appended at the end already
     char* buffer = w->textBuffer.data();
     // The lines before the old end start where they did before the append.
     const std::size_t lineStart = w->lineOffsets[static_cast<std::size_t>(n)];
@@ -97,7 +101,9 @@ Axis HorizontalAxis(const Window* w) {
     return {static_cast<s16>(client - 2), static_cast<s16>(w->widestLine - client), w->leftColumn,
             w->leftColumn + client >= w->widestLine};
 }
-s16 ThumbOf(const Axis& a) { return OffsetToThumb(a.track, a.hidden, a.offset, a.endInView); }
+s16 ThumbOf(const Axis& a) {
+    return OffsetToThumb(a.track, a.hidden, a.offset, a.endInView);
+}
 
 void UseFrameColors(const Window* w) {
     Lib().TextForeground = w->colors[FRAME_COLOR].fg;
@@ -194,17 +200,17 @@ s16 ScrollEnds(Window* w, bool top) {
 
 s16 ScrollKey(Window* w, Param key) {
     switch (key) {
-    case KEY_UP: return SendMessage(w, SCROLL_LINE, FALSE, 0);
-    case KEY_DOWN: return SendMessage(w, SCROLL_LINE, TRUE, 0);
-    case KEY_LEFT: return SendMessage(w, SCROLL_COLUMN, FALSE, 0);
-    case KEY_RIGHT: return SendMessage(w, SCROLL_COLUMN, TRUE, 0);
-    case KEY_PGUP: return SendMessage(w, SCROLL_PAGE, FALSE, 0);
-    case KEY_PGDN: return SendMessage(w, SCROLL_PAGE, TRUE, 0);
-    case KEY_CTRL_PGUP: return SendMessage(w, SCROLL_SIDEPAGE, FALSE, 0);
-    case KEY_CTRL_PGDN: return SendMessage(w, SCROLL_SIDEPAGE, TRUE, 0);
-    case KEY_HOME: return SendMessage(w, SCROLL_ENDS, TRUE, 0);
-    case KEY_END: return SendMessage(w, SCROLL_ENDS, FALSE, 0);
-    default: return -1;
+        case KEY_UP: return SendMessage(w, SCROLL_LINE, FALSE, 0);
+        case KEY_DOWN: return SendMessage(w, SCROLL_LINE, TRUE, 0);
+        case KEY_LEFT: return SendMessage(w, SCROLL_COLUMN, FALSE, 0);
+        case KEY_RIGHT: return SendMessage(w, SCROLL_COLUMN, TRUE, 0);
+        case KEY_PGUP: return SendMessage(w, SCROLL_PAGE, FALSE, 0);
+        case KEY_PGDN: return SendMessage(w, SCROLL_PAGE, TRUE, 0);
+        case KEY_CTRL_PGUP: return SendMessage(w, SCROLL_SIDEPAGE, FALSE, 0);
+        case KEY_CTRL_PGDN: return SendMessage(w, SCROLL_SIDEPAGE, TRUE, 0);
+        case KEY_HOME: return SendMessage(w, SCROLL_ENDS, TRUE, 0);
+        case KEY_END: return SendMessage(w, SCROLL_ENDS, FALSE, 0);
+        default: return -1;
     }
 }
 
@@ -220,7 +226,8 @@ s16 ScrollBarClick(Window* w, s16 x, s16 y) {
         if (r - 1 == w->vThumb) {
             if (!s.VThumbDragging) {
                 s.VThumbDragging = TRUE;
-                Rect bounds{w->rect.right, static_cast<s16>(w->rect.top + 2), w->rect.right, static_cast<s16>(w->rect.bottom - 2)};
+                Rect bounds{w->rect.right, static_cast<s16>(w->rect.top + 2), w->rect.right,
+                            static_cast<s16>(w->rect.bottom - 2)};
                 SendMessage(nullptr, MOUSE_BOUNDS, ToParam(&bounds), 0);
             }
             return 1;
@@ -235,7 +242,8 @@ s16 ScrollBarClick(Window* w, s16 x, s16 y) {
         if (c - 1 == w->hThumb) {
             if (!s.HThumbDragging) {
                 s.HThumbDragging = TRUE;
-                Rect bounds{static_cast<s16>(w->rect.left + 2), w->rect.bottom, static_cast<s16>(w->rect.right - 2), w->rect.bottom};
+                Rect bounds{static_cast<s16>(w->rect.left + 2), w->rect.bottom, static_cast<s16>(w->rect.right - 2),
+                            w->rect.bottom};
                 SendMessage(nullptr, MOUSE_BOUNDS, ToParam(&bounds), 0);
             }
             return 1;
@@ -348,8 +356,8 @@ std::size_t ShownWidth(std::string_view line) {
 std::string LineImage(const Window* w, s16 n, s16 skip, int width) {
     const std::string_view text = TextLine(w, n);
     if (text.find(static_cast<char>(MARKUP_COLOR)) != std::string_view::npos)
-        return MarkedUpImage(text, static_cast<std::size_t>(std::max<s16>(w->leftColumn, 0)) + static_cast<std::size_t>(skip),
-                             width);
+        return MarkedUpImage(
+            text, static_cast<std::size_t>(std::max<s16>(w->leftColumn, 0)) + static_cast<std::size_t>(skip), width);
     std::string copy(text);
     std::size_t s = 0, e = 0;
     bool marked = false;
@@ -374,7 +382,8 @@ std::string LineImage(const Window* w, s16 n, s16 skip, int width) {
     if (marked) {
         const ColorPair sel = w->colors[SELECTED_COLOR];
         copy.insert(e, 1, static_cast<char>(MARKUP_RESET));
-        copy.insert(s, {static_cast<char>(MARKUP_COLOR), static_cast<char>(sel.fg | 0x80), static_cast<char>(sel.bg | 0x80)});
+        copy.insert(
+            s, {static_cast<char>(MARKUP_COLOR), static_cast<char>(sel.fg | 0x80), static_cast<char>(sel.bg | 0x80)});
     }
     // Colour switches and resets, the text's own and the block's, take no column. Characters
     // left of the first shown column are passed over; a switch in force there is repeated in
@@ -412,7 +421,9 @@ std::string LineImage(const Window* w, s16 n, s16 skip, int width) {
 
 }  // namespace
 
-s16 ClientHeight(const Window* w) { return static_cast<s16>(w->height - TopInset(w) - BottomInset(w)); }
+s16 ClientHeight(const Window* w) {
+    return static_cast<s16>(w->height - TopInset(w) - BottomInset(w));
+}
 
 u16 TextLength(const Window* w) {
     if (!HasBuffer(w)) return 0;
@@ -421,7 +432,9 @@ u16 TextLength(const Window* w) {
     return static_cast<u16>(nul ? static_cast<const char*>(nul) - text : w->textBuffer.size());
 }
 
-const char* TextOf(const Window* w) { return HasBuffer(w) ? w->textBuffer.data() : ""; }
+const char* TextOf(const Window* w) {
+    return HasBuffer(w) ? w->textBuffer.data() : "";
+}
 
 std::string_view TextLine(const Window* w, s16 n) {
     if (!HasBuffer(w) || n < 0 || n >= w->lineCount || static_cast<std::size_t>(n) >= w->lineOffsets.size()) return {};
@@ -441,7 +454,8 @@ void BuildLineTable(Window* w) {
     const std::size_t length = TextLength(w);
     std::size_t at = 0;
     while (at < length) {
-        if (w->lineOffsets.size() % LINE_TABLE_STEP == 0) w->lineOffsets.reserve(w->lineOffsets.size() + LINE_TABLE_STEP);
+        if (w->lineOffsets.size() % LINE_TABLE_STEP == 0)
+            w->lineOffsets.reserve(w->lineOffsets.size() + LINE_TABLE_STEP);
         w->lineOffsets.push_back(static_cast<u16>(at));
         ++w->lineCount;
         std::size_t end = at;
@@ -549,68 +563,63 @@ void DrawTextLine(Window* w, const Rect* rect, s16 n, s16 reverse) {
 s16 TextBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     LibraryState& s = Lib();
     switch (message) {
-    case CREATED:
-        w->vThumb = w->hThumb = 1;
-        w->lineOffsets.assign(1, 0);
-        break;
-    case CLOSE:
-        SendMessage(w, CLEAR_LINES, 0, 0);
-        w->lineOffsets.clear();
-        w->lineOffsets.shrink_to_fit();
-        break;
-    case PAINT_CLIENT:
-        if (!IsWindowVisible(w)) break;
-        PaintClient(w, FromParam<Rect>(p1), p2 != 0);
-        return 0;
-    case KEY_PRESS: {
-        if (s.Moving || s.Sizing) break;
-        // A key that scrolled nothing goes on, as other keys do.
-        const s16 result = ScrollKey(w, p1);
-        if (result > 0) return result;
-        break;
-    }
-    case LEFT_DOWN: {
-        if (s.Moving || s.Sizing) return 0;
-        const s16 hit = ScrollBarClick(w, static_cast<s16>(p1), static_cast<s16>(p2));
-        if (hit >= 0) return hit == 0 ? 0 : 1;
-        break;
-    }
-    case MOUSE_MOVE:
-        if (s.VThumbDragging || s.HThumbDragging) {
-            DragThumb(w, static_cast<s16>(p1), static_cast<s16>(p2));
+        case CREATED:
+            w->vThumb = w->hThumb = 1;
+            w->lineOffsets.assign(1, 0);
+            break;
+        case CLOSE:
+            SendMessage(w, CLEAR_LINES, 0, 0);
+            w->lineOffsets.clear();
+            w->lineOffsets.shrink_to_fit();
+            break;
+        case PAINT_CLIENT:
+            if (!IsWindowVisible(w)) break;
+            PaintClient(w, FromParam<Rect>(p1), p2 != 0);
+            return 0;
+        case KEY_PRESS: {
+            if (s.Moving || s.Sizing) break;
+            // A key that scrolled nothing goes on, as other keys do.
+            const s16 result = ScrollKey(w, p1);
+            if (result > 0) return result;
+            break;
+        }
+        case LEFT_DOWN: {
+            if (s.Moving || s.Sizing) return 0;
+            const s16 hit = ScrollBarClick(w, static_cast<s16>(p1), static_cast<s16>(p2));
+            if (hit >= 0) return hit == 0 ? 0 : 1;
+            break;
+        }
+        case MOUSE_MOVE:
+            if (s.VThumbDragging || s.HThumbDragging) {
+                DragThumb(w, static_cast<s16>(p1), static_cast<s16>(p2));
+                return 1;
+            }
+            break;
+        case BUTTON_UP:
+            if (s.VThumbDragging || s.HThumbDragging) EndThumbDrag(w);
+            break;
+        case APPEND_LINE: {
+            const char* text = FromParam<const char>(p1);
+            return AppendTextLine(w, text ? std::string_view(text) : std::string_view());
+        }
+        case INSERT_LINE: {
+            const char* text = FromParam<const char>(p1);
+            InsertLine(w, text ? std::string_view(text) : std::string_view(), static_cast<s16>(p2));
             return 1;
         }
-        break;
-    case BUTTON_UP:
-        if (s.VThumbDragging || s.HThumbDragging) EndThumbDrag(w);
-        break;
-    case APPEND_LINE: {
-        const char* text = FromParam<const char>(p1);
-        return AppendTextLine(w, text ? std::string_view(text) : std::string_view());
-    }
-    case INSERT_LINE: {
-        const char* text = FromParam<const char>(p1);
-        InsertLine(w, text ? std::string_view(text) : std::string_view(), static_cast<s16>(p2));
-        return 1;
-    }
-    case REMOVE_LINE:
-        RemoveLine(w, static_cast<s16>(p1));
-        return 1;
-    case CLEAR_LINES:
-        ClearText(w);
-        break;
-    case REPLACE_TEXT: {
-        const char* text = FromParam<const char>(p1);
-        ReplaceText(w, text ? std::string_view(text) : std::string_view());
-        return 1;
-    }
-    case SCROLL_LINE: return ScrollLine(w, p1 != 0);
-    case SCROLL_COLUMN: return ScrollColumn(w, p1 != 0);
-    case SCROLL_PAGE: return ScrollPage(w, p1 != 0);
-    case SCROLL_SIDEPAGE: return ScrollSidePage(w, p1 != 0);
-    case SCROLL_ENDS: return ScrollEnds(w, p1 != 0);
-    default:
-        break;
+        case REMOVE_LINE: RemoveLine(w, static_cast<s16>(p1)); return 1;
+        case CLEAR_LINES: ClearText(w); break;
+        case REPLACE_TEXT: {
+            const char* text = FromParam<const char>(p1);
+            ReplaceText(w, text ? std::string_view(text) : std::string_view());
+            return 1;
+        }
+        case SCROLL_LINE: return ScrollLine(w, p1 != 0);
+        case SCROLL_COLUMN: return ScrollColumn(w, p1 != 0);
+        case SCROLL_PAGE: return ScrollPage(w, p1 != 0);
+        case SCROLL_SIDEPAGE: return ScrollSidePage(w, p1 != 0);
+        case SCROLL_ENDS: return ScrollEnds(w, p1 != 0);
+        default: break;
     }
     return CallBaseHandler(TEXTBOX, w, message, p1, p2);
 }

@@ -21,12 +21,20 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-inline bool IsEmptyRect(Rect r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+inline bool IsEmptyRect(Rect r) {
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
 inline bool InsideRect(s16 x, s16 y, Rect r) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-template <typename T> Param ToParam(T* p) { return reinterpret_cast<Param>(p); }
-template <typename T> T* FromParam(Param p) { return reinterpret_cast<T*>(p); }
+template <typename T>
+Param ToParam(T* p) {
+    return reinterpret_cast<Param>(p);
+}
+template <typename T>
+T* FromParam(Param p) {
+    return reinterpret_cast<T*>(p);
+}
 
 }  // namespace textwin

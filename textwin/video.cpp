@@ -35,7 +35,9 @@ void WriteScreenRect(Rect r, const u16* cells) {
     ShowMousePointer();
 }
 
-u16 ReadScreenCell(s16 x, s16 y) { return bios::ReadCell(x, y); }
+u16 ReadScreenCell(s16 x, s16 y) {
+    return bios::ReadCell(x, y);
+}
 
 void WriteScreenCell(s16 x, s16 y, u16 cell) {
     if (x >= bios::ScreenWidth() || y >= bios::ScreenHeight()) return;
@@ -63,9 +65,8 @@ s16 IsCellVisible(const Window* w, s16 x, s16 y) {
     const LibraryState& state = Lib();
     if (state.Repainting) {
         // Windows above paint later in the same pass: only the area being repainted counts.
-        return (InsideRect(sx, sy, state.RepaintArea) && sx < bios::ScreenWidth() && sy < bios::ScreenHeight())
-                   ? TRUE
-                   : FALSE;
+        return (InsideRect(sx, sy, state.RepaintArea) && sx < bios::ScreenWidth() && sy < bios::ScreenHeight()) ? TRUE
+                                                                                                                : FALSE;
     }
     for (const Window* s = w->nextSibling; s != nullptr; s = s->nextSibling) {
         if (!(s->attributes & VISIBLE)) continue;
@@ -83,9 +84,9 @@ s16 IsCellVisible(const Window* w, s16 x, s16 y) {
 void WindowPutChar(Window* w, char c, s16 x, s16 y) {
     if (!IsCellVisible(w, x, y)) return;
     const LibraryState& s = Lib();
-    WriteScreenCell(w->rect.left + x, w->rect.top + y,
-                    static_cast<u16>(MakeAttribute(s.TextForeground, s.TextBackground) << 8 |
-                                     static_cast<unsigned char>(c)));
+    WriteScreenCell(
+        w->rect.left + x, w->rect.top + y,
+        static_cast<u16>(MakeAttribute(s.TextForeground, s.TextBackground) << 8 | static_cast<unsigned char>(c)));
 }
 
 void WindowPutString(Window* w, const char* text, s16 x, s16 y) {
@@ -114,8 +115,7 @@ void WindowPutString(Window* w, const char* text, s16 x, s16 y) {
         }
         const unsigned char ch = (*p == TAB_BYTE || *p == TAB_FILL) ? ' ' : *p;
         u16 cell = static_cast<u16>(MakeAttribute(fg, bg) << 8 | ch);
-        if (s.OverlapTesting && !IsCellVisible(w, column, y))
-            cell = bios::ReadCell(w->rect.left + column, sy);
+        if (s.OverlapTesting && !IsCellVisible(w, column, y)) cell = bios::ReadCell(w->rect.left + column, sy);
         run.push_back(cell);
         ++column;
     }
@@ -153,7 +153,8 @@ void WindowPutString(Window* w, const char* text, s16 x, s16 y) {
 void ScrollScreenRect(Window* w, Rect r, s16 up) {
     if (r.top == r.bottom) return;
     HideMousePointer();
-    bios::ScrollRect(r, up != 0, static_cast<u8>(MakeAttribute(w->colors[STANDARD_COLOR].fg, w->colors[STANDARD_COLOR].bg)));
+    bios::ScrollRect(r, up != 0,
+                     static_cast<u8>(MakeAttribute(w->colors[STANDARD_COLOR].fg, w->colors[STANDARD_COLOR].bg)));
     ShowMousePointer();
 }
 

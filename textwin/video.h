@@ -24,7 +24,9 @@ void WindowPutChar(Window* w, char c, s16 x, s16 y);
 void WindowPutString(Window* w, const char* text, s16 x, s16 y);
 void ScrollScreenRect(Window* w, Rect r, s16 up);
 
-inline u16 MakeAttribute(int fg, int bg) { return static_cast<u16>(((bg & 0x0F) << 4) | (fg & 0x0F)); }
+inline u16 MakeAttribute(int fg, int bg) {
+    return static_cast<u16>(((bg & 0x0F) << 4) | (fg & 0x0F));
+}
 
 // Raises overlap testing for the lifetime of the guard when `on`.
 class OverlapTestingScope {

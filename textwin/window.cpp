@@ -28,10 +28,14 @@ void SetColors(ColorPair p) {
     Lib().TextBackground = p.bg;
 }
 
-bool HasTitleText(const Window* w) { return w->title.has_value(); }
+bool HasTitleText(const Window* w) {
+    return w->title.has_value();
+}
 }  // namespace
 
-s16 SideInset(const Window* w) { return (w->attributes & WITH_BORDER) ? 1 : 0; }
+s16 SideInset(const Window* w) {
+    return (w->attributes & WITH_BORDER) ? 1 : 0;
+}
 
 s16 TopInset(const Window* w) {
     const u16 a = w->attributes;
@@ -39,7 +43,9 @@ s16 TopInset(const Window* w) {
     return (a & (WITH_BORDER | WITH_TITLE | WITH_MENU_BAR)) ? 1 : 0;
 }
 
-s16 BottomInset(const Window* w) { return (w->attributes & (WITH_STATUS_BAR | WITH_BORDER)) ? 1 : 0; }
+s16 BottomInset(const Window* w) {
+    return (w->attributes & (WITH_STATUS_BAR | WITH_BORDER)) ? 1 : 0;
+}
 
 Window* CreateWindow(s16 classId, const char* title, s16 left, s16 top, s16 height, s16 width, void* extraData,
                      Window* parent, WindowHandler handler, u16 attributes) {
@@ -114,9 +120,15 @@ void LoadWindowColors(Window* w) {
     for (int i = 0; i < 4; ++i) w->colors[i] = TableColor(cls, i);
 }
 
-void UseStandardColors(const Window* w) { SetColors(w->colors[STANDARD_COLOR]); }
-void UseSelectedColors(const Window* w) { SetColors(w->colors[SELECTED_COLOR]); }
-void UseHighlightColors(const Window* w) { SetColors(w->colors[HIGHLIGHT_COLOR]); }
+void UseStandardColors(const Window* w) {
+    SetColors(w->colors[STANDARD_COLOR]);
+}
+void UseSelectedColors(const Window* w) {
+    SetColors(w->colors[SELECTED_COLOR]);
+}
+void UseHighlightColors(const Window* w) {
+    SetColors(w->colors[HIGHLIGHT_COLOR]);
+}
 void UseHighlightOnSelectedColors(const Window* w) {
     SetColors(ColorPair{w->colors[HIGHLIGHT_COLOR].fg, w->colors[SELECTED_COLOR].bg});
 }

@@ -17,17 +17,48 @@ struct ControlSlot;
 using WindowHandler = s16 (*)(Window*, u16 message, Param p1, Param p2);
 
 enum ClassId : s16 {
-    NORMAL = 0, APPLICATION, TEXTBOX, LISTBOX, EDITBOX, MENUBAR, POPDOWNMENU, DIALOG, BOX, BUTTON,
-    COMBOBOX, TEXT, RADIOBUTTON, CHECKBOX, SPINBUTTON, ERRORBOX, MESSAGEBOX, HELPBOX, STATUSBAR,
-    EDITOR, TITLEBAR, DUMMY,
+    NORMAL = 0,
+    APPLICATION,
+    TEXTBOX,
+    LISTBOX,
+    EDITBOX,
+    MENUBAR,
+    POPDOWNMENU,
+    DIALOG,
+    BOX,
+    BUTTON,
+    COMBOBOX,
+    TEXT,
+    RADIOBUTTON,
+    CHECKBOX,
+    SPINBUTTON,
+    ERRORBOX,
+    MESSAGEBOX,
+    HELPBOX,
+    STATUSBAR,
+    EDITOR,
+    TITLEBAR,
+    DUMMY,
 };
 constexpr s16 CLASS_COUNT = 22;
 
 enum Attribute : u16 {
-    SHADOWED = 0x0001, DRAGGABLE = 0x0002, RESIZABLE = 0x0004, WITH_MENU_BAR = 0x0008,
-    WITH_VSCROLL = 0x0010, WITH_HSCROLL = 0x0020, VISIBLE = 0x0040, SAVES_UNDER = 0x0080,
-    WITH_TITLE = 0x0100, WITH_CONTROL_BOX = 0x0200, WITH_SIZE_BOX = 0x0400, UNCLIPPED = 0x0800,
-    READ_ONLY = 0x1000, MULTI_LINE = 0x2000, WITH_BORDER = 0x4000, WITH_STATUS_BAR = 0x8000,
+    SHADOWED = 0x0001,
+    DRAGGABLE = 0x0002,
+    RESIZABLE = 0x0004,
+    WITH_MENU_BAR = 0x0008,
+    WITH_VSCROLL = 0x0010,
+    WITH_HSCROLL = 0x0020,
+    VISIBLE = 0x0040,
+    SAVES_UNDER = 0x0080,
+    WITH_TITLE = 0x0100,
+    WITH_CONTROL_BOX = 0x0200,
+    WITH_SIZE_BOX = 0x0400,
+    UNCLIPPED = 0x0800,
+    READ_ONLY = 0x1000,
+    MULTI_LINE = 0x2000,
+    WITH_BORDER = 0x4000,
+    WITH_STATUS_BAR = 0x8000,
 };
 
 enum ColorIndex : s16 { STANDARD_COLOR = 0, SELECTED_COLOR = 1, FRAME_COLOR = 2, HIGHLIGHT_COLOR = 3 };
@@ -105,10 +136,12 @@ s16 CallClassHandler(Window* w, u16 message, Param p1, Param p2);
 s16 SideInset(const Window* w);
 s16 TopInset(const Window* w);
 s16 BottomInset(const Window* w);
-inline s16 ClientWidth(const Window* w) { return w->width - 2 * SideInset(w); }
+inline s16 ClientWidth(const Window* w) {
+    return w->width - 2 * SideInset(w);
+}
 
-Window* CreateWindow(s16 classId, const char* title, s16 left, s16 top, s16 height, s16 width,
-                     void* extraData, Window* parent, WindowHandler handler, u16 attributes);
+Window* CreateWindow(s16 classId, const char* title, s16 left, s16 top, s16 height, s16 width, void* extraData,
+                     Window* parent, WindowHandler handler, u16 attributes);
 s16 SetWindowTitle(Window* w, const char* title);
 void CopyWindowTitle(Window* w, const char* title);
 void LoadWindowColors(Window* w);

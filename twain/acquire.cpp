@@ -117,7 +117,9 @@ namespace {
 __attribute__((constructor)) void LoadLibraryStartup() {
     LibraryInit(win::ModuleOfAddress(reinterpret_cast<const void*>(&LoadLibraryStartup)), 0, 0, "");
 }
-__attribute__((destructor)) void UnloadLibraryExit() { WEP(0); }
+__attribute__((destructor)) void UnloadLibraryExit() {
+    WEP(0);
+}
 }  // namespace
 
 // ---- the acquisition
@@ -131,8 +133,7 @@ TW_BOOL Twain::ScanImage(char* fileName, std::size_t capacity) {
     State().ClosingOnRequest = false;
     ScanResults = FALSE;
     const win::HWND window = win::CreateWindow(kBackDropClass, "", win::WS_POPUP | win::WS_BORDER, 0, 0,
-                                               win::CW_USEDEFAULT, win::CW_USEDEFAULT, 0, 0,
-                                               hDLLInstance, nullptr);
+                                               win::CW_USEDEFAULT, win::CW_USEDEFAULT, 0, 0, hDLLInstance, nullptr);
     hBackgroundWindow = window;
     if (window) {
         win::ShowWindow(window, win::SW_SHOWMAXIMIZED);
@@ -148,8 +149,7 @@ TW_BOOL Twain::ScanImage(char* fileName, std::size_t capacity) {
     return ScanResults;
 }
 
-win::LRESULT Twain::BackDropWndProc(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                    win::LPARAM lParam) {
+win::LRESULT Twain::BackDropWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     Twain* t = State().CurrentTwain;
     if (!t) return win::DefWindowProc(window, message, wParam, lParam);
     switch (message) {
@@ -206,8 +206,7 @@ win::LRESULT Twain::BackDropWndProc(win::HWND window, win::UINT message, win::WP
             }
             win::PostQuitMessage(0);
             return 0;
-        default:
-            return win::DefWindowProc(window, message, wParam, lParam);
+        default: return win::DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -217,9 +216,7 @@ TW_BOOL Twain::ProcessDCMessage(win::MSG* message, win::HWND backdrop) {
     const std::uint16_t rc =
         lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event);
     switch (event.TWMessage) {
-        case MSG_XFERREADY:
-            TransferImage(backdrop);
-            break;
+        case MSG_XFERREADY: TransferImage(backdrop); break;
         case MSG_CLOSEDSREQ:
             State().ClosingOnRequest = true;
             DisableDS();
@@ -227,8 +224,7 @@ TW_BOOL Twain::ProcessDCMessage(win::MSG* message, win::HWND backdrop) {
             CloseDSM();
             win::DestroyWindow(hBackgroundWindow);
             break;
-        default:
-            break;
+        default: break;
     }
     return rc == TWRC_DSEVENT;
 }
@@ -298,8 +294,7 @@ TW_BOOL Twain::SetupFileTransfer(char* fileName, std::size_t capacity) {
     std::memcpy(setup.FileName, name.c_str(), name.size() + 1);
     setup.Format = TWFF_TIFF;
     setup.VRefNum = 0;
-    if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_SETUPFILEXFER, MSG_SET, &setup) !=
-        TWRC_SUCCESS) {
+    if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_SETUPFILEXFER, MSG_SET, &setup) != TWRC_SUCCESS) {
         ExplainError(hAppWindow, "SetupFileTransfer - ", 0);
         return FALSE;
     }
@@ -331,8 +326,7 @@ TW_BOOL Twain::SetResolution(int dotsPerInch) {
     {
         DC_CAPABILITY cap{ICAP_XRESOLUTION, 0, 0};
         ContainerGuard guard{cap};
-        if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_CAPABILITY, MSG_GET, &cap) !=
-            TWRC_SUCCESS)
+        if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_CAPABILITY, MSG_GET, &cap) != TWRC_SUCCESS)
             return FALSE;
         // Only FIX32 resolutions are understood; anything else is refused without a box.
         const void* header = win::GlobalLock(cap.hContainer);

@@ -54,11 +54,20 @@ private:
 // The item sizes GetItem copies (it also knows the types 43 and 44).
 std::uint32_t CopySize(std::uint16_t itemType) {
     switch (itemType) {
-        case TWTY_INT8: case TWTY_UINT8: return 1;
-        case TWTY_INT16: case TWTY_UINT16: case TWTY_BOOL: case 44: return 2;
-        case TWTY_INT32: case TWTY_UINT32: case TWTY_FIX32: case 43: return 4;
-        case TWTY_STR32: case TWTY_STR64: case TWTY_STR128: case TWTY_STR255:
-            return kItemSizes[itemType];
+        case TWTY_INT8:
+        case TWTY_UINT8: return 1;
+        case TWTY_INT16:
+        case TWTY_UINT16:
+        case TWTY_BOOL:
+        case 44: return 2;
+        case TWTY_INT32:
+        case TWTY_UINT32:
+        case TWTY_FIX32:
+        case 43: return 4;
+        case TWTY_STR32:
+        case TWTY_STR64:
+        case TWTY_STR128:
+        case TWTY_STR255: return kItemSizes[itemType];
         default: return 0;
     }
 }
@@ -85,8 +94,8 @@ float Containr::FIX32ToFloat(DC_FIX32 value) {
     return static_cast<float>(value.Whole + value.Frac / 65536.0);
 }
 
-void Containr::GetItem(std::uint16_t itemType, const void* source, void* destination,
-                       int sourceIndex, int destinationIndex) {
+void Containr::GetItem(std::uint16_t itemType, const void* source, void* destination, int sourceIndex,
+                       int destinationIndex) {
     const std::uint32_t size = CopySize(itemType);
     if (size == 0) return;
     const auto* from = static_cast<const char*>(source) + static_cast<std::ptrdiff_t>(sourceIndex) * size;
@@ -116,8 +125,8 @@ TW_BOOL Containr::BuildUpOneValue(DC_CAPABILITY* cap, std::uint16_t itemType, st
     return TRUE;
 }
 
-TW_BOOL Containr::BuildList(DC_CAPABILITY* cap, std::uint32_t header, std::uint16_t itemType,
-                            std::uint32_t numItems, const void* items, const void* headerBytes) {
+TW_BOOL Containr::BuildList(DC_CAPABILITY* cap, std::uint32_t header, std::uint16_t itemType, std::uint32_t numItems,
+                            const void* items, const void* headerBytes) {
     cap->hContainer = 0;
     const std::uint64_t size = static_cast<std::uint64_t>(ItemSize(itemType)) * numItems + header;
     if (size > win::kLargestGlobalBlock) return FALSE;
@@ -139,15 +148,13 @@ TW_BOOL Containr::BuildList(DC_CAPABILITY* cap, std::uint32_t header, std::uint1
     return TRUE;
 }
 
-TW_BOOL Containr::BuildUpEnumerationType(DC_CAPABILITY* cap, const DC_ENUMERATION* descriptor,
-                                         const void* items) {
+TW_BOOL Containr::BuildUpEnumerationType(DC_CAPABILITY* cap, const DC_ENUMERATION* descriptor, const void* items) {
     std::uint8_t header[kEnumerationHeader];
     WriteU16(header, descriptor->ItemType);
     WriteU32(header + 2, descriptor->NumItems);
     WriteU32(header + 6, descriptor->CurrentIndex);
     WriteU32(header + 10, descriptor->DefaultIndex);
-    const TW_BOOL built = BuildList(cap, kEnumerationHeader, descriptor->ItemType,
-                                    descriptor->NumItems, items, header);
+    const TW_BOOL built = BuildList(cap, kEnumerationHeader, descriptor->ItemType, descriptor->NumItems, items, header);
     if (built) cap->ConType = TWON_ENUMERATION;
     return built;
 }
@@ -191,8 +198,7 @@ TW_BOOL Containr::ExtractOneValue(DC_CAPABILITY* cap, void* destination) {
     return TRUE;
 }
 
-TW_BOOL Containr::ExtractListItem(DC_CAPABILITY* cap, std::uint32_t header, void* destination,
-                                  int index) {
+TW_BOOL Containr::ExtractListItem(DC_CAPABILITY* cap, std::uint32_t header, void* destination, int index) {
     LockedContainer c(cap->hContainer);
     if (!c.Bytes() || c.Size() < header) return FALSE;
     const std::uint16_t itemType = ReadU16(c.Bytes());

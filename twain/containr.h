@@ -19,13 +19,11 @@ public:
     float FIX32ToFloat(DC_FIX32 value);
     // Copies item sourceIndex of the source list to item destinationIndex of the destination
     // list. Strings are copied within their item size and always end with a NUL.
-    void GetItem(std::uint16_t itemType, const void* source, void* destination, int sourceIndex,
-                 int destinationIndex);
+    void GetItem(std::uint16_t itemType, const void* source, void* destination, int sourceIndex, int destinationIndex);
 
     TW_BOOL BuildUpOneValue(DC_CAPABILITY* cap, std::uint16_t itemType, std::uint32_t item);
     TW_BOOL ExtractOneValue(DC_CAPABILITY* cap, void* destination);
-    TW_BOOL BuildUpEnumerationType(DC_CAPABILITY* cap, const DC_ENUMERATION* descriptor,
-                                   const void* items);
+    TW_BOOL BuildUpEnumerationType(DC_CAPABILITY* cap, const DC_ENUMERATION* descriptor, const void* items);
     TW_BOOL ExtractEnumerationValue(DC_CAPABILITY* cap, void* destination, int index);
     TW_BOOL BuildUpArrayType(DC_CAPABILITY* cap, const DC_ARRAY* descriptor, const void* items);
     TW_BOOL ExtractArrayValue(DC_CAPABILITY* cap, void* destination, int index);
@@ -33,10 +31,9 @@ public:
     TW_BOOL ExtractRange(DC_CAPABILITY* cap, DC_RANGE* range);
 
 private:
-    TW_BOOL BuildList(DC_CAPABILITY* cap, std::uint32_t header, std::uint16_t itemType,
-                      std::uint32_t numItems, const void* items, const void* headerBytes);
-    TW_BOOL ExtractListItem(DC_CAPABILITY* cap, std::uint32_t header, void* destination,
-                            int index);
+    TW_BOOL BuildList(DC_CAPABILITY* cap, std::uint32_t header, std::uint16_t itemType, std::uint32_t numItems,
+                      const void* items, const void* headerBytes);
+    TW_BOOL ExtractListItem(DC_CAPABILITY* cap, std::uint32_t header, void* destination, int index);
 };
 
 }  // namespace keldrin

@@ -20,8 +20,15 @@ inline constexpr const char* kBackDropClass = "TWAINBackDropWindow";
 
 // String ids.
 enum StringId : int {
-    kStrInfo = 0, kStrManufacturer = 1, kStrFamily = 2, kStrProduct = 3, kStrDsmFile = 4,
-    kStrNoStatus = 15, kStrNoDsm = 16, kStrSourceOpen = 17, kStrBadValue = 12,
+    kStrInfo = 0,
+    kStrManufacturer = 1,
+    kStrFamily = 2,
+    kStrProduct = 3,
+    kStrDsmFile = 4,
+    kStrNoStatus = 15,
+    kStrNoDsm = 16,
+    kStrSourceOpen = 17,
+    kStrBadValue = 12,
 };
 
 }  // namespace keldrin::detail

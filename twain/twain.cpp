@@ -46,8 +46,12 @@ void LoadInto(win::HINSTANCE instance, int id, char (&field)[34]) {
 
 }  // namespace
 
-void* Twain::operator new(std::size_t size) noexcept { return std::malloc(size); }
-void Twain::operator delete(void* object) noexcept { std::free(object); }
+void* Twain::operator new(std::size_t size) noexcept {
+    return std::malloc(size);
+}
+void Twain::operator delete(void* object) noexcept {
+    std::free(object);
+}
 
 Twain::Twain() {
     State().CurrentTwain = this;
@@ -107,8 +111,7 @@ TW_BOOL Twain::OpenDSM(win::HWND parent) {
         return FALSE;
     }
     win::HWND parentHandle = parent;
-    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &parentHandle) ==
-        TWRC_SUCCESS) {
+    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &parentHandle) == TWRC_SUCCESS) {
         DSMOpen = TRUE;
     } else {
         DSMOpen = FALSE;
@@ -124,8 +127,7 @@ TW_BOOL Twain::OpenDSM(win::HWND parent) {
 TW_BOOL Twain::CloseDSM() {
     if (!DSMOpen) return TRUE;
     win::HWND parentHandle = hAppWindow;
-    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &parentHandle) !=
-        TWRC_SUCCESS) {
+    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &parentHandle) != TWRC_SUCCESS) {
         ExplainError(hAppWindow, "CloseDSM - ", 0);
         return FALSE;
     }
@@ -143,8 +145,7 @@ TW_BOOL Twain::OpenDS() {
     if (DSOpen) return TRUE;
     if (!DSMOpen) return FALSE;
     SourceIdentity.Id = 0;
-    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &SourceIdentity) ==
-        TWRC_SUCCESS)
+    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &SourceIdentity) == TWRC_SUCCESS)
         DSOpen = TRUE;
     else
         ExplainError(hAppWindow, "OpenDS - ", 0);
@@ -153,8 +154,7 @@ TW_BOOL Twain::OpenDS() {
 
 TW_BOOL Twain::CloseDS() {
     if (!DSOpen) return TRUE;
-    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &SourceIdentity) !=
-        TWRC_SUCCESS) {
+    if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &SourceIdentity) != TWRC_SUCCESS) {
         ExplainError(hAppWindow, "CloseDS - ", 0);
         return FALSE;
     }
@@ -165,8 +165,7 @@ TW_BOOL Twain::CloseDS() {
 TW_BOOL Twain::EnableDS() {
     if (!DSOpen) return FALSE;
     DC_USERINTERFACE ui{TRUE, 0, hAppWindow};
-    if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui) ==
-        TWRC_SUCCESS) {
+    if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui) == TWRC_SUCCESS) {
         DSEnabled = TRUE;
         return TRUE;
     }
@@ -177,8 +176,7 @@ TW_BOOL Twain::EnableDS() {
 TW_BOOL Twain::DisableDS() {
     if (!DSOpen || !DSEnabled) return FALSE;
     DC_USERINTERFACE ui{FALSE, 0, hAppWindow};
-    if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui) ==
-        TWRC_SUCCESS) {
+    if (lpDSM_Entry(&AppIdentity, &SourceIdentity, DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui) == TWRC_SUCCESS) {
         DSEnabled = FALSE;
         return TRUE;
     }
@@ -195,8 +193,7 @@ TW_BOOL Twain::SelectDS() {
     DC_IDENTITY chosen;
     std::memset(&chosen, 0, sizeof chosen);
     lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &chosen);
-    const std::uint16_t rc =
-        lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &chosen);
+    const std::uint16_t rc = lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &chosen);
     if (rc == TWRC_SUCCESS) {
         SourceIdentity = chosen;
         return TRUE;
@@ -224,8 +221,7 @@ void Twain::ExplainError(win::HWND owner, const char* prefix, int stringId) {
             id = kStrNoDsm;
         } else {
             DC_STATUS status{0, 0};
-            if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_STATUS, MSG_GET, &status) !=
-                TWRC_SUCCESS) {
+            if (lpDSM_Entry(&AppIdentity, nullptr, DG_CONTROL, DAT_STATUS, MSG_GET, &status) != TWRC_SUCCESS) {
                 id = kStrNoStatus;
             } else {
                 if (status.ConditionCode == TWCC_OPERATIONERROR) return;
@@ -234,8 +230,7 @@ void Twain::ExplainError(win::HWND owner, const char* prefix, int stringId) {
         }
     }
     char message[kBufferSize];
-    win::LoadString(hDLLInstance, static_cast<win::UINT>(id), message,
-                    static_cast<int>(kBufferSize - text.size()));
+    win::LoadString(hDLLInstance, static_cast<win::UINT>(id), message, static_cast<int>(kBufferSize - text.size()));
     text += message;
     win::MessageBox(owner, text.c_str(), "TWAIN Error", win::MB_OK);
 }

@@ -45,8 +45,7 @@ public:
     TW_BOOL ProcessDCMessage(win::MSG* message, win::HWND backdrop);
     TW_BOOL GetCompleteImage(win::HWND backdrop);
     std::uint16_t TransferImage(win::HWND backdrop);
-    static win::LRESULT BackDropWndProc(win::HWND window, win::UINT message, win::WPARAM wParam,
-                                        win::LPARAM lParam);
+    static win::LRESULT BackDropWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
     char* lpFileName;
     DC_IDENTITY AppIdentity;

@@ -68,9 +68,11 @@ public:
 
 int WinMain(win::HINSTANCE instance, win::HINSTANCE previous, const char* commandLine, int) {
     framework::RegisterMenuResource(
-        "CmdMenu", {{"&File", 0, {{"&Select Source...", CM_SELECTSOURCE}, {"&Acquire...", CM_ACQUIRE},
-                                  {"E&xit", framework::CM_EXIT}}},
-                    {"&Help", CM_HELP, {}}});
+        "CmdMenu",
+        {{"&File",
+          0,
+          {{"&Select Source...", CM_SELECTSOURCE}, {"&Acquire...", CM_ACQUIRE}, {"E&xit", framework::CM_EXIT}}},
+         {"&Help", CM_HELP, {}}});
     TSampleTWAINApp app(kAppName, instance, previous, commandLine, win::SW_SHOWMAXIMIZED);
     return app.Run();
 }

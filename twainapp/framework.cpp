@@ -70,9 +70,9 @@ bool TWindow::Create() {
     }
     const win::HMENU menu = menuName_.empty() ? 0 : BuildMenu(MenuResources()[menuName_]);
     Creating = this;
-    HWindow = win::CreateWindow(kWindowClass, Title.c_str(), win::WS_OVERLAPPEDWINDOW, win::CW_USEDEFAULT,
-                                win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
-                                parent_ ? parent_->HWindow : 0, menu, 0, nullptr);
+    HWindow =
+        win::CreateWindow(kWindowClass, Title.c_str(), win::WS_OVERLAPPEDWINDOW, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
+                          win::CW_USEDEFAULT, win::CW_USEDEFAULT, parent_ ? parent_->HWindow : 0, menu, 0, nullptr);
     Creating = nullptr;
     return HWindow != 0;
 }
@@ -100,9 +100,7 @@ win::LRESULT TWindow::WindowProc(win::HWND window, win::UINT message, win::WPARA
             }
             return 0;
         }
-        case win::WM_CLOSE:
-            self->CloseWindow();
-            return 0;
+        case win::WM_CLOSE: self->CloseWindow(); return 0;
         case win::WM_DESTROY: {
             const bool main = !win::GetParent(window);
             Objects().erase(window);
@@ -110,19 +108,25 @@ win::LRESULT TWindow::WindowProc(win::HWND window, win::UINT message, win::WPARA
             if (main) win::PostQuitMessage(0);
             return 0;
         }
-        default:
-            return win::DefWindowProc(window, message, wParam, lParam);
+        default: return win::DefWindowProc(window, message, wParam, lParam);
     }
 }
 
-TApplication::TApplication(const char* name, win::HINSTANCE instance, win::HINSTANCE previous,
-                           const char* commandLine, int showCommand)
-    : Name(name ? name : ""), hInstance(instance), hPrevInstance(previous),
-      CommandLine(commandLine ? commandLine : ""), nCmdShow(showCommand) {}
+TApplication::TApplication(const char* name, win::HINSTANCE instance, win::HINSTANCE previous, const char* commandLine,
+                           int showCommand)
+    : Name(name ? name : ""),
+      hInstance(instance),
+      hPrevInstance(previous),
+      CommandLine(commandLine ? commandLine : ""),
+      nCmdShow(showCommand) {}
 
-TApplication::~TApplication() { delete MainWindow; }
+TApplication::~TApplication() {
+    delete MainWindow;
+}
 
-void TApplication::InitMainWindow() { MainWindow = new TWindow(nullptr, Name.c_str()); }
+void TApplication::InitMainWindow() {
+    MainWindow = new TWindow(nullptr, Name.c_str());
+}
 
 int TApplication::Run() {
     InitMainWindow();

@@ -72,8 +72,8 @@ private:
 
 class TApplication {
 public:
-    TApplication(const char* name, win::HINSTANCE instance, win::HINSTANCE previous,
-                 const char* commandLine, int showCommand);
+    TApplication(const char* name, win::HINSTANCE instance, win::HINSTANCE previous, const char* commandLine,
+                 int showCommand);
     virtual ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;

@@ -40,8 +40,12 @@ void DeleteAllBreakpoints() {
     if (Window* e = Wb().editWnd) textwin::SendMessage(e, textwin::PAINT_CLIENT, 0, 0);
 }
 
-void ShiftBreakpointsDown(s16 first, s16 count) { Table().ShiftDown(first, count); }
+void ShiftBreakpointsDown(s16 first, s16 count) {
+    Table().ShiftDown(first, count);
+}
 
-void ShiftBreakpointsUp(s16 first, s16 count) { Table().ShiftUp(first, count); }
+void ShiftBreakpointsUp(s16 first, s16 count) {
+    Table().ShiftUp(first, count);
+}
 
 }  // namespace veskor::workbench

@@ -5,7 +5,9 @@ namespace veskor::workbench {
 namespace {
 
 // White space as C's isspace takes it in the C locale.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // The characters from `at` up to white space or the end.
 std::string_view WordAt(std::string_view text, std::size_t& at) {

@@ -41,15 +41,31 @@ bool TextPresent() {
     return e != nullptr && TextLength(e) > 0;
 }
 
-bool EditorFocused(const Window* focus) { return focus != nullptr && focus == Wb().editWnd; }
+bool EditorFocused(const Window* focus) {
+    return focus != nullptr && focus == Wb().editWnd;
+}
 
-bool HasText(Window*) { return TextPresent(); }
-bool MarkedText(Window* focus) { return EditorFocused(focus) && TextPresent() && HasBlock(focus); }
-bool ClipboardFull(Window* focus) { return EditorFocused(focus) && ClipboardText() != nullptr; }
-bool EditingText(Window* focus) { return EditorFocused(focus) && TextPresent(); }
-bool Paused(Window*) { return Wb().control.Paused(); }
-bool WatchWindowOpen(Window*) { return Wb().watchWnd != nullptr; }
-bool BreakpointsSet(Window*) { return Wb().breakpoints.Count() != 0; }
+bool HasText(Window*) {
+    return TextPresent();
+}
+bool MarkedText(Window* focus) {
+    return EditorFocused(focus) && TextPresent() && HasBlock(focus);
+}
+bool ClipboardFull(Window* focus) {
+    return EditorFocused(focus) && ClipboardText() != nullptr;
+}
+bool EditingText(Window* focus) {
+    return EditorFocused(focus) && TextPresent();
+}
+bool Paused(Window*) {
+    return Wb().control.Paused();
+}
+bool WatchWindowOpen(Window*) {
+    return Wb().watchWnd != nullptr;
+}
+bool BreakpointsSet(Window*) {
+    return Wb().breakpoints.Count() != 0;
+}
 
 // ---- handlers
 
@@ -60,13 +76,19 @@ s16 Do(Window*, Param, Param) {
     return TRUE;
 }
 
-void NewFile() { LoadSourceFile("Untitled"); }
-void Save() { SaveSourceFile(false); }
-void SaveAs() { SaveSourceFile(true); }
+void NewFile() {
+    LoadSourceFile("Untitled");
+}
+void Save() {
+    SaveSourceFile(false);
+}
+void SaveAs() {
+    SaveSourceFile(true);
+}
 
 void About() {
-    ShowMessageDialog(nullptr, "About Veskor", AboutText().c_str(), 1, InfoDialogHandler, "   OK   ", nullptr, ID_OK,
-                      0, TRUE);
+    ShowMessageDialog(nullptr, "About Veskor", AboutText().c_str(), 1, InfoDialogHandler, "   OK   ", nullptr, ID_OK, 0,
+                      TRUE);
 }
 
 template <s16 Width>
@@ -164,11 +186,13 @@ const CommandRow kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandRow> Commands() { return kCommands; }
+std::span<const CommandRow> Commands() {
+    return kCommands;
+}
 
 const CommandRow* FindCommand(s16 id) {
-    const auto* row = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                   [id](const CommandRow& r) { return r.id == id; });
+    const auto* row =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [id](const CommandRow& r) { return r.id == id; });
     return row == std::end(kCommands) ? nullptr : row;
 }
 

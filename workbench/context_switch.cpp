@@ -5,13 +5,21 @@
 
 namespace veskor::workbench {
 
-void SwitchToIde() { Wb().programContext = false; }
+void SwitchToIde() {
+    Wb().programContext = false;
+}
 
-void SwitchToProgram() { Wb().programContext = true; }
+void SwitchToProgram() {
+    Wb().programContext = true;
+}
 
-bool InProgramContext() { return Wb().programContext; }
+bool InProgramContext() {
+    return Wb().programContext;
+}
 
-void ProgramBreak() { Wb().control.ProgramBreak(); }
+void ProgramBreak() {
+    Wb().control.ProgramBreak();
+}
 
 bool TakeBreakKey() {
     WorkbenchState& wb = Wb();

@@ -45,16 +45,22 @@ s16 CountNewlines(const char* first, const char* end) {
     return static_cast<s16>(std::count(first, end, '\n'));
 }
 
-void Repaint(Window* w) { SendMessage(w, PAINT_CLIENT, 0, 0); }
+void Repaint(Window* w) {
+    SendMessage(w, PAINT_CLIENT, 0, 0);
+}
 
-s16 ErrorNumber() { return Wb().interp ? Wb().interp->errorNumber : 0; }
+s16 ErrorNumber() {
+    return Wb().interp ? Wb().interp->errorNumber : 0;
+}
 
 bool FileExists(const std::string& name) {
     struct stat st {};
     return ::lstat(name.c_str(), &st) == 0;
 }
 
-void Refuse(const std::string& text) { ShowErrorBox(text.c_str()); }
+void Refuse(const std::string& text) {
+    ShowErrorBox(text.c_str());
+}
 
 // Closes the window the caller opened (the busy indicator, the saving notice).
 void CloseIfOpen(Window* w) {
@@ -91,40 +97,42 @@ void PaintCursorLineColours(Window* w) {
 
 s16 EditorCommand(Window* w, Param p1, Param p2) {
     switch (p1) {
-    case ID_CUT:
-        CopyBlockToClipboard(w);
-        SendMessage(w, COMMAND, ID_DELETETEXT, 0);
-        Repaint(w);
-        return TRUE;
-    case ID_COPY:
-        CopyBlockToClipboard(w);
-        ClearMarks(w);
-        Repaint(w);
-        return TRUE;
-    case ID_PASTE: {
-        // The shift follows a paste that took place: a refused one leaves the lines as they were.
-        const s16 line = static_cast<s16>(w->cursorLine + 1), count = ClipboardLineCount();
-        if (PasteIntoEditBox(w, ClipboardText(), ClipboardSize()) && count > 0) ShiftBreakpointsDown(line, count);
-        Repaint(w);
-        return TRUE;
-    }
-    case ID_DELETETEXT: {
-        if (HasBlock(w)) PutBlockInOrder(w);
-        const s16 count = BlockLineCount(w);
-        if (count > 0) ShiftBreakpointsUp(static_cast<s16>(w->markBeginLine + 1), count);
-        const s16 result = CallClassHandler(w, COMMAND, p1, p2);
-        Repaint(w);
-        return result;
-    }
-    case ID_SEARCH: AskSearchText(w); return TRUE;
-    case ID_REPLACE: AskReplaceText(w); return TRUE;
-    case ID_SEARCHNEXT: FindNextMatch(w); return TRUE;
-    case ID_HELP: ShowHelpTopic(Wb().applWnd, "Veskor"); return TRUE;
-    default: return CallClassHandler(w, COMMAND, p1, p2);
+        case ID_CUT:
+            CopyBlockToClipboard(w);
+            SendMessage(w, COMMAND, ID_DELETETEXT, 0);
+            Repaint(w);
+            return TRUE;
+        case ID_COPY:
+            CopyBlockToClipboard(w);
+            ClearMarks(w);
+            Repaint(w);
+            return TRUE;
+        case ID_PASTE: {
+            // The shift follows a paste that took place: a refused one leaves the lines as they were.
+            const s16 line = static_cast<s16>(w->cursorLine + 1), count = ClipboardLineCount();
+            if (PasteIntoEditBox(w, ClipboardText(), ClipboardSize()) && count > 0) ShiftBreakpointsDown(line, count);
+            Repaint(w);
+            return TRUE;
+        }
+        case ID_DELETETEXT: {
+            if (HasBlock(w)) PutBlockInOrder(w);
+            const s16 count = BlockLineCount(w);
+            if (count > 0) ShiftBreakpointsUp(static_cast<s16>(w->markBeginLine + 1), count);
+            const s16 result = CallClassHandler(w, COMMAND, p1, p2);
+            Repaint(w);
+            return result;
+        }
+        case ID_SEARCH: AskSearchText(w); return TRUE;
+        case ID_REPLACE: AskReplaceText(w); return TRUE;
+        case ID_SEARCHNEXT: FindNextMatch(w); return TRUE;
+        case ID_HELP: ShowHelpTopic(Wb().applWnd, "Veskor"); return TRUE;
+        default: return CallClassHandler(w, COMMAND, p1, p2);
     }
 }
 
-std::string DisplayName(const std::string& name) { return TitleName(name); }
+std::string DisplayName(const std::string& name) {
+    return TitleName(name);
+}
 
 }  // namespace
 
@@ -199,15 +207,15 @@ std::string ReadSourceFile() {
     const SourceRead file = ReadWholeFile(name, EDIT_TEXT_LIMIT);
     std::string refusal;
     switch (file.status) {
-    case SourceRead::Missing: return {};  // a new file: the first Save creates it
-    case SourceRead::Failed: refusal = "Cannot read " + DisplayName(name) + ": " + file.error; break;
-    case SourceRead::TooLarge: refusal = DisplayName(name) + " is too large for the editor"; break;
-    case SourceRead::Read:
-        if (file.bytes.find('\0') != std::string::npos)
-            refusal = DisplayName(name) + " holds NUL bytes and cannot be edited";
-        else if (!SetTextWithTabFill(e, file.bytes))
-            refusal = DisplayName(name) + " is too large for the editor";
-        break;
+        case SourceRead::Missing: return {};  // a new file: the first Save creates it
+        case SourceRead::Failed: refusal = "Cannot read " + DisplayName(name) + ": " + file.error; break;
+        case SourceRead::TooLarge: refusal = DisplayName(name) + " is too large for the editor"; break;
+        case SourceRead::Read:
+            if (file.bytes.find('\0') != std::string::npos)
+                refusal = DisplayName(name) + " holds NUL bytes and cannot be edited";
+            else if (!SetTextWithTabFill(e, file.bytes))
+                refusal = DisplayName(name) + " is too large for the editor";
+            break;
     }
     if (refusal.empty()) {
         e->textChanged = FALSE;
@@ -305,50 +313,48 @@ bool ForgetSource() {
 
 s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
     switch (message) {
-    case COMMAND: return EditorCommand(w, p1, p2);
-    case CLOSE:
-        if (!ForgetSource()) return FALSE;
-        if (Wb().editWnd == w) Wb().editWnd = nullptr;
-        return CallClassHandler(w, message, p1, p2);
-    case FOCUS: {
-        const s16 result = CallClassHandler(w, message, p1, p2);
-        if (!p1) {
-            if (w->parent != nullptr) SendMessage(w->parent, STATUS_TEXT, 0, 0);
-            if (ErrorNumber() == 0) SendMessage(nullptr, HIDE_CARET, 0, 0);
-        } else {
-            ShowPosition(w);
+        case COMMAND: return EditorCommand(w, p1, p2);
+        case CLOSE:
+            if (!ForgetSource()) return FALSE;
+            if (Wb().editWnd == w) Wb().editWnd = nullptr;
+            return CallClassHandler(w, message, p1, p2);
+        case FOCUS: {
+            const s16 result = CallClassHandler(w, message, p1, p2);
+            if (!p1) {
+                if (w->parent != nullptr) SendMessage(w->parent, STATUS_TEXT, 0, 0);
+                if (ErrorNumber() == 0) SendMessage(nullptr, HIDE_CARET, 0, 0);
+            } else {
+                ShowPosition(w);
+            }
+            return result;
         }
-        return result;
-    }
-    case PAINT_CLIENT:
-    case SCROLL_LINE: {
-        const s16 result = CallClassHandler(w, message, p1, p2);
-        PaintDebugLines(w);
-        return result;
-    }
-    case KEY_PRESS: {
-        if (p1 == KEY_ENTER && !(w->attributes & READ_ONLY)) {
-            ShiftBreakpointsDown(static_cast<s16>(w->cursorLine + 1), 1);
-        } else if (p1 == KEY_DEL && DelJoinsLines(w)) {
-            ShiftBreakpointsUp(static_cast<s16>(w->cursorLine + 2), 1);
-        } else if (p1 == KEY_F1) {
-            if (HelpOnWord(w)) return TRUE;
+        case PAINT_CLIENT:
+        case SCROLL_LINE: {
+            const s16 result = CallClassHandler(w, message, p1, p2);
+            PaintDebugLines(w);
+            return result;
         }
-        const s16 result = CallClassHandler(w, message, p1, p2);
-        if (IsLiveWindow(w)) PaintCursorLineColours(w);
-        return result;
-    }
-    case PLACE_CARET: {
-        const s16 result = CallClassHandler(w, message, p1, p2);
-        SendMessage(nullptr, SHOW_CARET, 0, 0);
-        // The status bar stays blank while a box has the focus (a resize places the caret too).
-        if (Lib().FocusWindow == w) ShowPosition(w);
-        return result;
-    }
-    case LEFT_DOUBLE:
-        HelpOnWord(w);
-        return TRUE;
-    default: return CallClassHandler(w, message, p1, p2);
+        case KEY_PRESS: {
+            if (p1 == KEY_ENTER && !(w->attributes & READ_ONLY)) {
+                ShiftBreakpointsDown(static_cast<s16>(w->cursorLine + 1), 1);
+            } else if (p1 == KEY_DEL && DelJoinsLines(w)) {
+                ShiftBreakpointsUp(static_cast<s16>(w->cursorLine + 2), 1);
+            } else if (p1 == KEY_F1) {
+                if (HelpOnWord(w)) return TRUE;
+            }
+            const s16 result = CallClassHandler(w, message, p1, p2);
+            if (IsLiveWindow(w)) PaintCursorLineColours(w);
+            return result;
+        }
+        case PLACE_CARET: {
+            const s16 result = CallClassHandler(w, message, p1, p2);
+            SendMessage(nullptr, SHOW_CARET, 0, 0);
+            // The status bar stays blank while a box has the focus (a resize places the caret too).
+            if (Lib().FocusWindow == w) ShowPosition(w);
+            return result;
+        }
+        case LEFT_DOUBLE: HelpOnWord(w); return TRUE;
+        default: return CallClassHandler(w, message, p1, p2);
     }
 }
 

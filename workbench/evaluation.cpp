@@ -62,7 +62,9 @@ TokenContents ReadContents(std::span<const std::uint8_t> tokens) {
 }
 
 // The text up to its first newline.
-std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
+std::string_view FirstLine(std::string_view text) {
+    return text.substr(0, text.find('\n'));
+}
 
 }  // namespace
 

@@ -143,32 +143,31 @@ bool ShowExamineValue(Window* dialog) {
 
 s16 ExamineHandler(Window* dialog, u16 message, Param p1, Param p2) {
     switch (message) {
-    case CREATED: {
-        if (session != nullptr) session->saved.emplace(*Wb().interp, &Wb().control);
-        DialogHandler(dialog, message, p1, p2);
-        PrepareFields(dialog);
-        Wb().lastExamined.clear();
-        if (session != nullptr) session->modifiable = false;
-        return TRUE;
-    }
-    case COMMAND:
-        if (p1 == ID_OK && p2 == 0) return AcceptItem(dialog, p1, p2);
-        break;
-    case CLOSE:
-        if (!p1) break;
-        if (session != nullptr) session->saved.reset();
-        UpdateWatches();
-        break;
-    default:
-        break;
+        case CREATED: {
+            if (session != nullptr) session->saved.emplace(*Wb().interp, &Wb().control);
+            DialogHandler(dialog, message, p1, p2);
+            PrepareFields(dialog);
+            Wb().lastExamined.clear();
+            if (session != nullptr) session->modifiable = false;
+            return TRUE;
+        }
+        case COMMAND:
+            if (p1 == ID_OK && p2 == 0) return AcceptItem(dialog, p1, p2);
+            break;
+        case CLOSE:
+            if (!p1) break;
+            if (session != nullptr) session->saved.reset();
+            UpdateWatches();
+            break;
+        default: break;
     }
     return DialogHandler(dialog, message, p1, p2);
 }
 
 s16 ModifyFieldHandler(Window* w, u16 message, Param p1, Param p2) {
     if (message == FOCUS && p1 && (session == nullptr || !session->modifiable)) return FALSE;
-    const WindowHandler own = session != nullptr && session->fieldHandler != nullptr ? session->fieldHandler
-                                                                                      : DialogControlHandler;
+    const WindowHandler own =
+        session != nullptr && session->fieldHandler != nullptr ? session->fieldHandler : DialogControlHandler;
     return own(w, message, p1, p2);
 }
 

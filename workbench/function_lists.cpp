@@ -77,37 +77,41 @@ textwin::DialogTemplate& FunctionStackTemplate() {
 s16 FunctionStackHandler(Window* w, u16 message, Param p1, Param p2) {
     using namespace textwin;
     switch (message) {
-    case DIALOG_START: {
-        Window* list = FunctionListWindow(w, 411);
-        SendMessage(list, CLEAR_LINES, 0, 0);
-        for (const ListedFunction& f : ListedFunctions(Wb().interp.get(), Wb().historyMode))
-            SendMessage(list, APPEND_LINE, ToParam(f.name.c_str()), 0);
-        SendMessage(list, PAINT_CLIENT, 0, 0);
-        break;
-    }
-    case COMMAND:
-        if (p1 == ID_OK && p2 == 0) {
-            // The choice is the n-th name shown, so that it is the one the user saw.
-            const s16 n = SendMessage(FunctionListWindow(w, 434), QUERY_SELECTION, 0, 0);
-            const auto listed = ListedFunctions(Wb().interp.get(), Wb().historyMode);
-            if (n >= 0 && static_cast<std::size_t>(n) < listed.size() && listed[static_cast<std::size_t>(n)].record->File == 0) {
-                const s16 line = listed[static_cast<std::size_t>(n)].record->Line;
-                ScrollToLine(line);
-                PlaceCaretOnLine(line);
-            }
-        } else if (p1 == ID_FUNCSTACK && p2 == CHOOSE_ITEM) {
-            SendMessage(w, COMMAND, ID_OK, 0);
-            return TRUE;
+        case DIALOG_START: {
+            Window* list = FunctionListWindow(w, 411);
+            SendMessage(list, CLEAR_LINES, 0, 0);
+            for (const ListedFunction& f : ListedFunctions(Wb().interp.get(), Wb().historyMode))
+                SendMessage(list, APPEND_LINE, ToParam(f.name.c_str()), 0);
+            SendMessage(list, PAINT_CLIENT, 0, 0);
+            break;
         }
-        break;
-    default:
-        break;
+        case COMMAND:
+            if (p1 == ID_OK && p2 == 0) {
+                // The choice is the n-th name shown, so that it is the one the user saw.
+                const s16 n = SendMessage(FunctionListWindow(w, 434), QUERY_SELECTION, 0, 0);
+                const auto listed = ListedFunctions(Wb().interp.get(), Wb().historyMode);
+                if (n >= 0 && static_cast<std::size_t>(n) < listed.size() &&
+                    listed[static_cast<std::size_t>(n)].record->File == 0) {
+                    const s16 line = listed[static_cast<std::size_t>(n)].record->Line;
+                    ScrollToLine(line);
+                    PlaceCaretOnLine(line);
+                }
+            } else if (p1 == ID_FUNCSTACK && p2 == CHOOSE_ITEM) {
+                SendMessage(w, COMMAND, ID_OK, 0);
+                return TRUE;
+            }
+            break;
+        default: break;
     }
     return DialogHandler(w, message, p1, p2);
 }
 
-void FunctionHistory() { RunFunctionDialog(true, "Function History"); }
+void FunctionHistory() {
+    RunFunctionDialog(true, "Function History");
+}
 
-void FunctionList() { RunFunctionDialog(false, "Function List"); }
+void FunctionList() {
+    RunFunctionDialog(false, "Function List");
+}
 
 }  // namespace veskor::workbench

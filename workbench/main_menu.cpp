@@ -21,9 +21,9 @@ char TabsTitle[] = "~Tabs ( )";
 
 struct PopDownRow {
     MenuName name;
-    const char* title;       // nullptr for the cascade
+    const char* title;  // nullptr for the cascade
     const char* statusText;
-    s16 cascadeId;           // the item that opens it; -1 for a pop-down of the bar
+    s16 cascadeId;  // the item that opens it; -1 for a pop-down of the bar
 };
 
 const PopDownRow kPopDowns[] = {
@@ -71,9 +71,13 @@ MenuBarDef& TheMenu() {
 
 }  // namespace
 
-MenuBarDef& MainMenu() { return TheMenu(); }
+MenuBarDef& MainMenu() {
+    return TheMenu();
+}
 
-void ResetMainMenu() { TheMenu() = BuildMenu(); }
+void ResetMainMenu() {
+    TheMenu() = BuildMenu();
+}
 
 void ShowTabWidthInMenu(s16 tabWidth) {
     if (char* open = std::strchr(TabsTitle, '('); open != nullptr && open[1] != 0)

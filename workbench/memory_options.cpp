@@ -34,18 +34,12 @@ struct LimitRow {
 };
 
 constexpr std::array<LimitRow, 6> kLimitRows = {{
-    {"~Program size:", 13, &WorkbenchOptions::ProgramSize, ID_PROGSIZE, "ID_PROGSIZE", ID_PSUSED,
-     "ID_PSUSED"},
-    {"~Data space:", 11, &WorkbenchOptions::DataSpace, ID_DATASPACE, "ID_DATASPACE", ID_DSUSED,
-     "ID_DSUSED"},
-    {"S~ymbol table:", 13, &WorkbenchOptions::SymbolTable, ID_SYMBOLTABLE, "ID_SYMBOLTABLE",
-     ID_SYUSED, "ID_SYUSED"},
-    {"~Variables:", 10, &WorkbenchOptions::Variables, ID_VARIABLES, "ID_VARIABLES", ID_VAUSED,
-     "ID_VAUSED"},
-    {"~Functions:", 10, &WorkbenchOptions::Functions, ID_FUNCTIONS, "ID_FUNCTIONS", ID_FNUSED,
-     "ID_FNUSED"},
-    {"~Stack items:", 13, &WorkbenchOptions::StackItems, ID_STACK, "ID_STACK", ID_STUSED,
-     "ID_STUSED"},
+    {"~Program size:", 13, &WorkbenchOptions::ProgramSize, ID_PROGSIZE, "ID_PROGSIZE", ID_PSUSED, "ID_PSUSED"},
+    {"~Data space:", 11, &WorkbenchOptions::DataSpace, ID_DATASPACE, "ID_DATASPACE", ID_DSUSED, "ID_DSUSED"},
+    {"S~ymbol table:", 13, &WorkbenchOptions::SymbolTable, ID_SYMBOLTABLE, "ID_SYMBOLTABLE", ID_SYUSED, "ID_SYUSED"},
+    {"~Variables:", 10, &WorkbenchOptions::Variables, ID_VARIABLES, "ID_VARIABLES", ID_VAUSED, "ID_VAUSED"},
+    {"~Functions:", 10, &WorkbenchOptions::Functions, ID_FUNCTIONS, "ID_FUNCTIONS", ID_FNUSED, "ID_FNUSED"},
+    {"~Stack items:", 13, &WorkbenchOptions::StackItems, ID_STACK, "ID_STACK", ID_STUSED, "ID_STUSED"},
 }};
 
 constexpr std::size_t kSelectors = 0xFFFF;  // selector 0 is NULL
@@ -138,7 +132,8 @@ void MemoryOptions() {
     SetControlSlotText(&t, ID_HEAPLEFT, text, TEXT);
 
     if (!RunDialog(Wb().applWnd, &t, TRUE, nullptr)) return;
-    for (const LimitRow& row : kLimitRows) options.*row.limit = LimitFromText(GetControlSlotText(&t, row.editId, EDITBOX));
+    for (const LimitRow& row : kLimitRows)
+        options.*row.limit = LimitFromText(GetControlSlotText(&t, row.editId, EDITBOX));
 }
 
 }  // namespace veskor::workbench

@@ -71,8 +71,7 @@ std::string ConfiguredPort() {
 // The seven names in their own spelling, whatever case the user typed them in.
 std::string CanonicalPort(std::string_view typed) {
     for (const char* port : kPrinterPorts)
-        if (typed.size() == std::strlen(port) &&
-            std::equal(typed.begin(), typed.end(), port, [](char a, char b) {
+        if (typed.size() == std::strlen(port) && std::equal(typed.begin(), typed.end(), port, [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
             }))
             return port;
@@ -120,8 +119,8 @@ void PrintChar(PrintPage& page, std::FILE* stream, char c) {
 
 std::optional<PrinterPath> PrinterDevicePath(std::string_view port) {
     const std::string name = CanonicalPort(port);
-    const auto known = std::find_if(kPrinterPorts.begin(), kPrinterPorts.end(),
-                                    [&](const char* p) { return name == p; });
+    const auto known =
+        std::find_if(kPrinterPorts.begin(), kPrinterPorts.end(), [&](const char* p) { return name == p; });
     if (known == kPrinterPorts.end()) return std::nullopt;
     const char unit = name[3];
     const bool parallel = name.starts_with("Lpt");
@@ -192,7 +191,9 @@ void PrintText(std::string_view text) {
     if (textwin::AskYesNo("Form Feed?")) std::fputc(kFormFeed, stream.get());
 }
 
-void PrintSource() { PrintText(ExpandTabs(SourceText(), Lib().Config.tabWidth)); }
+void PrintSource() {
+    PrintText(ExpandTabs(SourceText(), Lib().Config.tabWidth));
+}
 
 textwin::DialogTemplate& PrintSetupTemplate() {
     auto& t = Wb().printSetupDialog;
@@ -203,24 +204,23 @@ textwin::DialogTemplate& PrintSetupTemplate() {
 s16 PrintSetupHandler(Window* w, u16 message, Param p1, Param p2) {
     using namespace textwin;
     switch (message) {
-    case CREATED: {
-        const s16 result = DialogHandler(w, message, p1, p2);
-        SetControlText(w, ID_PRINTERPORT, ConfiguredPort().c_str());
-        for (const char* port : kPrinterPorts) AddComboListLine(w, ID_PRINTERPORT, port);
-        return result;
-    }
-    case COMMAND:
-        if (p1 == ID_OK && p2 == 0) {
-            char typed[kPortLength + 1] = {};
-            GetControlText(w, ID_PRINTERPORT, typed, kPortLength);
-            const std::string port = CanonicalPort(typed).substr(0, kPortLength);
-            char (&stored)[5] = Lib().Config.printerPort;
-            std::memset(stored, 0, sizeof stored);
-            std::memcpy(stored, port.data(), port.size());
+        case CREATED: {
+            const s16 result = DialogHandler(w, message, p1, p2);
+            SetControlText(w, ID_PRINTERPORT, ConfiguredPort().c_str());
+            for (const char* port : kPrinterPorts) AddComboListLine(w, ID_PRINTERPORT, port);
+            return result;
         }
-        break;
-    default:
-        break;
+        case COMMAND:
+            if (p1 == ID_OK && p2 == 0) {
+                char typed[kPortLength + 1] = {};
+                GetControlText(w, ID_PRINTERPORT, typed, kPortLength);
+                const std::string port = CanonicalPort(typed).substr(0, kPortLength);
+                char(&stored)[5] = Lib().Config.printerPort;
+                std::memset(stored, 0, sizeof stored);
+                std::memcpy(stored, port.data(), port.size());
+            }
+            break;
+        default: break;
     }
     return DialogHandler(w, message, p1, p2);
 }

@@ -15,8 +15,7 @@
 namespace veskor::workbench {
 
 // The device names the setup dialog offers, in its order.
-inline constexpr std::array<const char*, 7> kPrinterPorts = {"Lpt1", "Lpt2", "Lpt3", "Com1",
-                                                             "Com2", "Com3", "Com4"};
+inline constexpr std::array<const char*, 7> kPrinterPorts = {"Lpt1", "Lpt2", "Lpt3", "Com1", "Com2", "Com3", "Com4"};
 inline constexpr s16 kPrintBarLength = 20;
 
 // Where the printer stands on its page: lines ended on the page and the column of the next

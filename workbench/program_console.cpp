@@ -42,7 +42,7 @@ struct OwnKeyScan {
     std::uint8_t scan;
 };
 constexpr OwnKeyScan kOwnKeyScans[] = {
-    {textwin::KEY_ALT_BS, 0x0E},  {textwin::KEY_ALT_DEL, 0xA3},   {textwin::KEY_CTRL_INS, 0x92},
+    {textwin::KEY_ALT_BS, 0x0E},    {textwin::KEY_ALT_DEL, 0xA3},   {textwin::KEY_CTRL_INS, 0x92},
     {textwin::KEY_SHIFT_DEL, 0x53}, {textwin::KEY_SHIFT_INS, 0x52},
 };
 
@@ -94,7 +94,8 @@ struct ProgramConsole::Device {
             ++p.y;
             return;
         }
-        const textwin::Rect screen{0, 0, static_cast<textwin::s16>(p.width - 1), static_cast<textwin::s16>(p.height - 1)};
+        const textwin::Rect screen{0, 0, static_cast<textwin::s16>(p.width - 1),
+                                   static_cast<textwin::s16>(p.height - 1)};
         bios::ScrollRect(screen, true, kAttribute);
     }
 
@@ -112,17 +113,17 @@ struct ProgramConsole::Device {
         for (const char ch : bytes) {
             const auto c = static_cast<std::uint8_t>(ch);
             switch (c) {
-            case kReturn: p.x = 0; break;
-            case kLineFeed: LineFeed(p); break;
-            case kBackspace:
-                if (p.x > 0) --p.x;
-                break;
-            case kTab:
-                do Put(p, ' ');
-                while (p.x % kTabWidth != 0);
-                break;
-            case kBell: bios::Beep(); break;
-            default: Put(p, c); break;
+                case kReturn: p.x = 0; break;
+                case kLineFeed: LineFeed(p); break;
+                case kBackspace:
+                    if (p.x > 0) --p.x;
+                    break;
+                case kTab:
+                    do Put(p, ' ');
+                    while (p.x % kTabWidth != 0);
+                    break;
+                case kBell: bios::Beep(); break;
+                default: Put(p, c); break;
             }
         }
         bios::SetCursorPosition(static_cast<textwin::s16>(p.x), static_cast<textwin::s16>(p.y));
@@ -194,35 +195,35 @@ struct ProgramConsole::Device {
             if (key == 0 || key > 0xFF) continue;  // keys without a character edit nothing
             const auto c = static_cast<std::uint8_t>(key);
             switch (c) {
-            case kReturn: {
-                Teletype("\r\n");
-                text.clear();
-                for (const Typed& t : typed) {
-                    if (t.c == kCtrlZ) return text.empty() ? LineEnd::EndOfInput : LineEnd::Enter;
-                    text += static_cast<char>(t.c);
+                case kReturn: {
+                    Teletype("\r\n");
+                    text.clear();
+                    for (const Typed& t : typed) {
+                        if (t.c == kCtrlZ) return text.empty() ? LineEnd::EndOfInput : LineEnd::Enter;
+                        text += static_cast<char>(t.c);
+                    }
+                    text += '\n';
+                    return LineEnd::Enter;
                 }
-                text += '\n';
-                return LineEnd::Enter;
-            }
-            case kBackspace:
-            case kDelete:
-                if (!typed.empty()) {
-                    Erase(typed.back().width);
-                    typed.pop_back();
-                }
-                break;
-            case kCtrlC: Teletype("^C\r\n"); return LineEnd::Break;
-            case kEscape:
-                Teletype("\\\r\n");
-                typed.clear();
-                break;
-            default:
-                if (typed.size() >= kLineLimit) {
-                    bios::Beep();
+                case kBackspace:
+                case kDelete:
+                    if (!typed.empty()) {
+                        Erase(typed.back().width);
+                        typed.pop_back();
+                    }
                     break;
-                }
-                typed.push_back({c, Echo(c)});
-                break;
+                case kCtrlC: Teletype("^C\r\n"); return LineEnd::Break;
+                case kEscape:
+                    Teletype("\\\r\n");
+                    typed.clear();
+                    break;
+                default:
+                    if (typed.size() >= kLineLimit) {
+                        bios::Beep();
+                        break;
+                    }
+                    typed.push_back({c, Echo(c)});
+                    break;
             }
         }
     }
@@ -286,9 +287,13 @@ ProgramConsole::~ProgramConsole() = default;
 ProgramConsole::ProgramConsole(ProgramConsole&&) noexcept = default;
 ProgramConsole& ProgramConsole::operator=(ProgramConsole&&) noexcept = default;
 
-void ProgramConsole::Write(std::string_view bytes) { device_->Teletype(bytes); }
+void ProgramConsole::Write(std::string_view bytes) {
+    device_->Teletype(bytes);
+}
 
-void ProgramConsole::WriteText(std::string_view text) { device_->WriteText(text); }
+void ProgramConsole::WriteText(std::string_view text) {
+    device_->WriteText(text);
+}
 
 void ProgramConsole::ClearScreen() {
     textwin::ClearScreen();
@@ -313,17 +318,17 @@ int ProgramConsole::ReadKey() {
 std::FILE* ProgramConsole::Stream(int n) {
     Device& d = *device_;
     switch (n) {
-    case 0:
-        if (!d.input) d.input = d.OpenInput();
-        if (d.input) std::clearerr(d.input.get());
-        return d.input.get();
-    case 1:
-        if (!d.output) d.output = d.OpenOutput();
-        return d.output.get();
-    case 2:
-        if (!d.error) d.error = d.OpenOutput();
-        return d.error.get();
-    default: return nullptr;
+        case 0:
+            if (!d.input) d.input = d.OpenInput();
+            if (d.input) std::clearerr(d.input.get());
+            return d.input.get();
+        case 1:
+            if (!d.output) d.output = d.OpenOutput();
+            return d.output.get();
+        case 2:
+            if (!d.error) d.error = d.OpenOutput();
+            return d.error.get();
+        default: return nullptr;
     }
 }
 

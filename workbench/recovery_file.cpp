@@ -132,7 +132,9 @@ void OnFatalSignal(int sig) {
 
 }  // namespace
 
-void SetRecoveryDirectory(const std::string& directory) { State().directory = directory; }
+void SetRecoveryDirectory(const std::string& directory) {
+    State().directory = directory;
+}
 
 void KeepRecoveryCopy() {
     RecoveryState& s = State();

@@ -134,9 +134,13 @@ void RunProgram() {
         ShowExitCode(value);
 }
 
-void StepProgram() { StepRun(false); }
+void StepProgram() {
+    StepRun(false);
+}
 
-void StepOverProgram() { StepRun(true); }
+void StepOverProgram() {
+    StepRun(true);
+}
 
 void StopProgram() {
     const s16 line = Wb().control.Stop();

@@ -18,8 +18,9 @@ namespace veskor::workbench {
 
 namespace {
 
-
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
 
 }  // namespace
 

@@ -12,9 +12,13 @@ namespace veskor::workbench {
 
 namespace {
 
-Window* Editor() { return Wb().editWnd; }
+Window* Editor() {
+    return Wb().editWnd;
+}
 
-bool InText(const Window* e, s16 line) { return line >= 1 && line <= std::max<s16>(e->lineCount, 1); }
+bool InText(const Window* e, s16 line) {
+    return line >= 1 && line <= std::max<s16>(e->lineCount, 1);
+}
 
 }  // namespace
 

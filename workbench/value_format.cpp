@@ -42,7 +42,9 @@ std::string PointerText(ProgramPointer p) {
     return Printf("%04X:%04X", static_cast<unsigned>(SelectorOf(p)), static_cast<unsigned>(OffsetOf(p)));
 }
 
-bool IsPointerVariable(const Variable& v) { return v.PtrLevel != 0 && v.Dims[0] == 0; }
+bool IsPointerVariable(const Variable& v) {
+    return v.PtrLevel != 0 && v.Dims[0] == 0;
+}
 
 // The value of a scalar item: a pointer value as selector:offset; an object's value, read
 // through a pointer object to what it points to.
@@ -77,13 +79,15 @@ void FormatScalar(Interpreter& in, Line& out, StackItem item) {
             else if (u)
                 out.Append(Printf("%u (0x%02x)", static_cast<unsigned>(c), static_cast<unsigned>(c)));
             else
-                out.Append(Printf("%d (0x%02x)", static_cast<int>(static_cast<std::int8_t>(c)), static_cast<unsigned>(c)));
+                out.Append(
+                    Printf("%d (0x%02x)", static_cast<int>(static_cast<std::int8_t>(c)), static_cast<unsigned>(c)));
             return;
         }
         case kInt:
         case kEnumConstant: {
             const std::uint16_t v = word();
-            out.Append(u ? Printf("%u", static_cast<unsigned>(v)) : Printf("%d", static_cast<int>(static_cast<std::int16_t>(v))));
+            out.Append(u ? Printf("%u", static_cast<unsigned>(v))
+                         : Printf("%d", static_cast<int>(static_cast<std::int16_t>(v))));
             return;
         }
         case kLong: {
@@ -92,11 +96,8 @@ void FormatScalar(Interpreter& in, Line& out, StackItem item) {
                          : Printf("%ld", static_cast<long>(static_cast<std::int32_t>(v))));
             return;
         }
-        case kDouble:
-            out.Append(Printf("%g", throughPointer ? m.LoadDouble(at) : item.Value.Double()));
-            return;
-        default:
-            return;
+        case kDouble: out.Append(Printf("%g", throughPointer ? m.LoadDouble(at) : item.Value.Double())); return;
+        default: return;
     }
 }
 

@@ -100,7 +100,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // After an end other than Exit, with the terminal given back: the unsaved text is kept.
-void KeepUnsavedText() { WriteRecoveryFile(STDERR_FILENO); }
+void KeepUnsavedText() {
+    WriteRecoveryFile(STDERR_FILENO);
+}
 
 int main(int argc, char** argv) {
     std::error_code ec;

@@ -24,9 +24,13 @@ using namespace textwin;
 namespace {
 
 // Rows that the application window keeps below its client area (status bar or frame).
-s16 BottomInsetOf(const Window* appl) { return (appl->attributes & (WITH_STATUS_BAR | WITH_BORDER)) ? 1 : 0; }
+s16 BottomInsetOf(const Window* appl) {
+    return (appl->attributes & (WITH_STATUS_BAR | WITH_BORDER)) ? 1 : 0;
+}
 
-bool WatchWindowShown() { return Wb().watchWnd != nullptr && IsWindowVisible(Wb().watchWnd); }
+bool WatchWindowShown() {
+    return Wb().watchWnd != nullptr && IsWindowVisible(Wb().watchWnd);
+}
 
 void Focus(Window* w) {
     if (w != nullptr) SendMessage(w, FOCUS, TRUE, 0);
@@ -158,8 +162,7 @@ void UpdateWatches() {
     w->attributes &= static_cast<u16>(~VISIBLE);
     SendMessage(w, CLEAR_LINES, 0, 0);
     for (const std::string& text : wb.watches.expressions) {
-        const std::string line =
-            wb.interp != nullptr ? EvaluateWatch(*wb.interp, &wb.control, text) : text + " ??";
+        const std::string line = wb.interp != nullptr ? EvaluateWatch(*wb.interp, &wb.control, text) : text + " ??";
         SendMessage(w, APPEND_LINE, ToParam(line.c_str()), 0);
     }
     w->attributes |= VISIBLE;

@@ -21,7 +21,9 @@ using namespace textwin;
 
 namespace {
 
-bool MousePresent() { return SendMessage(nullptr, MOUSE_PRESENT, 0, 0) != 0; }
+bool MousePresent() {
+    return SendMessage(nullptr, MOUSE_PRESENT, 0, 0) != 0;
+}
 
 void SetEditorScrollBars(bool on) {
     Window* e = Wb().editWnd;
@@ -92,9 +94,10 @@ void CreateWorkbenchWindows() {
     const bool scrollBars = MousePresent() && Lib().Options.ScrollBars != 0;
     const u16 attributes = WITH_BORDER | MULTI_LINE | (scrollBars ? (WITH_VSCROLL | WITH_HSCROLL) : 0);
     const s16 side = SideInset(app), top = TopInset(app), bottom = BottomInset(app);
-    wb.editWnd = CreateWindow(EDITOR, nullptr, static_cast<s16>(app->rect.left + side),
-                              static_cast<s16>(app->rect.top + top), static_cast<s16>(app->height - top - bottom),
-                              static_cast<s16>(app->width - 2 * side), nullptr, nullptr, SourceEditorHandler, attributes);
+    wb.editWnd =
+        CreateWindow(EDITOR, nullptr, static_cast<s16>(app->rect.left + side), static_cast<s16>(app->rect.top + top),
+                     static_cast<s16>(app->height - top - bottom), static_cast<s16>(app->width - 2 * side), nullptr,
+                     nullptr, SourceEditorHandler, attributes);
     ShowTitle();
     SendMessage(wb.editWnd, FOCUS, TRUE, 0);
 }
@@ -133,28 +136,28 @@ std::string AboutText() {
 s16 WorkbenchHandler(Window* w, u16 message, Param p1, Param p2) {
     WorkbenchState& wb = Wb();
     switch (message) {
-    case CREATED: {
-        const s16 result = CallClassHandler(w, message, p1, p2);
-        SetControlSetting(&DisplayTemplate(), ID_SCROLLBARS, CHECKBOX,
-                          MousePresent() && Lib().Options.ScrollBars != 0 ? TRUE : FALSE);
-        ShowTabStops();
-        return result;
-    }
-    case SHOW: return Shown(w, message, p1, p2);
-    case CLOSE:
-        // The editor asks about unsaved text; when that save fails or is cancelled, the
-        // workbench stays open with the text.
-        if (wb.editWnd != nullptr && !SendMessage(wb.editWnd, CLOSE, 0, 0)) return TRUE;
-        return CallClassHandler(w, message, p1, p2);
-    case FOCUS:
-        if (p1 && wb.editWnd != nullptr) {
-            SendMessage(wb.editWnd, FOCUS, p1, p2);
-            return TRUE;
+        case CREATED: {
+            const s16 result = CallClassHandler(w, message, p1, p2);
+            SetControlSetting(&DisplayTemplate(), ID_SCROLLBARS, CHECKBOX,
+                              MousePresent() && Lib().Options.ScrollBars != 0 ? TRUE : FALSE);
+            ShowTabStops();
+            return result;
         }
-        return CallClassHandler(w, message, p1, p2);
-    case RESIZE: return Resized(w, message, p1, p2);
-    case COMMAND: return Command(w, p1, p2);
-    default: return CallClassHandler(w, message, p1, p2);
+        case SHOW: return Shown(w, message, p1, p2);
+        case CLOSE:
+            // The editor asks about unsaved text; when that save fails or is cancelled, the
+            // workbench stays open with the text.
+            if (wb.editWnd != nullptr && !SendMessage(wb.editWnd, CLOSE, 0, 0)) return TRUE;
+            return CallClassHandler(w, message, p1, p2);
+        case FOCUS:
+            if (p1 && wb.editWnd != nullptr) {
+                SendMessage(wb.editWnd, FOCUS, p1, p2);
+                return TRUE;
+            }
+            return CallClassHandler(w, message, p1, p2);
+        case RESIZE: return Resized(w, message, p1, p2);
+        case COMMAND: return Command(w, p1, p2);
+        default: return CallClassHandler(w, message, p1, p2);
     }
 }
 

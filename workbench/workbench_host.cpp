@@ -29,7 +29,7 @@ constexpr const char* kOkButton = "   OK   ";
 // A stop at a breakpoint or after the user's break says why in a box.
 void ShowStopBox(PauseReason reason) {
     const std::string text(reason == PauseReason::Interrupted ? interp::ErrorMessage(interp::kProgramInterrupted)
-                                                               : std::string_view("Breakpoint"));
+                                                              : std::string_view("Breakpoint"));
     textwin::ShowMessageDialog(nullptr, kPauseTitle, text.c_str(), 1, textwin::InfoDialogHandler, kOkButton, nullptr,
                                textwin::ID_OK, 0, textwin::TRUE);
 }
@@ -57,20 +57,30 @@ void StepLoop() {
     }
 }
 
-void ProgramHost::DispatchWhileBusy() { textwin::DispatchWhileBusy(); }
+void ProgramHost::DispatchWhileBusy() {
+    textwin::DispatchWhileBusy();
+}
 
-void ProgramHost::OpenBusyIndicator() { busy_ = workbench::OpenBusyIndicator(); }
+void ProgramHost::OpenBusyIndicator() {
+    busy_ = workbench::OpenBusyIndicator();
+}
 
 void ProgramHost::CloseBusyIndicator() {
     if (busy_ != nullptr) textwin::SendMessage(busy_, textwin::CLOSE, 0, 0);
     busy_ = nullptr;
 }
 
-void ProgramHost::ShowOutputScreen() { workbench::ShowOutputScreen(); }
+void ProgramHost::ShowOutputScreen() {
+    workbench::ShowOutputScreen();
+}
 
-void ProgramHost::BeginConsoleIo() { workbench::BeginConsoleIo(); }
+void ProgramHost::BeginConsoleIo() {
+    workbench::BeginConsoleIo();
+}
 
-void ProgramHost::EndConsoleIo() { workbench::EndConsoleIo(); }
+void ProgramHost::EndConsoleIo() {
+    workbench::EndConsoleIo();
+}
 
 int ProgramHost::DebuggerHook(interp::Interpreter& in) {
     WorkbenchState& wb = Wb();
@@ -79,8 +89,7 @@ int ProgramHost::DebuggerHook(interp::Interpreter& in) {
     if (d.interruptEvaluation) interp::RaiseError(interp::kProgramInterrupted);
     if (d.showIdeScreen) ShowIdeScreen();
     switch (d.pause) {
-        case PauseReason::None:
-            break;
+        case PauseReason::None: break;
         case PauseReason::Step:
         case PauseReason::Breakpoint:
         case PauseReason::Interrupted:
@@ -106,21 +115,37 @@ bool ProgramHost::PollBreak() {
     return true;
 }
 
-bool ProgramHost::Stepping() const { return Wb().control.Stepping(); }
+bool ProgramHost::Stepping() const {
+    return Wb().control.Stepping();
+}
 
-bool ProgramHost::StepOverPending() const { return Wb().control.StepOverPending(); }
+bool ProgramHost::StepOverPending() const {
+    return Wb().control.StepOverPending();
+}
 
-int ProgramHost::ReadConsoleKey() { return Wb().console.ReadKey(); }
+int ProgramHost::ReadConsoleKey() {
+    return Wb().console.ReadKey();
+}
 
-void ProgramHost::WriteConsole(std::string_view text) { Wb().console.Write(text); }
+void ProgramHost::WriteConsole(std::string_view text) {
+    Wb().console.Write(text);
+}
 
-void ProgramHost::ClearScreen() { Wb().console.ClearScreen(); }
+void ProgramHost::ClearScreen() {
+    Wb().console.ClearScreen();
+}
 
-void ProgramHost::SetCursorPosition(int x, int y) { Wb().console.SetCursorPosition(x, y); }
+void ProgramHost::SetCursorPosition(int x, int y) {
+    Wb().console.SetCursorPosition(x, y);
+}
 
-void ProgramHost::ProgramBreak() { workbench::ProgramBreak(); }
+void ProgramHost::ProgramBreak() {
+    workbench::ProgramBreak();
+}
 
-void ProgramHost::PromptReturn() { workbench::PromptReturn(); }
+void ProgramHost::PromptReturn() {
+    workbench::PromptReturn();
+}
 
 // The child gets the terminal in its normal mode; afterwards the screen as it was before is
 // put back (the child's output stays on the terminal's own screen).
@@ -132,11 +157,17 @@ int ProgramHost::RunCommand(const std::string& command) {
     return run.status;
 }
 
-bool ProgramHost::InputRedirected() const { return Wb().redirection.InputRedirected(); }
+bool ProgramHost::InputRedirected() const {
+    return Wb().redirection.InputRedirected();
+}
 
-bool ProgramHost::OutputRedirected() const { return Wb().redirection.OutputRedirected(); }
+bool ProgramHost::OutputRedirected() const {
+    return Wb().redirection.OutputRedirected();
+}
 
-std::FILE* ProgramHost::ProgramStream(int n) { return ProgramStandardStream(n); }
+std::FILE* ProgramHost::ProgramStream(int n) {
+    return ProgramStandardStream(n);
+}
 
 interp::Interpreter& ProgramInterpreter() {
     WorkbenchState& wb = Wb();

@@ -10,7 +10,9 @@ WorkbenchState& Instance() {
 }
 }  // namespace
 
-WorkbenchState& Wb() { return Instance(); }
+WorkbenchState& Wb() {
+    return Instance();
+}
 
 void ResetWorkbench() {
     Instance().interp.reset();  // before the host it calls

@@ -48,7 +48,7 @@ struct WorkbenchState {
     std::string commandText;  // the Command line dialog's text, at most 60 characters
     RedirectionFiles redirection;
 
-    bool programContext = false;  // the break key reaches the program (SwitchToProgram)
+    bool programContext = false;                 // the break key reaches the program (SwitchToProgram)
     s16 programCursorX = 0, programCursorY = 0;  // the output screen's cursor
     bool outputStarted = false;                  // the run's first console call happened
     ProgramConsole console;                      // the interpreted program's console device
@@ -56,9 +56,9 @@ struct WorkbenchState {
     bool ideCursorSaved = false;
     s16 ideCursorX = 0, ideCursorY = 0;
     u16 ideCursorShape = 0;
-    s16 savedChanged = 0;                        // textChanged when the run started
-    std::string runSource;                       // the text the run under way started from
-    bool historyMode = false;                    // the function dialog shows the history
+    s16 savedChanged = 0;      // textChanged when the run started
+    std::string runSource;     // the text the run under way started from
+    bool historyMode = false;  // the function dialog shows the history
 
     WatchList watches;
     std::string lastExamined;  // the Examine dialog's item whose value is shown

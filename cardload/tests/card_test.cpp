@@ -22,7 +22,7 @@ void Load(SimulatedCard& card, const std::vector<std::uint8_t>& bytes) {
 TEST(SimulatedCard, TheLoadingProtocolStoresEachByteAtTheNextAddress) {
     SimulatedCard card(16);
     card.WriteControl(kCtlIdle);
-    card.WriteControl(kCtlClockLow);   // the address moved before the load
+    card.WriteControl(kCtlClockLow);  // the address moved before the load
     card.WriteControl(kCtlIdle);
     Load(card, {0x41, 0x00, 0xff});
     EXPECT_EQ(card.Loaded(), (std::vector<std::uint8_t>{0x41, 0x00, 0xff}));

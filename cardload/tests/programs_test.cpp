@@ -35,7 +35,8 @@ protected:
             void (*seed)(Console&) = nullptr) {
         Console console(device);
         if (seed) seed(console);
-        DownloadSetup setup{console, speaker, [this] {
+        DownloadSetup setup{console, speaker,
+                            [this] {
                                 ++opens;
                                 return std::make_unique<testing::RecordingPort>(writes);
                             },
@@ -101,8 +102,8 @@ TEST_F(DownloadTest, ProgressIsShownEverySixtyFiveBytesAndAtTheEnd) {
         std::vector<std::string> progress;
     };
     const Case cases[] = {
-        {64, {" 64 "}},                 // nothing during the loop, the count at the end
-        {65, {" 64 "}},                 // shown before the last byte, nothing after it
+        {64, {" 64 "}},  // nothing during the loop, the count at the end
+        {65, {" 64 "}},  // shown before the last byte, nothing after it
         {66, {" 64 ", " 66 "}},
         {200, {" 64 ", " 129 ", " 194 ", " 200 "}},
     };
@@ -148,7 +149,8 @@ TEST_F(DownloadTest, RefusedFilesLeaveThePortUntouched) {
     const Case cases[] = {
         {"missing", missing, "Could not open file \"" + missing + "\" - 0 bytes downloaded."},
         {"empty", empty, "Could not open file \"" + empty + "\" - 0 bytes downloaded."},
-        {"too large", big, "File \"" + big + "\" is too large for the card (101 bytes, at most 100) - 0 bytes downloaded."},
+        {"too large", big,
+         "File \"" + big + "\" is too large for the card (101 bytes, at most 100) - 0 bytes downloaded."},
     };
     for (const auto& c : cases) {
         testing::RecordingDevice device(1, 1);
@@ -161,7 +163,7 @@ TEST_F(DownloadTest, RefusedFilesLeaveThePortUntouched) {
         ASSERT_EQ(speaker.tunes.size(), 1u);
         EXPECT_EQ(speaker.tunes[0], ParseTune(kFailureTune));
     }
-    EXPECT_FALSE(std::filesystem::exists(missing));   // opening does not create it
+    EXPECT_FALSE(std::filesystem::exists(missing));  // opening does not create it
 }
 
 TEST_F(DownloadTest, AnEmptyNameTypedAtThePromptIsABadFileName) {
@@ -175,17 +177,24 @@ struct KeysCase {
     const char* what;
     std::deque<std::string> keys;
     std::vector<PortWrite> writes;
-    std::string status;   // the status line at the end
+    std::string status;  // the status line at the end
 };
 
 TEST(LineTest, EachKeySetsItsOneLineAndRewritesBothRegisters) {
     const std::string control = "      Current control port value : ";
     const KeysCase cases[] = {
-        {"R then A", {"r", "A"}, {{'C', 4}, {'D', 0}, {'C', 1}, {'D', 0}}, control + "1 .  Current data port value : 0"},
+        {"R then A",
+         {"r", "A"},
+         {{'C', 4}, {'D', 0}, {'C', 1}, {'D', 0}},
+         control + "1 .  Current data port value : 0"},
         {"digit 7", {"7"}, {{'C', 0}, {'D', 128}}, control + "0 .  Current data port value : 80"},
-        {"W, D, 0", {"W", "d", "0"}, {{'C', 2}, {'D', 0}, {'C', 8}, {'D', 0}, {'C', 8}, {'D', 1}},
+        {"W, D, 0",
+         {"W", "d", "0"},
+         {{'C', 2}, {'D', 0}, {'C', 8}, {'D', 0}, {'C', 8}, {'D', 1}},
          control + "8 .  Current data port value : 1"},
-        {"extended and other keys", {"3", std::string("\0;", 2), "x"}, {{'C', 0}, {'D', 8}, {'C', 0}, {'D', 8}, {'C', 0}, {'D', 8}},
+        {"extended and other keys",
+         {"3", std::string("\0;", 2), "x"},
+         {{'C', 0}, {'D', 8}, {'C', 0}, {'D', 8}, {'C', 0}, {'D', 8}},
          control + "0 .  Current data port value : 8"},
     };
     for (const auto& c : cases) {

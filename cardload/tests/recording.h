@@ -16,7 +16,7 @@
 namespace cardload::testing {
 
 struct PortWrite {
-    char reg;   // 'C' control, 'D' data
+    char reg;  // 'C' control, 'D' data
     int value;
     bool operator==(const PortWrite&) const = default;
 };
@@ -54,9 +54,7 @@ public:
         lines_.pop_front();
         return true;
     }
-    void Finish(const std::vector<std::string>& rows, const std::vector<bool>&, int, int) override {
-        finalRows = rows;
-    }
+    void Finish(const std::vector<std::string>& rows, const std::vector<bool>&, int, int) override { finalRows = rows; }
 
     std::vector<Shown> shown;
     std::vector<std::string> finalRows;

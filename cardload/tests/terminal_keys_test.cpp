@@ -20,7 +20,9 @@ protected:
         ::close(master_);
         ::close(slave_);
     }
-    void Type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Type(std::string_view bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     int master_ = -1, slave_ = -1;
 };
 
@@ -28,8 +30,8 @@ TEST_F(PtyKeys, CharactersAndExtendedKeys) {
     TerminalKeyboard keyboard(slave_);
     Type("a\x1b[B\x1bOP");
     EXPECT_EQ(keyboard.WaitKey(), "a");
-    EXPECT_EQ(keyboard.WaitKey(), std::string("\0P", 2));   // Down
-    EXPECT_EQ(keyboard.WaitKey(), std::string("\0;", 2));   // F1
+    EXPECT_EQ(keyboard.WaitKey(), std::string("\0P", 2));  // Down
+    EXPECT_EQ(keyboard.WaitKey(), std::string("\0;", 2));  // F1
 }
 
 TEST_F(PtyKeys, ASplitSequenceIsWaitedForWithinTheEscapeDelay) {
@@ -49,7 +51,7 @@ TEST_F(PtyKeys, ASplitSequenceIsWaitedForWithinTheEscapeDelay) {
 TEST_F(PtyKeys, AKeyEndsAWaitAndStaysForTheNextRead) {
     TerminalKeyboard keyboard(slave_);
     Type("z");
-    keyboard.Sleep(18 * 3600);   // an hour, unless the key ends it
+    keyboard.Sleep(18 * 3600);  // an hour, unless the key ends it
     EXPECT_EQ(keyboard.WaitKey(), "z");
 }
 

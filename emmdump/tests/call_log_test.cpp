@@ -56,38 +56,50 @@ struct LogCase {
 
 TEST(DorvikCallLog, SwitchCopyAndTablesInOrder) {
     const LogCase cases[] = {
-        {"class 1: switched off and on, then copied through the manager", kClass1, 0x00123400, {},
+        {"class 1: switched off and on, then copied through the manager",
+         kClass1,
+         0x00123400,
+         {},
          kClass1Start +
              "if=1 v86=on  cli\n"
              "if=0 v86=on  call C800:0100 ax=0000 -> v86=off\n"
              "if=0 v86=off call C800:0100 ax=0001 -> v86=on\n"
              "if=0 v86=on  sti\n"
-             "if=1 v86=on  int 15h ah=87h cx=0800 es:si=1000:0020 " + kInt15ToSecond + " -> cf=0 ah=00h\n" +
-             kExit},
-        {"class 1 -386max: copied by the ROM entry with v86 and interrupts off", kClass1, 0x00123400,
+             "if=1 v86=on  int 15h ah=87h cx=0800 es:si=1000:0020 " +
+             kInt15ToSecond + " -> cf=0 ah=00h\n" + kExit},
+        {"class 1 -386max: copied by the ROM entry with v86 and interrupts off",
+         kClass1,
+         0x00123400,
          {"-386max"},
          kClass1Start +
              "if=1 v86=on  cli\n"
              "if=0 v86=on  call C800:0100 ax=0000 -> v86=off\n"
-             "if=0 v86=off call F000:F859 pushf ah=87h cx=0800 es:si=1000:0020 " + kInt15ToFirst +
+             "if=0 v86=off call F000:F859 pushf ah=87h cx=0800 es:si=1000:0020 " +
+             kInt15ToFirst +
              " -> cf=0 ah=00h\n"
              "if=0 v86=off call C800:0100 ax=0001 -> v86=on\n"
              "if=0 v86=on  sti\n" +
              kExit},
-        {"class 2: 32-bit bases, CX bytes", kClass2, 0x01800000, {"-30"},
+        {"class 2: 32-bit bases, CX bytes",
+         kClass2,
+         0x01800000,
+         {"-30"},
          kClass2Start +
              "if=1 v86=on  cli\n"
              "if=0 v86=on  call 1234:0010 ax=0000 -> v86=off\n"
              "if=0 v86=off call 1234:0010 ax=0001 -> v86=on\n"
              "if=0 v86=on  sti\n"
-             "if=1 v86=on  int 1Fh ah=90h cx=1000 es:bx=1000:0020 si=0000 di=0000 cf=0 " + kInt1FToSecond +
-             " -> cf=0\n" +
-             kExit},
-        {"class 2 -386max: INT 1Fh, with v86 and interrupts off", kClass2, 0x01800000, {"-386max", "-30"},
+             "if=1 v86=on  int 1Fh ah=90h cx=1000 es:bx=1000:0020 si=0000 di=0000 cf=0 " +
+             kInt1FToSecond + " -> cf=0\n" + kExit},
+        {"class 2 -386max: INT 1Fh, with v86 and interrupts off",
+         kClass2,
+         0x01800000,
+         {"-386max", "-30"},
          kClass2Start +
              "if=1 v86=on  cli\n"
              "if=0 v86=on  call 1234:0010 ax=0000 -> v86=off\n"
-             "if=0 v86=off int 1Fh ah=90h cx=1000 es:bx=1000:0020 si=0000 di=0000 cf=0 " + kInt1FToFirst +
+             "if=0 v86=off int 1Fh ah=90h cx=1000 es:bx=1000:0020 si=0000 di=0000 cf=0 " +
+             kInt1FToFirst +
              " -> cf=0\n"
              "if=0 v86=off call 1234:0010 ax=0001 -> v86=on\n"
              "if=0 v86=on  sti\n" +
@@ -115,15 +127,31 @@ TEST(DorvikCallLog, FailedCopyReportedAfterSwitchOn) {
     };
     const FailCase cases[] = {
         {"class 1 move fails", kClass1 + "\nmove fail", 0x00123400, {}, "block move failed\n", "int 15h"},
-        {"class 1 -386max move fails", kClass1 + "\nmove fail", 0x00123400, {"-386max"}, "block move failed\n",
+        {"class 1 -386max move fails",
+         kClass1 + "\nmove fail",
+         0x00123400,
+         {"-386max"},
+         "block move failed\n",
          "call F000:F859"},
         {"class 2 move fails", kClass2 + "\nmove fail", 0x01800000, {}, "block move failed\n", "int 1Fh"},
-        {"class 2 -386max move fails", kClass2 + "\nmove fail", 0x01800000, {"-386max"}, "block move failed\n",
+        {"class 2 -386max move fails",
+         kClass2 + "\nmove fail",
+         0x01800000,
+         {"-386max"},
+         "block move failed\n",
          "int 1Fh"},
-        {"class 1 structure above 16 MB", "class 1\ndevice EMMXXXX0\nioctl 01800000 0100\nentry C800:0100",
-         0x01800000, {}, "import structure above 16 MB: out of the block move's reach\n", ""},
-        {"class 1 structure ending past 16 MB", "class 1\ndevice EMMXXXX0\nioctl 00FFF800 0100\nentry C800:0100",
-         0x00FFF800, {"-386max"}, "import structure above 16 MB: out of the block move's reach\n", ""},
+        {"class 1 structure above 16 MB",
+         "class 1\ndevice EMMXXXX0\nioctl 01800000 0100\nentry C800:0100",
+         0x01800000,
+         {},
+         "import structure above 16 MB: out of the block move's reach\n",
+         ""},
+        {"class 1 structure ending past 16 MB",
+         "class 1\ndevice EMMXXXX0\nioctl 00FFF800 0100\nentry C800:0100",
+         0x00FFF800,
+         {"-386max"},
+         "import structure above 16 MB: out of the block move's reach\n",
+         ""},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +181,10 @@ TEST(DorvikCallLog, FailedCopyReportedAfterSwitchOn) {
         EXPECT_GT(switch_on, 0u);
         EXPECT_EQ(sti, switch_on + 1);
         if (moved) {
-            if (c.args.empty()) EXPECT_GT(move, sti);
-            else EXPECT_LT(move, switch_on);
+            if (c.args.empty())
+                EXPECT_GT(move, sti);
+            else
+                EXPECT_LT(move, switch_on);
         }
         EXPECT_EQ(moved, *c.copy_call != '\0');
     }

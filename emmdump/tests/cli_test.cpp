@@ -53,8 +53,7 @@ TEST(DorvikCli, FailuresSayWhyAndExit1) {
         std::string out;
     };
     const FailCase cases[] = {
-        {"no machine class", "class 0\ndevice EMMXXXX0\nioctl 00123400 0123\nentry C800:0100",
-         "unknown machine\n"},
+        {"no machine class", "class 0\ndevice EMMXXXX0\nioctl 00123400 0123\nentry C800:0100", "unknown machine\n"},
         {"no device", "class 1\ndevice EMMXXXX1\nioctl 00123400 0123\nentry C800:0100", "can't open emm\n"},
         {"IOCTL refused", "class 1\ndevice EMMXXXX0\nioctl fail\nentry C800:0100",
          "emm import struct address get failed\n"},
@@ -181,8 +180,8 @@ TEST(DorvikCli, MachineFileAndImagesMustBeSmallRegularFiles) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         if (c.as_image)
-            EXPECT_EQ(r.err, "dorvik: machine file " + machine + ": memory image " + c.machine_file + " " +
-                                 c.reason + "\n");
+            EXPECT_EQ(r.err,
+                      "dorvik: machine file " + machine + ": memory image " + c.machine_file + " " + c.reason + "\n");
         else
             EXPECT_EQ(r.err, "dorvik: machine file " + machine + " " + c.reason + "\n");
     }

@@ -10,8 +10,8 @@
 
 namespace {
 
-using dorvik_test::ByteWriter;
 using dorvik_test::Bytes;
+using dorvik_test::ByteWriter;
 
 constexpr std::size_t kCopy = 4096;
 
@@ -40,7 +40,9 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-std::string Decode(const Bytes& copy) { return dorvik::DumpImportStruct(copy, 0x123400, false, false); }
+std::string Decode(const Bytes& copy) {
+    return dorvik::DumpImportStruct(copy, 0x123400, false, false);
+}
 
 // Everything from the first line that starts with `from`.
 std::string From(const std::string& text, const std::string& from) {
@@ -165,8 +167,8 @@ TEST(DorvikDecoder, ShortCopiesListWhatTheyHold) {
 TEST(DorvikDecoder, ProgramCopiesOnly4096Bytes) {
     Bytes image = Copy(0xFFFF, ByteWriter().U8(0).U8(255), 'A');
     image.resize(kCopy + 4096, 'Z');
-    const dorvik_test::SimulatedMachine pc("class 2\ndevice EMMXXXX0\nioctl 00400000 0100\nentry 1000:0000",
-                                          image, 0x00400000);
+    const dorvik_test::SimulatedMachine pc("class 2\ndevice EMMXXXX0\nioctl 00400000 0100\nentry 1000:0000", image,
+                                           0x00400000);
     const auto r = pc.Run({});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(Count(r.out, "\nEMS handle "), 231u);

@@ -15,8 +15,12 @@ ByteWriter& ByteWriter::U8(unsigned v) {
     bytes_.push_back(static_cast<std::uint8_t>(v));
     return *this;
 }
-ByteWriter& ByteWriter::U16(unsigned v) { return U8(v & 0xFF).U8(v >> 8 & 0xFF); }
-ByteWriter& ByteWriter::U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+ByteWriter& ByteWriter::U16(unsigned v) {
+    return U8(v & 0xFF).U8(v >> 8 & 0xFF);
+}
+ByteWriter& ByteWriter::U32(std::uint32_t v) {
+    return U16(v & 0xFFFF).U16(v >> 16);
+}
 ByteWriter& ByteWriter::Text(const std::string& text, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) U8(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
     return *this;
@@ -107,8 +111,8 @@ ScratchDir::~ScratchDir() {
 
 std::string ScratchDir::Put(const std::string& name, const Bytes& bytes) const {
     const std::string full = path_ + "/" + name;
-    std::ofstream(full, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(full, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return full;
 }
 
@@ -123,7 +127,9 @@ std::string ReadText(const std::string& path) {
     return ss.str();
 }
 
-std::string Golden(const std::string& name) { return ReadText(std::string(DORVIK_GOLDEN_DIR) + "/" + name); }
+std::string Golden(const std::string& name) {
+    return ReadText(std::string(DORVIK_GOLDEN_DIR) + "/" + name);
+}
 
 namespace {
 

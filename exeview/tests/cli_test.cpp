@@ -44,7 +44,11 @@ TEST(PelmontArgs, OptionsUsageAndErrors) {
         {"option text is case-sensitive", {"-V"}, "", "Argument -V not recognized\n" + kUsage, 2},
         {"question mark as the pattern", {"-f", "?"}, "0 files found.\n", "", 0},
         {"-f as the last argument", {"-f"}, "0 files found.\n", "", 0},
-        {"pattern matched without regard to case", {"-type", "-f", "T.EXE"}, "@/t.exe is type MZ!\n1 files found.\n", "", 0},
+        {"pattern matched without regard to case",
+         {"-type", "-f", "T.EXE"},
+         "@/t.exe is type MZ!\n1 files found.\n",
+         "",
+         0},
         {"first -f counts", {"-f", "*.exe", "-type", "-f", "none"}, "@/t.exe is type MZ!\n1 files found.\n", "", 0},
         {"option argument also read as option", {"-f", "-type"}, "0 files found.\n", "", 0},
     };
@@ -97,8 +101,10 @@ TEST(PelmontTypes, NewHeaderSignatureDecidesTheType) {
         {"empty file", {}, "0 files found.\n", 0},
         {"not MZ", not_mz, "0 files found.\n", 0},
         {"complete relocation table", fixtures::MakeMz(0, "", 3, 3), "@/t.exe is type MZ!\n1 files found.\n", 0},
-        {"relocation table cut off", fixtures::MakeMz(0, "", 3, 1), "@/t.exe: Can't read 4 at 0x44L\n0 files found.\n", 1},
-        {"relocation count 0xffff", fixtures::MakeMz(0, "", 0xFFFF, 0), "@/t.exe: Can't read 4 at 0x40L\n0 files found.\n", 1},
+        {"relocation table cut off", fixtures::MakeMz(0, "", 3, 1), "@/t.exe: Can't read 4 at 0x44L\n0 files found.\n",
+         1},
+        {"relocation count 0xffff", fixtures::MakeMz(0, "", 0xFFFF, 0),
+         "@/t.exe: Can't read 4 at 0x40L\n0 files found.\n", 1},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,19 +121,17 @@ TEST(PelmontMz, HeaderListing) {
     ScratchDir dir;
     dir.Put("t.exe", fixtures::MakeMz(0, "", 2, 2));
     const auto r = RunPelmont(dir.path(), {"-f", "t.exe"});
-    const std::string expected = dir.path() + "/t.exe is type MZ!\n"
+    const std::string expected =
+        dir.path() +
+        "/t.exe is type MZ!\n"
         "\n\nxxx   DOS EXE header information\n\n" +
-        Right40("Number of bytes in header") + ": 64\n" +
-        Right40("Number of 512 byte pages in header") + ": 3\n" +
-        Right40("Number of bytes in last page") + ": 144\n" +
-        Right40("Checksum") + ": BEEFH\n" +
-        Right40("Minimum number of extra paragraphs") + ": 0010H\n" +
-        Right40("Maximum number of extra paragraphs") + ": FFFFH\n" +
-        Right40("Starting address") + ": 0002H:0100H\n" +
-        Right40("Stack address") + ": 0020H:00B8H\n" +
-        Right40("Overlay number") + ": 0\n" +
-        Right40("OEM identifier") + ": 1234H\n" +
-        Right40("Number of relocations") + ": 2\n"
+        Right40("Number of bytes in header") + ": 64\n" + Right40("Number of 512 byte pages in header") + ": 3\n" +
+        Right40("Number of bytes in last page") + ": 144\n" + Right40("Checksum") + ": BEEFH\n" +
+        Right40("Minimum number of extra paragraphs") + ": 0010H\n" + Right40("Maximum number of extra paragraphs") +
+        ": FFFFH\n" + Right40("Starting address") + ": 0002H:0100H\n" + Right40("Stack address") + ": 0020H:00B8H\n" +
+        Right40("Overlay number") + ": 0\n" + Right40("OEM identifier") + ": 1234H\n" +
+        Right40("Number of relocations") +
+        ": 2\n"
         "1 files found.\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
@@ -146,7 +150,7 @@ TEST(PelmontMz, HeaderSizeIsSixteenBitProduct) {
 TEST(PelmontOutput, ListingThatCannotBeWrittenFails) {
     ScratchDir dir;
     for (const char* name : {"a.exe", "b.exe", "c.exe", "d.exe"}) dir.Put(name, fixtures::MakeNe());
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-f", "*.exe"},  // more than a buffer
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-f", "*.exe"},    // more than a buffer
                                                  std::vector<std::string>{"-f", "none"}}) {  // the count line only
         SCOPED_TRACE(args[1]);
         const auto r = RunPelmont(dir.path(), args, "/dev/full");

@@ -35,7 +35,9 @@ TEST(HexDump, Layouts) {
         {"one byte more", seventeen, 0, pelmont::DumpStyle::kOffset,
          "00000000  41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50     ABCDEFGHIJKLMNOP\n"
          "00000010  0a ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ??      \n\n"},
-        {"bytes outside the printable range", {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0xFF}, 0xFFFFFFF8u,
+        {"bytes outside the printable range",
+         {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0xFF},
+         0xFFFFFFF8u,
          pelmont::DumpStyle::kOffset,
          "fffffff8  00 1f 20 7e 7f ff ?? ?? ?? ?? ?? ?? ?? ?? ?? ??        ~  \n\n"},
     };

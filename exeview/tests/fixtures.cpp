@@ -55,8 +55,7 @@ void MzHeader(Image& img, std::uint32_t lfanew, std::uint16_t relocs) {
 
 }  // namespace
 
-Bytes MakeMz(std::uint32_t lfanew, const std::string& signature, std::uint16_t relocs,
-             std::uint16_t relocs_present) {
+Bytes MakeMz(std::uint32_t lfanew, const std::string& signature, std::uint16_t relocs, std::uint16_t relocs_present) {
     Image img;
     MzHeader(img, lfanew, relocs);
     img.Resize(64);
@@ -73,16 +72,16 @@ Bytes MakeNe(std::uint16_t entry_table_size) {
     const std::size_t h = 0x40;
     MzHeader(img, h, 0);
     img.Text(h, "NE");
-    img.U8(h + 2, 5).U8(h + 3, 10);                      // linker version, revision
-    img.U16(h + 4, 0x78).U16(h + 6, entry_table_size);   // entry table
-    img.U32(h + 8, 0x12345678);                          // crc
-    img.U16(h + 12, 0x0302);                             // flags
+    img.U8(h + 2, 5).U8(h + 3, 10);                     // linker version, revision
+    img.U16(h + 4, 0x78).U16(h + 6, entry_table_size);  // entry table
+    img.U32(h + 8, 0x12345678);                         // crc
+    img.U16(h + 12, 0x0302);                            // flags
     img.U16(h + 14, 2).U16(h + 16, 0x400).U16(h + 18, 0x800);
     img.U16(h + 20, 0x10).U16(h + 22, 1).U16(h + 24, 0).U16(h + 26, 2);  // ip cs sp ss
-    img.U16(h + 28, 2).U16(h + 30, 2).U16(h + 32, 13);  // cseg cmod cbnrestab
+    img.U16(h + 28, 2).U16(h + 30, 2).U16(h + 32, 13);                   // cseg cmod cbnrestab
     img.U16(h + 34, 0x40).U16(h + 36, 0x50).U16(h + 38, 0x50).U16(h + 40, 0x60).U16(h + 42, 0x64);
-    img.U32(h + 44, 0xCC);                              // non-resident names, file offset
-    img.U16(h + 48, 1).U16(h + 50, 4).U16(h + 52, 0);   // cmovent align cres
+    img.U32(h + 44, 0xCC);                             // non-resident names, file offset
+    img.U16(h + 48, 1).U16(h + 50, 4).U16(h + 52, 0);  // cmovent align cres
     img.U8(h + 54, 0x02).U8(h + 55, 0x01).U8(h + 62, 0x00).U8(h + 63, 0x03);
 
     // Segment table at 0x80: code at 0x100 with relocations, read-only data at 0x300.
@@ -125,17 +124,21 @@ Bytes MakeNe(std::uint16_t entry_table_size) {
         std::uint16_t offset, module, ordinal;
     };
     const Rel rels[] = {
-        {3, 0, 0x10, 2, 0x30},    // internal, segment 2 offset 0x30
-        {2, 1, 0x50, 1, 102},     // KERNEL ordinal 102
-        {5, 2, 0x60, 2, 12},      // GDI.MyProc1
-        {11, 3, 0x200, 3, 99},    // OS fixup, past the segment's end
-        {13, 4, 0x80, 0xFF, 8},   // additive internal, moveable entry 8
-        {0, 1, 0x90, 5, 7},       // unknown address type, missing module
+        {3, 0, 0x10, 2, 0x30},   // internal, segment 2 offset 0x30
+        {2, 1, 0x50, 1, 102},    // KERNEL ordinal 102
+        {5, 2, 0x60, 2, 12},     // GDI.MyProc1
+        {11, 3, 0x200, 3, 99},   // OS fixup, past the segment's end
+        {13, 4, 0x80, 0xFF, 8},  // additive internal, moveable entry 8
+        {0, 1, 0x90, 5, 7},      // unknown address type, missing module
     };
     img.U16(0x220, 6);
     std::size_t r = 0x222;
     for (const Rel& rel : rels) {
-        img.U8(r, rel.target).U8(r + 1, rel.source).U16(r + 2, rel.offset).U16(r + 4, rel.module).U16(r + 6, rel.ordinal);
+        img.U8(r, rel.target)
+            .U8(r + 1, rel.source)
+            .U16(r + 2, rel.offset)
+            .U16(r + 4, rel.module)
+            .U16(r + 6, rel.ordinal);
         r += 8;
     }
     // Segment 2 data at 0x300.
@@ -149,11 +152,11 @@ Bytes MakeLx() {
     MzHeader(img, h, 0);
     img.Text(h, "LX");
     img.U8(h + 2, 0).U8(h + 3, 0).U32(h + 4, 0);
-    img.U16(h + 8, 2).U16(h + 10, 1);           // 80386, OS/2
-    img.U32(h + 16, 0x310);                     // module flags
-    img.U32(h + 20, 3);                         // ModNumPgs (not used for loading)
+    img.U16(h + 8, 2).U16(h + 10, 1);  // 80386, OS/2
+    img.U32(h + 16, 0x310);            // module flags
+    img.U32(h + 20, 3);                // ModNumPgs (not used for loading)
     img.U32(h + 24, 1).U32(h + 28, 0x10).U32(h + 32, 2).U32(h + 36, 0x1000);
-    img.U32(h + 40, 0x1000).U32(h + 44, 4);     // page size, page offset shift
+    img.U32(h + 40, 0x1000).U32(h + 44, 4);  // page size, page offset shift
 
     // Object table (header offset 0xB0, file 0xF0), four objects of 24 bytes.
     img.U32(h + 64, 0xB0).U32(h + 68, 4);
@@ -194,14 +197,14 @@ Bytes MakeLx() {
     // Fixup records (header 0x174, file 0x1B4), 65 bytes.
     img.U32(h + 108, 0x174);
     const std::uint8_t records[] = {
-        0x07, 0x00, 0x10, 0x00, 0x02, 0x34, 0x12,                    // internal, 16-bit offset
-        0x07, 0x10, 0x20, 0x00, 0x01, 0x45, 0x23, 0x01, 0x00,        // internal, 32-bit offset
-        0x02, 0x40, 0x30, 0x00, 0x02, 0x00,                          // internal selector, 16-bit object
-        0x07, 0x85, 0x04, 0x00, 0x01, 0x55, 0x10, 0x00,              // by ordinal, 8-bit ordinal, additive
-        0x07, 0x01, 0x08, 0x00, 0x05, 0x2C, 0x01,                    // by ordinal, module 5 missing
-        0x07, 0x26, 0x0C, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,  // by name, 32-bit additive
+        0x07, 0x00, 0x10, 0x00, 0x02, 0x34, 0x12,                                // internal, 16-bit offset
+        0x07, 0x10, 0x20, 0x00, 0x01, 0x45, 0x23, 0x01, 0x00,                    // internal, 32-bit offset
+        0x02, 0x40, 0x30, 0x00, 0x02, 0x00,                                      // internal selector, 16-bit object
+        0x07, 0x85, 0x04, 0x00, 0x01, 0x55, 0x10, 0x00,                          // by ordinal, 8-bit ordinal, additive
+        0x07, 0x01, 0x08, 0x00, 0x05, 0x2C, 0x01,                                // by ordinal, module 5 missing
+        0x07, 0x26, 0x0C, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,        // by name, 32-bit additive
         0x27, 0x07, 0x03, 0x09, 0x02, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03,  // entry, list of 3
-        0x07, 0x03, 0x40, 0x00, 0x0A,                                // entry
+        0x07, 0x03, 0x40, 0x00, 0x0A,                                            // entry
     };
     static_assert(sizeof records == 65);
     for (std::size_t i = 0; i < sizeof records; ++i) img.U8(0x1B4 + i, records[i]);

@@ -74,20 +74,47 @@ const std::string kFixups =
 
 std::string HeaderListing() {
     const std::vector<std::pair<const char*, const char*>> words = {
-        {"ModuleVersion", "0 (0x0)"},      {"ModFlags", "784 (0x310)"},      {"ModNumPgs", "3 (0x3)"},
-        {"EIPObjNum", "1 (0x1)"},          {"EIP", "16 (0x10)"},             {"ESPObjNum", "2 (0x2)"},
-        {"Esp", "4096 (0x1000)"},          {"PgSize", "4096 (0x1000)"},      {"PgOfsShift", "4 (0x4)"},
-        {"FixupSectionSize", "0 (0x0)"},   {"FixupCksum", "0 (0x0)"},        {"LdrSecSize", "0 (0x0)"},
-        {"LdrSecCksum", "0 (0x0)"},        {"ObjTblOfs", "176 (0xb0)"},      {"NumObjects", "4 (0x4)"},
-        {"ObjPgTblOfs", "272 (0x110)"},    {"ObjIterPgsOfs", "640 (0x280)"}, {"RscTblOfs", "304 (0x130)"},
-        {"NumRscTblEnt", "2 (0x2)"},       {"ResNameTblOfs", "332 (0x14c)"}, {"EntryTblOfs", "341 (0x155)"},
-        {"ModDirOfs", "0 (0x0)"},          {"NumModDirs", "0 (0x0)"},        {"FixupPgTblOfs", "352 (0x160)"},
-        {"FixupRecTblOfs", "372 (0x174)"}, {"ImpModTblOfs", "437 (0x1b5)"},  {"NumImpModEnt", "2 (0x2)"},
-        {"ImpProcTblOfs", "453 (0x1c5)"},  {"PerPgCksumOfs", "0 (0x0)"},     {"DataPgOfs", "576 (0x240)"},
-        {"NumPreloadPg", "0 (0x0)"},       {"NResNameTblOfs", "656 (0x290)"}, {"NResNameTblLen", "10 (0xa)"},
-        {"NResNameTblCksum", "0 (0x0)"},   {"AutoDSObj", "0 (0x0)"},         {"DebugInfoOfs", "0 (0x0)"},
-        {"DebugInfoLen", "0 (0x0)"},       {"NumInstPreload", "0 (0x0)"},    {"NumInstDemand", "0 (0x0)"},
-        {"HeapSize", "0 (0x0)"},           {"StackSize", "16384 (0x4000)"},
+        {"ModuleVersion", "0 (0x0)"},
+        {"ModFlags", "784 (0x310)"},
+        {"ModNumPgs", "3 (0x3)"},
+        {"EIPObjNum", "1 (0x1)"},
+        {"EIP", "16 (0x10)"},
+        {"ESPObjNum", "2 (0x2)"},
+        {"Esp", "4096 (0x1000)"},
+        {"PgSize", "4096 (0x1000)"},
+        {"PgOfsShift", "4 (0x4)"},
+        {"FixupSectionSize", "0 (0x0)"},
+        {"FixupCksum", "0 (0x0)"},
+        {"LdrSecSize", "0 (0x0)"},
+        {"LdrSecCksum", "0 (0x0)"},
+        {"ObjTblOfs", "176 (0xb0)"},
+        {"NumObjects", "4 (0x4)"},
+        {"ObjPgTblOfs", "272 (0x110)"},
+        {"ObjIterPgsOfs", "640 (0x280)"},
+        {"RscTblOfs", "304 (0x130)"},
+        {"NumRscTblEnt", "2 (0x2)"},
+        {"ResNameTblOfs", "332 (0x14c)"},
+        {"EntryTblOfs", "341 (0x155)"},
+        {"ModDirOfs", "0 (0x0)"},
+        {"NumModDirs", "0 (0x0)"},
+        {"FixupPgTblOfs", "352 (0x160)"},
+        {"FixupRecTblOfs", "372 (0x174)"},
+        {"ImpModTblOfs", "437 (0x1b5)"},
+        {"NumImpModEnt", "2 (0x2)"},
+        {"ImpProcTblOfs", "453 (0x1c5)"},
+        {"PerPgCksumOfs", "0 (0x0)"},
+        {"DataPgOfs", "576 (0x240)"},
+        {"NumPreloadPg", "0 (0x0)"},
+        {"NResNameTblOfs", "656 (0x290)"},
+        {"NResNameTblLen", "10 (0xa)"},
+        {"NResNameTblCksum", "0 (0x0)"},
+        {"AutoDSObj", "0 (0x0)"},
+        {"DebugInfoOfs", "0 (0x0)"},
+        {"DebugInfoLen", "0 (0x0)"},
+        {"NumInstPreload", "0 (0x0)"},
+        {"NumInstDemand", "0 (0x0)"},
+        {"HeapSize", "0 (0x0)"},
+        {"StackSize", "16384 (0x4000)"},
     };
     std::string s = Right40("magic") + " - LX (0x584c)\n" + Right40("Byte Order") + " - LITTLE ENDIAN 0 (0x0)\n" +
                     Right40("Word Order") + " - LITTLE ENDIAN 0 (0x0)\n" + Right40("Exe Format Level") +
@@ -119,26 +146,30 @@ TEST(LxListing, PageDumpsCountFromTheObjectStart) {
     const std::string expected =
         "\tObject 1, Size 8192, Addr 65536, Flags 2005, PgTableInd 1, NumPgs 2, Rsv0\n"
         "\t\t\tREAD, EXECUTE, 32-BIT, \n"
-        "\tObject 1, relative page 1\n" + page_head +
+        "\tObject 1, relative page 1\n" +
+        page_head +
         "\t\t 1\t0 (0x0)\t32\tLegal Physical Page - 0000\n"
         "00000000  41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50     ABCDEFGHIJKLMNOP\n"
         "00000010  51 52 53 54 55 56 57 58 59 5a 30 31 32 33 34 35     QRSTUVWXYZ012345\n"
         "\n"
-        "\tObject 1, relative page 2\n" + page_head +
+        "\tObject 1, relative page 2\n" +
+        page_head +
         "\t\t 2\t2 (0x2)\t16\tLegal Physical Page - 0000\n"
         "00001000  70 61 67 65 20 74 77 6f 01 02 03 04 05 06 07 08     page two        \n"
         "\n"
         "\n"
         "\tObject 2, Size 4096, Addr 131072, Flags 2003, PgTableInd 4, NumPgs 1, Rsv0\n"
         "\t\t\tREAD, WRITE, 32-BIT, \n"
-        "\tObject 2, relative page 1\n" + page_head +
+        "\tObject 2, relative page 1\n" +
+        page_head +
         "\t\t 4\t0 (0x0)\t8\tIterated Data Page - 0001\n"
         "00000000  69 74 65 72 61 74 65 64 ?? ?? ?? ?? ?? ?? ?? ??     iterated\n"
         "\n"
         "\n"
         "\tObject 3, Size 4096, Addr 196608, Flags 100, PgTableInd 3, NumPgs 1, Rsv0\n"
         "\t\t\tZEROFILLED, \n"
-        "\tObject 3, relative page 1\n" + page_head +
+        "\tObject 3, relative page 1\n" +
+        page_head +
         "\t\t 3\t0 (0x0)\t0\tZero Filled Page - 0003\n"
         "\n"
         "\tObject 4, Size 0, Addr 262144, Flags 0, PgTableInd 0, NumPgs 0, Rsv0\n"
@@ -159,7 +190,7 @@ TEST(LxListing, TypeOnlyListsNothing) {
 
 struct LxDamage {
     const char* name;
-    std::size_t at;          // file offset patched with a 32-bit value, or the length to cut to
+    std::size_t at;  // file offset patched with a 32-bit value, or the length to cut to
     std::uint32_t value;
     bool cut;
     std::vector<std::string> lines;  // must appear in this order
@@ -168,23 +199,34 @@ struct LxDamage {
 TEST(LxDamage, DamagedTablesAreReportedAndTheRestListed) {
     const std::size_t h = 0x40;
     const LxDamage cases[] = {
-        {"header cut short", h + 100, 0, true,
-         {"Can't read LX header.\n", Right40("PgSize") + " - 4096 (0x1000)\n",
-          Right40("ObjTblOfs") + " - 176 (0xb0)\n", Right40("FixupPgTblOfs") + " - 0 (0x0)\n",
-          "\nResident Name Table\n\tEMPTY\n", "\nFixups\n"}},
-        {"nothing behind the signature", h + 2, 0, true,
+        {"header cut short",
+         h + 100,
+         0,
+         true,
+         {"Can't read LX header.\n", Right40("PgSize") + " - 4096 (0x1000)\n", Right40("ObjTblOfs") + " - 176 (0xb0)\n",
+          Right40("FixupPgTblOfs") + " - 0 (0x0)\n", "\nResident Name Table\n\tEMPTY\n", "\nFixups\n"}},
+        {"nothing behind the signature",
+         h + 2,
+         0,
+         true,
          {"Can't read LX header.\n", Right40("Cpu Type") + " - OTHER 0 (0x0)\n"}},
-        {"object count beyond the file", h + 68, 0xFFFF, false,
+        {"object count beyond the file",
+         h + 68,
+         0xFFFF,
+         false,
          {"LoadObjectTable error!\n", "\nResident Name Table\n\tOrdinal\tName\n\t0\tLXMOD\n"}},
-        {"page behind the end", 0x158, 0x1000, false,
-         {"Couldn't read page[1] at 66112, flags 0, size 16!!\n", "LoadPages error!\n",
-          "\tDosClose\n"}},
-        {"resource table behind the end", h + 80, 0x100000, false,
+        {"page behind the end",
+         0x158,
+         0x1000,
+         false,
+         {"Couldn't read page[1] at 66112, flags 0, size 16!!\n", "LoadPages error!\n", "\tDosClose\n"}},
+        {"resource table behind the end",
+         h + 80,
+         0x100000,
+         false,
          {"LoadResourceTable error!\n", "\nResources\n\tEMPTY\n"}},
-        {"non-resident names behind the end", h + 136, 0x100000, false,
-         {"\nNon Resident Name Table\n\tEMPTY\n"}},
-        {"imported procedures without an end", h + 128, 0x100000, false,
-         {"\tDosOpen\n\tDosClose\n"}},
+        {"non-resident names behind the end", h + 136, 0x100000, false, {"\nNon Resident Name Table\n\tEMPTY\n"}},
+        {"imported procedures without an end", h + 128, 0x100000, false, {"\tDosOpen\n\tDosClose\n"}},
     };
     for (const LxDamage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,10 +267,10 @@ void Patch32(fixtures::Bytes& b, std::size_t at, std::uint32_t value) {
 
 TEST(LxNames, ControlBytesInNamesAreShownEscaped) {
     fixtures::Bytes b = fixtures::MakeLx();
-    Patch(b, 0x18D, "LX\x1b\x07\x7f");                      // resident name, was LXMOD
-    Patch(b, 0x1F6, std::string("DOS\x1b[2J\0", 8));       // imported module, was DOSCALLS
-    Patch(b, 0x206, "Dos\x1bOpn");                           // imported procedure, was DosOpen
-    Patch(b, 0x291, "LX\xff\xfeSC");                         // non-resident name, was LXDESC
+    Patch(b, 0x18D, "LX\x1b\x07\x7f");                // resident name, was LXMOD
+    Patch(b, 0x1F6, std::string("DOS\x1b[2J\0", 8));  // imported module, was DOSCALLS
+    Patch(b, 0x206, "Dos\x1bOpn");                    // imported procedure, was DosOpen
+    Patch(b, 0x291, "LX\xff\xfeSC");                  // non-resident name, was LXDESC
     ScratchDir dir;
     dir.Put("demo.dll", b);
     const auto r = RunPelmont(dir.path(), {"-f", "demo.dll"});
@@ -236,11 +278,11 @@ TEST(LxNames, ControlBytesInNamesAreShownEscaped) {
         const auto u = static_cast<unsigned char>(c);
         ASSERT_TRUE(u == '\t' || u == '\n' || (u >= 0x20 && u <= 0x7E)) << int{u};
     }
-    for (const char* line : {"\nResident Name Table\n\tOrdinal\tName\n\t0\tLX\\x1b\\x07\\x7f\n",
-                                    "\nNon Resident Name Table\n\tOrdinal\t\tName\n\t0\tLX\\xff\\xfeSC\n",
-                                    "\nImported Modules\n\tDOS\\x1b[2J\\x00\n\tMSGLIB\n",
-                                    "\nImported Procedures\n\tDos\\x1bOpn\n\tDosClose\n",
-                                    "\tDOS\\x1b[2J\\x00."}) {  // the fixup by ordinal into it
+    for (const char* line :
+         {"\nResident Name Table\n\tOrdinal\tName\n\t0\tLX\\x1b\\x07\\x7f\n",
+          "\nNon Resident Name Table\n\tOrdinal\t\tName\n\t0\tLX\\xff\\xfeSC\n",
+          "\nImported Modules\n\tDOS\\x1b[2J\\x00\n\tMSGLIB\n", "\nImported Procedures\n\tDos\\x1bOpn\n\tDosClose\n",
+          "\tDOS\\x1b[2J\\x00."}) {  // the fixup by ordinal into it
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     }
     EXPECT_EQ(r.status, 0);
@@ -248,11 +290,11 @@ TEST(LxNames, ControlBytesInNamesAreShownEscaped) {
 
 struct LxCut {
     const char* name;
-    std::size_t length;               // the file is cut to this length
-    std::uint32_t nonres_length;      // NResNameTblLen, 10 in the fixture
-    bool modules_behind_the_end;      // the imported module table moved to the file's end
-    const char* error_line;           // the failure line, or null
-    const char* listed;               // text of the listing
+    std::size_t length;           // the file is cut to this length
+    std::uint32_t nonres_length;  // NResNameTblLen, 10 in the fixture
+    bool modules_behind_the_end;  // the imported module table moved to the file's end
+    const char* error_line;       // the failure line, or null
+    const char* listed;           // text of the listing
 };
 
 TEST(LxDamage, TableThatCannotBeReadInFullFailsTheRun) {

@@ -28,51 +28,39 @@ protected:
 };
 
 TEST_F(NeListing, ProgressLinesComeFirst) {
-    const std::string expected = dir_.path() + "/demo.exe is type NE!\n"
-        "xxx   Reading NE executable header.\n"
-        "xxx   Reading segment 1\n"
-        "     256  288  0x100  120  RELOCATION DATA? YES\n\n"
-        "adding rel_seg[1] size 50\n"
-        "xxx   Reading segment 2\n"
-        "     768  16  0x300  10  RELOCATION DATA? NO\n\n"
-        "\n\nxxx   SEGMENTED EXE header \n";
+    const std::string expected = dir_.path() +
+                                 "/demo.exe is type NE!\n"
+                                 "xxx   Reading NE executable header.\n"
+                                 "xxx   Reading segment 1\n"
+                                 "     256  288  0x100  120  RELOCATION DATA? YES\n\n"
+                                 "adding rel_seg[1] size 50\n"
+                                 "xxx   Reading segment 2\n"
+                                 "     768  16  0x300  10  RELOCATION DATA? NO\n\n"
+                                 "\n\nxxx   SEGMENTED EXE header \n";
     EXPECT_EQ(result_.out.substr(0, expected.size()), expected);
 }
 
 TEST_F(NeListing, Header) {
     auto yes_no = [](const char* label, const char* answer) { return Right40(label) + "? " + answer + "\n"; };
-    const std::string expected = std::string("xxx   SEGMENTED EXE header \n") +
-        Right40("magic") + "  00017742  0x454e\n" +
-        Right40("Checksum") + ": 12345678H\n" +
-        Right40("Version number") + ": 5\n" +
-        Right40("Revision number") + ": 10\n" +
-        Right40("Number of segments") + ": 2\n" +
-        Right40("Stack address") + ": 0002:0000\n" +
-        Right40("Automatic data segment number") + ": 2\n" +
-        Right40("Initial heap allocation in auto data") + ": 0400H\n" +
-        Right40("Initial stack allocation in auto data") + ": 0800H\n" +
-        Right40("Flags") + ": 0302H\n" +
+    const std::string expected =
+        std::string("xxx   SEGMENTED EXE header \n") + Right40("magic") + "  00017742  0x454e\n" + Right40("Checksum") +
+        ": 12345678H\n" + Right40("Version number") + ": 5\n" + Right40("Revision number") + ": 10\n" +
+        Right40("Number of segments") + ": 2\n" + Right40("Stack address") + ": 0002:0000\n" +
+        Right40("Automatic data segment number") + ": 2\n" + Right40("Initial heap allocation in auto data") +
+        ": 0400H\n" + Right40("Initial stack allocation in auto data") + ": 0800H\n" + Right40("Flags") + ": 0302H\n" +
         yes_no("Program or library", "PROGRAM") + yes_no("Errors in image", "NO") +
         yes_no("Floating point instructions", "NO") + yes_no("80386 instructions", "NO") +
-        yes_no("80286 instructions", "NO") + yes_no("8086 instructions", "NO") +
-        yes_no("Protected mode only", "NO") + yes_no("Per-process initialization", "NO") +
-        yes_no("Per-instance data", "YES") + yes_no("Solo data", "NO") +
+        yes_no("80286 instructions", "NO") + yes_no("8086 instructions", "NO") + yes_no("Protected mode only", "NO") +
+        yes_no("Per-process initialization", "NO") + yes_no("Per-instance data", "YES") + yes_no("Solo data", "NO") +
         yes_no("Window compatible", "YES") + yes_no("Window api", "YES") + yes_no("LFN support", "YES") +
-        yes_no("Operating system", "(probably) WINDOWS") +
-        Right40("Segment table") + " 0064 0x0040\n" +
-        Right40("Resident name table") + " 0080 0x0050\n" +
-        Right40("Module reference table") + " 0096 0x0060\n" +
-        Right40("# Module references") + "  00000002  0x0002\n" +
-        Right40("Import name table") + " 0100 0x0064\n" +
-        Right40("Entry table") + " 0120 0x0078\n" +
-        Right40("Entry table byte count") + "  00000020  0x0014\n" +
-        Right40("Non res name table") + " 204L 0x000000cc\n" +
-        Right40("Non-res name table byte count") + "  00000013  0x000d\n" +
-        Right40("Resource table") + " 0080 0x0050\n" +
-        Right40("# Resources") + "  00000000  0x0000\n" +
-        Right40("Initial CS:IP") + "  0001:0010\n" +
-        Right40("# Moveable entries") + "  00000001  0x0001\n" +
-        Right40("Sector alignment") + "  00000004  0x0004\n" +
+        yes_no("Operating system", "(probably) WINDOWS") + Right40("Segment table") + " 0064 0x0040\n" +
+        Right40("Resident name table") + " 0080 0x0050\n" + Right40("Module reference table") + " 0096 0x0060\n" +
+        Right40("# Module references") + "  00000002  0x0002\n" + Right40("Import name table") + " 0100 0x0064\n" +
+        Right40("Entry table") + " 0120 0x0078\n" + Right40("Entry table byte count") + "  00000020  0x0014\n" +
+        Right40("Non res name table") + " 204L 0x000000cc\n" + Right40("Non-res name table byte count") +
+        "  00000013  0x000d\n" + Right40("Resource table") + " 0080 0x0050\n" + Right40("# Resources") +
+        "  00000000  0x0000\n" + Right40("Initial CS:IP") + "  0001:0010\n" + Right40("# Moveable entries") +
+        "  00000001  0x0001\n" + Right40("Sector alignment") + "  00000004  0x0004\n" +
         "FTDUMP 00000076 (76)  10 bytes\n"
         "00000076  02 01 00 00 00 00 00 00 00 03 ?? ?? ?? ?? ?? ??               \n"
         "\n\n";
@@ -131,9 +119,9 @@ TEST_F(NeListing, RelocationChains) {
         "              0x0040\n"
         "      0x0010        0x0100 0256      003 -> THIS_EXE.2.0048\n"
         "      0x0050        0x0050 0080      001 -> KERNEL.0102\n"
-        "              0x0070\n"
-        + file + "FollowChainAt 0x60 96 LOOP ERROR\n"
-        + file + "FollowChainAt 0x200 512 OVERFLOW ERROR\n"
+        "              0x0070\n" +
+        file + "FollowChainAt 0x60 96 LOOP ERROR\n" + file +
+        "FollowChainAt 0x200 512 OVERFLOW ERROR\n"
         "      0x0080        0x0080 0128      001 -> THIS_EXE.255.0008\n"
         "      2-byte relocation not supported\n"
         "      0x0090        0x0090 0144      001 -> UNKNOWN.0007\n"
@@ -161,23 +149,27 @@ TEST(NeEntries, EntryPastTheTableEndIsRefused) {
 
 struct DamageCase {
     const char* name;
-    std::size_t at;       // file offset patched
-    std::uint16_t value;  // 16-bit value written there
+    std::size_t at;                  // file offset patched
+    std::uint16_t value;             // 16-bit value written there
     std::vector<std::string> lines;  // lines that must appear, in order
 };
 
 TEST(NeDamage, DamagedTablesAreReportedAndTheRestListed) {
     const DamageCase cases[] = {
-        {"segment count far beyond the file", 0x40 + 28, 0xFFFF,
+        {"segment count far beyond the file",
+         0x40 + 28,
+         0xFFFF,
          {"Can't seek\n", "LoadSegmentDescription error!\n", "RESIDENT NAME LIST\nOrdinal  Name\n   0000  DEMO\n"}},
-        {"relocation count beyond the file", 0x220, 0x7000,
+        {"relocation count beyond the file",
+         0x220,
+         0x7000,
          {"adding rel_seg[1] size 32770\n", "Can't seek\n", "LoadFixupsForSegment error!\n"}},
-        {"entry table behind the end", 0x40 + 4, 0xF000,
+        {"entry table behind the end",
+         0x40 + 4,
+         0xF000,
          {"Can't read\n", "LoadEntryTable error!\n", "ENTRY LIST\nSegment  Offset  Flags   Ordinal\n\n"}},
-        {"module references beyond the file", 0x40 + 40, 0xFFF0,
-         {"Can't getc\n", "LoadModRefTable error!\n"}},
-        {"resident names without an end", 0x40 + 38, 0x2D0,
-         {"Can't read\n", "LoadResidentNameTable error!\n"}},
+        {"module references beyond the file", 0x40 + 40, 0xFFF0, {"Can't getc\n", "LoadModRefTable error!\n"}},
+        {"resident names without an end", 0x40 + 38, 0x2D0, {"Can't read\n", "LoadResidentNameTable error!\n"}},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,18 +210,21 @@ std::string FirstControlByte(const std::string& out) {
 
 TEST(NeNames, ControlBytesInNamesAreShownEscaped) {
     fixtures::Bytes b = fixtures::MakeNe();
-    Patch(b, 0x91, "\x1b]0;");                                  // resident name, was DEMO
-    Patch(b, 0xA6, "\x1b[31mK");                                // imported name, was KERNEL
-    Patch(b, 0xCD, std::string("DEMO\x07\x9b" "2J\0", 9));     // non-resident name, was DEMO TEST
+    Patch(b, 0x91, "\x1b]0;");    // resident name, was DEMO
+    Patch(b, 0xA6, "\x1b[31mK");  // imported name, was KERNEL
+    Patch(b, 0xCD,
+          std::string("DEMO\x07\x9b"
+                      "2J\0",
+                      9));  // non-resident name, was DEMO TEST
     ScratchDir dir;
     dir.Put("demo.exe", b);
     const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
     EXPECT_EQ(FirstControlByte(r.out), "");
     for (const char* line : {"RESIDENT NAME LIST\nOrdinal  Name\n   0000  \\x1b]0;\n",
-                                    "NON-RESIDENT NAME LIST\nOrdinal  Name\n0000      DEMO\\x07\\x9b2J\\x00\n",
-                                    "0001   \\x1b[31mK\n",            // imported names
-                                    "  \\x1b[31mK.0102\n",            // relocation list
-                                    "001 -> \\x1b[31mK.0102\n"}) {    // relocation chains
+                             "NON-RESIDENT NAME LIST\nOrdinal  Name\n0000      DEMO\\x07\\x9b2J\\x00\n",
+                             "0001   \\x1b[31mK\n",          // imported names
+                             "  \\x1b[31mK.0102\n",          // relocation list
+                             "001 -> \\x1b[31mK.0102\n"}) {  // relocation chains
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     }
     EXPECT_EQ(r.status, 1);  // the fixture's chains are damaged on purpose
@@ -243,13 +238,13 @@ TEST(NeDamage, RunOfOneFailureIsReportedOnceWithItsCount) {
     dir.Put("demo.exe", b);
     const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
     const std::string file = dir.path() + "/demo.exe: ";
-    const std::string expected = "xxx   Reading NE executable header.\n" +
-        file + "Can't seek\n" + file + "LoadSegmentDescription error!\n" +
-        file + "the same failure for 65534 more segments\n"
-        "xxx   Reading segment 1\n" +
-        file + "Can't seek\n" + file + "LoadFixupsForSegment error!\n" +
-        file + "the same failure for 65534 more segments\n"
-        "\n\nxxx   SEGMENTED EXE header \n";
+    const std::string expected = "xxx   Reading NE executable header.\n" + file + "Can't seek\n" + file +
+                                 "LoadSegmentDescription error!\n" + file +
+                                 "the same failure for 65534 more segments\n"
+                                 "xxx   Reading segment 1\n" +
+                                 file + "Can't seek\n" + file + "LoadFixupsForSegment error!\n" + file +
+                                 "the same failure for 65534 more segments\n"
+                                 "\n\nxxx   SEGMENTED EXE header \n";
     EXPECT_NE(r.out.find(expected), std::string::npos) << r.out.substr(0, 2000);
     EXPECT_LT(std::count(r.out.begin(), r.out.end(), '\n'), 200);
     EXPECT_EQ(r.status, 1);
@@ -263,15 +258,15 @@ TEST(NeDamage, ImportedNamesBehindAFullListAreCountedOnce) {
     for (std::size_t i = 0; i < base.size(); ++i) img.U8(i, base[i]);
     const std::size_t table = base.size();
     for (std::size_t i = 0; i < 400; ++i) img.Name(table + 1 + 2 * i, std::string(1, static_cast<char>('a' + i % 26)));
-    img.U16(0x40 + 42, table - 0x40);                  // imported names
+    img.U16(0x40 + 42, table - 0x40);                                // imported names
     img.U16(0x40 + 4, table - 0x40 + 1 + 800 + 8).U16(0x40 + 6, 0);  // the file ends before the entry table
     ScratchDir dir;
     dir.Put("demo.exe", img.bytes());
     const auto r = RunPelmont(dir.path(), {"-f", "demo.exe"});
     const std::string file = dir.path() + "/demo.exe: ";
     const std::string expected = file + "loop = 300 exceeded uMaxItems = 300\n" + file + "AddStructToList  ERROR\n" +
-        file + "AddToImpTable ERROR\n" + file + "the same failure for 99 more names\n" + file + "Can't getc\n" + file +
-        "LoadImportedNameTable error!\n\n\nxxx   SEGMENTED EXE header";
+                                 file + "AddToImpTable ERROR\n" + file + "the same failure for 99 more names\n" + file +
+                                 "Can't getc\n" + file + "LoadImportedNameTable error!\n\n\nxxx   SEGMENTED EXE header";
     EXPECT_NE(r.out.find(expected), std::string::npos) << r.out.substr(0, 3000);
     const std::string names = Section(r.out, "IMPORTED NAME LIST", "MODULE REFERENCE LIST");
     EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 2 + 300 + 1);
@@ -283,7 +278,7 @@ fixtures::Bytes WithImportedName(std::size_t length) {
     fixtures::Image img;
     const fixtures::Bytes base = fixtures::MakeNe();
     for (std::size_t i = 0; i < base.size(); ++i) img.U8(i, base[i]);
-    img.U16(0x40 + 42, 0x300);                 // imported names moved behind the segment data (file 0x340)
+    img.U16(0x40 + 42, 0x300);                  // imported names moved behind the segment data (file 0x340)
     img.U16(0x40 + 4, 0x300 + 1 + 1 + length);  // the entry table follows them
     img.U16(0x40 + 6, 0);
     img.U8(0x340, 0);
@@ -298,7 +293,8 @@ TEST(NeNames, LongestImportedNameEndsTheRun) {
     dir.Put("demo.exe", WithImportedName(254));
     const auto listed = RunPelmont(dir.path(), {"-f", "demo.exe"});
     EXPECT_NE(listed.out.find("IMPORTED NAME LIST\nIndex  Name\n0001   " + std::string(254, 'N') + "\n"),
-              std::string::npos) << listed.out;
+              std::string::npos)
+        << listed.out;
     EXPECT_NE(listed.out.find("1 files found.\n"), std::string::npos);
 
     dir.Put("demo.exe", WithImportedName(255));

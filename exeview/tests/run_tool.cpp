@@ -27,8 +27,7 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args,
-                     const std::string& stdout_path) {
+RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args, const std::string& stdout_path) {
     // Captures live apart from `dir`, which may be read-only or walked by the run itself.
     const ScratchDir capture;
     const std::string out = stdout_path.empty() ? capture.path() + "/out" : stdout_path;

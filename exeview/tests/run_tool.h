@@ -20,8 +20,7 @@ std::string Quote(const std::string& s);
 
 // Runs pelmont with `args` in `dir`; a run that does not end within 20 s fails. Standard
 // output goes to `stdout_path` instead of being captured when that is given.
-RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args,
-                     const std::string& stdout_path = "");
+RunResult RunPelmont(const std::string& dir, const std::vector<std::string>& args, const std::string& stdout_path = "");
 
 // A fresh directory under the system's temporary directory, removed when it goes.
 class ScratchDir {

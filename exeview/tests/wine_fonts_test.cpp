@@ -20,8 +20,12 @@ const char* const kFontDir = "/usr/share/wine/fonts";
 
 using Bytes = std::vector<unsigned char>;
 
-unsigned U16(const Bytes& b, std::size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
-unsigned long U32(const Bytes& b, std::size_t at) { return U16(b, at) | (static_cast<unsigned long>(U16(b, at + 2)) << 16); }
+unsigned U16(const Bytes& b, std::size_t at) {
+    return b.at(at) | (b.at(at + 1) << 8);
+}
+unsigned long U32(const Bytes& b, std::size_t at) {
+    return U16(b, at) | (static_cast<unsigned long>(U16(b, at + 2)) << 16);
+}
 
 // The first entry of a length-prefixed name table with ordinals: "name" and its ordinal.
 std::pair<std::string, unsigned> FirstName(const Bytes& b, std::size_t at) {
@@ -71,7 +75,8 @@ TEST(WineFonts, EveryFontIsAnNeFileWithItsOwnHeaderValues) {
         EXPECT_EQ(r.status, 0) << out;
         EXPECT_EQ(out.rfind(font.string() + " is type NE!\n", 0), 0u) << out.substr(0, 200);
         EXPECT_NE(out.find(Right40("Number of segments") + ": " + std::to_string(segments) + "\n"), std::string::npos);
-        EXPECT_NE(out.find(Right40("Sector alignment") + Format("  %8.8u  0x%4.4x\n", align, align)), std::string::npos);
+        EXPECT_NE(out.find(Right40("Sector alignment") + Format("  %8.8u  0x%4.4x\n", align, align)),
+                  std::string::npos);
         EXPECT_NE(out.find("RESIDENT NAME LIST\nOrdinal  Name\n" + Format("   %4.4u", module_ordinal, 0) + "  " +
                            module + "\n"),
                   std::string::npos)

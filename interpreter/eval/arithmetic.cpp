@@ -38,7 +38,9 @@ Number Floating(double d) {
     return n;
 }
 
-bool IsDouble(const Number& n) { return n.kind == NumberKind::Double; }
+bool IsDouble(const Number& n) {
+    return n.kind == NumberKind::Double;
+}
 
 ProgramPointer PointerOf(Interpreter& in, const StackItem& item) {
     const auto b = ValueBytes(in, item);
@@ -74,7 +76,8 @@ void Additive(Interpreter& in, std::uint8_t op, const StackItem& l, const StackI
     if ((lp && IsVoidPointer(l)) || (rp && IsVoidPointer(r))) RaiseError(kImproperVoidPointer);
     if (lp && rp) {
         if (op == T_PLUS) RaiseError(kIllegalPointerArithmetic);
-        if (l.PtrLevel != r.PtrLevel || l.Type != r.Type || ElementSize(l) != ElementSize(r)) RaiseError(kIllegalPointerArithmetic);
+        if (l.PtrLevel != r.PtrLevel || l.Type != r.Type || ElementSize(l) != ElementSize(r))
+            RaiseError(kIllegalPointerArithmetic);
         const std::int32_t diff = static_cast<std::int32_t>(OffsetOf(PointerOf(in, l))) -
                                   static_cast<std::int32_t>(OffsetOf(PointerOf(in, r)));
         const std::int32_t size = std::max<std::int16_t>(ElementSize(l), 1);
@@ -85,7 +88,8 @@ void Additive(Interpreter& in, std::uint8_t op, const StackItem& l, const StackI
         CheckIntegral(r);
         const Number n = NumberOf(in, r);
         const std::uint32_t delta = Scale(n, ElementSize(l));
-        PushPointerLike(in, l, AddOffset(PointerOf(in, l), static_cast<std::int32_t>(op == T_PLUS ? delta : 0u - delta)));
+        PushPointerLike(in, l,
+                        AddOffset(PointerOf(in, l), static_cast<std::int32_t>(op == T_PLUS ? delta : 0u - delta)));
         return;
     }
     if (rp) {
@@ -239,7 +243,9 @@ Number ConvertNumber(const Number& n, NumberKind kind) {
     return Integer(n.i, kind);
 }
 
-Number IntegerNumber(std::int64_t v, NumberKind kind) { return Integer(v, kind); }
+Number IntegerNumber(std::int64_t v, NumberKind kind) {
+    return Integer(v, kind);
+}
 
 void PushNumber(Interpreter& in, const Number& n) {
     switch (n.kind) {
@@ -259,7 +265,8 @@ void PushNumber(Interpreter& in, const Number& n) {
 
 void CheckIntegral(const StackItem& item) {
     if (item.Flags & kDesignatorFlag) RaiseError(kIntegerRequired);
-    if (item.Type != kChar && item.Type != kInt && item.Type != kLong && item.Type != kEnumConstant) RaiseError(kIntegerRequired);
+    if (item.Type != kChar && item.Type != kInt && item.Type != kLong && item.Type != kEnumConstant)
+        RaiseError(kIntegerRequired);
 }
 
 namespace {
@@ -287,8 +294,7 @@ bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
 
 }  // namespace
 
-bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
-                         StackItem& result) {
+bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, StackItem& result) {
     // Shifts take the left operand's type, the others the wider of the two.
     bool isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
     std::int64_t r;
@@ -296,7 +302,8 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
         case T_PLUS: r = a + b; break;
         case T_MINUS: r = a - b; break;
         case T_STAR: r = a * b; break;
-        case T_DIV: case T_MOD:
+        case T_DIV:
+        case T_MOD:
             if (b == 0) RaiseError(kDivideByZero);
             r = op == T_DIV ? a / b : a % b;
             break;
@@ -305,12 +312,30 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
         case T_AMPER: r = a & b; break;
         case T_BAR: r = a | b; break;
         case T_XOR: r = a ^ b; break;
-        case T_EQ: r = a == b; isLong = false; break;
-        case T_NE: r = a != b; isLong = false; break;
-        case T_LT: r = a < b; isLong = false; break;
-        case T_GT: r = a > b; isLong = false; break;
-        case T_LE: r = a <= b; isLong = false; break;
-        case T_GE: r = a >= b; isLong = false; break;
+        case T_EQ:
+            r = a == b;
+            isLong = false;
+            break;
+        case T_NE:
+            r = a != b;
+            isLong = false;
+            break;
+        case T_LT:
+            r = a < b;
+            isLong = false;
+            break;
+        case T_GT:
+            r = a > b;
+            isLong = false;
+            break;
+        case T_LE:
+            r = a <= b;
+            isLong = false;
+            break;
+        case T_GE:
+            r = a >= b;
+            isLong = false;
+            break;
         default: return false;
     }
     result = StackItem{};
@@ -332,10 +357,22 @@ void ApplyBinary(Interpreter& in, std::uint8_t op) {
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {
-        case T_PLUS: case T_MINUS: Additive(in, op, l, r); break;
-        case T_STAR: case T_DIV: case T_MOD: Multiplicative(in, op, l, r); break;
-        case T_AMPER: case T_BAR: case T_XOR: case T_SHL: case T_SHR: Bitwise(in, op, l, r); break;
-        case T_EQ: case T_NE: case T_LT: case T_GT: case T_LE: case T_GE: Comparison(in, op, l, r); break;
+        case T_PLUS:
+        case T_MINUS: Additive(in, op, l, r); break;
+        case T_STAR:
+        case T_DIV:
+        case T_MOD: Multiplicative(in, op, l, r); break;
+        case T_AMPER:
+        case T_BAR:
+        case T_XOR:
+        case T_SHL:
+        case T_SHR: Bitwise(in, op, l, r); break;
+        case T_EQ:
+        case T_NE:
+        case T_LT:
+        case T_GT:
+        case T_LE:
+        case T_GE: Comparison(in, op, l, r); break;
         default: RaiseError(kExpressionError);
     }
     // The result was pushed above the operands; move it down over them.

@@ -28,8 +28,9 @@ struct Words {
     std::uint8_t storageBits = 0;
 };
 
-
-bool IsName(std::uint8_t t) { return t == T_IDENTIFIER || t == T_VARIABLE; }
+bool IsName(std::uint8_t t) {
+    return t == T_IDENTIFIER || t == T_VARIABLE;
+}
 
 std::int16_t NameId(const Interpreter& in) {
     if (in.ctx.Token == T_VARIABLE && in.ctx.Curvar != nullptr) return in.ctx.Curvar->Id;
@@ -38,11 +39,15 @@ std::int16_t NameId(const Interpreter& in) {
 
 bool IsBaseKeyword(std::uint8_t t) {
     switch (t) {
-        case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_SHORT: case T_UNSIGNED:
-        case T_VOID:
-            return true;
-        default:
-            return false;
+        case T_CHAR:
+        case T_INT:
+        case T_LONG:
+        case T_FLOAT:
+        case T_DOUBLE:
+        case T_SHORT:
+        case T_UNSIGNED:
+        case T_VOID: return true;
+        default: return false;
     }
 }
 
@@ -73,8 +78,7 @@ void StorageClass(Interpreter& in, Words& w) {
                 if (w.storageBits & kVolatileBit) RaiseError(kDeclarationError);
                 w.constBits = 1;
                 break;
-            default:
-                return;
+            default: return;
         }
         NextToken(in);
     }
@@ -335,8 +339,8 @@ Variable* DeclaratorList(Context& c, const Base& base) {
             if (base.openTag && r->PtrLevel <= DimensionCount(*r)) RaiseError(kDeclarationError);
             if (isUnsigned) r->Unsigned = 1;
             if (base.tmpl != nullptr && site.isParameter) r->Dims = {};
-            const std::uint8_t constWord = r->PtrLevel != 0 ? static_cast<std::uint8_t>(base.words.constBits << 1)
-                                                            : base.words.constBits;
+            const std::uint8_t constWord =
+                r->PtrLevel != 0 ? static_cast<std::uint8_t>(base.words.constBits << 1) : base.words.constBits;
             if (base.words.isTypedef) r->Flags |= kTypedefFlag;
             r->ConstBits |= constWord;
             if (base.words.isStatic) r->Static = 1;
@@ -386,8 +390,7 @@ Variable* Parse(Interpreter& in, const DeclarationSite& site, Variable* typeOut,
 // Members that point to a struct whose body has just closed learn its members and size,
 // those in the bodies of nested members too. Each member list is walked once, so lists of
 // other structs that point to themselves end the walk.
-void CompleteReferences(const Variable& tag, const VariableList& list,
-                        std::vector<const Variable*>& visited) {
+void CompleteReferences(const Variable& tag, const VariableList& list, std::vector<const Variable*>& visited) {
     if (list.first == nullptr) return;
     if (std::find(visited.begin(), visited.end(), list.first) != visited.end()) return;
     visited.push_back(list.first);
@@ -531,7 +534,8 @@ Variable* EnumList(Context& c) {
         }
         constant.EnumValue = running;
         running = static_cast<std::int16_t>(running + 1);
-        if (site.list != nullptr) last = InstallVariable(in, &constant, site.list, false, site.isParameter, site.level, false);
+        if (site.list != nullptr)
+            last = InstallVariable(in, &constant, site.list, false, site.isParameter, site.level, false);
         if (in.ctx.Token != T_COMMA) break;
         NextToken(in);
     }
@@ -605,8 +609,10 @@ Variable* Parse(Interpreter& in, const DeclarationSite& site, Variable* typeOut,
     StorageClass(in, w);
     switch (in.ctx.Token) {
         case T_ENUM: return EnumDeclaration(c, w);
-        case T_STRUCT: case T_UNION: return StructDeclaration(c, w, open);
-        case T_IDENTIFIER: case T_VARIABLE: return TypedefNameDeclaration(c, w);
+        case T_STRUCT:
+        case T_UNION: return StructDeclaration(c, w, open);
+        case T_IDENTIFIER:
+        case T_VARIABLE: return TypedefNameDeclaration(c, w);
         default: return BasicDeclaration(c, w);
     }
 }
@@ -632,11 +638,17 @@ bool IsTypedefName(Interpreter& in) {
 
 bool IsTypeKeyword(Interpreter& in) {
     switch (in.ctx.Token) {
-        case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_STRUCT: case T_UNION:
-        case T_ENUM: case T_UNSIGNED: case T_SHORT:
-            return true;
-        default:
-            return IsTypedefName(in);
+        case T_CHAR:
+        case T_INT:
+        case T_LONG:
+        case T_FLOAT:
+        case T_DOUBLE:
+        case T_STRUCT:
+        case T_UNION:
+        case T_ENUM:
+        case T_UNSIGNED:
+        case T_SHORT: return true;
+        default: return IsTypedefName(in);
     }
 }
 
@@ -645,7 +657,9 @@ bool IsTypeNameStart(Interpreter& in) {
     return t == T_VOID || t == T_CONST || t == T_VOLATILE || IsTypeKeyword(in);
 }
 
-bool IsParameterStart(Interpreter& in) { return in.ctx.Token == T_ELLIPSIS || IsTypeNameStart(in); }
+bool IsParameterStart(Interpreter& in) {
+    return in.ctx.Token == T_ELLIPSIS || IsTypeNameStart(in);
+}
 
 bool IsDeclarationStart(Interpreter& in) {
     const std::uint8_t t = in.ctx.Token;
@@ -656,9 +670,13 @@ std::int16_t TypeCodeOf(std::uint8_t keyword) {
     switch (keyword) {
         case T_VOID: return kVoid;
         case T_CHAR: return kChar;
-        case T_INT: case T_SHORT: case T_UNSIGNED: case T_ENUM: return kInt;
+        case T_INT:
+        case T_SHORT:
+        case T_UNSIGNED:
+        case T_ENUM: return kInt;
         case T_LONG: return kLong;
-        case T_DOUBLE: case T_FLOAT: return kDouble;
+        case T_DOUBLE:
+        case T_FLOAT: return kDouble;
         case T_STRUCT: return kStruct;
         case T_UNION: return kUnion;
         default: return keyword;

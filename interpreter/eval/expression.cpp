@@ -39,21 +39,29 @@ void NestingGuard::StartNesting(EngineFlags& flags, std::uintptr_t here) {
     flags.NestingLimit = here > budget ? here - budget : 0;
 }
 
-SkipGuard::SkipGuard(Interpreter& in) : in_(in) { ++in.flags.SkipDepth; }
-SkipGuard::~SkipGuard() { --in_.flags.SkipDepth; }
+SkipGuard::SkipGuard(Interpreter& in) : in_(in) {
+    ++in.flags.SkipDepth;
+}
+SkipGuard::~SkipGuard() {
+    --in_.flags.SkipDepth;
+}
 
 namespace {
 
 constexpr int kFloatingFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
 
-bool Skipping(const Interpreter& in) { return in.flags.SkipDepth != 0; }
+bool Skipping(const Interpreter& in) {
+    return in.flags.SkipDepth != 0;
+}
 
 // Raises 17 unless the operand just parsed left exactly the items expected.
 void RequireItems(const Interpreter& in, std::int32_t expected) {
     if (!Skipping(in) && in.ctx.Stackptr != expected) RaiseError(kExpressionError);
 }
 
-void LoadTop(Interpreter& in) { LoadOperand(in); }
+void LoadTop(Interpreter& in) {
+    LoadOperand(in);
+}
 
 using Level = void (*)(Interpreter&);
 
@@ -64,11 +72,19 @@ int BinaryPrecedence(std::uint8_t t) {
         case T_BAR: return 1;
         case T_XOR: return 2;
         case T_AMPER: return 3;
-        case T_EQ: case T_NE: return 4;
-        case T_LT: case T_GT: case T_LE: case T_GE: return 5;
-        case T_SHL: case T_SHR: return 6;
-        case T_PLUS: case T_MINUS: return 7;
-        case T_STAR: case T_DIV: case T_MOD: return 8;
+        case T_EQ:
+        case T_NE: return 4;
+        case T_LT:
+        case T_GT:
+        case T_LE:
+        case T_GE: return 5;
+        case T_SHL:
+        case T_SHR: return 6;
+        case T_PLUS:
+        case T_MINUS: return 7;
+        case T_STAR:
+        case T_DIV:
+        case T_MOD: return 8;
         default: return 0;
     }
 }
@@ -93,7 +109,9 @@ void BinaryFrom(Interpreter& in, int min_precedence) {
     }
 }
 
-void BitOr(Interpreter& in) { BinaryFrom(in, 1); }
+void BitOr(Interpreter& in) {
+    BinaryFrom(in, 1);
+}
 
 // && and ||: the right operand is evaluated only when the left does not decide.
 template <std::uint8_t Op>
@@ -123,8 +141,12 @@ void LogicalLevel(Interpreter& in, Level next) {
     }
 }
 
-void LogicalAnd(Interpreter& in) { LogicalLevel<T_LAND>(in, BitOr); }
-void LogicalOr(Interpreter& in) { LogicalLevel<T_LOR>(in, LogicalAnd); }
+void LogicalAnd(Interpreter& in) {
+    LogicalLevel<T_LAND>(in, BitOr);
+}
+void LogicalOr(Interpreter& in) {
+    LogicalLevel<T_LOR>(in, LogicalAnd);
+}
 
 void Expect(Interpreter& in, std::uint8_t token, ErrorNumber error) {
     if (in.ctx.Token != token) RaiseError(error);
@@ -151,11 +173,17 @@ void CompoundAssignment(Interpreter& in, std::int32_t base) {
 
 bool IsCompoundAssignment(std::uint8_t t) {
     switch (t) {
-        case T_MODASSIGN: case T_ANDASSIGN: case T_MULASSIGN: case T_ADDASSIGN: case T_SUBASSIGN:
-        case T_DIVASSIGN: case T_SHLASSIGN: case T_SHRASSIGN: case T_XORASSIGN: case T_ORASSIGN:
-            return true;
-        default:
-            return false;
+        case T_MODASSIGN:
+        case T_ANDASSIGN:
+        case T_MULASSIGN:
+        case T_ADDASSIGN:
+        case T_SUBASSIGN:
+        case T_DIVASSIGN:
+        case T_SHLASSIGN:
+        case T_SHRASSIGN:
+        case T_XORASSIGN:
+        case T_ORASSIGN: return true;
+        default: return false;
     }
 }
 

@@ -86,11 +86,15 @@ private:
         switch (Token()) {
             case T_VARIABLE: readVar = true; break;
             case T_IDENTIFIER: readVar = readValue = true; break;
-            case T_CHRCONST: case T_INTCONST: case T_UINTCONST: case T_LNGCONST: case T_ULNGCONST: case T_FLTCONST:
-            case T_STRCONST:
-                readValue = true;
-                break;
-            case T_FUNCTREF: case T_FUNCTION: readValue = true; break;
+            case T_CHRCONST:
+            case T_INTCONST:
+            case T_UINTCONST:
+            case T_LNGCONST:
+            case T_ULNGCONST:
+            case T_FLTCONST:
+            case T_STRCONST: readValue = true; break;
+            case T_FUNCTREF:
+            case T_FUNCTION: readValue = true; break;
             case T_EOF: Refuse();
             default: break;
         }
@@ -220,12 +224,20 @@ private:
         for (;;) {
             switch (Token()) {
                 case T_LBRACKET: Subscripts(); break;
-                case T_DOT: case T_ARROW: Member(); named = nullptr; break;
-                case T_INCR: case T_DECR:
+                case T_DOT:
+                case T_ARROW:
+                    Member();
+                    named = nullptr;
+                    break;
+                case T_INCR:
+                case T_DECR:
                     Emit(Op::IncDec, Token(), 0, 1);
                     Next();
                     break;
-                case T_LPAREN: CallArguments(); named = nullptr; break;
+                case T_LPAREN:
+                    CallArguments();
+                    named = nullptr;
+                    break;
                 default: return named;
             }
         }
@@ -329,7 +341,8 @@ private:
             }
             case T_LPAREN: Parenthesised(); return nullptr;
             case T_SIZEOF: Sizeof(); return nullptr;
-            case T_FUNCTREF: case T_FUNCTION: {
+            case T_FUNCTREF:
+            case T_FUNCTION: {
                 if (c.Curfunction == nullptr) Refuse();
                 const std::int32_t at = Emit(Op::PushDesignator);
                 out_.ops[static_cast<std::size_t>(at)].function = c.Curfunction;
@@ -347,7 +360,13 @@ private:
                 Emit(Op::AddressOf);
                 return nullptr;
             }
-            case T_NOT: case T_TILDE: case T_PLUS: case T_MINUS: case T_INCR: case T_DECR: case T_STAR: {
+            case T_NOT:
+            case T_TILDE:
+            case T_PLUS:
+            case T_MINUS:
+            case T_INCR:
+            case T_DECR:
+            case T_STAR: {
                 const std::uint8_t op = c.Token;
                 Next();
                 Postfix();
@@ -369,7 +388,8 @@ private:
         o.item = in_.Top();
         in_.ctx.Stackptr = sp;
         if ((v.Scope == kLocalScope || v.Scope == kParameterScope) && !v.Static) {
-            o.flag = static_cast<std::uint8_t>(v.Scope == kParameterScope ? CompiledAddress::Parameter : CompiledAddress::Local);
+            o.flag = static_cast<std::uint8_t>(v.Scope == kParameterScope ? CompiledAddress::Parameter
+                                                                          : CompiledAddress::Local);
             o.n = v.Offset;
         } else {
             o.flag = static_cast<std::uint8_t>(CompiledAddress::Fixed);
@@ -441,9 +461,19 @@ private:
         std::uint8_t before = 0;
         while (Token() != T_RPAREN) {
             switch (Token()) {
-                case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_UNSIGNED: case T_SHORT:
-                case T_VOID: case T_CONST: case T_VOLATILE: case T_STAR: case T_STRUCT: case T_UNION:
-                    break;
+                case T_CHAR:
+                case T_INT:
+                case T_LONG:
+                case T_FLOAT:
+                case T_DOUBLE:
+                case T_UNSIGNED:
+                case T_SHORT:
+                case T_VOID:
+                case T_CONST:
+                case T_VOLATILE:
+                case T_STAR:
+                case T_STRUCT:
+                case T_UNION: break;
                 case T_VARIABLE: {
                     // A tag after struct or union, else a typedef name.
                     const Variable* v = in_.ctx.Curvar;
@@ -756,8 +786,8 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             const CompiledOp& r = e.ops[k + 2];
             const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
             if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(r.item))) o.code = Op::CompoundShort;
-        } else if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item) &&
-                   o.item.ConstBits == 0 && at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
+        } else if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item) && o.item.ConstBits == 0 &&
+                   at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
             o.code = Op::IncDecShort;
         } else if (o.code == Op::PushVariable && (at(k + 1, Op::IndexVariable) || at(k + 1, Op::IndexConstant)) &&
                    e.ops[k + 1].target != 0) {

@@ -44,11 +44,19 @@ bool NeedsConstant(const Variable& v) {
     return v.BlockLevel == 0 || v.Static || v.Dims[0] != 0 || (v.Flags & kMemberFlag);
 }
 
-bool IsPointerRecord(const Variable& v) { return v.PtrLevel != 0 && v.Dims[0] == 0; }
-bool IsArray(const Variable& v) { return v.Dims[0] != 0; }
-bool IsStructObject(const Variable& v) { return (v.Type == kStruct || v.Type == kUnion) && v.PtrLevel == 0; }
+bool IsPointerRecord(const Variable& v) {
+    return v.PtrLevel != 0 && v.Dims[0] == 0;
+}
+bool IsArray(const Variable& v) {
+    return v.Dims[0] != 0;
+}
+bool IsStructObject(const Variable& v) {
+    return (v.Type == kStruct || v.Type == kUnion) && v.PtrLevel == 0;
+}
 // An array of plain chars, which a string literal may initialise.
-bool IsCharArray(const Variable& v) { return v.Type == kChar && v.Dims[0] != 0 && v.PtrLevel == 1; }
+bool IsCharArray(const Variable& v) {
+    return v.Type == kChar && v.Dims[0] != 0 && v.PtrLevel == 1;
+}
 
 const Variable* FirstInitialisedMember(const Variable* m) {
     while (m != nullptr && !IsObjectMember(*m)) m = m->Next;
@@ -59,7 +67,8 @@ const Variable* FirstInitialisedMember(const Variable* m) {
 Variable ElementOf(const Variable& v) {
     Variable e = v;
     e.PtrLevel = static_cast<std::uint8_t>(v.PtrLevel - 1);
-    for (int k = 0; k + 1 < kMaxDims; ++k) e.Dims[static_cast<std::size_t>(k)] = v.Dims[static_cast<std::size_t>(k + 1)];
+    for (int k = 0; k + 1 < kMaxDims; ++k)
+        e.Dims[static_cast<std::size_t>(k)] = v.Dims[static_cast<std::size_t>(k + 1)];
     e.Dims[kMaxDims - 1] = 0;
     return e;
 }
@@ -261,13 +270,16 @@ private:
 
 }  // namespace
 
-void InitialiserValue(Interpreter& in, const Variable& v) { EvaluateInitialiser(in, NeedsConstant(v)); }
+void InitialiserValue(Interpreter& in, const Variable& v) {
+    EvaluateInitialiser(in, NeedsConstant(v));
+}
 
 void Initializer(Interpreter& in, const Variable& v, ProgramPointer address) {
     // As in C, what a list leaves out of an array or struct is zero; static storage is zero
     // already, a call frame is not.
     if (!v.Static && v.Scope != kFileScope && (IsArray(v) || IsStructObject(v)))
-        in.memory.Write(address, std::vector<std::uint8_t>(static_cast<std::size_t>(std::max<std::int16_t>(ObjectSize(v), 0)), 0));
+        in.memory.Write(
+            address, std::vector<std::uint8_t>(static_cast<std::size_t>(std::max<std::int16_t>(ObjectSize(v), 0)), 0));
     InitialiserWalk(in, NeedsConstant(v), true).Object(v, address);
 }
 

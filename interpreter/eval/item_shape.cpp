@@ -24,7 +24,8 @@ void DropOuterDimension(StackItem& item) {
 void AddOuterPointerSlot(StackItem& item) {
     if (ItemDimensions(item) == 0) return;
     if (item.Dims[kMaxDims - 1] != 0) RaiseError(kTooManyDimensions);
-    for (int i = kMaxDims - 1; i > 0; --i) item.Dims[static_cast<std::size_t>(i)] = item.Dims[static_cast<std::size_t>(i - 1)];
+    for (int i = kMaxDims - 1; i > 0; --i)
+        item.Dims[static_cast<std::size_t>(i)] = item.Dims[static_cast<std::size_t>(i - 1)];
     item.Dims[0] = 0;
 }
 

@@ -16,7 +16,9 @@
 namespace veskor::interp {
 namespace {
 
-bool Skipping(const Interpreter& in) { return in.flags.SkipDepth != 0; }
+bool Skipping(const Interpreter& in) {
+    return in.flags.SkipDepth != 0;
+}
 
 void Expect(Interpreter& in, std::uint8_t token, ErrorNumber error) {
     if (in.ctx.Token != token) RaiseError(error);
@@ -145,7 +147,9 @@ void ApplyCast(Interpreter& in, const Variable& type) {
                 value = Value8::FromInt16(type.Unsigned ? low : static_cast<std::int8_t>(low));
                 break;
             }
-            case kLong: value = Value8::FromInt32(static_cast<std::int32_t>(ConvertNumber(n, NumberKind::Long).i)); break;
+            case kLong:
+                value = Value8::FromInt32(static_cast<std::int32_t>(ConvertNumber(n, NumberKind::Long).i));
+                break;
             case kDouble: value = Value8::FromDouble(ConvertNumber(n, NumberKind::Double).d); break;
             default: value = Value8::FromInt16(static_cast<std::int16_t>(ConvertNumber(n, NumberKind::Int).i)); break;
         }
@@ -275,7 +279,8 @@ void UnaryPrimary(Interpreter& in, std::uint8_t op) {
 void ApplyAddressOf(Interpreter& in) {
     StackItem& t = in.Top();
     if (t.Flags & kDesignatorFlag) return;
-    if (!t.IsAddress && t.PtrLevel == 0 && !(t.Members != nullptr && t.Members->first != nullptr)) RaiseError(kNeedLvalue);
+    if (!t.IsAddress && t.PtrLevel == 0 && !(t.Members != nullptr && t.Members->first != nullptr))
+        RaiseError(kNeedLvalue);
     AddOuterPointerSlot(t);
     t.IsAddress = 0;
     t.PtrLevel = static_cast<std::uint8_t>(t.PtrLevel + 1);
@@ -305,7 +310,8 @@ void ApplyUnary(Interpreter& in, std::uint8_t op) {
             PushNumber(in, r);
             return;
         }
-        case T_INCR: case T_DECR: IncDec(in, false, op); return;
+        case T_INCR:
+        case T_DECR: IncDec(in, false, op); return;
         case T_STAR: {
             if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
             const StackItem& t = in.Top();
@@ -492,7 +498,8 @@ void IncDec(Interpreter& in, bool postfix, std::uint8_t op) {
                 mem.Store8(at, static_cast<std::uint8_t>(v + step));
                 break;
             }
-            case kInt: case kEnumConstant: {
+            case kInt:
+            case kEnumConstant: {
                 const std::uint16_t v = mem.LoadU16(at);
                 old = Value8::FromInt16(static_cast<std::int16_t>(v));
                 mem.Store16(at, static_cast<std::uint16_t>(v + step));
@@ -540,8 +547,10 @@ Variable* PrimaryExpression(Interpreter& in) {
         case T_UINTCONST:
         case T_ULNGCONST:
             if (!skip) {
-                if (c.Token == T_UINTCONST) PushInt(in, c.TokenValue.Int16());
-                else PushLong(in, c.TokenValue.Int32());
+                if (c.Token == T_UINTCONST)
+                    PushInt(in, c.TokenValue.Int16());
+                else
+                    PushLong(in, c.TokenValue.Int32());
                 in.Top().Unsigned = 1;
             }
             NextToken(in);
@@ -557,24 +566,25 @@ Variable* PrimaryExpression(Interpreter& in) {
             }
             NextToken(in);
             return nullptr;
-        case T_FUNCTREF: case T_FUNCTION:
-            DesignatorPrimary(in);
-            return nullptr;
-        case T_IDENTIFIER: case T_VARIABLE:
-            return NamePrimary(in);
-        case T_LPAREN:
-            ParenPrimary(in);
-            return nullptr;
-        case T_SIZEOF:
-            SizeofPrimary(in);
-            return nullptr;
-        case T_NOT: case T_TILDE: case T_PLUS: case T_MINUS: case T_INCR: case T_DECR: case T_STAR: case T_AMPER:
-            UnaryPrimary(in, c.Token);
-            return nullptr;
-        case T_RPAREN: case T_SEMICOLON: case T_COMMA: case T_EOF:
-            return nullptr;  // an empty operand
-        default:
-            RaiseError(kExpressionError);
+        case T_FUNCTREF:
+        case T_FUNCTION: DesignatorPrimary(in); return nullptr;
+        case T_IDENTIFIER:
+        case T_VARIABLE: return NamePrimary(in);
+        case T_LPAREN: ParenPrimary(in); return nullptr;
+        case T_SIZEOF: SizeofPrimary(in); return nullptr;
+        case T_NOT:
+        case T_TILDE:
+        case T_PLUS:
+        case T_MINUS:
+        case T_INCR:
+        case T_DECR:
+        case T_STAR:
+        case T_AMPER: UnaryPrimary(in, c.Token); return nullptr;
+        case T_RPAREN:
+        case T_SEMICOLON:
+        case T_COMMA:
+        case T_EOF: return nullptr;  // an empty operand
+        default: RaiseError(kExpressionError);
     }
 }
 
@@ -586,9 +596,13 @@ Variable* PostfixExpression(Interpreter& in) {
         if (t != T_LPAREN && t != T_LBRACKET && t != T_DOT && t != T_ARROW && t != T_INCR && t != T_DECR) break;
         if (!Skipping(in) && in.ctx.Stackptr != before + 1) RaiseError(kExpressionError);
         switch (t) {
-            case T_LPAREN: Call(in); named = nullptr; break;
+            case T_LPAREN:
+                Call(in);
+                named = nullptr;
+                break;
             case T_LBRACKET: Subscripts(in); break;
-            case T_DOT: case T_ARROW: named = Member(in); break;
+            case T_DOT:
+            case T_ARROW: named = Member(in); break;
             default:
                 if (!Skipping(in)) IncDec(in, true, t);
                 NextToken(in);

@@ -94,7 +94,8 @@ void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count
         }
         const std::uint8_t level = p[0];
         ++p;
-        if ((!matches || level != arg.PtrLevel) && !VoidPointerConversion(arg, type, level)) RaiseError(kArgumentMismatch);
+        if ((!matches || level != arg.PtrLevel) && !VoidPointerConversion(arg, type, level))
+            RaiseError(kArgumentMismatch);
     }
     if (p[0] == kEllipsisMark || (p[0] == kVoid && p[1] == 0)) return;
     if (i < count || p[0] != kEndMark) RaiseError(kArgumentMismatch);
@@ -175,8 +176,7 @@ void SyncErrnoIn(Interpreter& in, const Execution& ex) {
     if (ex.errnoSelector != 0) errno = in.memory.LoadS16(MakePointer(ex.errnoSelector, 0));
 }
 void SyncErrnoOut(Interpreter& in, const Execution& ex) {
-    if (ex.errnoSelector != 0)
-        in.memory.Store16(MakePointer(ex.errnoSelector, 0), static_cast<std::uint16_t>(errno));
+    if (ex.errnoSelector != 0) in.memory.Store16(MakePointer(ex.errnoSelector, 0), static_cast<std::uint16_t>(errno));
 }
 
 void Setjmp(Interpreter& in, Execution& ex) {
@@ -197,8 +197,8 @@ void Setjmp(Interpreter& in, Execution& ex) {
     PutU16(bytes, kJmpBufMagic);
     PutU32(bytes + 2, guard.serial);
     in.memory.Write(buffer, bytes);
-    ex.jumpPoints[buffer] = JumpPoint{guard.serial, ex.blocks.back(), *guard.saved,
-                                      guard.blockDepth, guard.initialised};
+    ex.jumpPoints[buffer] =
+        JumpPoint{guard.serial, ex.blocks.back(), *guard.saved, guard.blockDepth, guard.initialised};
     PushInt(in, 0);
 }
 
@@ -223,8 +223,7 @@ void Setjmp(Interpreter& in, Execution& ex) {
 
 void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::int16_t count, std::int32_t first) {
     switch (f.LibraryCode) {
-        case 0:
-            RaiseError(f.IsMain ? kNoMain : kUnknownFunction);
+        case 0: RaiseError(f.IsMain ? kNoMain : kUnknownFunction);
         case kSetjmpCode:
             if (count != 1) RaiseError(kArgumentMismatch);
             Setjmp(in, ex);
@@ -248,8 +247,7 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
             }
             PushPointer(in, MakePointer(ex.errnoSelector, 0), kInt);
             return;
-        default:
-            break;
+        default: break;
     }
     const LibraryFunction* row = LibraryFunctionOf(f.LibraryCode);
     FrameRegion region(in);
@@ -264,8 +262,7 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
 // Restores the caller's statement counters however the call is left.
 class CallerState {
 public:
-    explicit CallerState(Interpreter& in)
-        : in_(in), looping_(in.ctx.Looping), switching_(in.ctx.Switching) {
+    explicit CallerState(Interpreter& in) : in_(in), looping_(in.ctx.Looping), switching_(in.ctx.Switching) {
         in.ctx.Looping = in.ctx.Switching = 0;
     }
     ~CallerState() {
@@ -325,7 +322,8 @@ void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std
     const std::int16_t size = ValueSize(arg);
     // A value that fills its slot exactly as an int, long, pointer or double converts to
     // its own bytes.
-    if (!arg.IsAddress && size == slot && (size == 2 || size == 4 || size == 8) && (p == nullptr || p->TotalSize != 1)) {
+    if (!arg.IsAddress && size == slot && (size == 2 || size == 4 || size == 8) &&
+        (p == nullptr || p->TotalSize != 1)) {
         in.memory.Write(at, std::span(arg.Value.bytes.data(), static_cast<std::size_t>(size)));
         return;
     }
@@ -361,7 +359,8 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     const Variable* p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02)) RaiseError(kConstToNonConst);
+        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02))
+            RaiseError(kConstToNonConst);
         total += SlotSize(p, arg);
         if (p != nullptr) p = NextParameter(p);
     }

@@ -25,8 +25,12 @@ void Restore(Interpreter& in, const TokenPosition& p) {
     in.flags.TagExpected = false;
 }
 
-bool IsName(std::uint8_t t) { return t == T_IDENTIFIER || t == T_VARIABLE; }
-bool IsFunctionName(std::uint8_t t) { return t == T_FUNCTION || t == T_FUNCTREF; }
+bool IsName(std::uint8_t t) {
+    return t == T_IDENTIFIER || t == T_VARIABLE;
+}
+bool IsFunctionName(std::uint8_t t) {
+    return t == T_FUNCTION || t == T_FUNCTREF;
+}
 
 std::uint8_t PeekToken(Interpreter& in) {
     const TokenPosition p = SavePosition(in);
@@ -128,8 +132,8 @@ struct Head {
 Variable* NamedTag(Interpreter& in) {
     if (in.ctx.Token == T_VARIABLE && in.ctx.Curvar != nullptr && in.ctx.Curvar->Tag == in.ctx.Curvar)
         return in.ctx.Curvar;
-    const std::int16_t id = in.ctx.Token == T_VARIABLE && in.ctx.Curvar != nullptr ? in.ctx.Curvar->Id
-                                                                                   : in.ctx.TokenValue.Int16();
+    const std::int16_t id =
+        in.ctx.Token == T_VARIABLE && in.ctx.Curvar != nullptr ? in.ctx.Curvar->Id : in.ctx.TokenValue.Int16();
     return FindTag(in, id);
 }
 
@@ -294,8 +298,10 @@ void BindIdentifiers(Interpreter& in, FunctionRecord& f, bool inStructBody) {
         const std::uint8_t t = in.ctx.Token;
         if (t == T_DOT || t == T_ARROW) {
             NextToken(in);
-            if (IsName(in.ctx.Token)) NextToken(in);
-            else if (in.ctx.Token == T_EOF) RaiseError(kNotAMember);
+            if (IsName(in.ctx.Token))
+                NextToken(in);
+            else if (in.ctx.Token == T_EOF)
+                RaiseError(kNotAMember);
         } else if (t == T_STRUCT || t == T_UNION) {
             NextToken(in);
             if (in.ctx.Token == T_IDENTIFIER) {
@@ -333,7 +339,9 @@ std::int16_t FrameSize(const FunctionRecord& f) {
     return static_cast<std::int16_t>(size);
 }
 
-void ResetFunction(Interpreter& in) { in.ctx.Linkfunction = nullptr; }
+void ResetFunction(Interpreter& in) {
+    in.ctx.Linkfunction = nullptr;
+}
 
 // One file-level declaration that declares or defines functions.
 void LinkFunction(Interpreter& in, const Head& head) {

@@ -39,9 +39,9 @@ bool Interrupted(const Interpreter& in) {
 }
 
 bool SameReadingState(const TokenPosition& a, const TokenPosition& b) {
-    return a.progptr == b.progptr && a.token == b.token && a.value.bytes == b.value.bytes &&
-           a.curfile == b.curfile && a.curline == b.curline && a.curvar == b.curvar &&
-           a.curfunction == b.curfunction && a.tagExpected == b.tagExpected;
+    return a.progptr == b.progptr && a.token == b.token && a.value.bytes == b.value.bytes && a.curfile == b.curfile &&
+           a.curline == b.curline && a.curvar == b.curvar && a.curfunction == b.curfunction &&
+           a.tagExpected == b.tagExpected;
 }
 
 // SkipStatement through the run's memo: a skip already made from the same reading state
@@ -54,7 +54,8 @@ void SkipRemembered(Interpreter& in, Execution& ex) {
         ex.skips.Slot(in.ctx.Progptr, stream, [&] { return static_cast<std::size_t>(in.areas.programBytes); });
     const TokenPosition start = SavePosition(in);
     if (slot != nullptr) {
-        if (const SkippedTokens* known = ex.skips.Find(slot); known != nullptr && SameReadingState(known->start, start)) {
+        if (const SkippedTokens* known = ex.skips.Find(slot);
+            known != nullptr && SameReadingState(known->start, start)) {
             RestorePosition(in, known->end);
             if (known->setsSavedProgptr) in.ctx.SavedProgptr = known->savedProgptr;
             return;
@@ -134,7 +135,9 @@ private:
 
 // Temporaries (struct results) of one statement or loop iteration are given back before
 // the next.
-void ReleaseTemporaries(Interpreter& in, ProgramPointer mark) { in.ctx.NextData = mark; }
+void ReleaseTemporaries(Interpreter& in, ProgramPointer mark) {
+    in.ctx.NextData = mark;
+}
 
 // Passes over a case or default label up to and including its ":".
 void PassLabel(Interpreter& in) {
@@ -489,7 +492,9 @@ void For(Interpreter& in, Execution& ex) {
     SkipRemembered(in, ex);
 }
 
-bool IsCaseLabel(std::uint8_t t) { return t == T_CASE || t == T_DEFAULT; }
+bool IsCaseLabel(std::uint8_t t) {
+    return t == T_CASE || t == T_DEFAULT;
+}
 
 // Statements of a switch from a chosen label on, falling through later labels: those of a
 // braced body up to its "}", or the one statement of a body without braces. A braced body
@@ -743,7 +748,9 @@ void SkipSpecifiers(Interpreter& in) {
     }
 }
 
-bool EndsDeclarator(std::uint8_t t) { return t == T_COMMA || t == T_SEMICOLON || t == T_EOF; }
+bool EndsDeclarator(std::uint8_t t) {
+    return t == T_COMMA || t == T_SEMICOLON || t == T_EOF;
+}
 
 // Passes over bracketed runs and other tokens up to "=", "," or ";".
 void SkipDeclaratorRest(Interpreter& in) {
@@ -821,8 +828,8 @@ void ReadAndRemember(Interpreter& in, Execution& ex) {
         return;
     const std::uint16_t token = static_cast<std::uint16_t>(OffsetOf(ctx.Progptr) - length);
     if (token < OffsetOf(from)) return;
-    *read = TokenRead{ctx.Progptr, code == T_VARIABLE ? ctx.Curvar : nullptr, ctx.Curfile, ctx.Curline, code,
-                      PassesLineMarker(in, from, token), true};
+    *read = TokenRead{ctx.Progptr, code == T_VARIABLE ? ctx.Curvar : nullptr, ctx.Curfile, ctx.Curline,
+                      code,        PassesLineMarker(in, from, token),         true};
 }
 
 void StatementHook(Interpreter& in) {
@@ -961,9 +968,7 @@ void SkipStatement(Interpreter& in) {
                 SkipStatement(in);
             }
             return;
-        case T_LBRACE:
-            SkipPair(in, T_LBRACE, T_RBRACE);
-            return;
+        case T_LBRACE: SkipPair(in, T_LBRACE, T_RBRACE); return;
         default:
             for (;;) {
                 const std::uint8_t t = in.ctx.Token;

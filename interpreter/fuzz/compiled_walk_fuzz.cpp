@@ -21,7 +21,7 @@ using namespace veskor::interp;
 struct Outcome {
     std::int16_t result = 0;
     std::int16_t error = 0;
-    std::string where;    // file and line of an error
+    std::string where;  // file and line of an error
     std::string message;
     std::string output;
 };

@@ -48,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (in.ctx.Token != T_EOF) {
             Expression(in);
             in.ctx.Stackptr = 0;
-            if (in.ctx.Token == T_SEMICOLON) NextToken(in);
-            else break;
+            if (in.ctx.Token == T_SEMICOLON)
+                NextToken(in);
+            else
+                break;
         }
     } catch (const InterpreterError&) {
     }

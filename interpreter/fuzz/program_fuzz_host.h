@@ -34,9 +34,9 @@ private:
 
 inline bool Harmless(std::string_view text) {
     static constexpr std::string_view kOutside[] = {
-        "system", "remove", "rename", "fopen", "tmpfile", "tmpnam", "gets", "getch", "getchar", "scanf",
-        "fgetc", "fgets", "fread", "fwrite", "fputc", "fputs", "fprintf", "fflush", "fseek", "ftell",
-        "rewind", "ungetc", "fclose", "findfirst", "findnext", "cprintf", "putch", "clrscr", "cursor", "##"};
+        "system", "remove", "rename", "fopen",     "tmpfile",  "tmpnam",  "gets",    "getch",  "getchar", "scanf",
+        "fgetc",  "fgets",  "fread",  "fwrite",    "fputc",    "fputs",   "fprintf", "fflush", "fseek",   "ftell",
+        "rewind", "ungetc", "fclose", "findfirst", "findnext", "cprintf", "putch",   "clrscr", "cursor",  "##"};
     for (std::string_view name : kOutside)
         if (text.find(name) != std::string_view::npos) return false;
     return true;

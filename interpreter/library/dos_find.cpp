@@ -45,8 +45,10 @@ std::vector<FindEntry> FindEntries(std::string_view path, std::uint8_t attribute
         entry.name = name;
         const bool isDirectory = S_ISDIR(st.st_mode);
         const bool hidden = name[0] == '.' && name != "." && name != "..";
-        if (isDirectory) entry.attributes |= kAttrDirectory;
-        else entry.attributes |= kAttrArchive;
+        if (isDirectory)
+            entry.attributes |= kAttrDirectory;
+        else
+            entry.attributes |= kAttrArchive;
         if (hidden) entry.attributes |= kAttrHidden;
         if (::access((directory + name).c_str(), W_OK) != 0) entry.attributes |= kAttrReadOnly;
         if (isDirectory && !(attributes & kAttrDirectory)) continue;
@@ -86,6 +88,8 @@ const FindEntry* FindSearches::Next(std::uint16_t id) {
     return &it->current;
 }
 
-void FindSearches::Clear() { open_.clear(); }
+void FindSearches::Clear() {
+    open_.clear();
+}
 
 }  // namespace veskor::interp

@@ -24,7 +24,8 @@ FileHandle FileRegistry::Unregister(ProgramPointer value) {
         if (files_[i].value != value) continue;
         FileHandle stream = std::move(files_[i].stream);
         std::move(files_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                  files_.begin() + static_cast<std::ptrdiff_t>(count_), files_.begin() + static_cast<std::ptrdiff_t>(i));
+                  files_.begin() + static_cast<std::ptrdiff_t>(count_),
+                  files_.begin() + static_cast<std::ptrdiff_t>(i));
         files_[--count_] = Entry{};
         return stream;
     }
@@ -55,8 +56,7 @@ void BlockRegistry::Unregister(std::uint16_t selector) {
 
 void BlockRegistry::FreeAll(Memory& memory) {
     for (std::size_t i = 0; i < count_; ++i)
-        if (memory.IsLive(blocks_[i]) && memory.KindOf(blocks_[i]) == RegionKind::HeapBlock)
-            memory.Release(blocks_[i]);
+        if (memory.IsLive(blocks_[i]) && memory.KindOf(blocks_[i]) == RegionKind::HeapBlock) memory.Release(blocks_[i]);
     count_ = 0;
 }
 

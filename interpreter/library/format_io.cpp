@@ -37,8 +37,8 @@ std::int16_t ArgumentReader::ReadInt() {
 
 std::int32_t ArgumentReader::ReadLong() {
     auto b = Take(4);
-    const std::uint32_t v = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                            std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+    const std::uint32_t v =
+        std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
     return static_cast<std::int32_t>(v);
 }
 

@@ -117,7 +117,9 @@ static_assert(SortedWithEveryCodeOnce());
 
 }  // namespace
 
-std::span<const LibraryFunction> LibraryFunctions() { return kFunctions; }
+std::span<const LibraryFunction> LibraryFunctions() {
+    return kFunctions;
+}
 
 std::int16_t FindLibraryFunction(std::string_view name) {
     const auto row = std::lower_bound(kFunctions.begin(), kFunctions.end(), name,

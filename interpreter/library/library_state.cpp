@@ -125,6 +125,8 @@ void FreeBlock(Interpreter& in, ProgramPointer block) {
     lib.blocks.Unregister(selector);
 }
 
-void FreeAllBlocks(Interpreter& in) { Library(in).blocks.FreeAll(in.memory); }
+void FreeAllBlocks(Interpreter& in) {
+    Library(in).blocks.FreeAll(in.memory);
+}
 
 }  // namespace veskor::interp

@@ -71,10 +71,14 @@ void AppendPadded(std::string& out, const Spec& s, std::string_view text) {
 void AppendUnknown(std::string& out, const Spec& s) {
     out += '%';
     if (s.alt) out += '#';
-    if (s.sign) out += '+';
-    else if (s.space) out += ' ';
-    if (s.left) out += '-';
-    else if (s.zero) out += '0';
+    if (s.sign)
+        out += '+';
+    else if (s.space)
+        out += ' ';
+    if (s.left)
+        out += '-';
+    else if (s.zero)
+        out += '0';
     if (s.width != 0) out += std::to_string(s.width);
     if (s.precision >= 0) out += '.' + std::to_string(s.precision);
     out += s.conversion;
@@ -82,8 +86,7 @@ void AppendUnknown(std::string& out, const Spec& s) {
 
 std::string HexPointer(ProgramPointer p) {
     char text[10];
-    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(p >> 16),
-                  static_cast<unsigned>(p & 0xFFFFu));
+    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(p >> 16), static_cast<unsigned>(p & 0xFFFFu));
     return text;
 }
 
@@ -101,12 +104,18 @@ int ReadNumber(std::string_view format, std::size_t& i) {
 bool ParseSpec(std::string_view format, std::size_t& i, ArgumentReader& args, Spec& s) {
     for (; i < format.size(); ++i) {
         const char c = format[i];
-        if (c == '-') s.left = true;
-        else if (c == '+') s.sign = true;
-        else if (c == ' ') s.space = true;
-        else if (c == '#') s.alt = true;
-        else if (c == '0') s.zero = true;
-        else break;
+        if (c == '-')
+            s.left = true;
+        else if (c == '+')
+            s.sign = true;
+        else if (c == ' ')
+            s.space = true;
+        else if (c == '#')
+            s.alt = true;
+        else if (c == '0')
+            s.zero = true;
+        else
+            break;
     }
     if (i < format.size() && format[i] == '*') {
         ++i;
@@ -131,10 +140,14 @@ bool ParseSpec(std::string_view format, std::size_t& i, ArgumentReader& args, Sp
     }
     for (; i < format.size(); ++i) {
         const char c = format[i];
-        if (c == 'l') s.length = 'l';
-        else if (c == 'h') { if (s.length != 'l') s.length = 'h'; }
-        else if (c == 'L') { if (s.length == 0) s.length = 'L'; }
-        else break;
+        if (c == 'l')
+            s.length = 'l';
+        else if (c == 'h') {
+            if (s.length != 'l') s.length = 'h';
+        } else if (c == 'L') {
+            if (s.length == 0) s.length = 'L';
+        } else
+            break;
     }
     if (i >= format.size()) return false;
     s.conversion = format[i++];
@@ -144,7 +157,8 @@ bool ParseSpec(std::string_view format, std::size_t& i, ArgumentReader& args, Sp
 // Formats one floating conversion; false when its text would be too long.
 bool AppendFloating(std::string& out, Spec s, double value) {
     const bool general = s.conversion == 'g' || s.conversion == 'G';
-    if (!std::isfinite(value)) s.precision = -1;
+    if (!std::isfinite(value))
+        s.precision = -1;
     else if (general && !s.alt && s.precision > kGeneralPrecisionCeiling)
         s.precision = kGeneralPrecisionCeiling;
     if (s.precision > static_cast<int>(kMaxFormattedLength)) return false;
@@ -155,14 +169,12 @@ bool AppendFloating(std::string& out, Spec s, double value) {
 void StoreCount(ProgramMemory& memory, ProgramPointer p, std::size_t count, bool isLong) {
     const std::uint32_t v = static_cast<std::uint32_t>(count);
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                   static_cast<std::uint8_t>(v >> 16),
-                                   static_cast<std::uint8_t>(v >> 24)};
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
     memory.Write(p, std::span<const std::uint8_t>(bytes, isLong ? 4 : 2));
 }
 
 // Formats one directive into out; false when the call fails.
-bool AppendConversion(std::string& out, const Spec& s, ArgumentReader& args,
-                      ProgramMemory& memory) {
+bool AppendConversion(std::string& out, const Spec& s, ArgumentReader& args, ProgramMemory& memory) {
     const bool isLong = s.length == 'l';
     switch (s.conversion) {
         case 'd':
@@ -177,8 +189,7 @@ bool AppendConversion(std::string& out, const Spec& s, ArgumentReader& args,
         case 'x':
         case 'X': {
             const unsigned long long v =
-                isLong ? static_cast<std::uint32_t>(args.ReadLong())
-                       : static_cast<std::uint16_t>(args.ReadInt());
+                isLong ? static_cast<std::uint32_t>(args.ReadLong()) : static_cast<std::uint16_t>(args.ReadInt());
             if (s.precision > static_cast<int>(kMaxFormattedLength)) return false;
             AppendHost(out, HostSpec(s, std::string("ll") + s.conversion, true), v);
             return true;
@@ -196,29 +207,19 @@ bool AppendConversion(std::string& out, const Spec& s, ArgumentReader& args,
                 AppendPadded(out, s, whole ? "(null)" : "");
                 return true;
             }
-            const std::size_t limit = s.precision < 0 ? std::string::npos
-                                                      : static_cast<std::size_t>(s.precision);
+            const std::size_t limit = s.precision < 0 ? std::string::npos : static_cast<std::size_t>(s.precision);
             AppendPadded(out, s, memory.ReadString(p, limit));
             return true;
         }
-        case 'p':
-            AppendPadded(out, s, HexPointer(args.ReadPointer()));
-            return true;
+        case 'p': AppendPadded(out, s, HexPointer(args.ReadPointer())); return true;
         case 'e':
         case 'E':
         case 'f':
         case 'g':
-        case 'G':
-            return AppendFloating(out, s, args.ReadDouble());
-        case 'n':
-            StoreCount(memory, args.ReadPointer(), out.size(), isLong);
-            return true;
-        case '%':
-            out += '%';
-            return true;
-        default:
-            AppendUnknown(out, s);
-            return true;
+        case 'G': return AppendFloating(out, s, args.ReadDouble());
+        case 'n': StoreCount(memory, args.ReadPointer(), out.size(), isLong); return true;
+        case '%': out += '%'; return true;
+        default: AppendUnknown(out, s); return true;
     }
 }
 

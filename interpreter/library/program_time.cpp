@@ -7,7 +7,7 @@ namespace veskor::interp {
 namespace {
 
 int* Field(std::tm& t, int i) {
-    int* fields[] = {&t.tm_sec, &t.tm_min, &t.tm_hour, &t.tm_mday, &t.tm_mon,
+    int* fields[] = {&t.tm_sec,  &t.tm_min,  &t.tm_hour, &t.tm_mday, &t.tm_mon,
                      &t.tm_year, &t.tm_wday, &t.tm_yday, &t.tm_isdst};
     return fields[i];
 }
@@ -50,8 +50,8 @@ std::string FormatAscTime(const std::tm& t) {
     const char* day = t.tm_wday >= 0 && t.tm_wday < 7 ? kDays[t.tm_wday] : "???";
     const char* month = t.tm_mon >= 0 && t.tm_mon < 12 ? kMonths[t.tm_mon] : "???";
     char text[80];
-    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", day, month, t.tm_mday, t.tm_hour,
-                  t.tm_min, t.tm_sec, 1900 + t.tm_year);
+    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", day, month, t.tm_mday, t.tm_hour, t.tm_min,
+                  t.tm_sec, 1900 + t.tm_year);
     return text;
 }
 

@@ -45,8 +45,10 @@ std::string ConvertScanFormat(std::string_view format) {
         }
         while (at(i) == '*' || at(i) == 'L' || (at(i) >= '0' && at(i) <= '9')) out.Put(format[i++]);
         if (IsFloatConversion(at(i)) && format[i - 1] != 'l') {
-            if (format[i - 1] == 'L') out.Last() = 'l';
-            else out.Put('l');
+            if (format[i - 1] == 'L')
+                out.Last() = 'l';
+            else
+                out.Put('l');
         }
     }
     out.Terminate();

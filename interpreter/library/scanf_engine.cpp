@@ -27,7 +27,9 @@ constexpr std::size_t kNoWidth = std::numeric_limits<std::size_t>::max();
 // Text conversions are stored in pieces, so that a long input never piles up in the host.
 constexpr std::size_t kStoreChunk = 256;
 
-bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The source with a count of the characters taken from it, for %n and widths.
 class Input {
@@ -47,7 +49,8 @@ public:
     // Skips white space; false when the input ended.
     bool SkipSpace() {
         int c;
-        while (IsSpace(c = Get())) {}
+        while (IsSpace(c = Get())) {
+        }
         Unget(c);
         return c != EOF;
     }
@@ -93,8 +96,10 @@ bool ScanIntegerText(NumberText& t, int& base) {
     int digits = 0;
     if ((base == 16 || base == 0) && t.TakeIf("0")) {
         ++digits;
-        if (t.TakeIf("xX")) base = 16;
-        else if (base == 0) base = 8;
+        if (t.TakeIf("xX"))
+            base = 16;
+        else if (base == 0)
+            base = 8;
     }
     if (base == 0) base = 10;
     while (IsDigitOf(t.Peek(), base)) {
@@ -241,7 +246,8 @@ std::int16_t Scanner::Run() {
         Outcome outcome = Outcome::Ok;
         if (f != '%') {
             const int c = in_.Get();
-            if (c == EOF) outcome = Outcome::InputFailure;
+            if (c == EOF)
+                outcome = Outcome::InputFailure;
             else if (c != static_cast<unsigned char>(f)) {
                 in_.Unget(c);
                 outcome = Outcome::Stop;
@@ -271,8 +277,7 @@ bool Scanner::ParseDirective(Directive& d) {
         ++pos_;
     }
     if (width > 0) d.width = width;  // a width of 0 is no width
-    while (pos_ < format_.size() &&
-           (format_[pos_] == 'h' || format_[pos_] == 'l' || format_[pos_] == 'L')) {
+    while (pos_ < format_.size() && (format_[pos_] == 'h' || format_[pos_] == 'l' || format_[pos_] == 'L')) {
         if (format_[pos_] == 'l' || d.length == 0) d.length = format_[pos_];
         ++pos_;
     }
@@ -291,13 +296,10 @@ Scanner::Outcome Scanner::Convert(const Directive& d) {
             return Outcome::Stop;
         }
         case 'n':
-            if (!d.suppress)
-                StoreInteger(memory_, args_.ReadPointer(), in_.Count(), d.length == 'l' ? 4 : 2);
+            if (!d.suppress) StoreInteger(memory_, args_.ReadPointer(), in_.Count(), d.length == 'l' ? 4 : 2);
             return Outcome::Ok;
-        case 'c':
-            return ConvertChars(d);
-        case 's':
-            return ConvertText(d, nullptr);
+        case 'c': return ConvertChars(d);
+        case 's': return ConvertText(d, nullptr);
         case '[': {
             std::array<bool, 256> set{};
             if (!ParseScanSet(format_, pos_, set)) return Outcome::Stop;
@@ -308,23 +310,22 @@ Scanner::Outcome Scanner::Convert(const Directive& d) {
         case 'u':
         case 'o':
         case 'x':
-        case 'X':
-            return ConvertInteger(d);
+        case 'X': return ConvertInteger(d);
         case 'e':
         case 'E':
         case 'f':
         case 'g':
-        case 'G':
-            return ConvertFloat(d);
-        default:
-            return Outcome::Stop;
+        case 'G': return ConvertFloat(d);
+        default: return Outcome::Stop;
     }
 }
 
 Scanner::Outcome Scanner::ConvertInteger(const Directive& d) {
     if (!in_.SkipSpace()) return Outcome::InputFailure;
-    int base = d.conversion == 'i' ? 0 : d.conversion == 'o' ? 8
-             : (d.conversion == 'x' || d.conversion == 'X') ? 16 : 10;
+    int base = d.conversion == 'i'                            ? 0
+               : d.conversion == 'o'                          ? 8
+               : (d.conversion == 'x' || d.conversion == 'X') ? 16
+                                                              : 10;
     NumberText text(in_, d.width);
     if (!ScanIntegerText(text, base)) return Outcome::Stop;
     if (d.suppress) return Outcome::Ok;
@@ -394,8 +395,7 @@ Scanner::Outcome Scanner::ConvertChars(const Directive& d) {
 
 }  // namespace
 
-std::int16_t ScanFormatted(std::string_view format, CharSource& in, ArgumentReader& args,
-                           ProgramMemory& memory) {
+std::int16_t ScanFormatted(std::string_view format, CharSource& in, ArgumentReader& args, ProgramMemory& memory) {
     return Scanner(format, in, args, memory).Run();
 }
 

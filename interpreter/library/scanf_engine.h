@@ -54,7 +54,6 @@ private:
 // stores an 8-byte double, %n the count of characters read so far. Returns the number of
 // values stored, or -1 (EOF) when input ends before anything was stored. Raises 44 when
 // the frame has no pointer for a conversion; errors of `memory` pass through.
-std::int16_t ScanFormatted(std::string_view format, CharSource& in, ArgumentReader& args,
-                           ProgramMemory& memory);
+std::int16_t ScanFormatted(std::string_view format, CharSource& in, ArgumentReader& args, ProgramMemory& memory);
 
 }  // namespace veskor::interp

@@ -70,7 +70,9 @@ void BrokenDown(Interpreter& in, bool local) {
 namespace calls {
 
 // The status stays on top as the run's exit value.
-void Exit(Interpreter&) { throw ProgramExit{}; }
+void Exit(Interpreter&) {
+    throw ProgramExit{};
+}
 
 void System(Interpreter& in) {
     const ProgramPointer p = PopPointer(in);
@@ -150,8 +152,12 @@ void Asctime(Interpreter& in) {
     PushPointer(in, p, kChar);
 }
 
-void Gmtime(Interpreter& in) { BrokenDown(in, false); }
-void Localtime(Interpreter& in) { BrokenDown(in, true); }
+void Gmtime(Interpreter& in) {
+    BrokenDown(in, false);
+}
+void Localtime(Interpreter& in) {
+    BrokenDown(in, true);
+}
 
 void Mktime(Interpreter& in) {
     const ProgramPointer p = PopPointer(in);

@@ -37,7 +37,9 @@ private:
     StreamMapping m_;
 };
 
-std::int16_t Clamp16(long v) { return static_cast<std::int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
+std::int16_t Clamp16(long v) {
+    return static_cast<std::int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+}
 
 // Reads a line of at most limit characters (the newline included when it comes); false
 // at the end of input with nothing read.

@@ -14,7 +14,9 @@
 namespace veskor::interp {
 namespace {
 
-std::uint16_t PopUnsigned(Interpreter& in) { return static_cast<std::uint16_t>(PopInt(in)); }
+std::uint16_t PopUnsigned(Interpreter& in) {
+    return static_cast<std::uint16_t>(PopInt(in));
+}
 
 // Difference of the first bytes that differ, as unsigned chars; 0 when equal.
 std::int16_t Compare(const std::string& a, const std::string& b) {
@@ -43,7 +45,9 @@ std::int32_t ParseLong(const std::string& s) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-double ParseDouble(const std::string& s) { return ::strtod_l(s.c_str(), nullptr, ClassicLocale()); }
+double ParseDouble(const std::string& s) {
+    return ::strtod_l(s.c_str(), nullptr, ClassicLocale());
+}
 
 // strcat, and strncat with at most n characters of s.
 void Concatenate(Interpreter& in, std::size_t n) {
@@ -56,7 +60,9 @@ void Concatenate(Interpreter& in, std::size_t n) {
     PushPointer(in, d.pointer, kChar);
 }
 
-void PushMath(Interpreter& in, double (*f)(double)) { PushDouble(in, f(PopDouble(in))); }
+void PushMath(Interpreter& in, double (*f)(double)) {
+    PushDouble(in, f(PopDouble(in)));
+}
 
 }  // namespace
 
@@ -97,8 +103,12 @@ void Strlen(Interpreter& in) {
     PushInt(in, static_cast<std::int16_t>(in.memory.ReadString(PopPointer(in)).size()));
 }
 
-void Strcat(Interpreter& in) { Concatenate(in, kMaxRegionSize); }
-void Strncat(Interpreter& in) { Concatenate(in, PopUnsigned(in)); }
+void Strcat(Interpreter& in) {
+    Concatenate(in, kMaxRegionSize);
+}
+void Strncat(Interpreter& in) {
+    Concatenate(in, PopUnsigned(in));
+}
 
 void Malloc(Interpreter& in) {
     const std::uint16_t size = PopUnsigned(in);
@@ -116,15 +126,20 @@ void Malloc(Interpreter& in) {
     PushPointer(in, block, kVoid);
 }
 
-
 void Free(Interpreter& in) {
     FreeBlock(in, PopPointer(in));
     PushInt(in, 0);
 }
 
-void Atof(Interpreter& in) { PushDouble(in, ParseDouble(in.memory.ReadString(PopPointer(in)))); }
-void Atoi(Interpreter& in) { PushInt(in, static_cast<std::int16_t>(ParseLong(in.memory.ReadString(PopPointer(in))))); }
-void Atol(Interpreter& in) { PushLong(in, ParseLong(in.memory.ReadString(PopPointer(in)))); }
+void Atof(Interpreter& in) {
+    PushDouble(in, ParseDouble(in.memory.ReadString(PopPointer(in))));
+}
+void Atoi(Interpreter& in) {
+    PushInt(in, static_cast<std::int16_t>(ParseLong(in.memory.ReadString(PopPointer(in)))));
+}
+void Atol(Interpreter& in) {
+    PushLong(in, ParseLong(in.memory.ReadString(PopPointer(in))));
+}
 
 // In 16 bits: abs(-32768) stays -32768.
 void Abs(Interpreter& in) {
@@ -132,22 +147,54 @@ void Abs(Interpreter& in) {
     PushInt(in, static_cast<std::int16_t>(i < 0 ? -i : i));
 }
 
-void Acos(Interpreter& in) { PushMath(in, [](double x) { return std::acos(x); }); }
-void Asin(Interpreter& in) { PushMath(in, [](double x) { return std::asin(x); }); }
-void Atan(Interpreter& in) { PushMath(in, [](double x) { return std::atan(x); }); }
-void Ceil(Interpreter& in) { PushMath(in, [](double x) { return std::ceil(x); }); }
-void Cos(Interpreter& in) { PushMath(in, [](double x) { return std::cos(x); }); }
-void Cosh(Interpreter& in) { PushMath(in, [](double x) { return std::cosh(x); }); }
-void Exp(Interpreter& in) { PushMath(in, [](double x) { return std::exp(x); }); }
-void Fabs(Interpreter& in) { PushMath(in, [](double x) { return std::fabs(x); }); }
-void Floor(Interpreter& in) { PushMath(in, [](double x) { return std::floor(x); }); }
-void Sin(Interpreter& in) { PushMath(in, [](double x) { return std::sin(x); }); }
-void Sinh(Interpreter& in) { PushMath(in, [](double x) { return std::sinh(x); }); }
-void Sqrt(Interpreter& in) { PushMath(in, [](double x) { return std::sqrt(x); }); }
-void Tan(Interpreter& in) { PushMath(in, [](double x) { return std::tan(x); }); }
-void Tanh(Interpreter& in) { PushMath(in, [](double x) { return std::tanh(x); }); }
-void Log(Interpreter& in) { PushMath(in, [](double x) { return std::log(x); }); }
-void Log10(Interpreter& in) { PushMath(in, [](double x) { return std::log10(x); }); }
+void Acos(Interpreter& in) {
+    PushMath(in, [](double x) { return std::acos(x); });
+}
+void Asin(Interpreter& in) {
+    PushMath(in, [](double x) { return std::asin(x); });
+}
+void Atan(Interpreter& in) {
+    PushMath(in, [](double x) { return std::atan(x); });
+}
+void Ceil(Interpreter& in) {
+    PushMath(in, [](double x) { return std::ceil(x); });
+}
+void Cos(Interpreter& in) {
+    PushMath(in, [](double x) { return std::cos(x); });
+}
+void Cosh(Interpreter& in) {
+    PushMath(in, [](double x) { return std::cosh(x); });
+}
+void Exp(Interpreter& in) {
+    PushMath(in, [](double x) { return std::exp(x); });
+}
+void Fabs(Interpreter& in) {
+    PushMath(in, [](double x) { return std::fabs(x); });
+}
+void Floor(Interpreter& in) {
+    PushMath(in, [](double x) { return std::floor(x); });
+}
+void Sin(Interpreter& in) {
+    PushMath(in, [](double x) { return std::sin(x); });
+}
+void Sinh(Interpreter& in) {
+    PushMath(in, [](double x) { return std::sinh(x); });
+}
+void Sqrt(Interpreter& in) {
+    PushMath(in, [](double x) { return std::sqrt(x); });
+}
+void Tan(Interpreter& in) {
+    PushMath(in, [](double x) { return std::tan(x); });
+}
+void Tanh(Interpreter& in) {
+    PushMath(in, [](double x) { return std::tanh(x); });
+}
+void Log(Interpreter& in) {
+    PushMath(in, [](double x) { return std::log(x); });
+}
+void Log10(Interpreter& in) {
+    PushMath(in, [](double x) { return std::log10(x); });
+}
 
 void Pow(Interpreter& in) {
     const double y = PopDouble(in);

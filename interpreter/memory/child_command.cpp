@@ -5,6 +5,8 @@
 
 namespace veskor::interp {
 
-int RunChildCommand(const std::string& command) { return platform::RunShellCommand(command).status; }
+int RunChildCommand(const std::string& command) {
+    return platform::RunShellCommand(command).status;
+}
 
 }  // namespace veskor::interp

@@ -7,10 +7,11 @@
 
 namespace veskor::interp {
 
-Interpreter::Interpreter(WorkbenchHost& h, EngineHooks hk, MemoryLimits l)
-    : host(h), hooks(std::move(hk)), limits(l) {}
+Interpreter::Interpreter(WorkbenchHost& h, EngineHooks hk, MemoryLimits l) : host(h), hooks(std::move(hk)), limits(l) {}
 
-Interpreter::~Interpreter() { ReleaseAreas(); }
+Interpreter::~Interpreter() {
+    ReleaseAreas();
+}
 
 void Interpreter::ChargeAllocation() {
     if (failAfter_ == 0) return;

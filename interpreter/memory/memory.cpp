@@ -9,9 +9,13 @@
 
 namespace veskor::interp {
 
-void Memory::InvalidAccess() { RaiseError(kInvalidMemoryAccess); }
+void Memory::InvalidAccess() {
+    RaiseError(kInvalidMemoryAccess);
+}
 
-Memory::Memory() : regions_(1) { spare_.reserve(kSpareBuffers); }
+Memory::Memory() : regions_(1) {
+    spare_.reserve(kSpareBuffers);
+}
 
 bool Memory::TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size) {
     if (size == 0) return false;

@@ -49,8 +49,8 @@ void CopyConverted(std::span<std::uint8_t> dst, std::span<const std::uint8_t> sr
     const bool numericSource = s == 1 || s == 2 || s == 4 || s == 8;
     if (d == 1 || d == 2 || d == 4) {
         if (!numericSource) return;
-        const std::uint32_t v = s == 8 ? TruncateToLong(GetDouble(src.data()))
-                                       : static_cast<std::uint32_t>(IntegerFrom(src, isUnsigned));
+        const std::uint32_t v =
+            s == 8 ? TruncateToLong(GetDouble(src.data())) : static_cast<std::uint32_t>(IntegerFrom(src, isUnsigned));
         std::uint8_t b[4];
         PutU32(b, v);
         if (d == 4)
@@ -233,8 +233,8 @@ namespace {
 // An integer value stored into a char, int or long object, the commonest assignment: the
 // low bytes of the value extended by its signedness, as CopyConverted gives them.
 bool AssignPlainInteger(Interpreter& in, StackItem& lvalue, const StackItem& right) {
-    if (in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress || lvalue.ConstBits != 0 ||
-        right.IsAddress || !IsPlainInteger(lvalue) || !IsPlainInteger(right))
+    if (in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress || lvalue.ConstBits != 0 || right.IsAddress ||
+        !IsPlainInteger(lvalue) || !IsPlainInteger(right))
         return false;
     std::int64_t value = 0;
     PlainIntegerValue(in, right, value);  // a plain integer value: it always reads

@@ -107,8 +107,8 @@ std::int16_t SlotOffset(const VariableList& list, const Variable* target) {
 
 }  // namespace
 
-Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* list, bool allocate,
-                          bool isParameter, std::int16_t level, bool wantMembers) {
+Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* list, bool allocate, bool isParameter,
+                          std::int16_t level, bool wantMembers) {
     if (tmpl == nullptr) VESKOR_ASSERT_FAILED("pvar != NULL", "symbol");
     if (list == nullptr) VESKOR_ASSERT_FAILED("pvartab != NULL", "symbol");
     Variable* v = AllocateVariable(in);
@@ -136,7 +136,8 @@ Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* l
             RaiseError(kAlreadyDeclared);
         }
     }
-    if (allocate) v->Offset = static_cast<std::int16_t>(AllocateData(in, static_cast<std::uint16_t>(v->TotalSize), true));
+    if (allocate)
+        v->Offset = static_cast<std::int16_t>(AllocateData(in, static_cast<std::uint16_t>(v->TotalSize), true));
     AppendToList(*list, v);
     if (!(v->Flags & (kLabelFlag | kTypedefFlag))) {
         v->Scope = isParameter ? kParameterScope : (list == &in.globals ? kFileScope : kLocalScope);
@@ -169,7 +170,9 @@ std::int16_t DimensionCount(const Variable& v) {
     return n;
 }
 
-bool IsArrayOfPointers(const Variable& v) { return v.Dims[0] != 0 && DimensionCount(v) < v.PtrLevel; }
+bool IsArrayOfPointers(const Variable& v) {
+    return v.Dims[0] != 0 && DimensionCount(v) < v.PtrLevel;
+}
 
 namespace {
 
@@ -181,7 +184,9 @@ std::int16_t CheckedSize(std::int64_t bytes) {
 
 }  // namespace
 
-bool IsObjectMember(const Variable& m) { return !(m.Flags & (kTagFlag | kTypedefFlag)) && m.Type != kEnumConstant; }
+bool IsObjectMember(const Variable& m) {
+    return !(m.Flags & (kTagFlag | kTypedefFlag)) && m.Type != kEnumConstant;
+}
 
 std::int16_t ObjectSize(const Variable& v) {
     std::int64_t n = 1;

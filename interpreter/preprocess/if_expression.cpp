@@ -15,7 +15,9 @@ using pp::IsWordChar;
 
 constexpr int kEnd = -1;
 
-std::int16_t Wrap(std::int32_t v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
+std::int16_t Wrap(std::int32_t v) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+}
 
 bool IsHexDigit(char c) {
     return IsDigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -304,8 +306,7 @@ private:
 
     std::int16_t NumberConstant() {
         const std::size_t start = pos_;
-        while (Peek() != kEnd && (IsWordChar(static_cast<unsigned char>(Peek())) || Peek() == '.'))
-            ++pos_;
+        while (Peek() != kEnd && (IsWordChar(static_cast<unsigned char>(Peek())) || Peek() == '.')) ++pos_;
         const std::string_view s = std::string_view(text_).substr(start, pos_ - start);
         if (s.size() > kMaxIfConstant) RaiseError(kIfError);
         const bool hex = s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');

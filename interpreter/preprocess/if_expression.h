@@ -9,9 +9,9 @@
 
 namespace veskor::interp {
 
-inline constexpr int kMaxIfNesting = 256;           // parentheses and unary operators; 70 beyond
-inline constexpr std::size_t kMaxIfConstant = 79;   // characters of one constant; 70 beyond
-inline constexpr std::size_t kMaxIfText = 65536;    // the expression after expansion; 34 beyond
+inline constexpr int kMaxIfNesting = 256;          // parentheses and unary operators; 70 beyond
+inline constexpr std::size_t kMaxIfConstant = 79;  // characters of one constant; 70 beyond
+inline constexpr std::size_t kMaxIfText = 65536;   // the expression after expansion; 34 beyond
 
 // What the evaluator needs of the macros.
 class IfMacroHost {

@@ -93,8 +93,7 @@ std::string EncodeBody(std::string_view body, const std::vector<std::string>& pa
             prevWord = false;
         } else if (IsBlank(c)) {
             while (i < body.size() && IsBlank(static_cast<unsigned char>(body[i]))) ++i;
-            if (prevWord && i < body.size() && IsWordChar(static_cast<unsigned char>(body[i])))
-                out += ' ';
+            if (prevWord && i < body.size() && IsWordChar(static_cast<unsigned char>(body[i]))) out += ' ';
         } else if (IsWordChar(c)) {
             const std::size_t start = i;
             while (i < body.size() && IsWordChar(static_cast<unsigned char>(body[i]))) ++i;
@@ -130,8 +129,7 @@ void CheckHashes(std::string_view body, std::size_t paramCount) {
         } else if (c == '#') {
             if (i + 1 < body.size() && body[i + 1] == '#') {
                 i += 2;
-            } else if (i + 1 < body.size() &&
-                       IsParamByte(static_cast<unsigned char>(body[i + 1]), paramCount)) {
+            } else if (i + 1 < body.size() && IsParamByte(static_cast<unsigned char>(body[i + 1]), paramCount)) {
                 i += 2;
             } else {
                 RaiseError(kMisplacedHash);
@@ -196,8 +194,7 @@ public:
                 f.pos = end;
             } else if (IsWordChar(c)) {
                 const std::size_t start = f.pos;
-                while (f.pos < f.text.size() && IsWordChar(static_cast<unsigned char>(f.text[f.pos])))
-                    ++f.pos;
+                while (f.pos < f.text.size() && IsWordChar(static_cast<unsigned char>(f.text[f.pos]))) ++f.pos;
                 const std::string word2 = f.text.substr(start, f.pos - start);
                 const MacroDef* inner = macros_.Find(word2);
                 if (inner && !Guarded(inner)) {
@@ -224,8 +221,7 @@ private:
 
     std::string ReadBaseWord() {
         const std::size_t start = basePos_;
-        while (basePos_ < base_.size() && IsWordChar(static_cast<unsigned char>(base_[basePos_])))
-            ++basePos_;
+        while (basePos_ < base_.size() && IsWordChar(static_cast<unsigned char>(base_[basePos_]))) ++basePos_;
         if (basePos_ - start > kMaxWordLength) RaiseError(kLineTooLong);
         return std::string(base_.substr(start, basePos_ - start));
     }
@@ -261,8 +257,7 @@ private:
 
     // The next character for argument reading, which may leave finished texts.
     int Peek() {
-        while (!frames_.empty() && frames_.back().pos >= frames_.back().text.size())
-            frames_.pop_back();
+        while (!frames_.empty() && frames_.back().pos >= frames_.back().text.size()) frames_.pop_back();
         if (frames_.empty()) return BaseChar();
         return static_cast<unsigned char>(frames_.back().text[frames_.back().pos]);
     }
@@ -294,8 +289,7 @@ private:
             Append(m.name);
             return;
         }
-        if (++steps_ > kMaxExpansionSteps || frames_.size() >= kMaxExpansionNesting)
-            RaiseError(kDefinesTooDeep);
+        if (++steps_ > kMaxExpansionSteps || frames_.size() >= kMaxExpansionNesting) RaiseError(kDefinesTooDeep);
         if (!m.hasParams) {
             frames_.push_back(Frame{m.body, 0, &m});
             return;
@@ -390,8 +384,7 @@ private:
 
 }  // namespace
 
-void MacroTable::Define(std::string_view name, std::optional<std::string_view> paramText,
-                        std::string_view body) {
+void MacroTable::Define(std::string_view name, std::optional<std::string_view> paramText, std::string_view body) {
     if (Find(name)) RaiseError(kMacroRedefinition);
     if (body == name) return;  // a macro cannot stand for itself
     MacroDef m;
@@ -418,8 +411,7 @@ const MacroDef* MacroTable::Find(std::string_view name) const {
     return it == macros_.end() ? nullptr : &it->second;
 }
 
-std::string ExpandIdentifier(const MacroTable& macros, std::string_view text, std::size_t& pos,
-                             int* expansions) {
+std::string ExpandIdentifier(const MacroTable& macros, std::string_view text, std::size_t& pos, int* expansions) {
     return Expander(macros, text, pos).Run(expansions);
 }
 

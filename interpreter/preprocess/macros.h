@@ -11,15 +11,15 @@
 
 namespace veskor::interp {
 
-inline constexpr std::size_t kMaxWordLength = 2047;       // 60 beyond
-inline constexpr std::size_t kMaxParams = 10;             // 33 beyond
-inline constexpr std::size_t kMaxParamName = 79;          // 33 beyond
-inline constexpr std::size_t kMaxArgument = 79;           // 18 beyond
-inline constexpr std::size_t kMaxExpansion = 2047;        // 34 beyond (a 2048-byte area)
-inline constexpr std::size_t kMaxBody = 65533;            // 34 beyond
-inline constexpr std::size_t kMaxMacros = 32767;          // 34 beyond
-inline constexpr std::size_t kMaxExpansionNesting = 64;   // 32 beyond
-inline constexpr std::size_t kMaxExpansionSteps = 4096;   // 32 beyond, per word
+inline constexpr std::size_t kMaxWordLength = 2047;      // 60 beyond
+inline constexpr std::size_t kMaxParams = 10;            // 33 beyond
+inline constexpr std::size_t kMaxParamName = 79;         // 33 beyond
+inline constexpr std::size_t kMaxArgument = 79;          // 18 beyond
+inline constexpr std::size_t kMaxExpansion = 2047;       // 34 beyond (a 2048-byte area)
+inline constexpr std::size_t kMaxBody = 65533;           // 34 beyond
+inline constexpr std::size_t kMaxMacros = 32767;         // 34 beyond
+inline constexpr std::size_t kMaxExpansionNesting = 64;  // 32 beyond
+inline constexpr std::size_t kMaxExpansionSteps = 4096;  // 32 beyond, per word
 
 // In the body of a macro with parameters, parameter k is the single byte 0x80 + k.
 inline constexpr unsigned char kParamByte = 0x80;
@@ -38,8 +38,7 @@ public:
     // taken, 33 for a bad parameter list or an unclosed literal in a body with parameters,
     // 86 for a "#" that is followed by neither "#" nor a parameter, 34 when full. A body that
     // equals the name defines nothing.
-    void Define(std::string_view name, std::optional<std::string_view> paramText,
-                std::string_view body);
+    void Define(std::string_view name, std::optional<std::string_view> paramText, std::string_view body);
     // Removes the macro; a name that is no macro is ignored.
     void Undefine(std::string_view name);
     const MacroDef* Find(std::string_view name) const;

@@ -54,7 +54,9 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-bool AtLineEnd(std::string_view s, std::size_t i) { return i >= s.size() || s[i] == '\n'; }
+bool AtLineEnd(std::string_view s, std::size_t i) {
+    return i >= s.size() || s[i] == '\n';
+}
 
 // End (past the closing quote) of the literal opening at s[i] when it closes on this line.
 // A backslash takes the next character into the literal.
@@ -75,12 +77,10 @@ std::optional<std::size_t> LiteralEndOnLine(std::string_view s, std::size_t i) {
 // Two operator characters that a blank keeps apart: written together they would read as
 // another token (a - -b is not a--b) or open a comment.
 bool WouldJoin(int left, int right) {
-    static constexpr std::string_view kPairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=",
-                                                  "|=", "^=", "->", "&&", "||", "<<", ">>", "==",
-                                                  "!=", "<=", ">=", "/*"};
+    static constexpr std::string_view kPairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=",
+                                                  "->", "&&", "||", "<<", ">>", "==", "!=", "<=", ">=", "/*"};
     for (std::string_view pair : kPairs)
-        if (left == static_cast<unsigned char>(pair[0]) && right == static_cast<unsigned char>(pair[1]))
-            return true;
+        if (left == static_cast<unsigned char>(pair[0]) && right == static_cast<unsigned char>(pair[1])) return true;
     return false;
 }
 
@@ -106,9 +106,7 @@ struct Preprocessor::Pass final : IfMacroHost {
     int lastOut = 0;  // last character written since the line's marker
 
     bool IsMacro(std::string_view name) const override { return pp.macros_->Find(name) != nullptr; }
-    std::string Expand(std::string_view s, std::size_t& pos) override {
-        return ExpandIdentifier(*pp.macros_, s, pos);
-    }
+    std::string Expand(std::string_view s, std::size_t& pos) override { return ExpandIdentifier(*pp.macros_, s, pos); }
 
     bool Skipping() const { return skipping[ifLevel]; }
 
@@ -145,8 +143,7 @@ struct Preprocessor::Pass final : IfMacroHost {
     }
 
     void EmitLineMarker() {
-        for (char c : "\n/*" + std::to_string(pp.curfile_) + ":" + std::to_string(pp.curline_) + "*/")
-            Emit(c);
+        for (char c : "\n/*" + std::to_string(pp.curfile_) + ":" + std::to_string(pp.curline_) + "*/") Emit(c);
         lastOut = 0;
     }
 
@@ -172,8 +169,8 @@ struct Preprocessor::Pass final : IfMacroHost {
                 prev = c;
             } else if (IsBlank(c)) {
                 i = SkipBlanks(s, i);
-                if (prev == '\'' || (prev != 0 && IsWordChar(static_cast<unsigned char>(prev)) &&
-                                     i < s.size() && IsWordChar(static_cast<unsigned char>(s[i])))) {
+                if (prev == '\'' || (prev != 0 && IsWordChar(static_cast<unsigned char>(prev)) && i < s.size() &&
+                                     IsWordChar(static_cast<unsigned char>(s[i])))) {
                     EmitBlank();
                 } else if (i < s.size()) {
                     KeepApart(static_cast<unsigned char>(s[i]));
@@ -350,8 +347,7 @@ struct Preprocessor::Pass final : IfMacroHost {
         const std::size_t start = ++p;
         while (p < rest.size() && IsIncludeNameChar(static_cast<unsigned char>(rest[p]))) ++p;
         const std::string name(rest.substr(start, p - start));
-        if (p >= rest.size() || rest[p] != close || name.size() > kMaxIncludeName)
-            RaiseError(kInvalidDirective);
+        if (p >= rest.size() || rest[p] != close || name.size() > kMaxIncludeName) RaiseError(kInvalidDirective);
         if (pp.includes_.size() >= static_cast<std::size_t>(kMaxFileNumber)) RaiseError(kIncludesTooDeep);
 
         const std::string contents = ReadIncludeFile(IncludePath(name, close == '>'));
@@ -412,9 +408,9 @@ struct Preprocessor::Pass final : IfMacroHost {
     void CopySourceLine(std::size_t p) {
         if (AtLineEnd(line, p)) return;
         EmitLineMarker();
-        int prev = 0;             // after an expansion, counts as a word character
-        bool blank = false;       // blanks or a comment since prev
-        bool expansion = false;   // prev ended an expansion, which never joins what follows
+        int prev = 0;            // after an expansion, counts as a word character
+        bool blank = false;      // blanks or a comment since prev
+        bool expansion = false;  // prev ended an expansion, which never joins what follows
         while (!AtLineEnd(line, p)) {
             const auto c = static_cast<unsigned char>(line[p]);
             if (IsBlank(c)) {

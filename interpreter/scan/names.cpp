@@ -10,24 +10,41 @@ namespace veskor::interp {
 namespace {
 
 constexpr std::array<NameRow, 31> kKeywords = {{
-    {"auto", T_AUTO},         {"break", T_BREAK},     {"case", T_CASE},       {"char", T_CHAR},
-    {"const", T_CONST},       {"continue", T_CONTINUE}, {"default", T_DEFAULT}, {"do", T_DO},
-    {"double", T_DOUBLE},     {"else", T_ELSE},       {"enum", T_ENUM},       {"extern", T_EXTERN},
-    {"float", T_FLOAT},       {"for", T_FOR},         {"goto", T_GOTO},       {"if", T_IF},
-    {"int", T_INT},           {"long", T_LONG},       {"register", T_REGISTER}, {"return", T_RETURN},
-    {"short", T_SHORT},       {"sizeof", T_SIZEOF},   {"static", T_STATIC},   {"struct", T_STRUCT},
-    {"switch", T_SWITCH},          {"typedef", T_TYPEDEF}, {"union", T_UNION},     {"unsigned", T_UNSIGNED},
-    {"void", T_VOID},         {"volatile", T_VOLATILE}, {"while", T_WHILE},
+    {"auto", T_AUTO},     {"break", T_BREAK},       {"case", T_CASE},         {"char", T_CHAR},
+    {"const", T_CONST},   {"continue", T_CONTINUE}, {"default", T_DEFAULT},   {"do", T_DO},
+    {"double", T_DOUBLE}, {"else", T_ELSE},         {"enum", T_ENUM},         {"extern", T_EXTERN},
+    {"float", T_FLOAT},   {"for", T_FOR},           {"goto", T_GOTO},         {"if", T_IF},
+    {"int", T_INT},       {"long", T_LONG},         {"register", T_REGISTER}, {"return", T_RETURN},
+    {"short", T_SHORT},   {"sizeof", T_SIZEOF},     {"static", T_STATIC},     {"struct", T_STRUCT},
+    {"switch", T_SWITCH}, {"typedef", T_TYPEDEF},   {"union", T_UNION},       {"unsigned", T_UNSIGNED},
+    {"void", T_VOID},     {"volatile", T_VOLATILE}, {"while", T_WHILE},
 }};
 
 constexpr std::array<NameRow, 11> kOperators = {{
-    {"!=", T_NE}, {"&&", T_LAND}, {"++", T_INCR}, {"--", T_DECR}, {"->", T_ARROW}, {"<<", T_SHL},
-    {"<=", T_LE}, {"==", T_EQ},   {">=", T_GE},   {">>", T_SHR},  {"||", T_LOR},
+    {"!=", T_NE},
+    {"&&", T_LAND},
+    {"++", T_INCR},
+    {"--", T_DECR},
+    {"->", T_ARROW},
+    {"<<", T_SHL},
+    {"<=", T_LE},
+    {"==", T_EQ},
+    {">=", T_GE},
+    {">>", T_SHR},
+    {"||", T_LOR},
 }};
 
 constexpr std::array<NameRow, 10> kDirectives = {{
-    {"define", 1}, {"elif", 3}, {"else", 2},    {"endif", 4},    {"error", 5},
-    {"if", 6},     {"ifdef", 7}, {"ifndef", 8}, {"include", 9}, {"undef", 10},
+    {"define", 1},
+    {"elif", 3},
+    {"else", 2},
+    {"endif", 4},
+    {"error", 5},
+    {"if", 6},
+    {"ifdef", 7},
+    {"ifndef", 8},
+    {"include", 9},
+    {"undef", 10},
 }};
 
 // strcmp order on unsigned bytes, optionally on the first n characters only.
@@ -48,9 +65,15 @@ int Compare(std::string_view a, std::string_view b, int n) {
 
 }  // namespace
 
-std::span<const NameRow> KeywordTable() { return kKeywords; }
-std::span<const NameRow> OperatorTable() { return kOperators; }
-std::span<const NameRow> DirectiveTable() { return kDirectives; }
+std::span<const NameRow> KeywordTable() {
+    return kKeywords;
+}
+std::span<const NameRow> OperatorTable() {
+    return kOperators;
+}
+std::span<const NameRow> DirectiveTable() {
+    return kDirectives;
+}
 
 std::int16_t SearchTable(std::string_view name, std::span<const NameRow> table, int n) {
     int lo = 0;
@@ -68,11 +91,15 @@ std::int16_t SearchTable(std::string_view name, std::span<const NameRow> table, 
     return 0;
 }
 
-std::int16_t FindKeyword(std::string_view name) { return SearchTable(name, kKeywords); }
+std::int16_t FindKeyword(std::string_view name) {
+    return SearchTable(name, kKeywords);
+}
 std::int16_t FindOperator(std::string_view text) {
     if (text.size() < 2) return 0;
     return SearchTable(text, kOperators, 2);
 }
-std::int16_t FindDirective(std::string_view name) { return SearchTable(name, kDirectives); }
+std::int16_t FindDirective(std::string_view name) {
+    return SearchTable(name, kDirectives);
+}
 
 }  // namespace veskor::interp

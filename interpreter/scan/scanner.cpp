@@ -17,10 +17,18 @@
 namespace veskor::interp {
 namespace {
 
-constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
-constexpr bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool IsWordChar(unsigned char c) {
+    return IsLetter(c) || IsDigit(c) || c == '_';
+}
+constexpr bool IsBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
 constexpr int HexValue(unsigned char c) {
     if (IsDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -87,7 +95,14 @@ private:
                 return;
             case '"': StringLiteral(); return;
             case '\'': CharConstant(); return;
-            case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '|':
+            case '%':
+            case '&':
+            case '*':
+            case '+':
+            case '-':
+            case '/':
+            case '^':
+            case '|':
                 Emit(c);
                 ++at_;
                 if (Raw(at_) == '=') {
@@ -95,7 +110,16 @@ private:
                     ++at_;
                 }
                 return;
-            case '!': case '(': case ')': case ',': case ';': case '<': case '>': case '[': case ']': case '~':
+            case '!':
+            case '(':
+            case ')':
+            case ',':
+            case ';':
+            case '<':
+            case '>':
+            case '[':
+            case ']':
+            case '~':
                 Emit(c);
                 ++at_;
                 return;
@@ -125,7 +149,11 @@ private:
                     Emit('=');
                 }
                 return;
-            case '?': ++queryDepth_; Emit('?'); ++at_; return;
+            case '?':
+                ++queryDepth_;
+                Emit('?');
+                ++at_;
+                return;
             case '{':
                 ++braceDepth_;
                 memberLists_.push_back(tag != 0);
@@ -389,8 +417,8 @@ private:
     int braceDepth_ = 0;
     int queryDepth_ = 0;
     bool caseSeen_ = false;
-    int tagState_ = 0;                // 1 after struct, union or enum, 2 after its tag too
-    std::vector<bool> memberLists_;   // for each open "{": whether it opens a member list
+    int tagState_ = 0;                        // 1 after struct, union or enum, 2 after its tag too
+    std::vector<bool> memberLists_;           // for each open "{": whether it opens a member list
     std::optional<std::size_t> prevLiteral_;  // position of the last literal's code byte
 };
 
@@ -462,9 +490,9 @@ private:
 constexpr std::array<bool, 256> kPlainTokens = [] {
     std::array<bool, 256> plain{};
     plain.fill(true);
-    for (const std::uint8_t code : {T_SPACE, T_LINENO, T_IDENTIFIER, T_VARIABLE, T_FUNCTREF, T_FUNCTION, T_CHRCONST,
-                                    T_INTCONST, T_UINTCONST, T_LNGCONST, T_ULNGCONST, T_FLTCONST, T_STRCONST, T_EOF,
-                                    T_STRUCT, T_UNION})
+    for (const std::uint8_t code :
+         {T_SPACE, T_LINENO, T_IDENTIFIER, T_VARIABLE, T_FUNCTREF, T_FUNCTION, T_CHRCONST, T_INTCONST, T_UINTCONST,
+          T_LNGCONST, T_ULNGCONST, T_FLTCONST, T_STRCONST, T_EOF, T_STRUCT, T_UNION})
         plain[code] = false;
     return plain;
 }();
@@ -523,12 +551,8 @@ constexpr std::array<bool, 256> kPlainTokens = [] {
             length = 0;
             break;
         case T_STRUCT:
-        case T_UNION:
-            in.flags.TagExpected = true;
-            break;
-        default:
-            in.flags.TagExpected = false;
-            break;
+        case T_UNION: in.flags.TagExpected = true; break;
+        default: in.flags.TagExpected = false; break;
     }
     ctx.Progptr = MakePointer(selector, static_cast<std::uint16_t>(offset + length));
     return static_cast<std::int16_t>(static_cast<std::int8_t>(code));
@@ -575,7 +599,9 @@ std::int16_t NextToken(Interpreter& in) {
     }
 }
 
-bool IsPlainToken(std::uint8_t code) { return kPlainTokens[code]; }
+bool IsPlainToken(std::uint8_t code) {
+    return kPlainTokens[code];
+}
 
 std::size_t TokenWidth(std::span<const std::uint8_t> tokens, std::size_t at) {
     switch (tokens[at]) {

@@ -57,28 +57,44 @@ inline Bytes Cat(std::initializer_list<Bytes> parts) {
     for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
-inline Bytes Code(std::uint8_t c) { return {c}; }
+inline Bytes Code(std::uint8_t c) {
+    return {c};
+}
 inline Bytes With16(std::uint8_t code, std::int32_t v) {
     return {code, static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
 }
-inline Bytes Id(int n) { return With16(T_IDENTIFIER, n); }
-inline Bytes Int(int v) { return With16(T_INTCONST, v); }
-inline Bytes Func(int index) { return With16(T_FUNCTION, index); }
-inline Bytes FuncRef(int id) { return With16(T_FUNCTREF, id); }
-inline Bytes Unsigned(int v) { return With16(T_UINTCONST, v); }
+inline Bytes Id(int n) {
+    return With16(T_IDENTIFIER, n);
+}
+inline Bytes Int(int v) {
+    return With16(T_INTCONST, v);
+}
+inline Bytes Func(int index) {
+    return With16(T_FUNCTION, index);
+}
+inline Bytes FuncRef(int id) {
+    return With16(T_FUNCTREF, id);
+}
+inline Bytes Unsigned(int v) {
+    return With16(T_UINTCONST, v);
+}
 inline Bytes Long(std::uint32_t v, std::uint8_t code = T_LNGCONST) {
     Bytes b{code, 0, 0, 0, 0};
     PutU32(b.data() + 1, v);
     return b;
 }
-inline Bytes UnsignedLong(std::uint32_t v) { return Long(v, T_ULNGCONST); }
+inline Bytes UnsignedLong(std::uint32_t v) {
+    return Long(v, T_ULNGCONST);
+}
 inline Bytes Float(double v) {
     Bytes b(9, 0);
     b[0] = T_FLTCONST;
     PutDouble(b.data() + 1, v);
     return b;
 }
-inline Bytes Chr(std::uint8_t c) { return {T_CHRCONST, c}; }
+inline Bytes Chr(std::uint8_t c) {
+    return {T_CHRCONST, c};
+}
 inline Bytes Str(std::string_view text) {
     Bytes b(text.size() + 3, 0);
     b[0] = T_STRCONST;
@@ -90,7 +106,9 @@ inline Bytes Line(int file, int line) {
     return {T_LINENO, static_cast<std::uint8_t>(file), static_cast<std::uint8_t>(line),
             static_cast<std::uint8_t>(line >> 8)};
 }
-inline Bytes End() { return {T_EOF, 0}; }
+inline Bytes End() {
+    return {T_EOF, 0};
+}
 
 inline bool Contains(const Bytes& haystack, const Bytes& needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();

@@ -23,8 +23,8 @@ TEST(CorpusTokens, EveryProgramTokenisesAndReadsBack) {
             while (NextToken(e.in) != T_EOF) ++tokens;
             EXPECT_GT(tokens, 10u) << name;
         } catch (const InterpreterError& err) {
-            ADD_FAILURE() << name << ": error " << err.number << " " << err.text << " at " << e.in.ctx.Curfile
-                          << ":" << e.in.ctx.Curline;
+            ADD_FAILURE() << name << ": error " << err.number << " " << err.text << " at " << e.in.ctx.Curfile << ":"
+                          << e.in.ctx.Curline;
             continue;
         }
         const FunctionRecord* main = nullptr;

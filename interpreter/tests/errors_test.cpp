@@ -6,12 +6,19 @@ namespace veskor::interp {
 namespace {
 
 TEST(ErrorMessages, NumbersMapToTheirTexts) {
-    struct Case { std::int16_t number; std::string_view text; };
+    struct Case {
+        std::int16_t number;
+        std::string_view text;
+    };
     const Case cases[] = {
-        {1, "debug trap"},          {15, "stack space exhausted"},
-        {49, "missing identifer"},  {74, "no main function"},
-        {97, "#error directive"},   {99, "invalid memory access"},
-        {0, ""},                    {100, ""},
+        {1, "debug trap"},
+        {15, "stack space exhausted"},
+        {49, "missing identifer"},
+        {74, "no main function"},
+        {97, "#error directive"},
+        {99, "invalid memory access"},
+        {0, ""},
+        {100, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorMessage(c.number), c.text) << c.number;
     EXPECT_EQ(ErrorMessage(98), std::string(71, '-'));
@@ -19,7 +26,11 @@ TEST(ErrorMessages, NumbersMapToTheirTexts) {
 
 // The names stand for the numbers whose texts they describe.
 TEST(ErrorMessages, NamesStandForTheirNumbers) {
-    struct Case { ErrorNumber name; std::int16_t number; std::string_view text; };
+    struct Case {
+        ErrorNumber name;
+        std::int16_t number;
+        std::string_view text;
+    };
     const Case cases[] = {
         {kDebugTrap, 1, "debug trap"},
         {kMissingCloseBrace, 6, "missing '}'"},

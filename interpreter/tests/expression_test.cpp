@@ -115,7 +115,9 @@ const ExprCase kExpressions[] = {
     {"-2147483647L - 1", "(int32_t)(-2147483647 - 1)", "long", -2147483648.0},
 };
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // Builds and runs the gcc side of the table once; its values in table order, or empty
 // when no compiler is at hand.
@@ -176,17 +178,48 @@ TEST(ExpressionErrors, RaiseTheirNumbers) {
                      "int arr[3]; int big[2][2];\n"),
               0);
     const ErrorCase cases[] = {
-        {"7 % 0", 27},         {"7 / 0", 27},          {"7.0 / 0.0", 27},     {"x ? 1 2", 38},
-        {"1e300 * 1e300", 89}, {"1e-300 * 1e-300", 89}, {"ip + ip", 21},     {"3 - ip", 21},
-        {"ip * 2", 21},        {"vp + 1", 50},         {"ip < 0", 87},        {"2.5 & 1", 88},
-        {"1 << 2.0", 88},      {"st + 1", 51},         {"5++", 12},           {"x + 1 = 3", 12},
-        {"&5", 12},            {"*x", 2},              {"x[1]", 4},           {"st.b", 25},
-        {"x.a", 24},           {"x->a", 5},            {"ip.a", 21},          {"undefined_name", 7},
-        {"(1 + 2", 16},        {"arr[1", 16},          {"big[0][0][0]", 4},   {"x()", 22},
-        {"1 +", 17},           {", 1", 41},            {"1 + + ", 17},        {"*vp", 50},
-        {"*ip", 99},           {"ip[4]", 99},          {"arr[-40]", 99},      {"arr[20000]", 99},
-        {"arr[3]", 99},        {"arr[3] = 1", 99},     {"arr[-1]", 99},       {"big[2][0]", 99},
-        {"&arr[4]", 99},       {"&arr[arr[3]]", 99},
+        {"7 % 0", 27},
+        {"7 / 0", 27},
+        {"7.0 / 0.0", 27},
+        {"x ? 1 2", 38},
+        {"1e300 * 1e300", 89},
+        {"1e-300 * 1e-300", 89},
+        {"ip + ip", 21},
+        {"3 - ip", 21},
+        {"ip * 2", 21},
+        {"vp + 1", 50},
+        {"ip < 0", 87},
+        {"2.5 & 1", 88},
+        {"1 << 2.0", 88},
+        {"st + 1", 51},
+        {"5++", 12},
+        {"x + 1 = 3", 12},
+        {"&5", 12},
+        {"*x", 2},
+        {"x[1]", 4},
+        {"st.b", 25},
+        {"x.a", 24},
+        {"x->a", 5},
+        {"ip.a", 21},
+        {"undefined_name", 7},
+        {"(1 + 2", 16},
+        {"arr[1", 16},
+        {"big[0][0][0]", 4},
+        {"x()", 22},
+        {"1 +", 17},
+        {", 1", 41},
+        {"1 + + ", 17},
+        {"*vp", 50},
+        {"*ip", 99},
+        {"ip[4]", 99},
+        {"arr[-40]", 99},
+        {"arr[20000]", 99},
+        {"arr[3]", 99},
+        {"arr[3] = 1", 99},
+        {"arr[-1]", 99},
+        {"big[2][0]", 99},
+        {"&arr[4]", 99},
+        {"&arr[arr[3]]", 99},
     };
     for (const ErrorCase& c : cases) EXPECT_EQ(p.Eval(c.text).error, c.error) << c.text;
 }
@@ -244,12 +277,12 @@ TEST(Assignment, StoresConvertsAndYieldsTheObject) {
         double value;
     };
     const Step steps[] = {
-        {"x += 2", 7},      {"x", 7},          {"(x += 2) + 1", 10}, {"x -= 10", -1},    {"x *= -3", 3},
-        {"x /= 2", 1},      {"x %= 1", 0},     {"x = 12", 12},       {"x <<= 2", 48},    {"x >>= 3", 6},
-        {"x |= 9", 15},     {"x &= 6", 6},     {"x ^= 3", 5},        {"l = 70000", 70000}, {"l += 70000", 140000},
-        {"ch = 300", 44},   {"d = 7 / 2", 3},  {"d += 0.5", 3.5},    {"x = d", 3},       {"u = -1", 65535},
-        {"x = u", -1},      {"a[1] = 9", 9},   {"ip += 1", 0},       {"*ip", 9},         {"x = a[1] = 4", 4},
-        {"a[1]", 4},        {"*ip += 1", 5},   {"a[1]", 5},
+        {"x += 2", 7},    {"x", 7},         {"(x += 2) + 1", 10}, {"x -= 10", -1},      {"x *= -3", 3},
+        {"x /= 2", 1},    {"x %= 1", 0},    {"x = 12", 12},       {"x <<= 2", 48},      {"x >>= 3", 6},
+        {"x |= 9", 15},   {"x &= 6", 6},    {"x ^= 3", 5},        {"l = 70000", 70000}, {"l += 70000", 140000},
+        {"ch = 300", 44}, {"d = 7 / 2", 3}, {"d += 0.5", 3.5},    {"x = d", 3},         {"u = -1", 65535},
+        {"x = u", -1},    {"a[1] = 9", 9},  {"ip += 1", 0},       {"*ip", 9},           {"x = a[1] = 4", 4},
+        {"a[1]", 4},      {"*ip += 1", 5},  {"a[1]", 5},
     };
     for (const Step& s : steps) {
         const Outcome r = p.Eval(s.text);
@@ -275,10 +308,9 @@ TEST(IncrementDecrement, PrefixPostfixAndWidths) {
         double value;
     };
     const Step steps[] = {
-        {"x++", 5},   {"x", 6},     {"++x", 7},   {"x--", 7},     {"--x", 5},    {"c++", 127},
-        {"c", -128},  {"++l", 65536}, {"d++", 0.5}, {"d", 1.5},   {"a[1]++", 0}, {"a[1]", 1},
-        {"++a[1]", 2}, {"st.m++", 0}, {"++sp->m", 2}, {"*ip++", 0}, {"*ip", 2},   {"*s++", 'a'},
-        {"*s", 'b'},
+        {"x++", 5},     {"x", 6},     {"++x", 7}, {"x--", 7},    {"--x", 5},  {"c++", 127},  {"c", -128},
+        {"++l", 65536}, {"d++", 0.5}, {"d", 1.5}, {"a[1]++", 0}, {"a[1]", 1}, {"++a[1]", 2}, {"st.m++", 0},
+        {"++sp->m", 2}, {"*ip++", 0}, {"*ip", 2}, {"*s++", 'a'}, {"*s", 'b'},
     };
     for (const Step& s : steps) {
         const Outcome r = p.Eval(s.text);
@@ -350,12 +382,14 @@ TEST(Sizeof, TypesObjectsAndLiterals) {
                      "char *names[] = {\"a\", \"b\", \"c\"}; typedef int row[4]; row rows[2];\n"),
               0);
     const ErrorCase cases[] = {
-        {"sizeof \"abc\"", 4},     {"sizeof(char *)", 4},   {"sizeof buf", 10},      {"sizeof(buf)", 10},
-        {"sizeof ip", 4},          {"sizeof(int)", 2},      {"sizeof(long)", 4},     {"sizeof(double)", 8},
-        {"sizeof(float)", 8},      {"sizeof(char)", 1},     {"sizeof m", 12},        {"sizeof m[1]", 6},
-        {"sizeof m[1][2]", 2},     {"sizeof st", 5},        {"sizeof(struct s)", 5}, {"sizeof(struct s *)", 4},
-        {"sizeof names", 12},      {"sizeof names[0]", 4},  {"sizeof d", 8},
-        {"sizeof i + 1", 3},       {"sizeof(unsigned long)", 4}, {"sizeof rows", 16}, {"sizeof rows[1]", 8},
+        {"sizeof \"abc\"", 4},     {"sizeof(char *)", 4}, {"sizeof buf", 10},
+        {"sizeof(buf)", 10},       {"sizeof ip", 4},      {"sizeof(int)", 2},
+        {"sizeof(long)", 4},       {"sizeof(double)", 8}, {"sizeof(float)", 8},
+        {"sizeof(char)", 1},       {"sizeof m", 12},      {"sizeof m[1]", 6},
+        {"sizeof m[1][2]", 2},     {"sizeof st", 5},      {"sizeof(struct s)", 5},
+        {"sizeof(struct s *)", 4}, {"sizeof names", 12},  {"sizeof names[0]", 4},
+        {"sizeof d", 8},           {"sizeof i + 1", 3},   {"sizeof(unsigned long)", 4},
+        {"sizeof rows", 16},       {"sizeof rows[1]", 8},
     };
     for (const ErrorCase& c : cases) {
         const Outcome r = p.Eval(c.text);

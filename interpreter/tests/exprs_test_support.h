@@ -118,6 +118,8 @@ inline const Variable* Named(Interpreter& in, const VariableList& list, std::str
     return nullptr;
 }
 
-inline const Variable* Global(Program& p, std::string_view name) { return Named(p.in, p.in.globals, name); }
+inline const Variable* Global(Program& p, std::string_view name) {
+    return Named(p.in, p.in.globals, name);
+}
 
 }  // namespace veskor::interp::testing

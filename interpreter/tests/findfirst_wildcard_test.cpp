@@ -49,9 +49,8 @@ TEST(FindfirstWildcards, AgreeWithTheSharedTable) {
     for (const auto& row : veskor::platform::testing::kWildcardTable) {
         SCOPED_TRACE(row.pattern);
         const std::string out = (root / "out").string();
-        const std::string cmd = "cd " + Quote((root / "files").string()) + " && timeout 60 " +
-                                Quote(INTERP_RUN_BIN) + " ../lister.c " + Quote(row.pattern) + " >" + Quote(out) +
-                                " 2>&1";
+        const std::string cmd = "cd " + Quote((root / "files").string()) + " && timeout 60 " + Quote(INTERP_RUN_BIN) +
+                                " ../lister.c " + Quote(row.pattern) + " >" + Quote(out) + " 2>&1";
         const int raw = std::system(cmd.c_str());
         std::ifstream in(out);
         std::vector<std::string> names;

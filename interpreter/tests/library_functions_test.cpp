@@ -24,7 +24,8 @@ TEST(LibraryTable, EveryRowFoundByNameAndByCode) {
     EXPECT_EQ(*codes.begin(), 1);
     EXPECT_EQ(*codes.rbegin(), 77);
     for (const std::int16_t none : {0, 78, -1}) EXPECT_EQ(LibraryFunctionOf(none), nullptr) << none;
-    for (const char* name : {"memcpy", "", "Printf", "printf ", "str", "zz"}) EXPECT_EQ(FindLibraryFunction(name), 0) << name;
+    for (const char* name : {"memcpy", "", "Printf", "printf ", "str", "zz"})
+        EXPECT_EQ(FindLibraryFunction(name), 0) << name;
 }
 
 TEST(LibraryTable, OnlyTheCallMechanismsOwnCodesHaveNoHandler) {

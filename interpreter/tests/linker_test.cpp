@@ -89,12 +89,8 @@ TEST(LinkProgram, AWholeProgramLinks) {
         Bytes types;
     };
     const TypesCase strings[] = {
-        {"f", {2, 0, 1, 1, 0xFF}},
-        {"show", {1, 1, 0x73, 0, 0xFF}},
-        {"main", {0, 0, 0xFF}},
-        {"old", {4, 0, 2, 0, 1, 1, 0xFF}},
-        {"pair", {1, 0, 2, 0, 0xFF}},
-        {"puts", {1, 1, 0xFF}},
+        {"f", {2, 0, 1, 1, 0xFF}},         {"show", {1, 1, 0x73, 0, 0xFF}}, {"main", {0, 0, 0xFF}},
+        {"old", {4, 0, 2, 0, 1, 1, 0xFF}}, {"pair", {1, 0, 2, 0, 0xFF}},    {"puts", {1, 1, 0xFF}},
     };
     for (const TypesCase& c : strings) {
         const FunctionRecord* fn = Function(p, c.name);
@@ -181,7 +177,7 @@ TEST(LinkProgram, ResultTypesKeepSignAndTag) {
         const Variable* tag;
     };
     const Case cases[] = {
-        {"uc", kChar, 0, 1, nullptr},   {"ul", kLong, 0, 1, nullptr}, {"make", kStruct, 1, 0, node},
+        {"uc", kChar, 0, 1, nullptr},  {"ul", kLong, 0, 1, nullptr}, {"make", kStruct, 1, 0, node},
         {"next", kStruct, 1, 0, node}, {"b", kChar, 0, 1, nullptr},  {"c", kChar, 0, 0, nullptr},
     };
     for (const Case& c : cases) {

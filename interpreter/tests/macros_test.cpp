@@ -11,8 +11,7 @@
 namespace veskor::interp {
 namespace {
 
-std::int16_t DefineError(std::string_view name, std::optional<std::string_view> params,
-                         std::string_view body) {
+std::int16_t DefineError(std::string_view name, std::optional<std::string_view> params, std::string_view body) {
     MacroTable table;
     try {
         table.Define(name, params, body);
@@ -61,12 +60,18 @@ TEST(MacroTableTest, DefinitionErrors) {
     };
     const std::string longName = "(" + std::string(80, 'p') + ")";
     const std::vector<Case> cases = {
-        {"(a,b,c,d,e,f,g,h,i,j)", "a", 0},   {"(a,b,c,d,e,f,g,h,i,j,k)", "a", 33},
-        {"(a,)", "a", 33},                   {"(a b)", "a", 33},
-        {"(,a)", "a", 33},                   {longName.c_str(), "a", 33},
-        {"(a)", "\"open", 33},               {"(a)", "'\\'", 33},
-        {"(a)", "#a", 0},                    {"(a)", "x##a", 0},
-        {"(a)", "# x", 86},                  {"(a)", "a #", 86},
+        {"(a,b,c,d,e,f,g,h,i,j)", "a", 0},
+        {"(a,b,c,d,e,f,g,h,i,j,k)", "a", 33},
+        {"(a,)", "a", 33},
+        {"(a b)", "a", 33},
+        {"(,a)", "a", 33},
+        {longName.c_str(), "a", 33},
+        {"(a)", "\"open", 33},
+        {"(a)", "'\\'", 33},
+        {"(a)", "#a", 0},
+        {"(a)", "x##a", 0},
+        {"(a)", "# x", 86},
+        {"(a)", "a #", 86},
         {"(a)", "\"#\" '#'", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(DefineError("M", c.params, c.body), c.error) << c.params << " " << c.body;
@@ -78,7 +83,9 @@ struct ExpandCase {
     std::size_t consumed;
 };
 
-void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class ExpandTest : public testing::TestWithParam<ExpandCase> {
 protected:
@@ -100,27 +107,27 @@ TEST_P(ExpandTest, Expands) {
     int count = -1;
     EXPECT_EQ(ExpandIdentifier(table_, GetParam().text, pos, &count), GetParam().expansion);
     EXPECT_EQ(pos, GetParam().consumed);
-    EXPECT_EQ(count == 0, std::string_view(GetParam().text).substr(0, pos) ==
-                              std::string_view(GetParam().expansion));
+    EXPECT_EQ(count == 0, std::string_view(GetParam().text).substr(0, pos) == std::string_view(GetParam().expansion));
 }
 
-INSTANTIATE_TEST_SUITE_P(Macros, ExpandTest, testing::ValuesIn(std::vector<ExpandCase>{
-    {"plain rest", "plain", 5},
-    {"A;", "A + 3", 1},  // B's A is A's own name: left alone
-    {"SQ(2) tail", "2*2", 5},
-    {"SQ((1,2))", "(1,2)*(1,2)", 9},
-    {"SQ( C )", "3*3", 7},
-    {"STR( x  y )", "\"x  y\"", 11},
-    {"CAT(C, C)", "CC", 9},  // the pasted word is no macro
-    {"CAT(S,Q)(4)", "4*4", 11},
-    {"LIT(v)", "\"x\"'x'v", 6},
-    {"H(5)", "5*5", 4},
-    {"SQ(\"(,)\")", "\"(,)\"*\"(,)\"", 9},
-    {"SQ (2)", "2*2", 6},  // blanks may stand before the arguments
-    {"SQ;", "SQ", 2},      // a function-like name without "(" stays as it is
-    {"SQ", "SQ", 2},
-    {"SQ\n(2)", "SQ", 2}, // a call lies on one line
-}));
+INSTANTIATE_TEST_SUITE_P(Macros, ExpandTest,
+                         testing::ValuesIn(std::vector<ExpandCase>{
+                             {"plain rest", "plain", 5},
+                             {"A;", "A + 3", 1},  // B's A is A's own name: left alone
+                             {"SQ(2) tail", "2*2", 5},
+                             {"SQ((1,2))", "(1,2)*(1,2)", 9},
+                             {"SQ( C )", "3*3", 7},
+                             {"STR( x  y )", "\"x  y\"", 11},
+                             {"CAT(C, C)", "CC", 9},  // the pasted word is no macro
+                             {"CAT(S,Q)(4)", "4*4", 11},
+                             {"LIT(v)", "\"x\"'x'v", 6},
+                             {"H(5)", "5*5", 4},
+                             {"SQ(\"(,)\")", "\"(,)\"*\"(,)\"", 9},
+                             {"SQ (2)", "2*2", 6},  // blanks may stand before the arguments
+                             {"SQ;", "SQ", 2},      // a function-like name without "(" stays as it is
+                             {"SQ", "SQ", 2},
+                             {"SQ\n(2)", "SQ", 2},  // a call lies on one line
+                         }));
 
 TEST(MacroExpandTest, RunawayExpansionsAreBounded) {
     struct Case {

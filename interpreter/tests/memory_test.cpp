@@ -36,7 +36,9 @@ struct AccessCase {
     bool ok;
 };
 
-void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AccessCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RegionBounds : public ::testing::TestWithParam<AccessCase> {};
 
@@ -52,8 +54,7 @@ TEST_P(RegionBounds, ReadAndWriteAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegionBounds,
-                         ::testing::Values(AccessCase{"whole region", 0, 10, true},
-                                           AccessCase{"last byte", 9, 1, true},
+                         ::testing::Values(AccessCase{"whole region", 0, 10, true}, AccessCase{"last byte", 9, 1, true},
                                            AccessCase{"empty at end", 10, 0, true},
                                            AccessCase{"one past end", 10, 1, false},
                                            AccessCase{"straddles end", 8, 4, false},

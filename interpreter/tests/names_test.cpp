@@ -18,7 +18,9 @@ struct Lookup {
     std::int16_t code;
 };
 
-void PrintTo(const Lookup& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Lookup& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NameLookups : public ::testing::TestWithParam<Lookup> {};
 
@@ -34,13 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookup{FindKeyword, "signed", 0}, Lookup{FindKeyword, "Int", 0}, Lookup{FindKeyword, "in", 0},
                       Lookup{FindOperator, "<<=", T_SHL}, Lookup{FindOperator, "->x", T_ARROW},
                       Lookup{FindOperator, "!=", T_NE}, Lookup{FindOperator, "||", T_LOR},
-                      Lookup{FindOperator, "+=", 0}, Lookup{FindOperator, "<", 0},
-                      Lookup{FindDirective, "define", 1}, Lookup{FindDirective, "undef", 10},
-                      Lookup{FindDirective, "ifdef", 7}, Lookup{FindDirective, "pragma", 0},
-                      Lookup{FindLibraryFunction, "atan2", 77}, Lookup{FindLibraryFunction, "atan", 62},
-                      Lookup{FindLibraryFunction, "_Errno", 9}, Lookup{FindLibraryFunction, "ungetc", 31},
-                      Lookup{FindLibraryFunction, "printf", 15}, Lookup{FindLibraryFunction, "sprintf", 53},
-                      Lookup{FindLibraryFunction, "memcpy", 0}));
+                      Lookup{FindOperator, "+=", 0}, Lookup{FindOperator, "<", 0}, Lookup{FindDirective, "define", 1},
+                      Lookup{FindDirective, "undef", 10}, Lookup{FindDirective, "ifdef", 7},
+                      Lookup{FindDirective, "pragma", 0}, Lookup{FindLibraryFunction, "atan2", 77},
+                      Lookup{FindLibraryFunction, "atan", 62}, Lookup{FindLibraryFunction, "_Errno", 9},
+                      Lookup{FindLibraryFunction, "ungetc", 31}, Lookup{FindLibraryFunction, "printf", 15},
+                      Lookup{FindLibraryFunction, "sprintf", 53}, Lookup{FindLibraryFunction, "memcpy", 0}));
 
 // Binary search only works on sorted tables; every row must be findable.
 TEST(NameTables, SortedCompleteAndEveryRowFound) {

@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveGcc() { return std::system("gcc --version >/dev/null 2>&1") == 0; }
+bool HaveGcc() {
+    return std::system("gcc --version >/dev/null 2>&1") == 0;
+}
 
 class Scratch {
 public:
@@ -36,8 +38,8 @@ public:
     // The text as gcc -E -P preprocesses it.
     std::string Reference(const std::string& source) const {
         std::ofstream(dir_ / "in.c", std::ios::binary) << source;
-        const std::string command = "gcc -E -P -x c " + (dir_ / "in.c").string() + " > " +
-                                    (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
+        const std::string command = "gcc -E -P -x c " + (dir_ / "in.c").string() + " > " + (dir_ / "out.txt").string() +
+                                    " 2>" + (dir_ / "err.txt").string();
         if (std::system(command.c_str()) != 0) return "<gcc failed> " + Read("err.txt");
         return Read("out.txt");
     }
@@ -100,8 +102,8 @@ public:
             }
             return Checked({"(" + std::string(op) + "(" + e.text + "))", v});
         }
-        static const char* const kBinary[] = {"+", "-", "*", "/", "%", "<", ">", "<=", ">=", "==",
-                                              "!=", "&", "|", "^", "&&", "||"};
+        static const char* const kBinary[] = {
+            "+", "-", "*", "/", "%", "<", ">", "<=", ">=", "==", "!=", "&", "|", "^", "&&", "||"};
         const std::string op = kBinary[Pick(16)];
         Expression a = Make(depth - 1);
         Expression b = Make(depth - 1);
@@ -116,8 +118,8 @@ private:
 
     Expression Leaf() {
         static const std::pair<const char*, int> kLeaves[] = {
-            {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"7", 7}, {"12", 12}, {"100", 100}, {"0x1F", 31},
-            {"010", 8}, {"'a'", 97}, {"'\\n'", 10}, {"255", 255}, {"5L", 5}, {"NOPE", 0},
+            {"0", 0},     {"1", 1},   {"2", 2},    {"3", 3},      {"7", 7},     {"12", 12}, {"100", 100},
+            {"0x1F", 31}, {"010", 8}, {"'a'", 97}, {"'\\n'", 10}, {"255", 255}, {"5L", 5},  {"NOPE", 0},
         };
         const auto& [text, value] = kLeaves[Pick(std::size(kLeaves))];
         return {text, value};
@@ -159,8 +161,7 @@ TEST(PreprocessorReferenceTest, IfExpressionsChooseTheSameBranches) {
     while (kept < 400) {
         const Expression e = maker.Make(4);
         if (!e.value) continue;
-        source += "#if " + e.text + "\nT" + std::to_string(kept) + "\n#else\nF" +
-                  std::to_string(kept) + "\n#endif\n";
+        source += "#if " + e.text + "\nT" + std::to_string(kept) + "\n#else\nF" + std::to_string(kept) + "\n#endif\n";
         ++kept;
     }
     Scratch scratch;
@@ -180,7 +181,8 @@ TEST(PreprocessorReferenceTest, MacroProgramsYieldTheSameTokens) {
         "#define EMPTY\n#define P +\nint z = 1 EMPTY + P 2 - -EMPTY- 3;\n",
         "#define F(x) x\n#define G F\nint g = G(7) F(a)F(b);\n",
         "#define LONG 1 + \\\n  2 + \\\n  3\n#if LONG == 6 && defined(LONG) && !defined NONE\nint ok = LONG;\n#endif\n",
-        "#define V 3\n#if V > 2\n# if V > 5\nint big;\n# elif V == 3\nint three;\n# else\nint other;\n# endif\n#endif\n",
+        "#define V 3\n#if V > 2\n# if V > 5\nint big;\n# elif V == 3\nint three;\n# else\nint other;\n# "
+        "endif\n#endif\n",
         "#define T(a, b) a = b;\nT(x, \"(,)\") T(y, (1, 2))\n",
         "int a /* one */ = /* two\n three */ 4; char c = '\\''; char *s = \"/* not */\";\n",
         "#define ONE 1\n#undef ONE\n#ifdef ONE\nint bad;\n#else\nint good;\n#endif\n#define ONE 2\nint one = ONE;\n",

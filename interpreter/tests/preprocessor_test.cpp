@@ -55,7 +55,9 @@ struct OutputCase {
     const char* expected;
 };
 
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OutputTest : public testing::TestWithParam<OutputCase> {};
 
@@ -75,33 +77,36 @@ const OutputCase kOutputCases[] = {
     // Lines, blanks and comments.
     {"BlanksReduce", "int  x ;\n", {}, "\n/*0:1*/int x;\n/*0:2*/"},
     // An editor's text often lacks its final newline: it reads as if it were there.
-    {"LastLineWithoutNewline", "int x;\nint y;", {},
-     "\n/*0:1*/int x;\n/*0:2*/int y;\n/*0:3*/"},
-    {"IncludeWithoutFinalNewline", "#include \"h.h\"\nint y;\n", {{"h.h", "int z;"}},
+    {"LastLineWithoutNewline", "int x;\nint y;", {}, "\n/*0:1*/int x;\n/*0:2*/int y;\n/*0:3*/"},
+    {"IncludeWithoutFinalNewline",
+     "#include \"h.h\"\nint y;\n",
+     {{"h.h", "int z;"}},
      "\n/*1:1*/int z;\n/*1:2*/\n/*0:2*/int y;\n/*0:3*/"},
-    {"BlankOnlyBetweenWords", "a - -b;\nx + +y;\n\t  a / *p;\n", {},
+    {"BlankOnlyBetweenWords",
+     "a - -b;\nx + +y;\n\t  a / *p;\n",
+     {},
      "\n/*0:1*/a- -b;\n/*0:2*/x+ +y;\n/*0:3*/a/ *p;\n/*0:4*/"},
-    {"ExpansionsNeverJoinTokens", "#define E\n#define N -1\n#define F(x) x\nz = -E-N; F(a)F(b);\n", {},
+    {"ExpansionsNeverJoinTokens",
+     "#define E\n#define N -1\n#define F(x) x\nz = -E-N; F(a)F(b);\n",
+     {},
      "\n/*0:4*/z=- - -1;a b;\n/*0:5*/"},
     {"EditorTabBytesAreBlanks", "int\x8C\x89x;\n", {}, "\n/*0:1*/int x;\n/*0:2*/"},
     {"CommentBetweenBlanks", "int /*c*/ x;\n", {}, "\n/*0:1*/int x;\n/*0:2*/"},
     {"CommentSeparatesWords", "int/*c*/x;\n", {}, "\n/*0:1*/int x;\n/*0:2*/"},
     {"EmptyAndCommentOnlyLines", "\n/* only */\n   \nx\n", {}, "\n/*0:2*/\n/*0:4*/x\n/*0:5*/"},
-    {"CommentOverLines", "a /* one\ntwo\nthree */ b;\nc\n", {},
-     "\n/*0:1*/a b;\n/*0:4*/c\n/*0:5*/"},
-    {"CommentMarkersInsideLiteralsStay", "s = \"/* no */\";\n", {},
-     "\n/*0:1*/s=\"/* no */\";\n/*0:2*/"},
-    {"LiteralsKeepBlanksAndEscapedQuotes", "s = \"a  b\\\"  c\" ; c = '\\'' ;\n", {},
+    {"CommentOverLines", "a /* one\ntwo\nthree */ b;\nc\n", {}, "\n/*0:1*/a b;\n/*0:4*/c\n/*0:5*/"},
+    {"CommentMarkersInsideLiteralsStay", "s = \"/* no */\";\n", {}, "\n/*0:1*/s=\"/* no */\";\n/*0:2*/"},
+    {"LiteralsKeepBlanksAndEscapedQuotes",
+     "s = \"a  b\\\"  c\" ; c = '\\'' ;\n",
+     {},
      "\n/*0:1*/s=\"a  b\\\"  c\";c='\\'';\n/*0:2*/"},
     {"EmptyText", "", {}, "\n/*0:1*/"},
     {"LoneHashDoesNothing", "#\n#!x\nx\n", {}, "\n/*0:3*/x\n/*0:4*/"},
 
     // Conditional groups.
-    {"NestedSkippedGroupKeepsElseOut", "#if 0\n#if 1\nA\n#else\nX\n#endif\n#endif\nB\n", {},
-     "\n/*0:8*/B\n/*0:9*/"},
+    {"NestedSkippedGroupKeepsElseOut", "#if 0\n#if 1\nA\n#else\nX\n#endif\n#endif\nB\n", {}, "\n/*0:8*/B\n/*0:9*/"},
     {"ElifAfterFalseIf", "#if 0\nN\n#elif 1\nY\n#else\nZ\n#endif\n", {}, "\n/*0:4*/Y\n/*0:8*/"},
-    {"ElifAfterTakenBranchSkips", "#if 1\nA\n#elif 1\nB\n#else\nC\n#endif\n", {},
-     "\n/*0:2*/A\n/*0:8*/"},
+    {"ElifAfterTakenBranchSkips", "#if 1\nA\n#elif 1\nB\n#else\nC\n#endif\n", {}, "\n/*0:2*/A\n/*0:8*/"},
     {"DefinedForms",
      "#define X\n"
      "#if defined X\na\n#endif\n"
@@ -114,10 +119,12 @@ const OutputCase kOutputCases[] = {
      "\n/*0:3*/a\n/*0:9*/c\n/*0:15*/e\n/*0:20*/"},
     {"UndefinedNameIsZero", "#if UNDEFINED_NAME\nx\n#endif\ny\n", {}, "\n/*0:4*/y\n/*0:5*/"},
     {"SkippedGroupIgnoresItsDirectives",
-     "#if 0\n#define A 1\n#include \"missing.h\"\n#error no\n#undef B\n#endif\nA\n", {},
+     "#if 0\n#define A 1\n#include \"missing.h\"\n#error no\n#undef B\n#endif\nA\n",
+     {},
      "\n/*0:7*/A\n/*0:8*/"},
     {"CommentsOnDirectiveLines",
-     "#define N 3 /* three */\n#if N == 3 /* goes\non */\nz N\n#endif /* end\n of it */\n", {},
+     "#define N 3 /* three */\n#if N == 3 /* goes\non */\nz N\n#endif /* end\n of it */\n",
+     {},
      "\n/*0:4*/z 3\n/*0:7*/"},
 
     // Macros.
@@ -127,47 +134,59 @@ const OutputCase kOutputCases[] = {
     {"MutualReferenceStops", "#define A B\n#define B A\nA;\n", {}, "\n/*0:3*/A;\n/*0:4*/"},
     {"FunctionLike", "#define SQ(x) x*x\ny = SQ(3);\n", {}, "\n/*0:2*/y=3*3;\n/*0:3*/"},
     {"FunctionLikeAfterBlanks", "#define SQ(x) x*x\ny = SQ\t (3);\n", {}, "\n/*0:2*/y=3*3;\n/*0:3*/"},
-    {"FunctionLikeNameAloneStays", "#define g(y) ((y)+1)\nint g = 5; f(g, g(g), &g);\ng\n", {},
+    {"FunctionLikeNameAloneStays",
+     "#define g(y) ((y)+1)\nint g = 5; f(g, g(g), &g);\ng\n",
+     {},
      "\n/*0:2*/int g=5;f(g,((g)+1),&g);\n/*0:3*/g\n/*0:4*/"},
-    {"FunctionLikeNameEndingAnExpansion", "#define F(x) [x]\n#define G F\nG(1) G;\n", {},
-     "\n/*0:3*/[1] F;\n/*0:4*/"},
-    {"FunctionLikeArgumentsRescanned", "#define F(x) (x)\n#define G(a,b) F(a)+F( b )\nG(1, F(2));\n",
-     {}, "\n/*0:3*/(1)+((2));\n/*0:4*/"},
-    {"ObjectNamingFunctionTakesSourceArguments", "#define SQ(x) x*x\n#define H SQ\nH(4);\n", {},
+    {"FunctionLikeNameEndingAnExpansion", "#define F(x) [x]\n#define G F\nG(1) G;\n", {}, "\n/*0:3*/[1] F;\n/*0:4*/"},
+    {"FunctionLikeArgumentsRescanned",
+     "#define F(x) (x)\n#define G(a,b) F(a)+F( b )\nG(1, F(2));\n",
+     {},
+     "\n/*0:3*/(1)+((2));\n/*0:4*/"},
+    {"ObjectNamingFunctionTakesSourceArguments",
+     "#define SQ(x) x*x\n#define H SQ\nH(4);\n",
+     {},
      "\n/*0:3*/4*4;\n/*0:4*/"},
     {"Stringify", "#define STR(x) #x\nSTR(a b );\n", {}, "\n/*0:2*/\"a b\";\n/*0:3*/"},
-    {"StringifyEscapesLiterals", "#define STR(x) #x\nSTR(\"a\\n\" 'q');\n", {},
+    {"StringifyEscapesLiterals",
+     "#define STR(x) #x\nSTR(\"a\\n\" 'q');\n",
+     {},
      "\n/*0:2*/\"\\\"a\\\\n\\\" 'q'\";\n/*0:3*/"},
-    {"Paste", "#define CAT(a,b) a##b\n#define CAT2(a, b) a ## b\nCAT(x,1) CAT2(y ,2);\n", {},
+    {"Paste",
+     "#define CAT(a,b) a##b\n#define CAT2(a, b) a ## b\nCAT(x,1) CAT2(y ,2);\n",
+     {},
      "\n/*0:3*/x1 y2;\n/*0:4*/"},
     {"LiteralArgumentKeepsComma", "#define P(x) f(x)\nP(\"a,b\");\n", {}, "\n/*0:2*/f(\"a,b\");\n/*0:3*/"},
-    {"CommentsInsideArguments", "#define F(a,b) a+b\nF(1 /* one, */, /* two */ 2);\n", {},
-     "\n/*0:2*/1+2;\n/*0:3*/"},
+    {"CommentsInsideArguments", "#define F(a,b) a+b\nF(1 /* one, */, /* two */ 2);\n", {}, "\n/*0:2*/1+2;\n/*0:3*/"},
     {"EmptyParameterList", "#define Z() 42\nZ();\n", {}, "\n/*0:2*/42;\n/*0:3*/"},
-    {"BodyBlanksBetweenWordsOnly", "#define D unsigned   long  *\nD p;\n", {},
-     "\n/*0:2*/unsigned long* p;\n/*0:3*/"},
+    {"BodyBlanksBetweenWordsOnly", "#define D unsigned   long  *\nD p;\n", {}, "\n/*0:2*/unsigned long* p;\n/*0:3*/"},
     {"SpaceCharacterConstantKept", "#define SP ' '\nc = SP;\n", {}, "\n/*0:2*/c=' ';\n/*0:3*/"},
-    {"ContinuationLines", "#define L 1 + \\\n     2 \\\n  + 3\nL;\nz\n", {},
-     "\n/*0:4*/1+2+3;\n/*0:5*/z\n/*0:6*/"},
-    {"UndefThenRedefine", "#define X 1\n#undef X\n#undef NOTHING\n#define X 2\nX\n", {},
-     "\n/*0:5*/2\n/*0:6*/"},
+    {"ContinuationLines", "#define L 1 + \\\n     2 \\\n  + 3\nL;\nz\n", {}, "\n/*0:4*/1+2+3;\n/*0:5*/z\n/*0:6*/"},
+    {"UndefThenRedefine", "#define X 1\n#undef X\n#undef NOTHING\n#define X 2\nX\n", {}, "\n/*0:5*/2\n/*0:6*/"},
     {"EmptyExpansion", "#define EMPTY\na EMPTY b\n", {}, "\n/*0:2*/a b\n/*0:3*/"},
 
     // Includes.
-    {"QuotedInclude", "#include \"a.h\"\nmain\n", {{"a.h", "int a;\n"}},
+    {"QuotedInclude",
+     "#include \"a.h\"\nmain\n",
+     {{"a.h", "int a;\n"}},
      "\n/*1:1*/int a;\n/*1:2*/\n/*0:2*/main\n/*0:3*/"},
-    {"SameFileTwiceGetsTwoNumbers", "#include \"a.h\"\n#include \"a.h\"\n", {{"a.h", "a\n"}},
+    {"SameFileTwiceGetsTwoNumbers",
+     "#include \"a.h\"\n#include \"a.h\"\n",
+     {{"a.h", "a\n"}},
      "\n/*1:1*/a\n/*1:2*/\n/*2:1*/a\n/*2:2*/\n/*0:3*/"},
-    {"AngleIncludeFromProgramDirectory", "#include <std.h>\n", {{"prog/std.h", "s\n"}},
-     "\n/*1:1*/s\n/*1:2*/\n/*0:2*/"},
-    {"NestedIncludesNumberInOrder", "#include \"a.h\"\n#include \"c.h\"\nm\n",
+    {"AngleIncludeFromProgramDirectory", "#include <std.h>\n", {{"prog/std.h", "s\n"}}, "\n/*1:1*/s\n/*1:2*/\n/*0:2*/"},
+    {"NestedIncludesNumberInOrder",
+     "#include \"a.h\"\n#include \"c.h\"\nm\n",
      {{"a.h", "x\n#include \"b.h\"\ny\n"}, {"b.h", "b\n"}, {"c.h", "c\n"}},
      "\n/*1:1*/x\n/*2:1*/b\n/*2:2*/\n/*1:3*/y\n/*1:4*/\n/*3:1*/c\n/*3:2*/\n/*0:3*/m\n/*0:4*/"},
-    {"IncludeCarriageReturnsDropped", "#include \"w.h\"\n", {{"w.h", "a\r\nb\r\n"}},
+    {"IncludeCarriageReturnsDropped",
+     "#include \"w.h\"\n",
+     {{"w.h", "a\r\nb\r\n"}},
      "\n/*1:1*/a\n/*1:2*/b\n/*1:3*/\n/*0:2*/"},
-    {"BackslashInIncludeName", "#include \"sub\\in.h\"\n", {{"sub/in.h", "i\n"}},
-     "\n/*1:1*/i\n/*1:2*/\n/*0:2*/"},
-    {"IncludeSeesAndSetsMacros", "#define A 1\n#include \"m.h\"\nB\n", {{"m.h", "A\n#define B 2\n"}},
+    {"BackslashInIncludeName", "#include \"sub\\in.h\"\n", {{"sub/in.h", "i\n"}}, "\n/*1:1*/i\n/*1:2*/\n/*0:2*/"},
+    {"IncludeSeesAndSetsMacros",
+     "#define A 1\n#include \"m.h\"\nB\n",
+     {{"m.h", "A\n#define B 2\n"}},
      "\n/*1:1*/1\n/*1:3*/\n/*0:3*/2\n/*0:4*/"},
 };
 
@@ -183,7 +202,9 @@ struct ErrorCase {
     std::int32_t line;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ErrorTest : public testing::TestWithParam<ErrorCase> {};
 
@@ -214,8 +235,7 @@ std::string Nested(const char* open, int n, const char* close) {
 Files IncludeChain(int n) {
     Files files;
     for (int i = 1; i <= n; ++i)
-        files["n" + std::to_string(i) + ".h"] =
-            i < n ? "#include \"n" + std::to_string(i + 1) + ".h\"\n" : "last\n";
+        files["n" + std::to_string(i) + ".h"] = i < n ? "#include \"n" + std::to_string(i + 1) + ".h\"\n" : "last\n";
     return files;
 }
 

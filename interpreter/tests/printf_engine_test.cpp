@@ -58,12 +58,10 @@ TEST(PrintfEngine, IntConversionsMatchTheHostLibraryOnInt16Values) {
                 for (const char* modifier : {"", "h"})
                     for (char conversion : std::string("diuoxX"))
                         for (std::int16_t v : values) {
-                            const std::string format =
-                                "%" + flags + width + precision + modifier + conversion;
+                            const std::string format = "%" + flags + width + precision + modifier + conversion;
                             const bool isSigned = conversion == 'd' || conversion == 'i';
                             const std::string expected =
-                                isSigned ? Host(format, int{v})
-                                         : Host(format, unsigned{static_cast<std::uint16_t>(v)});
+                                isSigned ? Host(format, int{v}) : Host(format, unsigned{static_cast<std::uint16_t>(v)});
                             ASSERT_EQ(Text(format, Frame().Int(v)), expected) << format << " " << v;
                         }
 }
@@ -90,8 +88,19 @@ TEST(PrintfEngine, LongConversionsMatchTheHostLibraryOnInt32Values) {
 TEST(PrintfEngine, FloatingConversionsMatchTheHostLibrary) {
     const std::vector<std::string> widths = {"", "14"};
     const std::vector<std::string> precisions = {"", ".0", ".3", ".17"};
-    const std::vector<double> values = {0.0, -0.0, 0.5, 2.5, -1.25, 0.1, 123456789.0, 1e300, 1e-300,
-                                        5e-324, 0.0001, 1e-5, 999999.5,
+    const std::vector<double> values = {0.0,
+                                        -0.0,
+                                        0.5,
+                                        2.5,
+                                        -1.25,
+                                        0.1,
+                                        123456789.0,
+                                        1e300,
+                                        1e-300,
+                                        5e-324,
+                                        0.0001,
+                                        1e-5,
+                                        999999.5,
                                         std::numeric_limits<double>::infinity(),
                                         -std::numeric_limits<double>::quiet_NaN()};
     for (const auto& flags : kFlags)
@@ -107,9 +116,13 @@ TEST(PrintfEngine, FloatingConversionsMatchTheHostLibrary) {
 }
 
 TEST(PrintfEngine, StarTakesWidthAndPrecisionFromTheFrameAsInts) {
-    struct Case { const char* format; int width; int precision; };
-    for (const Case& c : std::vector<Case>{{"[%*.*d]", 6, 3}, {"[%*.*d]", -6, 3}, {"[%*.*d]", 4, -1},
-                                           {"[%0*.*f]", 12, 2}, {"[%*.*s]", -7, 2}}) {
+    struct Case {
+        const char* format;
+        int width;
+        int precision;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"[%*.*d]", 6, 3}, {"[%*.*d]", -6, 3}, {"[%*.*d]", 4, -1}, {"[%0*.*f]", 12, 2}, {"[%*.*s]", -7, 2}}) {
         RegionMemory memory;
         Frame frame = Frame().Int(static_cast<std::int16_t>(c.width)).Int(static_cast<std::int16_t>(c.precision));
         std::string expected;
@@ -133,7 +146,11 @@ TEST(PrintfEngine, CharactersAndStrings) {
     RegionMemory memory;
     const ProgramPointer hello = memory.AddString(1, "hello");
     const ProgramPointer high = memory.AddString(2, "\xC4\xFF");
-    struct Case { std::string format; Frame frame; std::string expected; };
+    struct Case {
+        std::string format;
+        Frame frame;
+        std::string expected;
+    };
     const std::vector<Case> cases = {
         {"[%c%c]", Frame().Int('A').Int(0x142), "[AB]"},  // the low byte of the int
         {"[%5c|%-3c|%05c]", Frame().Int('x').Int('y').Int('z'), Host("[%5c|%-3c|%05c]", 'x', 'y', 'z')},
@@ -159,7 +176,11 @@ TEST(PrintfEngine, PrecisionBoundsTheBytesReadOfAString) {
 }
 
 TEST(PrintfEngine, PointersPrintAsSegmentAndOffsetInUpperCaseHex) {
-    struct Case { const char* format; ProgramPointer p; const char* expected; };
+    struct Case {
+        const char* format;
+        ProgramPointer p;
+        const char* expected;
+    };
     for (const Case& c : std::vector<Case>{{"%p", 0x001A00FFu, "001A:00FF"},
                                            {"%p", 0, "0000:0000"},
                                            {"[%12p]", 0xABCD1234u, "[   ABCD:1234]"},
@@ -178,11 +199,13 @@ TEST(PrintfEngine, CountStoresAnIntOrALongAtThePointer) {
 }
 
 TEST(PrintfEngine, PercentAndUnknownConversionsPrintAsTheHostLibraryDoes) {
-    for (const char* format : {"[%%]", "[%5%]", "[%-05.3%]", "[%y]", "[%5.2y]", "[%-05.3hy]", "[%+ #y]",
-                               "[% 0y]", "[%.y]", "[%Ly]"})
+    for (const char* format :
+         {"[%%]", "[%5%]", "[%-05.3%]", "[%y]", "[%5.2y]", "[%-05.3hy]", "[%+ #y]", "[% 0y]", "[%.y]", "[%Ly]"})
         EXPECT_EQ(Text(format, Frame()), Host(format)) << format;
     EXPECT_EQ(Text("[%*y]", Frame().Int(-12)), Host("[%*y]", -12));
-    EXPECT_EQ(Text("\x80\xFF%d", Frame().Int(7)), "\x80\xFF" "7");
+    EXPECT_EQ(Text("\x80\xFF%d", Frame().Int(7)),
+              "\x80\xFF"
+              "7");
 }
 
 TEST(PrintfEngine, FailsWhenTheFormatEndsInsideAConversion) {
@@ -197,7 +220,12 @@ TEST(PrintfEngine, FailsWhenTheFormatEndsInsideAConversion) {
 TEST(PrintfEngine, TextLongerThanAnIntCanCountFails) {
     RegionMemory memory;
     const ProgramPointer s = memory.AddString(1, "abc");
-    struct Case { std::string format; Frame frame; bool failed; std::size_t length; };
+    struct Case {
+        std::string format;
+        Frame frame;
+        bool failed;
+        std::size_t length;
+    };
     const std::vector<Case> cases = {
         {"ab%40000d", Frame().Int(1), true, 2},
         {"%.40000d", Frame().Int(1), true, 0},
@@ -205,7 +233,7 @@ TEST(PrintfEngine, TextLongerThanAnIntCanCountFails) {
         {"%.40000f", Frame().Double(0.5), true, 0},
         {"%20000d%20000d", Frame().Int(1).Int(2), true, 20000},
         {"%32767d", Frame().Int(1), false, 32767},
-        {"%.40000g", Frame().Double(0.5), false, 3},   // "0.5", as the host prints it
+        {"%.40000g", Frame().Double(0.5), false, 3},       // "0.5", as the host prints it
         {"%.40000f", Frame().Double(HUGE_VAL), false, 3},  // "inf"
         {"%.40000s", Frame().Pointer(s), false, 3},
         {"%99999999999999999999%", Frame(), false, 1},
@@ -221,7 +249,10 @@ TEST(PrintfEngine, TextLongerThanAnIntCanCountFails) {
 
 TEST(PrintfEngine, ARunOutFrameRaisesArgumentMismatch) {
     RegionMemory memory;
-    struct Case { const char* format; Frame frame; };
+    struct Case {
+        const char* format;
+        Frame frame;
+    };
     for (const Case& c : std::vector<Case>{{"%d %d", Frame().Int(1)},
                                            {"%ld", Frame().Int(1)},
                                            {"%f", Frame().Long(1)},

@@ -51,7 +51,9 @@ struct LimitCase {
     std::int16_t error;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 MemoryLimits With(void (*set)(MemoryLimits&)) {
     MemoryLimits l;
@@ -82,13 +84,12 @@ TEST_P(RunLimits, EndTheRunWithTheirError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunLimits,
-    ::testing::Values(
-        LimitCase{"stack", With([](MemoryLimits& l) { l.StackItems = 1; }), 15},
-        LimitCase{"program size", With([](MemoryLimits& l) { l.ProgramSize = 20; }), 34},
-        LimitCase{"variables", With([](MemoryLimits& l) { l.Variables = 0; }), 55},
-        LimitCase{"functions", With([](MemoryLimits& l) { l.Functions = 0; }), 56},
-        LimitCase{"data space", With([](MemoryLimits& l) { l.DataSpace = 1; }), 57},
-        LimitCase{"symbol table", With([](MemoryLimits& l) { l.SymbolTable = 1; }), 75}));
+    ::testing::Values(LimitCase{"stack", With([](MemoryLimits& l) { l.StackItems = 1; }), 15},
+                      LimitCase{"program size", With([](MemoryLimits& l) { l.ProgramSize = 20; }), 34},
+                      LimitCase{"variables", With([](MemoryLimits& l) { l.Variables = 0; }), 55},
+                      LimitCase{"functions", With([](MemoryLimits& l) { l.Functions = 0; }), 56},
+                      LimitCase{"data space", With([](MemoryLimits& l) { l.DataSpace = 1; }), 57},
+                      LimitCase{"symbol table", With([](MemoryLimits& l) { l.SymbolTable = 1; }), 75}));
 
 TEST(Run, ExitValueComesFromTheValueStack) {
     struct Case {
@@ -97,8 +98,18 @@ TEST(Run, ExitValueComesFromTheValueStack) {
         std::int16_t result;
     } cases[] = {
         {"main returns", [](Interpreter& in) { PushInt(in, 3); }, 3},
-        {"exit deep inside", [](Interpreter& in) { PushInt(in, 7); throw ProgramExit{}; }, 7},
-        {"stopped", [](Interpreter& in) { PushInt(in, 0); throw RunStop{}; }, 0},
+        {"exit deep inside",
+         [](Interpreter& in) {
+             PushInt(in, 7);
+             throw ProgramExit{};
+         },
+         7},
+        {"stopped",
+         [](Interpreter& in) {
+             PushInt(in, 0);
+             throw RunStop{};
+         },
+         0},
     };
     for (const Case& c : cases) {
         HeadlessHost host;

@@ -9,12 +9,25 @@ namespace veskor::interp {
 namespace {
 
 TEST(ConvertScanFormat, AsksEveryFloatingConversionForADouble) {
-    struct Case { const char* format; const char* converted; };
-    for (const Case& c : std::vector<Case>{
-             {"%f", "%lf"}, {"%5e", "%5le"}, {"%Lg", "%lg"}, {"%E %G", "%lE %lG"}, {"%*f", "%*lf"},
-             {"%*3Lf", "%*3lf"}, {"%lf", "%lf"}, {"%d %s %ld", "%d %s %ld"}, {"%%f", "%%f"},
-             {"100%% %f%%", "100%% %lf%%"}, {"x=%f,y=%f", "x=%lf,y=%lf"}, {"%[f]", "%[f]"},
-             {"%", "%"}, {"", ""}, {"\xFF%g", "\xFF%lg"}}) {
+    struct Case {
+        const char* format;
+        const char* converted;
+    };
+    for (const Case& c : std::vector<Case>{{"%f", "%lf"},
+                                           {"%5e", "%5le"},
+                                           {"%Lg", "%lg"},
+                                           {"%E %G", "%lE %lG"},
+                                           {"%*f", "%*lf"},
+                                           {"%*3Lf", "%*3lf"},
+                                           {"%lf", "%lf"},
+                                           {"%d %s %ld", "%d %s %ld"},
+                                           {"%%f", "%%f"},
+                                           {"100%% %f%%", "100%% %lf%%"},
+                                           {"x=%f,y=%f", "x=%lf,y=%lf"},
+                                           {"%[f]", "%[f]"},
+                                           {"%", "%"},
+                                           {"", ""},
+                                           {"\xFF%g", "\xFF%lg"}}) {
         EXPECT_EQ(ConvertScanFormat(c.format), c.converted) << c.format;
     }
 }

@@ -81,8 +81,7 @@ Outcome EngineScan(const std::string& input, const std::string& format) {
     RegionMemory memory;
     Frame frame;
     for (std::uint16_t i = 0; i < kSlots; ++i)
-        frame.Pointer(memory.Add(static_cast<std::uint16_t>(i + 1),
-                                 std::vector<std::uint8_t>(kSlotSize, kUntouched)));
+        frame.Pointer(memory.Add(static_cast<std::uint16_t>(i + 1), std::vector<std::uint8_t>(kSlotSize, kUntouched)));
     ArgumentReader args(frame.Bytes());
     StringSource source(input);
     Outcome o{};
@@ -107,44 +106,96 @@ TEST_P(ScanAgainstHost, StoresWhatTheHostLibraryStores) {
             << "input \"" << c.input << "\" format \"" << c.format << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Integers, ScanAgainstHost, ::testing::Values(std::vector<ScanCase>{
-    {"42", "%d"}, {"-32768 32767", "%d %d"}, {"99999", "%d"}, {"-99999999999999999999", "%d"},
-    {"99999999999999999999", "%ld"}, {"5000000000", "%ld"}, {"-70000", "%ld"}, {"-1", "%u"},
-    {"-1", "%lu"}, {"1 2", "%hd%ld"}, {"0x1F 1f 017 17", "%x %x %o %o"}, {"0X1F", "%X"},
-    {"0x1F -0x10 010 08 -12", "%i %i %i %i %i"}, {"0xg", "%x%s"}, {"0x", "%i%s"}, {"0x1g", "%lx%s"},
-    {"12345", "%2d%3d"}, {"-12", "%2d%s"}, {"0x1F", "%2x%s"}, {"+", "%d%s"}, {"-x", "%d%s"},
-    {"abc", "%d"}, {"", "%d"}, {"   ", "%d"}, {"5", "%*d%d"}, {"5 6", "%*d%d"}, {"789", "%o%s"},
-    {"1 2 3 4 5 6 7 8", "%d%d%d%d%d%d%d%d"}, {"5", "%0d"},
-}));
+INSTANTIATE_TEST_SUITE_P(Integers, ScanAgainstHost,
+                         ::testing::Values(std::vector<ScanCase>{
+                             {"42", "%d"},
+                             {"-32768 32767", "%d %d"},
+                             {"99999", "%d"},
+                             {"-99999999999999999999", "%d"},
+                             {"99999999999999999999", "%ld"},
+                             {"5000000000", "%ld"},
+                             {"-70000", "%ld"},
+                             {"-1", "%u"},
+                             {"-1", "%lu"},
+                             {"1 2", "%hd%ld"},
+                             {"0x1F 1f 017 17", "%x %x %o %o"},
+                             {"0X1F", "%X"},
+                             {"0x1F -0x10 010 08 -12", "%i %i %i %i %i"},
+                             {"0xg", "%x%s"},
+                             {"0x", "%i%s"},
+                             {"0x1g", "%lx%s"},
+                             {"12345", "%2d%3d"},
+                             {"-12", "%2d%s"},
+                             {"0x1F", "%2x%s"},
+                             {"+", "%d%s"},
+                             {"-x", "%d%s"},
+                             {"abc", "%d"},
+                             {"", "%d"},
+                             {"   ", "%d"},
+                             {"5", "%*d%d"},
+                             {"5 6", "%*d%d"},
+                             {"789", "%o%s"},
+                             {"1 2 3 4 5 6 7 8", "%d%d%d%d%d%d%d%d"},
+                             {"5", "%0d"},
+                         }));
 
-INSTANTIATE_TEST_SUITE_P(Floats, ScanAgainstHost, ::testing::Values(std::vector<ScanCase>{
-    {"1.5 -2.25e3 .5 5.", "%f %e %g %G"}, {"1e+x", "%f%s"}, {"1.e", "%f%s"}, {".e1", "%f"},
-    {"-.", "%f%s"}, {"1.5e3x", "%lf%s"}, {"3.25", "%Lf"}, {"12345.678", "%4f%f"}, {"1e400", "%f"},
-    {"-1e-400", "%f"}, {"0.1 +7E-2", "%E%f"}, {"4.5", "%*f%n"},
-}));
+INSTANTIATE_TEST_SUITE_P(Floats, ScanAgainstHost,
+                         ::testing::Values(std::vector<ScanCase>{
+                             {"1.5 -2.25e3 .5 5.", "%f %e %g %G"},
+                             {"1e+x", "%f%s"},
+                             {"1.e", "%f%s"},
+                             {".e1", "%f"},
+                             {"-.", "%f%s"},
+                             {"1.5e3x", "%lf%s"},
+                             {"3.25", "%Lf"},
+                             {"12345.678", "%4f%f"},
+                             {"1e400", "%f"},
+                             {"-1e-400", "%f"},
+                             {"0.1 +7E-2", "%E%f"},
+                             {"4.5", "%*f%n"},
+                         }));
 
-INSTANTIATE_TEST_SUITE_P(Text, ScanAgainstHost, ::testing::Values(std::vector<ScanCase>{
-    {"  hello world", "%s%s"}, {"hello", "%3s%s"}, {"ab", "%3c"}, {" ab", "%c%c%c"}, {"abc", "%2c%d"},
-    {"xyz", "%*c%c"}, {"ab]cd-e", "%[]ab]%[^-]%s"}, {"b-", "%[a-c]%n"}, {"b-", "%[c-a]%n"},
-    {"a-b", "%[a-]%s"}, {"abc", "%[abc"}, {"ab", "%[]"}, {"a", "%[^a]"}, {"\xC4\xE9x\xFF", "%[\xC4\xE9]%s"},
-    {"hello", "%[a-z]%n"}, {"", "%[a]"}, {"", "%s"}, {"", "%c"}, {"abcdef", "%*[a-c]%2[a-z]%s"},
-}));
+INSTANTIATE_TEST_SUITE_P(Text, ScanAgainstHost,
+                         ::testing::Values(std::vector<ScanCase>{
+                             {"  hello world", "%s%s"},
+                             {"hello", "%3s%s"},
+                             {"ab", "%3c"},
+                             {" ab", "%c%c%c"},
+                             {"abc", "%2c%d"},
+                             {"xyz", "%*c%c"},
+                             {"ab]cd-e", "%[]ab]%[^-]%s"},
+                             {"b-", "%[a-c]%n"},
+                             {"b-", "%[c-a]%n"},
+                             {"a-b", "%[a-]%s"},
+                             {"abc", "%[abc"},
+                             {"ab", "%[]"},
+                             {"a", "%[^a]"},
+                             {"\xC4\xE9x\xFF", "%[\xC4\xE9]%s"},
+                             {"hello", "%[a-z]%n"},
+                             {"", "%[a]"},
+                             {"", "%s"},
+                             {"", "%c"},
+                             {"abcdef", "%*[a-c]%2[a-z]%s"},
+                         }));
 
-INSTANTIATE_TEST_SUITE_P(LiteralsAndCounts, ScanAgainstHost, ::testing::Values(std::vector<ScanCase>{
-    {"x5", "x%d"}, {" x5", "x%d"}, {"x 5", "x %d"}, {"x5", "x %d"}, {"5,6", "%d,%d"}, {"5 ,6", "%d,%d"},
-    {"", "abc"}, {"ab", "abc"}, {"%5", "%%%d"}, {"  %5", "%%%d"}, {"\t\n5\n", " %d "}, {"5", "%d%"},
-    {"5x", "%d%y"}, {"5", "%5"}, {"abc", "%s%n"}, {" 5", " %n%d"}, {"", "%n"}, {"", "%n%d"},
-    {"a", "%*c%n"}, {"12 34", "%d%ln %d%hn"}, {"5", "%d%d"},
-}));
+INSTANTIATE_TEST_SUITE_P(LiteralsAndCounts, ScanAgainstHost,
+                         ::testing::Values(std::vector<ScanCase>{
+                             {"x5", "x%d"},    {" x5", "x%d"},    {"x 5", "x %d"},     {"x5", "x %d"},
+                             {"5,6", "%d,%d"}, {"5 ,6", "%d,%d"}, {"", "abc"},         {"ab", "abc"},
+                             {"%5", "%%%d"},   {"  %5", "%%%d"},  {"\t\n5\n", " %d "}, {"5", "%d%"},
+                             {"5x", "%d%y"},   {"5", "%5"},       {"abc", "%s%n"},     {" 5", " %n%d"},
+                             {"", "%n"},       {"", "%n%d"},      {"a", "%*c%n"},      {"12 34", "%d%ln %d%hn"},
+                             {"5", "%d%d"},
+                         }));
 
 TEST(ScanfEngine, RandomFormatsAndInputsStoreWhatTheHostLibraryStores) {
     // Pieces whose text conversions all have widths below the host's slot size.
     const std::vector<std::string> formatPieces = {
-        "%d", "%3d", "%ld", "%hd", "%i", "%2i", "%u", "%lu", "%o", "%x", "%lX", "%*d", "%f", "%4f",
-        "%e", "%lg", "%5s", "%2c", "%c", "%*c", "%[a-c]", "%3[^ ]", "%n", " ", ",", "x", "%%", "%*s"};
-    const std::vector<std::string> inputPieces = {
-        "12", " ", "-", "+", "0", "7", "8", "a", "b", "c", "x", ",", "1.5", "e", "e+", ".", "%",
-        "\t", "99999", "1e3", "abc", "\n", "0x", "ff"};
+        "%d", "%3d", "%ld", "%hd", "%i", "%2i", "%u",     "%lu",    "%o", "%x", "%lX", "%*d", "%f", "%4f",
+        "%e", "%lg", "%5s", "%2c", "%c", "%*c", "%[a-c]", "%3[^ ]", "%n", " ",  ",",   "x",   "%%", "%*s"};
+    const std::vector<std::string> inputPieces = {"12", " ",  "-",     "+",   "0",   "7",  "8",  "a",
+                                                  "b",  "c",  "x",     ",",   "1.5", "e",  "e+", ".",
+                                                  "%",  "\t", "99999", "1e3", "abc", "\n", "0x", "ff"};
     std::mt19937 rng(7);
     const auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
     for (int round = 0; round < 20000; ++round) {
@@ -211,7 +262,12 @@ TEST(ScanfEngine, LongTextIsStoredWholeOrRefusedAtTheEndOfItsObject) {
 }
 
 TEST(ScanfEngine, BadPointersAndAMissingPointerRaise) {
-    struct Case { const char* input; const char* format; ProgramPointer p; std::int16_t error; };
+    struct Case {
+        const char* input;
+        const char* format;
+        ProgramPointer p;
+        std::int16_t error;
+    };
     for (const Case& c : std::vector<Case>{{"5", "%d", 0, kInvalidMemoryAccess},
                                            {"5", "%ld", 0x00010002u, kInvalidMemoryAccess},
                                            {"ab", "%s", 0x00010002u, kInvalidMemoryAccess},
@@ -223,8 +279,8 @@ TEST(ScanfEngine, BadPointersAndAMissingPointerRaise) {
     }
     EngineRun none;
     EXPECT_EQ(none.ErrorOf("5", "%d"), kArgumentMismatch);
-    EXPECT_EQ(none.ErrorOf("5", "%*d"), 0);    // suppressed: takes no pointer
-    EXPECT_EQ(none.ErrorOf("x", "%d"), 0);     // fails before it would store
+    EXPECT_EQ(none.ErrorOf("5", "%*d"), 0);  // suppressed: takes no pointer
+    EXPECT_EQ(none.ErrorOf("x", "%d"), 0);   // fails before it would store
 }
 
 TEST(ScanfEngine, StreamSourceLeavesTheStreamAfterWhatWasRead) {

@@ -17,7 +17,9 @@ struct TokenCase {
     Bytes expected;  // without the closing T_EOF
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class TokenBytes : public ::testing::TestWithParam<TokenCase> {};
 
@@ -36,19 +38,19 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"x+ =1", Cat({Id(1), Code(T_PLUS), sp, Code(T_ASSIGN), Int(1)})},
         TokenCase{"a<<=2", Cat({Id(1), Code(T_SHLASSIGN), Int(2)})},
         TokenCase{"a>>=b", Cat({Id(1), Code(T_SHRASSIGN), Id(2)})},
-        TokenCase{"%=&=*=-=/=^=|=",
-                  Cat({Code(T_MODASSIGN), Code(T_ANDASSIGN), Code(T_MULASSIGN), Code(T_SUBASSIGN),
-                       Code(T_DIVASSIGN), Code(T_XORASSIGN), Code(T_ORASSIGN)})},
+        TokenCase{"%=&=*=-=/=^=|=", Cat({Code(T_MODASSIGN), Code(T_ANDASSIGN), Code(T_MULASSIGN), Code(T_SUBASSIGN),
+                                         Code(T_DIVASSIGN), Code(T_XORASSIGN), Code(T_ORASSIGN)})},
         TokenCase{"!= && ++ -- -> << <= == >= >> ||",
-                  Cat({Code(T_NE), sp, Code(T_LAND), sp, Code(T_INCR), sp, Code(T_DECR), sp, Code(T_ARROW), sp,
-                       Code(T_SHL), sp, Code(T_LE), sp, Code(T_EQ), sp, Code(T_GE), sp, Code(T_SHR), sp,
-                       Code(T_LOR)})},
-        TokenCase{"()[]{};,:?.=!~+-*/%&|^<>",
-                  Bytes{'(', ')', '[', ']', '{', '}', ';', ',', ':', '?', '.', '=', '!', '~', '+', '-', '*', '/',
-                        '%', '&', '|', '^', '<', '>'}},
+                  Cat({Code(T_NE),    sp, Code(T_LAND), sp, Code(T_INCR), sp, Code(T_DECR), sp,
+                       Code(T_ARROW), sp, Code(T_SHL),  sp, Code(T_LE),   sp, Code(T_EQ),   sp,
+                       Code(T_GE),    sp, Code(T_SHR),  sp, Code(T_LOR)})},
+        TokenCase{"()[]{};,:?.=!~+-*/%&|^<>", Bytes{'(', ')', '[', ']', '{', '}', ';', ',', ':', '?', '.', '=',
+                                                    '!', '~', '+', '-', '*', '/', '%', '&', '|', '^', '<', '>'}},
         TokenCase{"f(a,...)", Cat({FuncRef(1), Code('('), Id(2), Code(','), Code(T_ELLIPSIS), Code(')')})},
         TokenCase{"a=-b", Cat({Id(1), Code('='), Code('-'), Id(2)})},
-        TokenCase{"a\tb\x89" "c", Cat({Id(1), sp, Id(2), sp, Id(3)})}));
+        TokenCase{"a\tb\x89"
+                  "c",
+                  Cat({Id(1), sp, Id(2), sp, Id(3)})}));
 
 INSTANTIATE_TEST_SUITE_P(
     Constants, TokenBytes,
@@ -57,16 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"0", Int(0)}, TokenCase{"32767", Int(32767)}, TokenCase{"32768", Long(32768)},
         TokenCase{"7L", Long(7)}, TokenCase{"7l", Long(7)}, TokenCase{"5u", Unsigned(5)},
         TokenCase{"40000U", Unsigned(40000)}, TokenCase{"70000u", UnsignedLong(70000)},
-        TokenCase{"5UL", UnsignedLong(5)}, TokenCase{"5lu", UnsignedLong(5)},
-        TokenCase{"2147483647", Long(0x7FFFFFFF)}, TokenCase{"4294967295", UnsignedLong(0xFFFFFFFFu)},
-        TokenCase{"0x1F", Int(31)}, TokenCase{"0X1f", Int(31)}, TokenCase{"0177", Int(127)},
-        TokenCase{"0x7FFF", Int(32767)}, TokenCase{"0x8000", Unsigned(0x8000)}, TokenCase{"0xFFFF", Unsigned(0xFFFF)},
-        TokenCase{"0x10000", Long(0x10000)}, TokenCase{"0200000", Long(0x10000)},
+        TokenCase{"5UL", UnsignedLong(5)}, TokenCase{"5lu", UnsignedLong(5)}, TokenCase{"2147483647", Long(0x7FFFFFFF)},
+        TokenCase{"4294967295", UnsignedLong(0xFFFFFFFFu)}, TokenCase{"0x1F", Int(31)}, TokenCase{"0X1f", Int(31)},
+        TokenCase{"0177", Int(127)}, TokenCase{"0x7FFF", Int(32767)}, TokenCase{"0x8000", Unsigned(0x8000)},
+        TokenCase{"0xFFFF", Unsigned(0xFFFF)}, TokenCase{"0x10000", Long(0x10000)}, TokenCase{"0200000", Long(0x10000)},
         TokenCase{"0x80000000", UnsignedLong(0x80000000u)}, TokenCase{"0x1FL", Long(31)},
         TokenCase{"0xFFFFFFFFL", UnsignedLong(0xFFFFFFFFu)}, TokenCase{"017u", Unsigned(15)},
-        TokenCase{"1.5", Float(1.5)},
-        TokenCase{".25", Float(0.25)}, TokenCase{"1e3", Float(1000.0)}, TokenCase{"2.5E-2", Float(0.025)},
-        TokenCase{"3.e+1", Float(30.0)}, TokenCase{"1.5f", Cat({Float(1.5), Id(1)})},
+        TokenCase{"1.5", Float(1.5)}, TokenCase{".25", Float(0.25)}, TokenCase{"1e3", Float(1000.0)},
+        TokenCase{"2.5E-2", Float(0.025)}, TokenCase{"3.e+1", Float(30.0)}, TokenCase{"1.5f", Cat({Float(1.5), Id(1)})},
         TokenCase{"12ab", Cat({Int(12), Id(1)})}, TokenCase{"'a'", Chr('a')}, TokenCase{"'ab'", Chr('a')},
         TokenCase{"'\\n'", Chr(10)}, TokenCase{"'\\''", Chr('\'')}, TokenCase{"'\\x41'", Chr(0x41)},
         TokenCase{"'\\101'", Chr(65)}, TokenCase{"'\\0'", Chr(0)}, TokenCase{"'\\q'", Chr('q')},
@@ -74,17 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"\"\\a\\b\\f\\n\\r\\t\\v\\\\\\\"\\'\"", Str("\a\b\f\n\r\t\v\\\"'")},
         TokenCase{"\"\\x4a\\1011\"", Str("JA1")}, TokenCase{"\"\xe9\x89\"", Str("\xe9\x89")}));
 
-INSTANTIATE_TEST_SUITE_P(
-    LinesAndLiterals, TokenBytes,
-    ::testing::Values(
-        TokenCase{"x\n/*3:12*/y", Cat({Id(1), Line(3, 12), Id(2)})},
-        TokenCase{"\"ab\"\n/*0:2*/\"cd\"", Str("abcd")},
-        TokenCase{"\"ab\"\n/*0:2*/\n/*0:3*/\"cd\";", Cat({Str("abcd"), Code(';')})},
-        TokenCase{"\"ab\" \"cd\"", Cat({Str("ab"), sp, Str("cd")})},
-        TokenCase{"\"ab\"\n/*0:2*/x\"cd\"", Cat({Str("ab"), Line(0, 2), Id(1), Str("cd")})},
-        TokenCase{"int x;", Cat({Code(T_INT), sp, Id(1), Code(';')})},
-        TokenCase{"x?a:b", Cat({Id(1), Code('?'), Id(2), Code(':'), Id(3)})},
-        TokenCase{"case a:", Cat({Code(T_CASE), sp, Id(1), Code(':')})}));
+INSTANTIATE_TEST_SUITE_P(LinesAndLiterals, TokenBytes,
+                         ::testing::Values(TokenCase{"x\n/*3:12*/y", Cat({Id(1), Line(3, 12), Id(2)})},
+                                           TokenCase{"\"ab\"\n/*0:2*/\"cd\"", Str("abcd")},
+                                           TokenCase{"\"ab\"\n/*0:2*/\n/*0:3*/\"cd\";", Cat({Str("abcd"), Code(';')})},
+                                           TokenCase{"\"ab\" \"cd\"", Cat({Str("ab"), sp, Str("cd")})},
+                                           TokenCase{"\"ab\"\n/*0:2*/x\"cd\"",
+                                                     Cat({Str("ab"), Line(0, 2), Id(1), Str("cd")})},
+                                           TokenCase{"int x;", Cat({Code(T_INT), sp, Id(1), Code(';')})},
+                                           TokenCase{"x?a:b", Cat({Id(1), Code('?'), Id(2), Code(':'), Id(3)})},
+                                           TokenCase{"case a:", Cat({Code(T_CASE), sp, Id(1), Code(':')})}));
 
 TEST(Tokenize, EveryKeywordBecomesItsCode) {
     for (const NameRow& row : KeywordTable()) {
@@ -164,8 +163,8 @@ TEST(Tokenize, AnExpressionTextMakesNoLabelAndNoFunctionRecord) {
     std::vector<std::uint8_t> out(64);
     const std::int32_t n = TokenizeExpression(e.in, "g(1);{x:}", out);
     out.resize(static_cast<std::size_t>(n));
-    EXPECT_EQ(out, Cat({Id(2), Code('('), Int(1), Code(')'), Code(';'), Code('{'), Id(3), Code(':'), Code('}'),
-                        End()}));
+    EXPECT_EQ(out,
+              Cat({Id(2), Code('('), Int(1), Code(')'), Code(';'), Code('{'), Id(3), Code(':'), Code('}'), End()}));
     EXPECT_EQ(e.in.areas.nextFunction, 1u);
     EXPECT_EQ(e.in.FunctionTable()[0].Locals.first, nullptr);
     EXPECT_EQ(e.in.ctx.NextVar, nextVar);
@@ -189,7 +188,9 @@ struct ErrorCase {
     std::int16_t error;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.text.substr(0, 40); }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.text.substr(0, 40);
+}
 
 MemoryLimits Limits(std::uint16_t programSize, std::uint16_t symbols, std::uint16_t functions,
                     std::uint16_t variables) {
@@ -211,15 +212,15 @@ TEST_P(TokenizeErrors, RaiseTheirNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TokenizeErrors,
-    ::testing::Values(
-        ErrorCase{"a $", {}, 10}, ErrorCase{"a `", {}, 10}, ErrorCase{"#define", {}, 10}, ErrorCase{"@", {}, 10},
-        ErrorCase{"\"" + std::string(254, 'x') + "\"", {}, 10},
-        ErrorCase{"\"" + std::string(200, 'x') + "\"\n/*0:2*/\"" + std::string(54, 'y') + "\"", {}, 10},
-        ErrorCase{std::string(2048, 'n'), {}, 10}, ErrorCase{"1." + std::string(70, '0'), {}, 10},
-        ErrorCase{"x\n/*1*/", {}, kAssertionError}, ErrorCase{"x\n/*1:2", {}, kAssertionError},
-        ErrorCase{"x\ny", {}, kAssertionError},
-        ErrorCase{"a b c", Limits(100, 2, 10, 10), 75}, ErrorCase{"f(); g();", Limits(100, 10, 1, 10), 56},
-        ErrorCase{"f(){a:;}", Limits(100, 10, 10, 0), 55}, ErrorCase{"a b c d", Limits(8, 10, 10, 10), 34}));
+    ::testing::Values(ErrorCase{"a $", {}, 10}, ErrorCase{"a `", {}, 10}, ErrorCase{"#define", {}, 10},
+                      ErrorCase{"@", {}, 10}, ErrorCase{"\"" + std::string(254, 'x') + "\"", {}, 10},
+                      ErrorCase{"\"" + std::string(200, 'x') + "\"\n/*0:2*/\"" + std::string(54, 'y') + "\"", {}, 10},
+                      ErrorCase{std::string(2048, 'n'), {}, 10}, ErrorCase{"1." + std::string(70, '0'), {}, 10},
+                      ErrorCase{"x\n/*1*/", {}, kAssertionError}, ErrorCase{"x\n/*1:2", {}, kAssertionError},
+                      ErrorCase{"x\ny", {}, kAssertionError}, ErrorCase{"a b c", Limits(100, 2, 10, 10), 75},
+                      ErrorCase{"f(); g();", Limits(100, 10, 1, 10), 56},
+                      ErrorCase{"f(){a:;}", Limits(100, 10, 10, 0), 55},
+                      ErrorCase{"a b c d", Limits(8, 10, 10, 10), 34}));
 
 TEST(Tokenize, LongestLiteralFitsItsLengthByte) {
     Engine e;

@@ -30,7 +30,9 @@ struct ConversionCase {
     Bytes expected;  // its size is the destination size
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Conversions : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -43,30 +45,29 @@ TEST_P(Conversions, CopyConverted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Conversions,
-    ::testing::Values(
-        ConversionCase{"char from char", Le(0x85, 1), false, Le(0x85, 1)},
-        ConversionCase{"char from int 300", Le(300, 2), false, Le(44, 1)},
-        ConversionCase{"char from long", Le(0x12345678, 4), false, Le(0x78, 1)},
-        ConversionCase{"char from double", Dbl(65.9), false, Le(65, 1)},
-        ConversionCase{"int from signed char", Le(200, 1), false, Le(0xFFC8, 2)},
-        ConversionCase{"int from unsigned char", Le(200, 1), true, Le(200, 2)},
-        ConversionCase{"int from long", Le(0x12345678, 4), false, Le(0x5678, 2)},
-        ConversionCase{"int from 70000.0", Dbl(70000.0), false, Le(4464, 2)},
-        ConversionCase{"int from -3.7", Dbl(-3.7), false, Le(0xFFFD, 2)},
-        ConversionCase{"long from -1 int", Le(0xFFFF, 2), false, Le(0xFFFFFFFF, 4)},
-        ConversionCase{"long from unsigned int", Le(0xFFFF, 2), true, Le(0xFFFF, 4)},
-        ConversionCase{"long from signed char", Le(0x80, 1), false, Le(0xFFFFFF80, 4)},
-        ConversionCase{"long from 4294967295.0", Dbl(4294967295.0), false, Le(0xFFFFFFFF, 4)},
-        ConversionCase{"long from NaN", Dbl(NAN), false, Le(0x80000000, 4)},
-        ConversionCase{"long from 1e30", Dbl(1e30), false, Le(0x80000000, 4)},
-        ConversionCase{"double from char", Le(0xFF, 1), false, Dbl(-1.0)},
-        ConversionCase{"double from unsigned char", Le(0xFF, 1), true, Dbl(255.0)},
-        ConversionCase{"double from int", Le(0x8000, 2), false, Dbl(-32768.0)},
-        ConversionCase{"double from unsigned long", Le(0xFFFFFFFF, 4), true, Dbl(4294967295.0)},
-        ConversionCase{"double from long", Le(0xFFFFFFFF, 4), false, Dbl(-1.0)},
-        ConversionCase{"double copy", Dbl(0.5), false, Dbl(0.5)},
-        ConversionCase{"int from 3-byte struct stores nothing", Le(0x010203, 3), false, Le(0xAAAA, 2)},
-        ConversionCase{"struct copy", Le(0x0102030405, 5), false, Le(0x0102030405, 5)}));
+    ::testing::Values(ConversionCase{"char from char", Le(0x85, 1), false, Le(0x85, 1)},
+                      ConversionCase{"char from int 300", Le(300, 2), false, Le(44, 1)},
+                      ConversionCase{"char from long", Le(0x12345678, 4), false, Le(0x78, 1)},
+                      ConversionCase{"char from double", Dbl(65.9), false, Le(65, 1)},
+                      ConversionCase{"int from signed char", Le(200, 1), false, Le(0xFFC8, 2)},
+                      ConversionCase{"int from unsigned char", Le(200, 1), true, Le(200, 2)},
+                      ConversionCase{"int from long", Le(0x12345678, 4), false, Le(0x5678, 2)},
+                      ConversionCase{"int from 70000.0", Dbl(70000.0), false, Le(4464, 2)},
+                      ConversionCase{"int from -3.7", Dbl(-3.7), false, Le(0xFFFD, 2)},
+                      ConversionCase{"long from -1 int", Le(0xFFFF, 2), false, Le(0xFFFFFFFF, 4)},
+                      ConversionCase{"long from unsigned int", Le(0xFFFF, 2), true, Le(0xFFFF, 4)},
+                      ConversionCase{"long from signed char", Le(0x80, 1), false, Le(0xFFFFFF80, 4)},
+                      ConversionCase{"long from 4294967295.0", Dbl(4294967295.0), false, Le(0xFFFFFFFF, 4)},
+                      ConversionCase{"long from NaN", Dbl(NAN), false, Le(0x80000000, 4)},
+                      ConversionCase{"long from 1e30", Dbl(1e30), false, Le(0x80000000, 4)},
+                      ConversionCase{"double from char", Le(0xFF, 1), false, Dbl(-1.0)},
+                      ConversionCase{"double from unsigned char", Le(0xFF, 1), true, Dbl(255.0)},
+                      ConversionCase{"double from int", Le(0x8000, 2), false, Dbl(-32768.0)},
+                      ConversionCase{"double from unsigned long", Le(0xFFFFFFFF, 4), true, Dbl(4294967295.0)},
+                      ConversionCase{"double from long", Le(0xFFFFFFFF, 4), false, Dbl(-1.0)},
+                      ConversionCase{"double copy", Dbl(0.5), false, Dbl(0.5)},
+                      ConversionCase{"int from 3-byte struct stores nothing", Le(0x010203, 3), false, Le(0xAAAA, 2)},
+                      ConversionCase{"struct copy", Le(0x0102030405, 5), false, Le(0x0102030405, 5)}));
 
 TEST(Conversions, StructsOfDifferentSizesRaise52) {
     Bytes dst(6);
@@ -126,7 +127,9 @@ struct AssignErrorCase {
     std::int16_t error;
 };
 
-void PrintTo(const AssignErrorCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AssignErrorCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AssignErrors : public ::testing::TestWithParam<AssignErrorCase> {};
 
@@ -140,17 +143,16 @@ TEST_P(AssignErrors, Rules) {
     EXPECT_EQ(ErrorOf([&] { Assign(in); }), c.error) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AssignErrors,
-    ::testing::Values(AssignErrorCase{"value on the left", 0, 0, 0, 0, 0, 12},
-                      AssignErrorCase{"const char", 1, 0, 1, 0, 0, 12},
-                      AssignErrorCase{"char through a const pointer", 1, 0, 2, 0, 0, 12},
-                      AssignErrorCase{"const pointer", 1, 1, 1, 1, 0, 12},
-                      AssignErrorCase{"const char * into char *", 1, 1, 0, 1, 2, 47},
-                      AssignErrorCase{"const char * into const char *", 1, 1, 2, 1, 2, 0},
-                      AssignErrorCase{"char * into const char *", 1, 1, 2, 1, 0, 0},
-                      AssignErrorCase{"char * into char *", 1, 1, 0, 1, 0, 0},
-                      AssignErrorCase{"const value into char", 1, 0, 0, 0, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, AssignErrors,
+                         ::testing::Values(AssignErrorCase{"value on the left", 0, 0, 0, 0, 0, 12},
+                                           AssignErrorCase{"const char", 1, 0, 1, 0, 0, 12},
+                                           AssignErrorCase{"char through a const pointer", 1, 0, 2, 0, 0, 12},
+                                           AssignErrorCase{"const pointer", 1, 1, 1, 1, 0, 12},
+                                           AssignErrorCase{"const char * into char *", 1, 1, 0, 1, 2, 47},
+                                           AssignErrorCase{"const char * into const char *", 1, 1, 2, 1, 2, 0},
+                                           AssignErrorCase{"char * into const char *", 1, 1, 2, 1, 0, 0},
+                                           AssignErrorCase{"char * into char *", 1, 1, 0, 1, 0, 0},
+                                           AssignErrorCase{"const value into char", 1, 0, 0, 0, 1, 0}));
 
 TEST(Assign, NeedsTwoItems) {
     Engine e;
@@ -219,8 +221,10 @@ TEST(Pops, ConditionsTestTheWholeValue) {
         void (*push)(Interpreter&);
         bool truth;
     } cases[] = {
-        {[](Interpreter& i) { PushLong(i, 65536); }, true},  {[](Interpreter& i) { PushDouble(i, 0.5); }, true},
-        {[](Interpreter& i) { PushDouble(i, -0.0); }, false}, {[](Interpreter& i) { PushInt(i, 0); }, false},
+        {[](Interpreter& i) { PushLong(i, 65536); }, true},
+        {[](Interpreter& i) { PushDouble(i, 0.5); }, true},
+        {[](Interpreter& i) { PushDouble(i, -0.0); }, false},
+        {[](Interpreter& i) { PushInt(i, 0); }, false},
         {[](Interpreter& i) { PushPointer(i, MakePointer(1, 0), kChar); }, true},
         {[](Interpreter& i) { PushPointer(i, 0, kChar); }, false},
     };

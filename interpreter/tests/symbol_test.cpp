@@ -216,7 +216,9 @@ void ConstantExpression(Interpreter& in) {
         NextToken(in);
     }
     switch (in.ctx.Token) {
-        case T_INTCONST: PushInt(in, static_cast<std::int16_t>(negative ? -in.ctx.TokenValue.Int16() : in.ctx.TokenValue.Int16())); break;
+        case T_INTCONST:
+            PushInt(in, static_cast<std::int16_t>(negative ? -in.ctx.TokenValue.Int16() : in.ctx.TokenValue.Int16()));
+            break;
         case T_LNGCONST: PushLong(in, in.ctx.TokenValue.Int32()); break;
         case T_FLTCONST: PushDouble(in, in.ctx.TokenValue.Double()); break;
         case T_STRCONST: PushPointer(in, in.ctx.TokenValue.Pointer(), kChar); break;
@@ -233,7 +235,9 @@ struct InitCase {
     Bytes stored;  // the object's bytes afterwards (checked when no error)
 };
 
-void PrintTo(const InitCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const InitCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Initialisers : public ::testing::TestWithParam<InitCase> {};
 
@@ -261,30 +265,33 @@ const Variable matrix = Var(1, kInt, 2, 2, {2, 3, 0, 0});
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Initialisers,
-    ::testing::Values(
-        InitCase{"int", Var(1, kInt, 2), "-5;", 0, {0xFB, 0xFF, 0}},
-        InitCase{"char from int", Var(1, kChar, 1), "300;", 0, {44, 0}},
-        InitCase{"long from int", Var(1, kLong, 4), "-1;", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0}},
-        InitCase{"double from int", Var(1, kDouble, 8), "2;", 0, {0, 0, 0, 0, 0, 0, 0, 0x40}},
-        InitCase{"nothing", Var(1, kInt, 2), ";", 26, {}},
-        InitCase{"string into int", Var(1, kInt, 2), "\"ab\";", 26, {}},
-        InitCase{"string of three into char[3]", charArray3, "\"abc\";", 0, {'a', 'b', 'c', 0}},
-        InitCase{"string into char[3] with room", charArray3, "\"ab\";", 0, {'a', 'b', 0}},
-        InitCase{"string of four into char[3]", charArray3, "\"abcd\";", 26, {}},
-        InitCase{"one too many", intArray2, "{1,2,3}", 93, {}},
-        InitCase{"trailing comma", intArray2, "{1,2,}", 93, {}},
-        InitCase{"short list", intArray3, "{1}", 0, {1, 0, 0, 0, 0, 0}},
-        InitCase{"rows", matrix, "{{1,2,3},{4,5,6}}", 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}},
-        InitCase{"flat", matrix, "{1,2,3,4,5,6}", 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}},
-        InitCase{"short row", matrix, "{{1},{4,5}}", 0, {1, 0, 0, 0, 0, 0, 4, 0, 5, 0, 0, 0}},
-        InitCase{"row not closed", matrix, "{{1,2,3;", 6, {}},
-        InitCase{"row strings of chars", Var(1, kChar, 1, 2, {2, 3, 0, 0}), "{\"ab\",\"cde\"}", 0, {'a', 'b', 0, 'c', 'd', 'e', 0}},
-        InitCase{"braced string", charArray3, "{\"ab\"};", 0, {'a', 'b', 0, 0}},
-        InitCase{"braced scalar", Var(1, kInt, 2), "{-5};", 0, {0xFB, 0xFF, 0}},
-        InitCase{"array without brace", intArray3, "5;", 9, {}},
-        InitCase{"braced row after a flat row", matrix, "{1,2,3,{4},5}", 93, {}},
-        InitCase{"pointer from 0", Var(1, kInt, 2, 1), "0;", 0, {0, 0, 0, 0}},
-        InitCase{"pointer from 5", Var(1, kInt, 2, 1), "5;", 3, {}}));
+    ::testing::Values(InitCase{"int", Var(1, kInt, 2), "-5;", 0, {0xFB, 0xFF, 0}},
+                      InitCase{"char from int", Var(1, kChar, 1), "300;", 0, {44, 0}},
+                      InitCase{"long from int", Var(1, kLong, 4), "-1;", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0}},
+                      InitCase{"double from int", Var(1, kDouble, 8), "2;", 0, {0, 0, 0, 0, 0, 0, 0, 0x40}},
+                      InitCase{"nothing", Var(1, kInt, 2), ";", 26, {}},
+                      InitCase{"string into int", Var(1, kInt, 2), "\"ab\";", 26, {}},
+                      InitCase{"string of three into char[3]", charArray3, "\"abc\";", 0, {'a', 'b', 'c', 0}},
+                      InitCase{"string into char[3] with room", charArray3, "\"ab\";", 0, {'a', 'b', 0}},
+                      InitCase{"string of four into char[3]", charArray3, "\"abcd\";", 26, {}},
+                      InitCase{"one too many", intArray2, "{1,2,3}", 93, {}},
+                      InitCase{"trailing comma", intArray2, "{1,2,}", 93, {}},
+                      InitCase{"short list", intArray3, "{1}", 0, {1, 0, 0, 0, 0, 0}},
+                      InitCase{"rows", matrix, "{{1,2,3},{4,5,6}}", 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}},
+                      InitCase{"flat", matrix, "{1,2,3,4,5,6}", 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}},
+                      InitCase{"short row", matrix, "{{1},{4,5}}", 0, {1, 0, 0, 0, 0, 0, 4, 0, 5, 0, 0, 0}},
+                      InitCase{"row not closed", matrix, "{{1,2,3;", 6, {}},
+                      InitCase{"row strings of chars",
+                               Var(1, kChar, 1, 2, {2, 3, 0, 0}),
+                               "{\"ab\",\"cde\"}",
+                               0,
+                               {'a', 'b', 0, 'c', 'd', 'e', 0}},
+                      InitCase{"braced string", charArray3, "{\"ab\"};", 0, {'a', 'b', 0, 0}},
+                      InitCase{"braced scalar", Var(1, kInt, 2), "{-5};", 0, {0xFB, 0xFF, 0}},
+                      InitCase{"array without brace", intArray3, "5;", 9, {}},
+                      InitCase{"braced row after a flat row", matrix, "{1,2,3,{4},5}", 93, {}},
+                      InitCase{"pointer from 0", Var(1, kInt, 2, 1), "0;", 0, {0, 0, 0, 0}},
+                      InitCase{"pointer from 5", Var(1, kInt, 2, 1), "5;", 3, {}}));
 
 TEST(Initialisers, StructListsFollowTheMembers) {
     EngineHooks hooks;

@@ -12,8 +12,21 @@
 namespace veskor::interp::testing {
 namespace {
 
-enum : int { kExit = 1, kSystem = 2, kFindfirst = 5, kFindnext = 6, kGetch = 16, kPutch = 17, kClrscr = 18,
-             kCursor = 19, kAsctime = 54, kGmtime = 55, kLocaltime = 56, kMktime = 57, kTime = 58 };
+enum : int {
+    kExit = 1,
+    kSystem = 2,
+    kFindfirst = 5,
+    kFindnext = 6,
+    kGetch = 16,
+    kPutch = 17,
+    kClrscr = 18,
+    kCursor = 19,
+    kAsctime = 54,
+    kGmtime = 55,
+    kLocaltime = 56,
+    kMktime = 57,
+    kTime = 58
+};
 
 TEST(LibraryConsole, ExitLeavesItsStatusForTheRun) {
     LibraryBench b;
@@ -144,8 +157,10 @@ protected:
         ::tzset();
     }
     void TearDown() override {
-        if (savedTz_) ::setenv("TZ", savedTz_->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (savedTz_)
+            ::setenv("TZ", savedTz_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
     std::optional<std::string> savedTz_;
@@ -179,7 +194,7 @@ TEST_F(LibraryTime, TimeGmtimeMktimeAsctime) {
     EXPECT_EQ(b.StringAt(text), "Tue Feb 29 01:01:01 2000\n");
 
     // mktime normalises the program's struct in place.
-    b.in.memory.Store16(AddOffset(tm, 6), 0);    // tm_mday 0: the last day of January
+    b.in.memory.Store16(AddOffset(tm, 6), 0);  // tm_mday 0: the last day of January
     b.in.memory.Store16(AddOffset(tm, 18 - 2), 0);
     EXPECT_EQ(b.Long(kMktime, {P(tm, kStruct)}), 951782400 + 3661 - 29 * 86400);
     EXPECT_EQ(ReadProgramTm(b.in.memory, tm).tm_mday, 31);

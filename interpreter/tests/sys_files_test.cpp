@@ -9,9 +9,27 @@ namespace veskor::interp::testing {
 namespace {
 
 enum : int {
-    kGetchar = 10, kPutchar = 11, kGets = 12, kPuts = 13, kFopen = 21, kFclose = 22, kFgetc = 23, kFputc = 24,
-    kFgets = 25, kFputs = 26, kFread = 27, kFwrite = 28, kFtell = 29, kFseek = 30, kUngetc = 31, kRename = 32,
-    kRewind = 33, kFflush = 36, kRemove = 37, kTmpfile = 38, kTmpnam = 39,
+    kGetchar = 10,
+    kPutchar = 11,
+    kGets = 12,
+    kPuts = 13,
+    kFopen = 21,
+    kFclose = 22,
+    kFgetc = 23,
+    kFputc = 24,
+    kFgets = 25,
+    kFputs = 26,
+    kFread = 27,
+    kFwrite = 28,
+    kFtell = 29,
+    kFseek = 30,
+    kUngetc = 31,
+    kRename = 32,
+    kRewind = 33,
+    kFflush = 36,
+    kRemove = 37,
+    kTmpfile = 38,
+    kTmpnam = 39,
 };
 
 ProgramPointer Open(LibraryBench& b, const std::string& name, const char* mode) {
@@ -32,7 +50,9 @@ TEST(LibraryFiles, WrittenAndReadBack) {
     EXPECT_EQ(b.Int(kFwrite, {P(block, kVoid), I(2), I(3), P(f, kInt)}), 3);
     EXPECT_EQ(b.Long(kFtell, {P(f, kInt)}), 11 + 2 + 6);
     EXPECT_EQ(b.Int(kFclose, {P(f, kInt)}), 0);
-    EXPECT_EQ(ReadWholeFile(name), "first line\nx\xe9" "ABCDEF");
+    EXPECT_EQ(ReadWholeFile(name),
+              "first line\nx\xe9"
+              "ABCDEF");
 
     f = Open(b, name, "r");
     ASSERT_NE(f, 0u);
@@ -64,7 +84,11 @@ TEST(LibraryFiles, ReadsThatOverrunTheBufferRaise99) {
     TempDir dir;
     LibraryBench b;
     const std::string name = dir.File("long.txt");
-    { std::FILE* f = std::fopen(name.c_str(), "w"); std::fputs("0123456789abcdef\n", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(name.c_str(), "w");
+        std::fputs("0123456789abcdef\n", f);
+        std::fclose(f);
+    }
     const ProgramPointer f = Open(b, name, "r");
     const ProgramPointer small = b.Buffer(8);
     EXPECT_EQ(b.Error(kFgets, {P(small), I(80), P(f, kInt)}), kInvalidMemoryAccess);
@@ -119,7 +143,8 @@ TEST(LibraryFiles, TheRunClosesWhatTheProgramLeftOpen) {
     EXPECT_EQ(b.Int(kFclose, {P(f[1], kInt)}), 0);
     EXPECT_EQ(b.library().files.Count(), 2u);
     b.EndRun();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWholeFile(dir.File("n" + std::to_string(i))), "kept " + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadWholeFile(dir.File("n" + std::to_string(i))), "kept " + std::to_string(i));
     // The next run opens them again from an empty registry.
     for (int i = 0; i < 3; ++i) EXPECT_NE(Open(b, dir.File("n" + std::to_string(i)), "a"), 0u);
     EXPECT_EQ(b.library().files.Count(), 3u);

@@ -6,8 +6,17 @@
 namespace veskor::interp::testing {
 namespace {
 
-enum : int { kScanf = 14, kPrintf = 15, kCprintf = 20, kFopen = 21, kFclose = 22, kFscanf = 34, kFprintf = 35,
-             kSscanf = 52, kSprintf = 53 };
+enum : int {
+    kScanf = 14,
+    kPrintf = 15,
+    kCprintf = 20,
+    kFopen = 21,
+    kFclose = 22,
+    kFscanf = 34,
+    kFprintf = 35,
+    kSscanf = 52,
+    kSprintf = 53
+};
 
 TEST(LibraryFormatted, SprintfOverTheFrame) {
     struct Case {
@@ -117,7 +126,11 @@ TEST(LibraryFormatted, ScanfFromStandardInputAndFscanfFromAFile) {
     std::fclose(input);
 
     const std::string name = dir.File("nums");
-    { std::FILE* w = std::fopen(name.c_str(), "w"); std::fputs("3.5 -4\n", w); std::fclose(w); }
+    {
+        std::FILE* w = std::fopen(name.c_str(), "w");
+        std::fputs("3.5 -4\n", w);
+        std::fclose(w);
+    }
     const ProgramPointer f = b.Pointer(kFopen, {P(b.String(name)), P(b.String("r"))});
     const ProgramPointer d = b.Buffer(8);
     EXPECT_EQ(b.Int(kFscanf, {P(f, kInt), P(b.String("%f %d")), P(d, kDouble), P(i, kInt)}), 2);

@@ -18,12 +18,9 @@ TEST(LibraryStrings, ComparisonsAndLengths) {
         int n;  // -1: no count argument
         std::int16_t expected;
     } cases[] = {
-        {kStrcmp, "abc", "abc", -1, 0},
-        {kStrcmp, "abc", "abd", -1, 'c' - 'd'},
-        {kStrcmp, "abc", "ab", -1, 'c'},
-        {kStrcmp, "\xe9", "a", -1, 0xe9 - 'a'},  // bytes compare unsigned
-        {kStrncmp, "abcx", "abcy", 3, 0},
-        {kStrncmp, "abcx", "abcy", 4, 'x' - 'y'},
+        {kStrcmp, "abc", "abc", -1, 0},   {kStrcmp, "abc", "abd", -1, 'c' - 'd'},
+        {kStrcmp, "abc", "ab", -1, 'c'},  {kStrcmp, "\xe9", "a", -1, 0xe9 - 'a'},  // bytes compare unsigned
+        {kStrncmp, "abcx", "abcy", 3, 0}, {kStrncmp, "abcx", "abcy", 4, 'x' - 'y'},
         {kStrncmp, "a", "b", 0, 0},
     };
     for (const Case& c : cases) {
@@ -45,10 +42,8 @@ TEST(LibraryStrings, CopiesAndJoins) {
         int n;
         const char* expected;
     } cases[] = {
-        {kStrcpy, "xxxxxxxx", "abc", -1, "abc"},
-        {kStrcat, "ab", "cd", -1, "abcd"},
-        {kStrncat, "ab", "cdef", 2, "abcd"},
-        {kStrncat, "ab", "c", 5, "abc"},
+        {kStrcpy, "xxxxxxxx", "abc", -1, "abc"}, {kStrcat, "ab", "cd", -1, "abcd"},
+        {kStrncat, "ab", "cdef", 2, "abcd"},     {kStrncat, "ab", "c", 5, "abc"},
         {kStrncpy, "xxxxxxxx", "ab", 4, "ab"},
     };
     for (const Case& c : cases) {
@@ -157,11 +152,21 @@ TEST(LibraryMath, OneArgumentTableInCodeOrder) {
         double x;
         double expected;
     } cases[] = {
-        {60, 1.0, 0.0},         {61, 1.0, std::numbers::pi / 2}, {62, 1.0, std::numbers::pi / 4},
-        {63, 1.2, 2.0},         {64, 0.0, 1.0},                  {65, 0.0, 1.0},
-        {66, 1.0, std::numbers::e}, {67, -2.5, 2.5},             {68, -1.2, -2.0},
-        {69, std::numbers::pi / 2, 1.0}, {70, 0.0, 0.0},         {71, 16.0, 4.0},
-        {72, std::numbers::pi / 4, 1.0}, {73, 0.0, 0.0},         {74, std::numbers::e, 1.0},
+        {60, 1.0, 0.0},
+        {61, 1.0, std::numbers::pi / 2},
+        {62, 1.0, std::numbers::pi / 4},
+        {63, 1.2, 2.0},
+        {64, 0.0, 1.0},
+        {65, 0.0, 1.0},
+        {66, 1.0, std::numbers::e},
+        {67, -2.5, 2.5},
+        {68, -1.2, -2.0},
+        {69, std::numbers::pi / 2, 1.0},
+        {70, 0.0, 0.0},
+        {71, 16.0, 4.0},
+        {72, std::numbers::pi / 4, 1.0},
+        {73, 0.0, 0.0},
+        {74, std::numbers::e, 1.0},
         {75, 1000.0, 3.0},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,9 @@ std::string ReadBack(std::FILE* f) {
     return text;
 }
 
-LibraryBench::LibraryBench(MemoryLimits limits) : in(host, {}, limits) { in.AllocateAreas(); }
+LibraryBench::LibraryBench(MemoryLimits limits) : in(host, {}, limits) {
+    in.AllocateAreas();
+}
 
 LibraryBench::~LibraryBench() {
     EndRun();
@@ -57,7 +59,8 @@ ProgramPointer LibraryBench::Buffer(std::size_t size) {
 }
 
 void LibraryBench::Call(int code, const std::vector<Arg>& args) {
-    const bool formatted = code == 14 || code == 15 || code == 20 || code == 34 || code == 35 || code == 52 || code == 53;
+    const bool formatted =
+        code == 14 || code == 15 || code == 20 || code == 34 || code == 35 || code == 52 || code == 53;
     std::vector<std::uint8_t> frame;
     for (const Arg& a : args) {
         std::uint8_t b[8] = {};
@@ -99,7 +102,9 @@ void LibraryBench::Call(int code, const std::vector<Arg>& args) {
     CallLibraryFunction(in);
 }
 
-void LibraryBench::ExpectOneResult() { EXPECT_EQ(in.ctx.Stackptr, 1) << "a call leaves exactly its result"; }
+void LibraryBench::ExpectOneResult() {
+    EXPECT_EQ(in.ctx.Stackptr, 1) << "a call leaves exactly its result";
+}
 
 std::int16_t LibraryBench::Int(int code, const std::vector<Arg>& args) {
     Call(code, args);

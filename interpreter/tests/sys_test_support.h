@@ -43,7 +43,9 @@ public:
     }
     void WriteConsole(std::string_view text) override { console += text; }
     void ClearScreen() override { console += "<clear>"; }
-    void SetCursorPosition(int x, int y) override { console += "<" + std::to_string(x) + "," + std::to_string(y) + ">"; }
+    void SetCursorPosition(int x, int y) override {
+        console += "<" + std::to_string(x) + "," + std::to_string(y) + ">";
+    }
     void ProgramBreak() override { ++breaks; }
     void PromptReturn() override { ++prompts; }
     // With a scripted status the command is only recorded; without one it really runs.
@@ -73,12 +75,18 @@ struct Arg {
     enum Kind { kInt16, kLong32, kDouble64, kPointer } kind;
     std::int32_t i = 0;
     double d = 0;
-    std::uint8_t type = 0;  // pointer target type
+    std::uint8_t type = 0;         // pointer target type
     std::int16_t arrayLength = 0;  // nonzero: the argument names a char array of this length
 };
-inline Arg I(std::int32_t v) { return {Arg::kInt16, v}; }
-inline Arg L(std::int32_t v) { return {Arg::kLong32, v}; }
-inline Arg D(double v) { return {Arg::kDouble64, 0, v}; }
+inline Arg I(std::int32_t v) {
+    return {Arg::kInt16, v};
+}
+inline Arg L(std::int32_t v) {
+    return {Arg::kLong32, v};
+}
+inline Arg D(double v) {
+    return {Arg::kDouble64, 0, v};
+}
 inline Arg P(ProgramPointer p, std::uint8_t type = kChar) {
     return {Arg::kPointer, static_cast<std::int32_t>(p), 0, type};
 }

@@ -14,11 +14,24 @@
 namespace {
 
 int MakePhoto(int width, int height, const char* path) {
-    std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    std::vector<std::uint8_t> bytes = {0,
+                                       0,
+                                       2,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
                                        static_cast<std::uint8_t>(width & 0xFF),
                                        static_cast<std::uint8_t>(width >> 8),
                                        static_cast<std::uint8_t>(height & 0xFF),
-                                       static_cast<std::uint8_t>(height >> 8), 24, 0x20};
+                                       static_cast<std::uint8_t>(height >> 8),
+                                       24,
+                                       0x20};
     std::vector<bool> seen(32768);
     std::uint32_t noise = 12345;
     for (int y = 0; y < height; ++y) {

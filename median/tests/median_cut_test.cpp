@@ -11,7 +11,9 @@
 namespace median {
 namespace {
 
-std::uint16_t Colour5(int r, int g, int b) { return static_cast<std::uint16_t>(b << 10 | g << 5 | r); }
+std::uint16_t Colour5(int r, int g, int b) {
+    return static_cast<std::uint16_t>(b << 10 | g << 5 | r);
+}
 
 Histogram Make(std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> counts) {
     Histogram h(kColourCount, 0);
@@ -21,8 +23,7 @@ Histogram Make(std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> co
 
 void ExpectOwnEntry(const CutResult& cut, std::uint16_t c) {
     const PaletteEntry e = cut.palette[cut.inverse[c]];
-    EXPECT_EQ(e, (PaletteEntry{ChannelValue(c, 0), ChannelValue(c, 1), ChannelValue(c, 2)}))
-        << "colour " << c;
+    EXPECT_EQ(e, (PaletteEntry{ChannelValue(c, 0), ChannelValue(c, 1), ChannelValue(c, 2)})) << "colour " << c;
 }
 
 TEST(MedianCut, FewColoursGetOneExactEntryEach) {
@@ -96,15 +97,12 @@ TEST(MedianCut, AxisIsWidestChannelWithTiesToBlueThenGreen) {
         int axis;
     };
     const Case cases[] = {
-        {"red and blue tie: blue", 31, 0, 0, 0, 0, 31, 2},
-        {"red and green tie: green", 31, 0, 0, 0, 31, 0, 1},
-        {"green and blue tie: blue", 0, 31, 0, 0, 0, 31, 2},
-        {"red wider than blue", 31, 0, 0, 0, 0, 30, 0},
+        {"red and blue tie: blue", 31, 0, 0, 0, 0, 31, 2},   {"red and green tie: green", 31, 0, 0, 0, 31, 0, 1},
+        {"green and blue tie: blue", 0, 31, 0, 0, 0, 31, 2}, {"red wider than blue", 31, 0, 0, 0, 0, 30, 0},
         {"green wider than red", 30, 0, 0, 0, 31, 0, 1},
     };
     for (const Case& c : cases) {
-        const std::uint16_t o = Colour5(0, 0, 0), a = Colour5(c.ar, c.ag, c.ab),
-                            b = Colour5(c.br, c.bg, c.bb),
+        const std::uint16_t o = Colour5(0, 0, 0), a = Colour5(c.ar, c.ag, c.ab), b = Colour5(c.br, c.bg, c.bb),
                             ab = Colour5(c.ar + c.br, c.ag + c.bg, c.ab + c.bb);
         const CutResult cut = MedianCut(Make({{o, 1}, {a, 1}, {b, 1}, {ab, 1}}), 2);
         ASSERT_EQ(cut.boxes.size(), 2u) << c.name;
@@ -127,10 +125,10 @@ TEST(MedianCut, SplitsAtHalfThePixelsKeepingOneColourAbove) {
         std::uint32_t lowColours, lowCount;
     };
     const Case cases[] = {
-        {{1, 1, 1, 5}, 3, 3},   // the loop stops before the last colour
-        {{5, 1, 1, 1}, 1, 5},   // the first colour reaches half at once
-        {{1, 1, 1, 1}, 2, 2},   // exactly half
-        {{2, 1, 2, 1}, 2, 3},   // half is 3, passed on the second colour
+        {{1, 1, 1, 5}, 3, 3},  // the loop stops before the last colour
+        {{5, 1, 1, 1}, 1, 5},  // the first colour reaches half at once
+        {{1, 1, 1, 1}, 2, 2},  // exactly half
+        {{2, 1, 2, 1}, 2, 3},  // half is 3, passed on the second colour
         {{1, 2, 1, 3}, 2, 3},
     };
     for (const Case& c : cases) {

@@ -19,13 +19,24 @@ struct TargaSpec {
 
 std::vector<std::uint8_t> MakeTarga(const TargaSpec& s, const std::vector<Rgb>& pixels,
                                     const std::vector<std::uint8_t>& trailer = {}) {
-    std::vector<std::uint8_t> b = {static_cast<std::uint8_t>(s.id.size()), s.mapType, s.type, 0, 0,
+    std::vector<std::uint8_t> b = {static_cast<std::uint8_t>(s.id.size()),
+                                   s.mapType,
+                                   s.type,
+                                   0,
+                                   0,
                                    static_cast<std::uint8_t>(s.mapLength & 0xFF),
-                                   static_cast<std::uint8_t>(s.mapLength >> 8), s.mapBits, 7, 0, 9, 0,
+                                   static_cast<std::uint8_t>(s.mapLength >> 8),
+                                   s.mapBits,
+                                   7,
+                                   0,
+                                   9,
+                                   0,
                                    static_cast<std::uint8_t>(s.width & 0xFF),
                                    static_cast<std::uint8_t>(s.width >> 8),
                                    static_cast<std::uint8_t>(s.height & 0xFF),
-                                   static_cast<std::uint8_t>(s.height >> 8), s.depth, s.descriptor};
+                                   static_cast<std::uint8_t>(s.height >> 8),
+                                   s.depth,
+                                   s.descriptor};
     for (const char ch : s.id) b.push_back(static_cast<std::uint8_t>(ch));
     b.insert(b.end(), std::size_t{s.mapLength} * ((s.mapBits + 7) / 8), 0xEE);
     for (const Rgb& p : pixels) {

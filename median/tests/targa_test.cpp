@@ -9,8 +9,8 @@ namespace median {
 namespace {
 
 TEST(TargaHeader, DecodesEveryFieldLittleEndian) {
-    const std::array<std::uint8_t, 18> bytes = {3,    1,    2,    0x34, 0x12, 0x78, 0x56, 15,   0xBC,
-                                                0x9A, 0xF0, 0xDE, 0x01, 0x02, 0x03, 0x04, 24,   0x28};
+    const std::array<std::uint8_t, 18> bytes = {3,    1,    2,    0x34, 0x12, 0x78, 0x56, 15, 0xBC,
+                                                0x9A, 0xF0, 0xDE, 0x01, 0x02, 0x03, 0x04, 24, 0x28};
     const TargaHeader h = DecodeTargaHeader(bytes);
     EXPECT_EQ(h.idLength, 3);
     EXPECT_EQ(h.colourMapType, 1);
@@ -51,8 +51,8 @@ TEST(TargaHeader, MappedHeaderKeepsPlaceSizeIdAndDescriptor) {
     const TargaHeader out = MakeMappedHeader(in);
     std::vector<std::uint8_t> b;
     EncodeTargaHeader(out, b);
-    const std::vector<std::uint8_t> expected = {2, 1, 1, 0, 0, 0, 1, 24, 5, 0, 6, 0,
-                                                0x80, 2, 0xE0, 1, 8, 0x20, 'i', 'd'};
+    const std::vector<std::uint8_t> expected = {2, 1, 1,    0, 0,    0, 1, 24,   5,   0,
+                                                6, 0, 0x80, 2, 0xE0, 1, 8, 0x20, 'i', 'd'};
     EXPECT_EQ(b, expected);
 }
 
@@ -62,11 +62,11 @@ TEST(TargaHeader, AcceptsOnlyUncompressedTrueColour24) {
         bool accepted;
     };
     const Case cases[] = {
-        {2, 24, 0, true},  {2, 24, 1, true},   // a true-colour image may carry a colour map
-        {1, 8, 1, false},  {3, 8, 0, false},   // colour-mapped, grey
-        {10, 24, 0, false},                    // run-length coded
-        {2, 16, 0, false}, {2, 32, 0, false},  // other depths
-        {2, 24, 2, false}, {0, 0, 0, false},
+        {2, 24, 0, true},   {2, 24, 1, true},   // a true-colour image may carry a colour map
+        {1, 8, 1, false},   {3, 8, 0, false},   // colour-mapped, grey
+        {10, 24, 0, false},                     // run-length coded
+        {2, 16, 0, false},  {2, 32, 0, false},  // other depths
+        {2, 24, 2, false},  {0, 0, 0, false},
     };
     for (const Case& c : cases) {
         TargaHeader h;
@@ -84,8 +84,7 @@ TEST(TargaHeader, ColourMapBytesRoundEntriesUpToBytes) {
         std::uint16_t length;
         std::uint64_t bytes;
     };
-    const Case cases[] = {{0, 24, 256, 0}, {1, 24, 256, 768}, {1, 15, 10, 20},
-                          {1, 32, 65535, 262140}, {1, 0, 100, 0}};
+    const Case cases[] = {{0, 24, 256, 0}, {1, 24, 256, 768}, {1, 15, 10, 20}, {1, 32, 65535, 262140}, {1, 0, 100, 0}};
     for (const Case& c : cases) {
         TargaHeader h;
         h.colourMapType = c.mapType;

@@ -50,7 +50,8 @@ TEST(Colors, PcOrderBecomesAnsiOrder) {
 }
 
 TEST(Colors, EveryAttributeHasItsOwnPairWithinTheLimit) {
-    for (auto [depth, colors, limit] : {std::tuple{ColorDepth::Sixteen, 16, 256}, std::tuple{ColorDepth::Eight, 8, 64}}) {
+    for (auto [depth, colors, limit] :
+         {std::tuple{ColorDepth::Sixteen, 16, 256}, std::tuple{ColorDepth::Eight, 8, 64}}) {
         std::set<int> pairs;
         for (int bg = 0; bg < colors; ++bg)
             for (int fg = 0; fg < colors; ++fg) {

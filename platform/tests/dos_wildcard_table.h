@@ -11,8 +11,8 @@ namespace veskor::platform::testing {
 inline const std::string kLongName(60, 'a');
 
 inline const std::vector<std::string> kWildcardDirectory = {
-    "README",   "readme.txt", "notexe",     "prog.exe",  "Prog.Exe.bak", "a.c",    "ab.c",
-    "MAIN.C",   "main.cpp",   "data01.txt", "data1.txt", "aXXbYYc",      kLongName,
+    "README", "readme.txt", "notexe",     "prog.exe",  "Prog.Exe.bak", "a.c",     "ab.c",
+    "MAIN.C", "main.cpp",   "data01.txt", "data1.txt", "aXXbYYc",      kLongName,
 };
 
 struct WildcardRow {

@@ -13,12 +13,11 @@ void PrintTo(const KeyEvent& k, std::ostream* os) {
     *os << "key " << std::hex << k.code << " shift " << int(k.shift);
 }
 void PrintTo(const MouseEvent& m, std::ostream* os) {
-    *os << "mouse kind " << int(m.kind) << " at " << m.x << "," << m.y << " buttons " << int(m.buttons)
-        << " shift " << int(m.shift);
+    *os << "mouse kind " << int(m.kind) << " at " << m.x << "," << m.y << " buttons " << int(m.buttons) << " shift "
+        << int(m.shift);
 }
 
 namespace {
-
 
 constexpr std::uint16_t kNone = 0;  // no key event expected
 constexpr std::uint8_t S = SHIFT_LEFT, C = SHIFT_CTRL, A = SHIFT_ALT;
@@ -70,10 +69,22 @@ const KeyCase kKeys[] = {
     {"Alt+Backspace", "\x1b\x7f", "", KEY_ALT_BS, A},
     {"Alt+x", "\x1bx", "", 0x10AD, A},
     {"Alt+Shift+X", "\x1bX", "", 0x10AD, A | S},
-    {"Alt+f", "\x1b" "f", "", 0x10A1, A},
-    {"Alt+9", "\x1b" "9", "", 0x1080, A},
-    {"Alt+0", "\x1b" "0", "", 0x1081, A},
-    {"Alt+1", "\x1b" "1", "", 0x10F8, A},
+    {"Alt+f",
+     "\x1b"
+     "f",
+     "", 0x10A1, A},
+    {"Alt+9",
+     "\x1b"
+     "9",
+     "", 0x1080, A},
+    {"Alt+0",
+     "\x1b"
+     "0",
+     "", 0x1081, A},
+    {"Alt+1",
+     "\x1b"
+     "1",
+     "", 0x10F8, A},
     {"Alt+-", "\x1b-", "", KEY_ALT_HYPHEN, A},
     {"Alt+Space", "\x1b ", "", ' ', A},
     {"CSI u Alt+Space", "\x1b[32;3u", "", ' ', A},
@@ -93,7 +104,9 @@ const KeyCase kKeys[] = {
     {"CSI u Shift+8 is the character alone", "\x1b[56;2u", "", '8', 0},
 };
 
-void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const KeyCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
@@ -127,8 +140,8 @@ struct NamedKey {
     const char* name;
     std::string xterm;
     std::string tmux;
-    std::string modifiedPrefix;  // before the modifier parameter
-    std::string modifiedFinal;   // after it
+    std::string modifiedPrefix;             // before the modifier parameter
+    std::string modifiedFinal;              // after it
     std::uint16_t plain, shift, ctrl, alt;  // kNone where the BIOS reports nothing
 };
 
@@ -157,7 +170,9 @@ const NamedKey kNamed[] = {
     {"F12", "\x1b[24~", "\x1b[24~", "\x1b[24;", "~", KEY_F12, KEY_SHIFT_F12, KEY_CTRL_F12, KEY_ALT_F12},
 };
 
-void PrintTo(const NamedKey& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const NamedKey& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class NamedKeyMatrix : public ::testing::TestWithParam<NamedKey> {};
 
@@ -195,8 +210,7 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
 }
 
 TEST(KeyDecoder, UnfinishedSequenceAtTimeoutIsEscThenTheTypedBytes) {
-    const std::vector<InputEvent> expected{KeyEvent{KEY_ESC, 0}, KeyEvent{'[', 0}, KeyEvent{'1', 0},
-                                           KeyEvent{';', 0}};
+    const std::vector<InputEvent> expected{KeyEvent{KEY_ESC, 0}, KeyEvent{'[', 0}, KeyEvent{'1', 0}, KeyEvent{';', 0}};
     EXPECT_EQ(DecodeAll("\x1b[1;"), expected);
 }
 
@@ -208,9 +222,8 @@ TEST(KeyDecoder, TwoEscapesAreTwoEscKeys) {
 TEST(KeyDecoder, UnknownAndMalformedInputNeverBecomesText) {
     // Focus reports, device attribute replies, bracketed-paste marks, an overlong CSI, bytes
     // that cannot start UTF-8 and a broken UTF-8 sequence give nothing but the real text.
-    const std::vector<std::string> noise = {"\x1b[I", "\x1b[O", "\x1b[?62;c", "\x1b[200~",
-                                            "\x1b[" + std::string(100, '1') + "~", "\xff", "\x80",
-                                            "\xc3("};
+    const std::vector<std::string> noise = {
+        "\x1b[I", "\x1b[O", "\x1b[?62;c", "\x1b[200~", "\x1b[" + std::string(100, '1') + "~", "\xff", "\x80", "\xc3("};
     for (const auto& n : noise) {
         const auto out = DecodeAll(n + "z");
         EXPECT_EQ(DecodeByteByByte(n + "z"), out);
@@ -235,30 +248,36 @@ using Kind = MouseEvent::Kind;
 
 const MouseCase kMouse[] = {
     {"left press", "\x1b[<0;10;5M", {{Kind::Press, 9, 4, kButtonLeft, 0}}},
-    {"left click", "\x1b[<0;1;1M\x1b[<0;1;1m",
-     {{Kind::Press, 0, 0, kButtonLeft, 0}, {Kind::Release, 0, 0, 0, 0}}},
-    {"right press and release", "\x1b[<2;80;25M\x1b[<2;80;25m",
+    {"left click", "\x1b[<0;1;1M\x1b[<0;1;1m", {{Kind::Press, 0, 0, kButtonLeft, 0}, {Kind::Release, 0, 0, 0, 0}}},
+    {"right press and release",
+     "\x1b[<2;80;25M\x1b[<2;80;25m",
      {{Kind::Press, 79, 24, kButtonRight, 0}, {Kind::Release, 79, 24, 0, 0}}},
-    {"drag with the left button", "\x1b[<0;3;3M\x1b[<32;4;3M\x1b[<32;5;4M\x1b[<0;5;4m",
+    {"drag with the left button",
+     "\x1b[<0;3;3M\x1b[<32;4;3M\x1b[<32;5;4M\x1b[<0;5;4m",
      {{Kind::Press, 2, 2, kButtonLeft, 0},
       {Kind::Move, 3, 2, kButtonLeft, 0},
       {Kind::Move, 4, 3, kButtonLeft, 0},
       {Kind::Release, 4, 3, 0, 0}}},
     {"move without a button", "\x1b[<35;40;12M", {{Kind::Move, 39, 11, 0, 0}}},
-    {"both buttons", "\x1b[<0;2;2M\x1b[<2;2;2M\x1b[<0;2;2m",
+    {"both buttons",
+     "\x1b[<0;2;2M\x1b[<2;2;2M\x1b[<0;2;2m",
      {{Kind::Press, 1, 1, kButtonLeft, 0},
       {Kind::Press, 1, 1, kButtonLeft | kButtonRight, 0},
       {Kind::Release, 1, 1, kButtonRight, 0}}},
-    {"shift and ctrl click", "\x1b[<4;2;2M\x1b[<16;2;2m",
+    {"shift and ctrl click",
+     "\x1b[<4;2;2M\x1b[<16;2;2m",
      {{Kind::Press, 1, 1, kButtonLeft, SHIFT_LEFT}, {Kind::Release, 1, 1, 0, SHIFT_CTRL}}},
     {"wheel is ignored", "\x1b[<64;2;2M\x1b[<65;2;2M", {}},
     {"middle button is ignored", "\x1b[<1;2;2M\x1b[<1;2;2m", {}},
     {"large coordinates", "\x1b[<0;300;120M", {{Kind::Press, 299, 119, kButtonLeft, 0}}},
-    {"X10 press and release", "\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25",
+    {"X10 press and release",
+     "\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25",
      {{Kind::Press, 9, 4, kButtonLeft, 0}, {Kind::Release, 9, 4, 0, 0}}},
 };
 
-void PrintTo(const MouseCase& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const MouseCase& m, std::ostream* os) {
+    *os << m.name;
+}
 
 class MouseTable : public ::testing::TestWithParam<MouseCase> {};
 
@@ -276,13 +295,39 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseTable, ::testing::ValuesIn(kMouse), [](cons
 });
 
 TEST(MakeCode, KeysGiveTheirPortCodes) {
-    const std::pair<std::uint16_t, std::uint8_t> cases[] = {
-        {KEY_ESC, 0x01}, {'1', 0x02}, {'0', 0x0B}, {KEY_BACKSPACE, 0x0E}, {KEY_TAB, 0x0F}, {'q', 0x10},
-        {'A', 0x1E}, {1, 0x1E}, {KEY_ENTER, 0x1C}, {'z', 0x2C}, {'/', 0x35}, {' ', 0x39},
-        {KEY_F1, 0x3B}, {0x10C4, 0x44}, {0x10D4, 0x3B}, {0x10F1, 0x44}, {KEY_UP, 0x48}, {KEY_DEL, 0x53},
-        {KEY_CTRL_LEFT, 0x4B}, {KEY_CTRL_HOME, 0x47}, {KEY_CTRL_PGUP, 0x49}, {0x1080, 0x0A}, {0x1081, 0x0B},
-        {0x10F8, 0x02}, {0x109E, 0x1E}, {KEY_ALT_BS, 0x0E}, {KEY_ALT_DEL, 0x53}, {KEY_CTRL_INS, 0x52},
-        {KEY_SHIFT_DEL, 0x53}, {KEY_SHIFT_INS, 0x52}, {KEY_SHIFT_TAB, 0x0F}, {KEY_F12, 0x58}, {0x82, 0}};
+    const std::pair<std::uint16_t, std::uint8_t> cases[] = {{KEY_ESC, 0x01},
+                                                            {'1', 0x02},
+                                                            {'0', 0x0B},
+                                                            {KEY_BACKSPACE, 0x0E},
+                                                            {KEY_TAB, 0x0F},
+                                                            {'q', 0x10},
+                                                            {'A', 0x1E},
+                                                            {1, 0x1E},
+                                                            {KEY_ENTER, 0x1C},
+                                                            {'z', 0x2C},
+                                                            {'/', 0x35},
+                                                            {' ', 0x39},
+                                                            {KEY_F1, 0x3B},
+                                                            {0x10C4, 0x44},
+                                                            {0x10D4, 0x3B},
+                                                            {0x10F1, 0x44},
+                                                            {KEY_UP, 0x48},
+                                                            {KEY_DEL, 0x53},
+                                                            {KEY_CTRL_LEFT, 0x4B},
+                                                            {KEY_CTRL_HOME, 0x47},
+                                                            {KEY_CTRL_PGUP, 0x49},
+                                                            {0x1080, 0x0A},
+                                                            {0x1081, 0x0B},
+                                                            {0x10F8, 0x02},
+                                                            {0x109E, 0x1E},
+                                                            {KEY_ALT_BS, 0x0E},
+                                                            {KEY_ALT_DEL, 0x53},
+                                                            {KEY_CTRL_INS, 0x52},
+                                                            {KEY_SHIFT_DEL, 0x53},
+                                                            {KEY_SHIFT_INS, 0x52},
+                                                            {KEY_SHIFT_TAB, 0x0F},
+                                                            {KEY_F12, 0x58},
+                                                            {0x82, 0}};
     for (const auto& [code, make] : cases) EXPECT_EQ(MakeCodeOf(code), make) << std::hex << code;
 }
 

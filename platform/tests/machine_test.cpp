@@ -17,7 +17,10 @@ struct MachineTest : ::testing::Test {
 };
 
 TEST_F(MachineTest, ShiftGoesDownWithTheKeyAndComesUpOnceItIsRead) {
-    backend.PushBytes("\x1b[1;2A" "\x1b[1;2A" "x");  // Shift+Up twice, then x
+    backend.PushBytes(
+        "\x1b[1;2A"
+        "\x1b[1;2A"
+        "x");  // Shift+Up twice, then x
     machine.Poll();
     ASSERT_TRUE(machine.IsKeyReady());
     EXPECT_EQ(machine.ReadShiftState(), SHIFT_LEFT);
@@ -51,7 +54,9 @@ TEST_F(MachineTest, KeyIsReleasedOnceTakenSoKeyUpWaitsEnd) {
 }
 
 TEST_F(MachineTest, TakeKeyRemovesOneKeyFromInsideTheTypeAhead) {
-    backend.PushBytes("a\x03" "b\x03");  // a, Ctrl+C, b, Ctrl+C
+    backend.PushBytes(
+        "a\x03"
+        "b\x03");  // a, Ctrl+C, b, Ctrl+C
     machine.Poll();
     EXPECT_TRUE(machine.TakeKey(3));
     EXPECT_EQ(machine.LastScanCode(), 0x1E);  // 'a' is still at the head
@@ -129,10 +134,9 @@ struct LinesCase {
 
 TEST(MachineLines, ChoiceIsHonouredWithinTheTerminal) {
     const LinesCase cases[] = {
-        {{80, 25}, 0, {80, 25}},  {{100, 40}, 0, {100, 40}}, {{60, 20}, 0, {80, 25}},
-        {{80, 30}, 25, {80, 25}}, {{80, 30}, 43, {80, 30}},  {{80, 30}, 50, {80, 30}},
-        {{80, 60}, 50, {80, 50}}, {{80, 60}, 43, {80, 43}},  {{80, 20}, 50, {80, 25}},
-        {{80, 60}, 30, {80, 60}},  // not a PC line count: ignored
+        {{80, 25}, 0, {80, 25}},  {{100, 40}, 0, {100, 40}}, {{60, 20}, 0, {80, 25}},  {{80, 30}, 25, {80, 25}},
+        {{80, 30}, 43, {80, 30}}, {{80, 30}, 50, {80, 30}},  {{80, 60}, 50, {80, 50}}, {{80, 60}, 43, {80, 43}},
+        {{80, 20}, 50, {80, 25}}, {{80, 60}, 30, {80, 60}},  // not a PC line count: ignored
     };
     for (const auto& c : cases) {
         HeadlessBackend backend(c.terminal);

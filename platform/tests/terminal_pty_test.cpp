@@ -65,8 +65,10 @@ TEST(TerminalIdle, OneSecondIdleUsesAlmostNoCpu) {
 std::vector<std::string> SplitAtBells(const std::string& output) {
     std::vector<std::string> parts(1);
     for (char c : output) {
-        if (c == '\a') parts.emplace_back();
-        else parts.back() += c;
+        if (c == '\a')
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
     return parts;
 }
@@ -176,7 +178,8 @@ TEST(TerminalOpen, TerminalsThatCannotPlaceTheCursorAreRefused) {
         }
         return std::string("opened");
     });
-    EXPECT_EQ(run.report, "the terminal (TERM=dumb) cannot place the cursor: a terminal with cursor addressing is needed");
+    EXPECT_EQ(run.report,
+              "the terminal (TERM=dumb) cannot place the cursor: a terminal with cursor addressing is needed");
     EXPECT_EQ(run.terminalOutput.find("\x1b["), std::string::npos) << "nothing is drawn";
 }
 

@@ -20,7 +20,9 @@ std::string RunSchedule(const std::string& input, std::string* rest = nullptr) {
     return out.str();
 }
 
-std::string Trim(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+std::string Trim(const std::string& s) {
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
 
 struct Listing {
     std::vector<std::vector<std::pair<std::string, std::string>>> days;
@@ -72,9 +74,12 @@ TEST(Schedule, EveryPairMeetsOnceAndNobodyPlaysTwiceADay) {
                 for (auto [a, b] : day) {
                     EXPECT_TRUE(playing.insert(a).second) << a << " twice";
                     EXPECT_TRUE(playing.insert(b).second) << b << " twice";
-                    if (a == "*") ++rests[b];
-                    else if (b == "*") ++rests[a];
-                    else ++meetings[std::minmax(a, b)];
+                    if (a == "*")
+                        ++rests[b];
+                    else if (b == "*")
+                        ++rests[a];
+                    else
+                        ++meetings[std::minmax(a, b)];
                 }
                 EXPECT_EQ(static_cast<int>(playing.size()), even);
             }

@@ -50,9 +50,7 @@ Bytes Mutate(const std::vector<Bytes>& seeds, std::mt19937& rng) {
             case 2:
                 if (!data.empty()) data.resize(pos);
                 break;
-            case 3:
-                data.insert(data.begin() + static_cast<long>(pos), static_cast<std::uint8_t>(rng()));
-                break;
+            case 3: data.insert(data.begin() + static_cast<long>(pos), static_cast<std::uint8_t>(rng())); break;
             case 4: {
                 const Bytes& other = seeds[rng() % seeds.size()];
                 if (other.empty()) break;
@@ -78,9 +76,12 @@ int main(int argc, char** argv) {
     std::vector<Bytes> seeds;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("-runs=", 0) == 0) runs = std::strtol(arg.c_str() + 6, nullptr, 10);
-        else if (arg.rfind("-seed=", 0) == 0) seed = static_cast<unsigned>(std::strtoul(arg.c_str() + 6, nullptr, 10));
-        else AddSeeds(arg, seeds);
+        if (arg.rfind("-runs=", 0) == 0)
+            runs = std::strtol(arg.c_str() + 6, nullptr, 10);
+        else if (arg.rfind("-seed=", 0) == 0)
+            seed = static_cast<unsigned>(std::strtoul(arg.c_str() + 6, nullptr, 10));
+        else
+            AddSeeds(arg, seeds);
     }
     if (seeds.empty()) seeds.emplace_back();
     for (const Bytes& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());

@@ -44,10 +44,10 @@ void OpenFile() {
 
 bool DialogDemoKey(Window* app, u16 key) {
     switch (key) {
-    case KEY_F2: Question(); return true;
-    case KEY_F3: Work(); return true;
-    case KEY_F4: OpenFile(); return true;
-    case KEY_F5: SendMessage(app, COMMAND, ID_DISPLAY, 0); return true;
-    default: return false;
+        case KEY_F2: Question(); return true;
+        case KEY_F3: Work(); return true;
+        case KEY_F4: OpenFile(); return true;
+        case KEY_F5: SendMessage(app, COMMAND, ID_DISPLAY, 0); return true;
+        default: return false;
     }
 }

@@ -45,34 +45,25 @@ void SetTabWidth(Window* w, s16 width) {
 // The editing commands of the window that owns the editor.
 bool EditorCommandKey(Window* w, u16 key) {
     switch (key) {
-    case KEY_SHIFT_DEL:
-        CopyBlockToClipboard(w);
-        SendMessage(w, COMMAND, ID_DELETETEXT, 0);
-        break;
-    case KEY_CTRL_INS:
-        CopyBlockToClipboard(w);
-        ClearMarks(w);
-        break;
-    case KEY_SHIFT_INS:
-        PasteIntoEditBox(w, ClipboardText(), ClipboardSize());
-        break;
-    case KEY_ALT_BS:
-        SendMessage(w, COMMAND, ID_UNDELETE, 0);
-        break;
-    case KEY_F2:
-        SendMessage(w, COMMAND, ID_REFORMAT, 0);
-        break;
-    case KEY_F3: SetTabWidth(w, 2); break;
-    case KEY_F4: SetTabWidth(w, 4); break;
-    case KEY_F5: SetTabWidth(w, 8); break;
-    case KEY_F6:
-        FocusNextWindow();
-        return true;
-    case KEY_F7: AskSearchText(w); break;
-    case KEY_F8: AskReplaceText(w); break;
-    case KEY_F9: FindNextMatch(w); break;
-    default:
-        return false;
+        case KEY_SHIFT_DEL:
+            CopyBlockToClipboard(w);
+            SendMessage(w, COMMAND, ID_DELETETEXT, 0);
+            break;
+        case KEY_CTRL_INS:
+            CopyBlockToClipboard(w);
+            ClearMarks(w);
+            break;
+        case KEY_SHIFT_INS: PasteIntoEditBox(w, ClipboardText(), ClipboardSize()); break;
+        case KEY_ALT_BS: SendMessage(w, COMMAND, ID_UNDELETE, 0); break;
+        case KEY_F2: SendMessage(w, COMMAND, ID_REFORMAT, 0); break;
+        case KEY_F3: SetTabWidth(w, 2); break;
+        case KEY_F4: SetTabWidth(w, 4); break;
+        case KEY_F5: SetTabWidth(w, 8); break;
+        case KEY_F6: FocusNextWindow(); return true;
+        case KEY_F7: AskSearchText(w); break;
+        case KEY_F8: AskReplaceText(w); break;
+        case KEY_F9: FindNextMatch(w); break;
+        default: return false;
     }
     SendMessage(w, PAINT_CLIENT, 0, 0);
     PlaceCaretAtCursor(w);
@@ -90,8 +81,8 @@ s16 EditorWindowHandler(Window* w, u16 message, Param p1, Param p2) {
     return result;
 }
 
-const char* const Fruit[] = {"apple", "apricot", "banana", "berry", "cherry", "date", "fig", "grape", "kiwi",
-                             "lemon", "lime", "mango", "melon", "orange", "peach", "pear", "plum"};
+const char* const Fruit[] = {"apple", "apricot", "banana", "berry", "cherry", "date",  "fig",  "grape", "kiwi",
+                             "lemon", "lime",    "mango",  "melon", "orange", "peach", "pear", "plum"};
 
 s16 FruitHandler(Window* w, u16 message, Param p1, Param p2) {
     const s16 result = CallClassHandler(w, message, p1, p2);

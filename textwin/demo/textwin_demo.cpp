@@ -6,8 +6,8 @@
 // display scheme.
 //
 // Options: --config-dir DIR (the settings are read from and written to the configuration
-// file there), --out-of-memory-in-menu (the Options menu's first opening runs out of memory), --edit [FILE] or FILE (an editor holding the file, never written, and a list box
-// in place of the three windows).
+// file there), --out-of-memory-in-menu (the Options menu's first opening runs out of memory), --edit [FILE] or FILE (an
+// editor holding the file, never written, and a list box in place of the three windows).
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -40,12 +40,8 @@ using namespace textwin;
 enum DemoCommandId : s16 { ID_WATCH = 206, ID_MEMORY = 218 };
 
 const char* const PanelLines[] = {
-    "Tab      next window",
-    "F7, F8   move, size",
-    "Ctrl+F4  close",
-    "F10      menus",
-    "F2..F5   dialogs",
-    "Alt+X    quit",
+    "Tab      next window", "F7, F8   move, size", "Ctrl+F4  close",
+    "F10      menus",       "F2..F5   dialogs",    "Alt+X    quit",
 };
 
 const char SeparatorTitle[] = {SEPARATOR, 0};
@@ -73,16 +69,28 @@ void PrepareOptions(Window*, PopDownDef*) {
 MenuBarDef DemoMenu() {
     MenuBarDef bar;
     bar.popDowns = {
-        {"~File", nullptr, "Command interpreter, tab stops, quit", -1, 0,
+        {"~File",
+         nullptr,
+         "Command interpreter, tab stops, quit",
+         -1,
+         0,
          {{"~DOS shell", ID_DOS, 0, 0, "ID_DOS"},
           {"~Tab stops", ID_TABS, 0, ITEM_CASCADED, "ID_TABS"},
           {SeparatorTitle, 0, 0, 0, nullptr},
           {"E~xit", ID_EXIT, KEY_ALT_X, 0, "ID_EXIT"}}},
-        {"~Options", PrepareOptions, "Settings of the demonstration", -1, 0,
+        {"~Options",
+         PrepareOptions,
+         "Settings of the demonstration",
+         -1,
+         0,
          {{"~Watch window", ID_WATCH, KEY_F9, ITEM_TOGGLE | ITEM_CHECKED, "ID_WATCH"},
           {"~Memory...", ID_MEMORY, 0, ITEM_INACTIVE, "ID_MEMORY"},
           {"~Display", ID_DISPLAY, 0, 0, "ID_DISPLAY"}}},
-        {nullptr, PrepareTabs, nullptr, ID_TABS, 0,
+        {nullptr,
+         PrepareTabs,
+         nullptr,
+         ID_TABS,
+         0,
          {{"~2 tab stops", ID_TAB2, 0, 0, "ID_TAB2"},
           {"~4 tab stops", ID_TAB4, 0, 0, "ID_TAB4"},
           {"~8 tab stops", ID_TAB8, 0, 0, "ID_TAB8"}}},
@@ -104,19 +112,18 @@ s16 PanelHandler(Window* w, u16 message, Param p1, Param p2) {
 void DemoCommand(Window* w, Param id) {
     char text[64];
     switch (id) {
-    case ID_TAB2:
-    case ID_TAB4:
-    case ID_TAB8:
-        Lib().Config.tabWidth = static_cast<s16>(id == ID_TAB2 ? 2 : id == ID_TAB4 ? 4 : 8);
-        std::snprintf(text, sizeof text, "Tab stops every %d columns", Lib().Config.tabWidth);
-        SetStatusText(w, text);
-        break;
-    case ID_WATCH:
-        SetStatusText(w, IsCommandChecked(static_cast<MenuBarDef*>(w->extraData), ID_WATCH) ? "Watch window on"
-                                                                                             : "Watch window off");
-        break;
-    default:
-        break;
+        case ID_TAB2:
+        case ID_TAB4:
+        case ID_TAB8:
+            Lib().Config.tabWidth = static_cast<s16>(id == ID_TAB2 ? 2 : id == ID_TAB4 ? 4 : 8);
+            std::snprintf(text, sizeof text, "Tab stops every %d columns", Lib().Config.tabWidth);
+            SetStatusText(w, text);
+            break;
+        case ID_WATCH:
+            SetStatusText(w, IsCommandChecked(static_cast<MenuBarDef*>(w->extraData), ID_WATCH) ? "Watch window on"
+                                                                                                : "Watch window off");
+            break;
+        default: break;
     }
 }
 
@@ -124,17 +131,15 @@ s16 DemoHandler(Window* w, u16 message, Param p1, Param p2) {
     if (message == COMMAND) DemoCommand(w, p1);
     if (message == KEY_PRESS && !Lib().Moving && !Lib().Sizing) {
         switch (p1) {
-        case KEY_TAB:
-            FocusNextWindow();
-            return TRUE;
-        case KEY_F7:
-        case KEY_F8:
-            if (Window* f = Lib().FocusWindow; f != nullptr && f != w && f->classId == NORMAL)
-                SendMessage(f, COMMAND, p1 == KEY_F7 ? ID_SYSMOVE : ID_SYSSIZE, 0);
-            return TRUE;
-        default:
-            if (DialogDemoKey(w, static_cast<u16>(p1))) return TRUE;
-            break;
+            case KEY_TAB: FocusNextWindow(); return TRUE;
+            case KEY_F7:
+            case KEY_F8:
+                if (Window* f = Lib().FocusWindow; f != nullptr && f != w && f->classId == NORMAL)
+                    SendMessage(f, COMMAND, p1 == KEY_F7 ? ID_SYSMOVE : ID_SYSSIZE, 0);
+                return TRUE;
+            default:
+                if (DialogDemoKey(w, static_cast<u16>(p1))) return TRUE;
+                break;
         }
     }
     return CallClassHandler(w, message, p1, p2);
@@ -160,7 +165,8 @@ int Run() {
             const u16 panel = WITH_BORDER | SHADOWED | SAVES_UNDER | DRAGGABLE | RESIZABLE | WITH_CONTROL_BOX | VISIBLE;
             Window* one = CreateWindow(NORMAL, "One", 3, 3, 9, 28, nullptr, nullptr, PanelHandler, panel);
             CreateWindow(NORMAL, "Two", static_cast<s16>(w / 2), 4, 9, 28, nullptr, nullptr, PanelHandler, panel);
-            CreateWindow(NORMAL, "Three", 10, static_cast<s16>(h / 2 + 2), 8, 34, nullptr, nullptr, PanelHandler, panel);
+            CreateWindow(NORMAL, "Three", 10, static_cast<s16>(h / 2 + 2), 8, 34, nullptr, nullptr, PanelHandler,
+                         panel);
             SendMessage(one, FOCUS, TRUE, 0);
         }
 

@@ -80,67 +80,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t op = data[i], a = data[i + 1], b = data[i + 2], c = data[i + 3];
         Window* w = Pick(a);
         switch (op % 16) {
-        case 0:
-        case 1:
-            if (Lib().liveWindows.size() < 12)
-                CreateWindow(NORMAL, (b & 1) ? "T" : nullptr, static_cast<s16>(b % 70), static_cast<s16>(c % 20),
-                             static_cast<s16>(3 + c % 8), static_cast<s16>(5 + b % 30), nullptr,
-                             (a & 1) ? Pick(b) : nullptr, nullptr, static_cast<u16>(kinds[c % 5] | (a & 2 ? VISIBLE : 0)));
-            break;
-        case 2:
-            if (w != nullptr && w != Lib().MainWindow) SendMessage(w, CLOSE, 0, 0);
-            break;
-        case 3: {
-            // The command interpreter and the settings file reach outside the library.
-            const s16 id = static_cast<s16>(b % 40);
-            if (w != nullptr && id != ID_DOS && id != ID_SAVESETTINGS) PostMessage(w, (b & 1) ? CLOSE : COMMAND, id, 0);
-            break;
-        }
-        case 4:
-            if (w != nullptr) SendMessage(w, FOCUS, b & 1, 0);
-            break;
-        case 5: {
-            static constexpr u16 grabs[] = {GRAB_MOUSE, DROP_MOUSE, GRAB_KEYBOARD, DROP_KEYBOARD, GRAB_CLOCK, DROP_CLOCK};
-            if (w != nullptr) SendMessage(w, grabs[b % 6], c & 1, (c & 2) ? ToParam(Pick(c)) : 0);
-            break;
-        }
-        case 6:
-            if (w != nullptr) SendMessage(w, MOVE_TO, b % 80, c % 25);
-            break;
-        case 7:
-            if (w != nullptr) SendMessage(w, RESIZE, w->rect.left + b % 40, w->rect.top + c % 15);
-            break;
-        case 8: {
-            static constexpr u16 keys[] = {KEY_TAB, KEY_ENTER, KEY_ESC, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT,
-                                           KEY_CTRL_F4, KEY_F1, ' ', 'a', KEY_ALT_F4};
-            backend.PushKey(keys[b % 12], c & 0x0F);
-            break;
-        }
-        case 9: {
-            using K = veskor::platform::MouseEvent::Kind;
-            backend.PushMouse({static_cast<K>(c % 3), static_cast<s16>(a % 80), static_cast<s16>(b % 25),
-                               static_cast<std::uint8_t>(c >> 6), 0});
-            break;
-        }
-        case 10:
-            if (w != nullptr) SendMessage(w, COMMAND, (b & 1) ? ID_SYSMOVE : ID_SYSSIZE, 0);
-            break;
-        case 11:
-            FocusNextWindow();
-            break;
-        case 12:
-            FocusPreviousWindow();
-            FocusOffBars();
-            break;
-        case 13:
-            backend.AdvanceTicks(b % 10);
-            break;
-        case 14:
-            if (w != nullptr) SendMessage(w, (b & 1) ? HIDE : SHOW, 0, 0);
-            break;
-        default:
-            if (DispatchEvents() == FALSE && !Lib().Started) StartMessaging();
-            break;
+            case 0:
+            case 1:
+                if (Lib().liveWindows.size() < 12)
+                    CreateWindow(NORMAL, (b & 1) ? "T" : nullptr, static_cast<s16>(b % 70), static_cast<s16>(c % 20),
+                                 static_cast<s16>(3 + c % 8), static_cast<s16>(5 + b % 30), nullptr,
+                                 (a & 1) ? Pick(b) : nullptr, nullptr,
+                                 static_cast<u16>(kinds[c % 5] | (a & 2 ? VISIBLE : 0)));
+                break;
+            case 2:
+                if (w != nullptr && w != Lib().MainWindow) SendMessage(w, CLOSE, 0, 0);
+                break;
+            case 3: {
+                // The command interpreter and the settings file reach outside the library.
+                const s16 id = static_cast<s16>(b % 40);
+                if (w != nullptr && id != ID_DOS && id != ID_SAVESETTINGS)
+                    PostMessage(w, (b & 1) ? CLOSE : COMMAND, id, 0);
+                break;
+            }
+            case 4:
+                if (w != nullptr) SendMessage(w, FOCUS, b & 1, 0);
+                break;
+            case 5: {
+                static constexpr u16 grabs[] = {GRAB_MOUSE,    DROP_MOUSE, GRAB_KEYBOARD,
+                                                DROP_KEYBOARD, GRAB_CLOCK, DROP_CLOCK};
+                if (w != nullptr) SendMessage(w, grabs[b % 6], c & 1, (c & 2) ? ToParam(Pick(c)) : 0);
+                break;
+            }
+            case 6:
+                if (w != nullptr) SendMessage(w, MOVE_TO, b % 80, c % 25);
+                break;
+            case 7:
+                if (w != nullptr) SendMessage(w, RESIZE, w->rect.left + b % 40, w->rect.top + c % 15);
+                break;
+            case 8: {
+                static constexpr u16 keys[] = {KEY_TAB,   KEY_ENTER,   KEY_ESC, KEY_UP, KEY_DOWN, KEY_LEFT,
+                                               KEY_RIGHT, KEY_CTRL_F4, KEY_F1,  ' ',    'a',      KEY_ALT_F4};
+                backend.PushKey(keys[b % 12], c & 0x0F);
+                break;
+            }
+            case 9: {
+                using K = veskor::platform::MouseEvent::Kind;
+                backend.PushMouse({static_cast<K>(c % 3), static_cast<s16>(a % 80), static_cast<s16>(b % 25),
+                                   static_cast<std::uint8_t>(c >> 6), 0});
+                break;
+            }
+            case 10:
+                if (w != nullptr) SendMessage(w, COMMAND, (b & 1) ? ID_SYSMOVE : ID_SYSSIZE, 0);
+                break;
+            case 11: FocusNextWindow(); break;
+            case 12:
+                FocusPreviousWindow();
+                FocusOffBars();
+                break;
+            case 13: backend.AdvanceTicks(b % 10); break;
+            case 14:
+                if (w != nullptr) SendMessage(w, (b & 1) ? HIDE : SHOW, 0, 0);
+                break;
+            default:
+                if (DispatchEvents() == FALSE && !Lib().Started) StartMessaging();
+                break;
         }
         CheckInvariants();
     }

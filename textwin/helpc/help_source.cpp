@@ -37,12 +37,15 @@ std::string CodeLine(const std::string& file, const std::string& source, int lin
     std::string out;
     for (std::size_t i = 0; i < source.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(source[i]);
-        if (IsForbiddenByte(c)) throw HelpSourceError(file, lineNumber, "a byte the help text cannot hold (0x" + [&] {
-            const char* hex = "0123456789ABCDEF";
-            return std::string{hex[c >> 4], hex[c & 15]};
-        }() + ")");
+        if (IsForbiddenByte(c))
+            throw HelpSourceError(
+                file, lineNumber, "a byte the help text cannot hold (0x" + [&] {
+                    const char* hex = "0123456789ABCDEF";
+                    return std::string{hex[c >> 4], hex[c & 15]};
+                }() + ")");
         if (c == '[' && i + 1 < source.size() && (source[i + 1] == '.' || source[i + 1] == '*'))
-            throw HelpSourceError(file, lineNumber, "\"[" + std::string(1, source[i + 1]) + "\" would be read as a keyword");
+            throw HelpSourceError(file, lineNumber,
+                                  "\"[" + std::string(1, source[i + 1]) + "\" would be read as a keyword");
         if (c != '{') {
             out += static_cast<char>(c);
             continue;
@@ -75,9 +78,11 @@ std::string CodeLine(const std::string& file, const std::string& source, int lin
         i = close;
     }
     if (out.size() > HELP_LINE_BYTES - 2)
-        throw HelpSourceError(file, lineNumber, "the line is " + std::to_string(out.size()) + " bytes coded, at most " +
-                                              std::to_string(HELP_LINE_BYTES - 2));
-    if (!out.empty() && out.front() == '<') throw HelpSourceError(file, lineNumber, "a text line may not start with \"<\"");
+        throw HelpSourceError(file, lineNumber,
+                              "the line is " + std::to_string(out.size()) + " bytes coded, at most " +
+                                  std::to_string(HELP_LINE_BYTES - 2));
+    if (!out.empty() && out.front() == '<')
+        throw HelpSourceError(file, lineNumber, "a text line may not start with \"<\"");
     return out;
 }
 
@@ -145,12 +150,15 @@ bool HelpNamesMatch(const std::string& a, const std::string& b) {
     if (a.size() != b.size() || a.empty()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == '?' || b[i] == '?') continue;
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
 
-std::vector<HelpTopicSource> ParseHelpSource(const std::string& text) { return ParseHelpSources({{"", text}}); }
+std::vector<HelpTopicSource> ParseHelpSource(const std::string& text) {
+    return ParseHelpSources({{"", text}});
+}
 
 std::vector<HelpTopicSource> ParseHelpSources(const std::vector<HelpSourceText>& sources) {
     std::vector<ParsedTopic> topics;
@@ -159,8 +167,9 @@ std::vector<HelpTopicSource> ParseHelpSources(const std::vector<HelpSourceText>&
         while (t.topic.lines.size() > 1 && t.topic.lines.back().empty()) t.topic.lines.pop_back();
         if (t.topic.lines.empty()) throw HelpSourceError(t.file, t.line, "topic \"" + t.topic.name + "\" has no title");
         for (const auto& target : t.targets) {
-            const bool found = std::any_of(topics.begin(), topics.end(),
-                                           [&](const ParsedTopic& o) { return HelpNamesMatch(o.topic.name, target.name); });
+            const bool found = std::any_of(topics.begin(), topics.end(), [&](const ParsedTopic& o) {
+                return HelpNamesMatch(o.topic.name, target.name);
+            });
             if (!found) throw HelpSourceError(target.file, target.line, "no topic \"" + target.name + "\"");
         }
     }

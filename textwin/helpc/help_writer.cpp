@@ -15,7 +15,7 @@ constexpr int LEAVES = 256;
 constexpr const char* TOPIC_END = "<>\n";
 
 struct Code {
-    std::uint64_t bits = 0;   // most significant first
+    std::uint64_t bits = 0;  // most significant first
     int length = 0;
 };
 

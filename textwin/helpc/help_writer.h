@@ -10,7 +10,7 @@ namespace textwin::helpc {
 struct HelpTopicSource {
     std::string name;
     std::string comment;
-    std::vector<std::string> lines;   // the title first; coded text without newlines
+    std::vector<std::string> lines;  // the title first; coded text without newlines
     std::int16_t next = -1, prev = -1;
 };
 

@@ -85,19 +85,20 @@ TEST_F(AllocationTest, TheMessageLoopGivesUpTheHandlerThatRanShort) {
     for (const Case& c : cases) {
         static void (*shortage)();
         shortage = c.shortage;
-        Window* w = CreateWindow(NORMAL, nullptr, 0, 0, 5, 10, nullptr, nullptr,
-                                 [](Window* w, u16 m, Param p1, Param p2) -> s16 {
-                                     if (m == COMMAND && p1 == 1) {
-                                         Lib().allocation.budget = 0;
-                                         g_backend->PushKey(KEY_ENTER);  // the key that ends the report
-                                         shortage();
-                                         ++handled;  // never reached
-                                     }
-                                     if (m == COMMAND && p1 == 2) ++handled;
-                                     if (m == KEY_PRESS) ++keys;
-                                     return NormalHandler(w, m, p1, p2);
-                                 },
-                                 0);
+        Window* w = CreateWindow(
+            NORMAL, nullptr, 0, 0, 5, 10, nullptr, nullptr,
+            [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+                if (m == COMMAND && p1 == 1) {
+                    Lib().allocation.budget = 0;
+                    g_backend->PushKey(KEY_ENTER);  // the key that ends the report
+                    shortage();
+                    ++handled;  // never reached
+                }
+                if (m == COMMAND && p1 == 2) ++handled;
+                if (m == KEY_PRESS) ++keys;
+                return NormalHandler(w, m, p1, p2);
+            },
+            0);
         SendMessage(w, FOCUS, TRUE, 0);
         handled = keys = 0;
         PostMessage(w, COMMAND, 1, 0);
@@ -113,7 +114,8 @@ TEST_F(AllocationTest, TheMessageLoopGivesUpTheHandlerThatRanShort) {
 
 TEST_F(AllocationTest, TheCellsUnderTheBoxComeBackAfterTheKey) {
     for (int x = 25; x < 55; ++x)
-        for (int y = 10; y < 15; ++y) WriteScreenCell(static_cast<s16>(x), static_cast<s16>(y), static_cast<u16>(0x1E00 | ('a' + x % 26)));
+        for (int y = 10; y < 15; ++y)
+            WriteScreenCell(static_cast<s16>(x), static_cast<s16>(y), static_cast<u16>(0x1E00 | ('a' + x % 26)));
     const auto before = BoxArea(machine_.Video());
     Lib().allocation.budget = 10;
     backend_.PushKey(KEY_ESC);

@@ -29,16 +29,16 @@ std::vector<u8> DefaultImage() {
         b.push_back(static_cast<u8>(v >> 8));
     };
     text("Version 19", 11);
-    b.push_back(0);                  // displayMode: colour
-    word(0);                         // snowy
-    word(1);                         // reserved
-    word(4);                         // tab width
-    word(1);                         // reserved
-    word(25);                        // screen lines
+    b.push_back(0);  // displayMode: colour
+    word(0);         // snowy
+    word(1);         // reserved
+    word(4);         // tab width
+    word(1);         // reserved
+    word(25);        // screen lines
     text("Lpt1", 5);
     word(66);
     word(80);
-    word(6);                         // margins: left, right, top, bottom line
+    word(6);  // margins: left, right, top, bottom line
     word(70);
     word(3);
     word(55);
@@ -58,8 +58,8 @@ std::vector<u8> DefaultImage() {
     for (const auto& cls : scheme) b.insert(b.end(), cls, cls + 8);
     EXPECT_EQ(b.size(), 215u);
     for (unsigned v : {16384u, 256u, 1024u, 200u, 16384u, 1024u, 2000u}) word(v);
-    b.push_back(1);                  // scroll bars
-    b.resize(242, 0);                // reserved
+    b.push_back(1);    // scroll bars
+    b.resize(242, 0);  // reserved
     return b;
 }
 
@@ -112,8 +112,8 @@ TEST_F(ConfigFileTest, AFileReadBackRestoresEverySetting) {
     c.leftMargin = 2, c.rightMargin = 90, c.topMargin = 1, c.bottomLine = 60;
     c.colorTable = MonoScheme;
     WorkbenchOptions& o = Lib().Options;
-    o.ProgramSize = 30000, o.StackItems = 20, o.Variables = 7, o.Functions = 9, o.DataSpace = 4464,
-    o.SymbolTable = 555, o.PrototypeSize = 3000, o.ScrollBars = 0, o.reserved[11] = 0x5A;
+    o.ProgramSize = 30000, o.StackItems = 20, o.Variables = 7, o.Functions = 9, o.DataSpace = 4464, o.SymbolTable = 555,
+    o.PrototypeSize = 3000, o.ScrollBars = 0, o.reserved[11] = 0x5A;
     const ConfigImage written = EncodeConfig(c, o);
     ASSERT_EQ(WriteConfigFile(), TRUE);
     ReadAgain();
@@ -139,8 +139,8 @@ TEST_F(ConfigFileTest, AFileOfAnotherVersionIsDeletedAndTheDefaultsStay) {
 
 TEST_F(ConfigFileTest, AShortFileFillsOnlyAsFarAsItReaches) {
     auto image = DefaultImage();
-    image[16] = 8;                       // tab width 8
-    image[20] = 43;                      // screen lines 43
+    image[16] = 8;   // tab width 8
+    image[20] = 43;  // screen lines 43
     image.resize(100);
     for (std::size_t i = 39; i < 100; ++i) image[i] = 0x01;
     WriteFile(image);
@@ -149,7 +149,7 @@ TEST_F(ConfigFileTest, AShortFileFillsOnlyAsFarAsItReaches) {
     EXPECT_EQ(Lib().Config.tabWidth, 8);
     EXPECT_EQ(Lib().Config.screenLines, 43);
     EXPECT_EQ(Lib().Config.colorTable[60], 0x01);
-    EXPECT_EQ(Lib().Config.colorTable[61], 0x00);   // past the end: as it was
+    EXPECT_EQ(Lib().Config.colorTable[61], 0x00);  // past the end: as it was
     EXPECT_EQ(Lib().Options.StackItems, 99);
 }
 

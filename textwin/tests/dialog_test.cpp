@@ -15,8 +15,15 @@ namespace textwin::testing {
 namespace {
 
 enum : s16 {
-    ID_NAME = 100, ID_CHECK = 101, ID_RED = 102, ID_GREEN = 103, ID_BLUE = 104, ID_LARGE = 105, ID_SMALL = 106,
-    ID_LIST = 107, ID_LOCKED = 108,
+    ID_NAME = 100,
+    ID_CHECK = 101,
+    ID_RED = 102,
+    ID_GREEN = 103,
+    ID_BLUE = 104,
+    ID_LARGE = 105,
+    ID_SMALL = 106,
+    ID_LIST = 107,
+    ID_LOCKED = 108,
 };
 
 // Slot indexes of the test template.
@@ -73,22 +80,22 @@ struct ScriptCase {
     const char* name;
     std::vector<Key> keys;
     s16 result;
-    std::vector<s16> entered;          // controls entered, in order
-    std::map<int, s16> settings;        // slot -> committed setting
-    std::map<int, s16> live;            // slot -> live setting after the run
+    std::vector<s16> entered;     // controls entered, in order
+    std::map<int, s16> settings;  // slot -> committed setting
+    std::map<int, s16> live;      // slot -> live setting after the run
     int beeps = 0;
-    std::vector<std::string> help;      // topics asked for
+    std::vector<std::string> help;  // topics asked for
     std::set<std::string> knownTopics = {"ID_CHECK", "TestDB"};
 };
 
-const Key Tab{KEY_TAB}, ShiftTab{KEY_SHIFT_TAB, SHIFT_LEFT}, Enter{KEY_ENTER}, Esc{KEY_ESC}, Space{' '},
-    Up{KEY_UP}, Down{KEY_DOWN}, Left{KEY_LEFT}, Right{KEY_RIGHT}, F1{KEY_F1}, CtrlF4{KEY_CTRL_F4, SHIFT_CTRL};
+const Key Tab{KEY_TAB}, ShiftTab{KEY_SHIFT_TAB, SHIFT_LEFT}, Enter{KEY_ENTER}, Esc{KEY_ESC}, Space{' '}, Up{KEY_UP},
+    Down{KEY_DOWN}, Left{KEY_LEFT}, Right{KEY_RIGHT}, F1{KEY_F1}, CtrlF4{KEY_CTRL_F4, SHIFT_CTRL};
 
 ScriptCase Case(const char* name, std::vector<Key> keys, s16 result, std::vector<s16> entered,
-               std::map<int, s16> settings = {}, std::map<int, s16> live = {}, int beeps = 0,
-               std::vector<std::string> help = {}, std::set<std::string> known = {"ID_CHECK", "TestDB"}) {
-    return ScriptCase{name, std::move(keys), result, std::move(entered), std::move(settings), std::move(live), beeps,
-                      std::move(help), std::move(known)};
+                std::map<int, s16> settings = {}, std::map<int, s16> live = {}, int beeps = 0,
+                std::vector<std::string> help = {}, std::set<std::string> known = {"ID_CHECK", "TestDB"}) {
+    return ScriptCase{name,  std::move(keys), result,          std::move(entered), std::move(settings), std::move(live),
+                      beeps, std::move(help), std::move(known)};
 }
 
 const std::vector<ScriptCase> kScripts = {
@@ -114,19 +121,23 @@ const std::vector<ScriptCase> kScripts = {
          {ID_NAME, ID_CHECK, ID_RED, ID_GREEN, ID_BLUE, ID_LARGE, ID_SMALL},
          {{S_RED, 0}, {S_BLUE, 1}, {S_LARGE, 0}, {S_SMALL, 1}}),
     Case("HotKeyOnAButtonPressesIt", {Alt('o')}, TRUE, {ID_NAME, ID_OK}),
-    Case("DisabledButtonTakesTheFocusAndBeeps", {Alt('l'), Alt('k'), Esc}, FALSE, {ID_NAME, ID_LIST, ID_LOCKED}, {}, {}, 1),
+    Case("DisabledButtonTakesTheFocusAndBeeps", {Alt('l'), Alt('k'), Esc}, FALSE, {ID_NAME, ID_LIST, ID_LOCKED}, {}, {},
+         1),
     Case("EnterOnADisabledButtonBeeps", {ShiftTab, Enter, Enter, Esc}, FALSE, {ID_NAME, ID_LOCKED}, {}, {}, 2),
     Case("SpaceOnAButtonDoesNothing", {ShiftTab, ShiftTab, ShiftTab, ShiftTab, Space, Esc}, FALSE,
          {ID_NAME, ID_LOCKED, ID_HELP, ID_CANCEL, ID_OK}),
     Case("HotKeyOnCancelPressesCancel", {Alt('c')}, FALSE, {ID_NAME, ID_CANCEL}),
-    Case("EnterInTheEditFieldEndsWithOk", {Tab, Space, ShiftTab, Enter}, TRUE, {ID_NAME, ID_CHECK, ID_NAME}, {{S_CHECK, 1}}),
+    Case("EnterInTheEditFieldEndsWithOk", {Tab, Space, ShiftTab, Enter}, TRUE, {ID_NAME, ID_CHECK, ID_NAME},
+         {{S_CHECK, 1}}),
     Case("F1ShowsTheControlsTopic", {Tab, F1, Esc}, FALSE, {ID_NAME, ID_CHECK}, {}, {}, 0, {"ID_CHECK"}),
     Case("F1WithoutATopicFallsBackToTheDialog", {F1, Esc}, FALSE, {ID_NAME}, {}, {}, 0, {"ID_NAME", "TestDB"}),
     Case("F1FallsBackToTheClassName", {F1, Esc}, FALSE, {ID_NAME}, {}, {}, 0, {"ID_NAME", "TestDB", "DIALOG"}, {}),
     Case("HelpButtonShowsTheDialogsTopic", {Alt('h'), Esc}, FALSE, {ID_NAME, ID_HELP}, {}, {}, 0, {"TestDB"}),
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogScriptTest : public DialogTest, public ::testing::WithParamInterface<ScriptCase> {};
 
@@ -140,8 +151,10 @@ TEST_P(DialogScriptTest, RunsTheScript) {
     const s16 result = RunDialog(nullptr, &t, TRUE, ObservingHandler);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(log.entered, c.entered);
-    for (const auto& [slot, value] : c.settings) EXPECT_EQ(t.controls[slot].setting, value) << "setting of slot " << slot;
-    for (const auto& [slot, value] : c.live) EXPECT_EQ(t.controls[slot].liveSetting, value) << "live setting of slot " << slot;
+    for (const auto& [slot, value] : c.settings)
+        EXPECT_EQ(t.controls[slot].setting, value) << "setting of slot " << slot;
+    for (const auto& [slot, value] : c.live)
+        EXPECT_EQ(t.controls[slot].liveSetting, value) << "live setting of slot " << slot;
     EXPECT_EQ(Beeps(), c.beeps);
     EXPECT_EQ(helpAsked_, c.help);
     EXPECT_TRUE(backend_.script.empty()) << "keys left over";
@@ -219,7 +232,7 @@ TEST_F(DialogTest, ControlOperationsFindTheirSlots) {
         EXPECT_STREQ(choice, "beta");
         char label[8];
         SetControlText(d, ID_CHECK, "Match case\nsecond line");  // the label, not the check box
-        GetControlText(d, ID_CHECK, label, 5);  // its first line, cut
+        GetControlText(d, ID_CHECK, label, 5);                   // its first line, cut
         EXPECT_STREQ(label, "Match");
         SetControlSetting(&t, ID_CHECK, CHECKBOX, 1);
         EXPECT_EQ(t.controls[S_CHECK].liveSetting, 1);
@@ -246,12 +259,14 @@ TEST_F(DialogTest, TheScreenShowsLabelsButtonsAndBoxes) {
     RunDialog(nullptr, &t, TRUE, ObservingHandler);
     EXPECT_EQ(rows[1].substr(1, 5), "Name:");
     EXPECT_EQ(rows[3].substr(1, 14), "[ ] Match case");
-    EXPECT_EQ(rows[5].substr(0, 8), "\xDA""Colours");
+    EXPECT_EQ(rows[5].substr(0, 8),
+              "\xDA"
+              "Colours");
     EXPECT_EQ(rows[6].substr(2, 7), "(\x07) Red");
     EXPECT_EQ(rows[7].substr(2, 9), "( ) Green");
     EXPECT_EQ(rows[11].substr(1, 8), "   OK   ");
-    EXPECT_EQ(rows[11].substr(9, 1), "\xDC");                       // the shadow beside it
-    EXPECT_EQ(rows[12].substr(2, 8), std::string(8, '\xDF'));      // and below it
+    EXPECT_EQ(rows[11].substr(9, 1), "\xDC");                  // the shadow beside it
+    EXPECT_EQ(rows[12].substr(2, 8), std::string(8, '\xDF'));  // and below it
     seen = nullptr;
 }
 
@@ -309,7 +324,7 @@ TEST_F(DialogTest, AClickOnNoControlLeavesTabAndEnterWorking) {
     using veskor::platform::MouseEvent;
     const auto press = [](s16 x, s16 y) { return MouseEvent{MouseEvent::Kind::Press, x, y, 1, 0}; };
     const auto release = [](s16 x, s16 y) { return MouseEvent{MouseEvent::Kind::Release, x, y, 0, 0}; };
-    const s16 emptyX = 11 + 30, emptyY = 4 + 6;  // client column 30, row 6: no control
+    const s16 emptyX = 11 + 30, emptyY = 4 + 6;    // client column 30, row 6: no control
     const s16 secondLineX = 15, secondLineY = 10;  // the drop-down list's second line
     const struct {
         const char* name;
@@ -320,13 +335,15 @@ TEST_F(DialogTest, AClickOnNoControlLeavesTabAndEnterWorking) {
         {"click on the background, Tab, Shift+Tab, Enter in the field",
          {press(emptyX, emptyY), release(emptyX, emptyY), veskor::platform::KeyEvent{KEY_TAB, 0},
           veskor::platform::KeyEvent{KEY_SHIFT_TAB, SHIFT_LEFT}, veskor::platform::KeyEvent{KEY_ENTER, 0}},
-         {ID_NAME, ID_PORT, ID_NAME}, nullptr},
+         {ID_NAME, ID_PORT, ID_NAME},
+         nullptr},
         {"double click in the drop-down list, Tab, Enter on OK",
          {veskor::platform::KeyEvent{KEY_TAB, 0}, veskor::platform::KeyEvent{KEY_DOWN, 0},
           press(secondLineX, secondLineY), release(secondLineX, secondLineY), press(secondLineX, secondLineY),
           release(secondLineX, secondLineY), veskor::platform::KeyEvent{KEY_TAB, 0},
           veskor::platform::KeyEvent{KEY_ENTER, 0}},
-         {ID_NAME, ID_PORT, ID_OK}, "beta"},
+         {ID_NAME, ID_PORT, ID_OK},
+         "beta"},
     };
     static Seen log;
     for (const auto& c : cases) {
@@ -478,12 +495,13 @@ struct CancelSeen {
 CancelSeen cancelSeen;
 
 TEST_F(DialogTest, TheCancelBoxTellsItsOwnerAndClosesOnlyWhenAsked) {
-    Window* owner = CreateWindow(NORMAL, nullptr, 0, 0, 20, 60, nullptr, nullptr,
-                                 [](Window* w, u16 m, Param p1, Param p2) -> s16 {
-                                     if (m == COMMAND && p1 == ID_CANCEL && p2 == 0) ++cancelSeen.cancels;
-                                     return CallClassHandler(w, m, p1, p2);
-                                 },
-                                 WITH_BORDER | VISIBLE);
+    Window* owner = CreateWindow(
+        NORMAL, nullptr, 0, 0, 20, 60, nullptr, nullptr,
+        [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+            if (m == COMMAND && p1 == ID_CANCEL && p2 == 0) ++cancelSeen.cancels;
+            return CallClassHandler(w, m, p1, p2);
+        },
+        WITH_BORDER | VISIBLE);
     cancelSeen = CancelSeen{};
     ShowMessageDialog(owner, nullptr, "Working...", 1, CancelBoxHandler, " Cancel ", nullptr, ID_CANCEL, ID_OK, FALSE);
     Window* box = Lib().dialogs.CancelBox;

@@ -53,23 +53,27 @@ inline ::testing::AssertionResult EditTest::Sound(const Window* w) {
     if (w->cursorLine < 0 || w->cursorLine > last)
         return ::testing::AssertionFailure() << "cursor line " << w->cursorLine << " of " << w->lineCount;
     if (w->cursorColumn < 0 || w->cursorColumn > LineSpan(w, w->cursorLine))
-        return ::testing::AssertionFailure() << "cursor column " << w->cursorColumn << " in a line of "
-                                             << LineSpan(w, w->cursorLine);
+        return ::testing::AssertionFailure()
+               << "cursor column " << w->cursorColumn << " in a line of " << LineSpan(w, w->cursorLine);
     if (HasBlock(w)) {
-        for (const auto& [line, column] : {std::pair{w->markBeginLine, w->markBeginColumn}, std::pair{w->markEndLine, w->markEndColumn}}) {
+        for (const auto& [line, column] :
+             {std::pair{w->markBeginLine, w->markBeginColumn}, std::pair{w->markEndLine, w->markEndColumn}}) {
             if (line < 0 || line > last || column < 0 || column > LineSpan(w, line))
                 return ::testing::AssertionFailure() << "mark at " << line << "," << column;
         }
     }
-    if (TextLength(w) > w->textLimit) return ::testing::AssertionFailure() << "text " << TextLength(w) << " over its limit";
+    if (TextLength(w) > w->textLimit)
+        return ::testing::AssertionFailure() << "text " << TextLength(w) << " over its limit";
     Window copy;
     copy.textBuffer = w->textBuffer;
     copy.hasText = w->hasText;
     BuildLineTable(&copy);
-    if (copy.lineCount != w->lineCount) return ::testing::AssertionFailure() << "line count " << w->lineCount << " for " << copy.lineCount;
+    if (copy.lineCount != w->lineCount)
+        return ::testing::AssertionFailure() << "line count " << w->lineCount << " for " << copy.lineCount;
     for (s16 n = 0; n < w->lineCount; ++n)
         if (copy.lineOffsets[static_cast<std::size_t>(n)] != w->lineOffsets[static_cast<std::size_t>(n)])
-            return ::testing::AssertionFailure() << "line " << n << " starts at " << w->lineOffsets[static_cast<std::size_t>(n)];
+            return ::testing::AssertionFailure()
+                   << "line " << n << " starts at " << w->lineOffsets[static_cast<std::size_t>(n)];
     return ::testing::AssertionSuccess();
 }
 

@@ -18,7 +18,7 @@ TEST_F(EditBlocksTest, ShiftUpMarksAndACapitalReplacesTheBlock) {
     Cursor(w, 5, 3);
     Key(w, KEY_UP, SHIFT_LEFT);
     EXPECT_TRUE(w->markBeginLine == 5 && w->markBeginColumn == 3 && w->markEndLine == 4 && w->markEndColumn == 3);
-    Key(w, 'X', SHIFT_LEFT);   // Shift still held
+    Key(w, 'X', SHIFT_LEFT);  // Shift still held
     EXPECT_EQ(Text(w), "line0\nline1\nline2\nline3\nlinXe5\n");
     EXPECT_TRUE(w->cursorLine == 4 && w->cursorColumn == 4);
     SendMessage(w, SHIFT_STATE, 0, 0);
@@ -45,16 +45,16 @@ TEST_F(EditBlocksTest, ShiftMarkingGoesOnAcrossShiftReleases) {
         SendMessage(w, SHIFT_STATE, 0, 0);
     }
     EXPECT_TRUE(w->markBeginColumn == 1 && w->markEndColumn == 2) << w->markBeginColumn << " " << w->markEndColumn;
-    Key(w, KEY_LEFT);   // a plain move drops the block
+    Key(w, KEY_LEFT);  // a plain move drops the block
     EXPECT_FALSE(HasBlock(w));
-    Key(w, KEY_RIGHT, SHIFT_LEFT);   // and a new marking starts at the cursor
+    Key(w, KEY_RIGHT, SHIFT_LEFT);  // and a new marking starts at the cursor
     EXPECT_TRUE(w->markBeginColumn == 0 && w->markEndColumn == 1);
 }
 
 TEST_F(EditBlocksTest, DeleteAndUndeleteRestoreTheText) {
     Window* w = MakeEdit();
     Load(w, Lines);
-    Mark(w, 3, 1, 1, 2);   // given back to front
+    Mark(w, 3, 1, 1, 2);  // given back to front
     SendMessage(w, COMMAND, ID_DELETETEXT, 0);
     EXPECT_EQ(Text(w), "line0\nliine3\nline4\nline5\n");
     EXPECT_TRUE(w->cursorLine == 1 && w->cursorColumn == 2);
@@ -62,9 +62,9 @@ TEST_F(EditBlocksTest, DeleteAndUndeleteRestoreTheText) {
     SendMessage(w, COMMAND, ID_UNDELETE, 0);
     EXPECT_EQ(Text(w), Lines);
     EXPECT_TRUE(w->cursorLine == 1 && w->cursorColumn == 2);
-    SendMessage(w, COMMAND, ID_UNDELETE, 0);   // the second does nothing
+    SendMessage(w, COMMAND, ID_UNDELETE, 0);  // the second does nothing
     EXPECT_EQ(Text(w), Lines);
-    Mark(w, 2, 4, 2, 4);   // an empty block
+    Mark(w, 2, 4, 2, 4);  // an empty block
     SendMessage(w, COMMAND, ID_DELETETEXT, 0);
     EXPECT_TRUE(w->undoBuffer.empty());
     SendMessage(w, COMMAND, ID_UNDELETE, 0);
@@ -96,7 +96,7 @@ TEST_F(EditBlocksTest, ARefusedUndeleteKeepsItsText) {
     EXPECT_EQ(backend_.BeepCount(), 1);
     EXPECT_EQ(std::string(w->undoBuffer.begin(), w->undoBuffer.end()), "abcde");
     Mark(w, 0, 0, 0, 9);
-    SendMessage(w, COMMAND, ID_DELETETEXT, 0);   // replaces the undo buffer
+    SendMessage(w, COMMAND, ID_DELETETEXT, 0);  // replaces the undo buffer
     EXPECT_EQ(std::string(w->undoBuffer.begin(), w->undoBuffer.end()), "123456789");
 }
 
@@ -110,7 +110,7 @@ TEST_F(EditBlocksTest, ReformatFillsTheParagraphToTheWidth) {
         {"aaaa\nbbbb cccc\ndd\n\nnext\n", 0, "aaaa bbbb\ncccc dd\n\nnext\n"},
         {"x\naaaa\nbbbb cccc\ndd\n", 1, "x\naaaa bbbb\ncccc dd\n"},
         {"averyveryverylongword and more\n", 0, "averyveryverylongword\nand more\n"},
-        {"\nabc\n", 0, "\nabc\n"},   // a blank line: the cursor goes down only
+        {"\nabc\n", 0, "\nabc\n"},  // a blank line: the cursor goes down only
     };
     for (const Case& c : cases) {
         Restart();
@@ -172,7 +172,7 @@ TEST_F(EditBlocksTest, TheClipboardCopiesAndPastesBetweenBoxes) {
     EXPECT_TRUE(Sound(b));
 
     ClearMarks(a);
-    CopyBlockToClipboard(a);   // no block: the clipboard keeps what it holds
+    CopyBlockToClipboard(a);  // no block: the clipboard keeps what it holds
     EXPECT_EQ(ClipboardSize(), 12);
     FreeClipboard();
     EXPECT_EQ(ClipboardText(), nullptr);
@@ -181,10 +181,10 @@ TEST_F(EditBlocksTest, TheClipboardCopiesAndPastesBetweenBoxes) {
 
     Window* small = MakeEdit();
     SendMessage(small, TEXT_LIMIT, 8, 0);
-    Type(small, "abcdefg");   // with its '\n': 8 bytes
+    Type(small, "abcdefg");  // with its '\n': 8 bytes
     EXPECT_EQ(PasteIntoEditBox(small, "xy", 2), FALSE);
     EXPECT_EQ(PasteIntoEditBox(small, "x", 1), TRUE);
-    EXPECT_EQ(PasteIntoEditBox(small, "a\0b", 3), FALSE);   // a NUL would cut the text
+    EXPECT_EQ(PasteIntoEditBox(small, "a\0b", 3), FALSE);  // a NUL would cut the text
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(EditBoxTest, TheBufferGrowsInStepsOf64) {
     EXPECT_EQ(w->bufferSize, 0);
     Key(w, 'a');
     EXPECT_EQ(w->bufferSize, 64);
-    Type(w, std::string(62, 'b'));   // 'a', 62 b and the '\n' fill 64 bytes
+    Type(w, std::string(62, 'b'));  // 'a', 62 b and the '\n' fill 64 bytes
     EXPECT_EQ(w->bufferSize, 64);
     Key(w, 'c');
     EXPECT_EQ(w->bufferSize, 128);
@@ -49,7 +49,7 @@ TEST_F(EditBoxTest, AOneLineBoxHandsEnterAndTabsToItsParent) {
     for (const Received& r : TheRecorder().log)
         if (r.window == parent && r.message == KEY_PRESS) keys.push_back(r.p1);
     EXPECT_EQ(keys, (std::vector<Param>{KEY_ENTER, KEY_TAB, KEY_SHIFT_TAB}));
-    Key(w, KEY_RIGHT);   // the cursor stays in its line
+    Key(w, KEY_RIGHT);  // the cursor stays in its line
     Key(w, KEY_RIGHT);
     EXPECT_EQ(w->cursorColumn, 2);
 }
@@ -91,10 +91,10 @@ TEST_F(EditBoxTest, WordMovesStopAtWordStarts) {
     Key(w, KEY_CTRL_LEFT, SHIFT_CTRL);
     EXPECT_EQ(w->cursorColumn, 0);
     Cursor(w, 1, 1);
-    Key(w, KEY_CTRL_RIGHT, SHIFT_CTRL);   // the end of the text stops it
+    Key(w, KEY_CTRL_RIGHT, SHIFT_CTRL);  // the end of the text stops it
     EXPECT_EQ(w->cursorColumn, 2);
     Cursor(w, 0, 0);
-    Key(w, KEY_CTRL_LEFT, SHIFT_CTRL);    // and so does the start
+    Key(w, KEY_CTRL_LEFT, SHIFT_CTRL);  // and so does the start
     EXPECT_TRUE(w->cursorLine == 0 && w->cursorColumn == 0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(EditBoxTest, ClicksPlaceTheCursorInsideTheText) {
     Click(w, 3, 1);
     EXPECT_TRUE(w->cursorLine == 1 && w->cursorColumn == 3);
     SendMessage(w, BUTTON_UP, 0, 0);
-    Click(w, 2, 4);   // below the last line
+    Click(w, 2, 4);  // below the last line
     EXPECT_TRUE(w->cursorLine == 1 && w->cursorColumn == 3);
     SendMessage(w, BUTTON_UP, 0, 0);
     w->topLine = 2;
@@ -196,7 +196,7 @@ TEST_F(EditBoxTest, ALargeTextEditsWithoutOverflow) {
     EXPECT_EQ(TextLength(w), 65001);
     EXPECT_EQ(backend_.BeepCount(), 2);
     EXPECT_EQ(Text(w).substr(64990), std::string(9, '\n') + "x\n");
-    Key(w, KEY_ENTER);   // refused too: nothing lost
+    Key(w, KEY_ENTER);  // refused too: nothing lost
     EXPECT_EQ(TextLength(w), 65001);
     Key(w, KEY_BACKSPACE);
     Key(w, KEY_PGUP);
@@ -214,10 +214,11 @@ TEST_F(EditBoxTest, ALargeTextEditsWithoutOverflow) {
 // Random commands of every kind on random texts, in every kind of edit box: after each one the
 // cursor and the block are inside the text and the line table matches it.
 TEST_F(EditBoxTest, RandomCommandsKeepTheCursorAndTheBlockInsideTheText) {
-    const u16 keys[] = {KEY_HOME, KEY_END, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN,
-                        KEY_CTRL_PGUP, KEY_CTRL_PGDN, KEY_CTRL_LEFT, KEY_CTRL_RIGHT, KEY_CTRL_HOME,
-                        KEY_CTRL_END, KEY_BACKSPACE, KEY_DEL, KEY_ENTER, KEY_TAB, KEY_SHIFT_TAB, 'a', ' ',
-                        0x8C, 0x89, 0xAE, 0x7F, 'z'};
+    const u16 keys[] = {KEY_HOME,      KEY_END,      KEY_LEFT,      KEY_RIGHT,     KEY_UP,        KEY_DOWN,
+                        KEY_PGUP,      KEY_PGDN,     KEY_CTRL_PGUP, KEY_CTRL_PGDN, KEY_CTRL_LEFT, KEY_CTRL_RIGHT,
+                        KEY_CTRL_HOME, KEY_CTRL_END, KEY_BACKSPACE, KEY_DEL,       KEY_ENTER,     KEY_TAB,
+                        KEY_SHIFT_TAB, 'a',          ' ',           0x8C,          0x89,          0xAE,
+                        0x7F,          'z'};
     std::mt19937 random(14);
     for (const s16 classId : {EDITBOX, EDITOR}) {
         for (const u16 attributes : {u16(MULTI_LINE), u16(0), u16(MULTI_LINE | READ_ONLY)}) {
@@ -237,27 +238,44 @@ TEST_F(EditBoxTest, RandomCommandsKeepTheCursorAndTheBlockInsideTheText) {
                 u16 lastKey = 0;
                 for (int step = 0; step < 300; ++step) {
                     const int kind = static_cast<int>(random() % 12);
-                    const auto [x, y] = Point(w, static_cast<s16>(random() % 16) - 2, static_cast<s16>(random() % 10) - 2);
+                    const auto [x, y] =
+                        Point(w, static_cast<s16>(random() % 16) - 2, static_cast<s16>(random() % 10) - 2);
                     switch (kind) {
-                    case 0: case 1: case 2: case 3: {
-                        const s16 shift = random() % 3 == 0 ? SHIFT_LEFT : 0;
-                        lastKey = keys[random() % std::size(keys)];
-                        Key(w, lastKey, shift);
-                        break;
-                    }
-                    case 4: SendMessage(w, SHIFT_STATE, 0, 0); break;
-                    case 5: SendMessage(w, COMMAND, std::array{ID_DELETETEXT, ID_CLEARBLOCK, ID_UNDELETE, ID_REFORMAT}[random() % 4], 0); break;
-                    case 6: SendMessage(w, LEFT_DOWN, x, y); break;
-                    case 7: SendMessage(w, MOUSE_MOVE, x, y); break;
-                    case 8: SendMessage(w, BUTTON_UP, x, y); break;
-                    case 9: SendMessage(w, std::array{SCROLL_LINE, SCROLL_COLUMN, SCROLL_PAGE, SCROLL_SIDEPAGE}[random() % 4], random() % 2, 0); break;
-                    case 10: SendMessage(w, PLACE_CARET, static_cast<Param>(random() % 20) - 4, static_cast<Param>(random() % 12) - 3); break;
-                    case 11: {
-                        if (w->lineCount == 0) break;
-                        const auto l1 = static_cast<s16>(random() % w->lineCount), l2 = static_cast<s16>(random() % w->lineCount);
-                        Mark(w, l1, static_cast<s16>(random() % (LineSpan(w, l1) + 1)), l2, static_cast<s16>(random() % (LineSpan(w, l2) + 1)));
-                        break;
-                    }
+                        case 0:
+                        case 1:
+                        case 2:
+                        case 3: {
+                            const s16 shift = random() % 3 == 0 ? SHIFT_LEFT : 0;
+                            lastKey = keys[random() % std::size(keys)];
+                            Key(w, lastKey, shift);
+                            break;
+                        }
+                        case 4: SendMessage(w, SHIFT_STATE, 0, 0); break;
+                        case 5:
+                            SendMessage(
+                                w, COMMAND,
+                                std::array{ID_DELETETEXT, ID_CLEARBLOCK, ID_UNDELETE, ID_REFORMAT}[random() % 4], 0);
+                            break;
+                        case 6: SendMessage(w, LEFT_DOWN, x, y); break;
+                        case 7: SendMessage(w, MOUSE_MOVE, x, y); break;
+                        case 8: SendMessage(w, BUTTON_UP, x, y); break;
+                        case 9:
+                            SendMessage(
+                                w, std::array{SCROLL_LINE, SCROLL_COLUMN, SCROLL_PAGE, SCROLL_SIDEPAGE}[random() % 4],
+                                random() % 2, 0);
+                            break;
+                        case 10:
+                            SendMessage(w, PLACE_CARET, static_cast<Param>(random() % 20) - 4,
+                                        static_cast<Param>(random() % 12) - 3);
+                            break;
+                        case 11: {
+                            if (w->lineCount == 0) break;
+                            const auto l1 = static_cast<s16>(random() % w->lineCount),
+                                       l2 = static_cast<s16>(random() % w->lineCount);
+                            Mark(w, l1, static_cast<s16>(random() % (LineSpan(w, l1) + 1)), l2,
+                                 static_cast<s16>(random() % (LineSpan(w, l2) + 1)));
+                            break;
+                        }
                     }
                     ASSERT_TRUE(Sound(w)) << "class " << classId << " attributes " << attributes << " round " << round
                                           << " step " << step << " kind " << kind << " key " << lastKey;

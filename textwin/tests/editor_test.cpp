@@ -41,10 +41,10 @@ TEST_F(EditorTest, TheCursorPassesARunAsOneUnit) {
     Key(w, KEY_LEFT);
     EXPECT_EQ(w->cursorColumn, 0);
     Cursor(w, 1, 2);
-    Key(w, KEY_UP);   // column 2 lies inside the run: the cursor lands on its mark
+    Key(w, KEY_UP);  // column 2 lies inside the run: the cursor lands on its mark
     EXPECT_EQ(w->cursorColumn, 0);
     Cursor(w, 0, 4);
-    Key(w, KEY_BACKSPACE);   // removes the whole run
+    Key(w, KEY_BACKSPACE);  // removes the whole run
     EXPECT_EQ(Text(w), "ab\nabcdef\n");
 }
 
@@ -54,7 +54,7 @@ TEST_F(EditorTest, DeletingBeforeATabRefillsItAndTabInsertsARun) {
     Load(w, "ab\tx\n");
     Cursor(w, 0, 0);
     Key(w, KEY_DEL);
-    EXPECT_EQ(Text(w), Bytes({'b', 0x8C, 0x89, 0x89, 'x', '\n'}));   // x stays at column 4
+    EXPECT_EQ(Text(w), Bytes({'b', 0x8C, 0x89, 0x89, 'x', '\n'}));  // x stays at column 4
     Load(w, "abcde\n");
     Cursor(w, 0, 5);
     Key(w, KEY_TAB);
@@ -72,8 +72,8 @@ TEST_F(EditorTest, ChangingTheTabWidthRelaysTheTextWithoutMarkingItChanged) {
     RemoveTabFill(w);
     Lib().Config.tabWidth = 8;
     ReloadEditorText(w);
-    EXPECT_EQ(Text(w), Bytes({'a', 0x8C, 0x89, 0x89, 0x89, 0x89, 0x89, 0x89, 'b', '\n', 0x8C, 0x89, 0x89, 0x89, 0x89, 0x89,
-                              0x89, 0x89, 'c', '\n'}));
+    EXPECT_EQ(Text(w), Bytes({'a',  0x8C, 0x89, 0x89, 0x89, 0x89, 0x89, 0x89, 'b', '\n',
+                              0x8C, 0x89, 0x89, 0x89, 0x89, 0x89, 0x89, 0x89, 'c', '\n'}));
     EXPECT_FALSE(w->textChanged);
     EXPECT_TRUE(w->cursorLine == 1 && w->cursorColumn == 0);
 }
@@ -85,7 +85,7 @@ TEST_F(EditorTest, ATextLongerThanTheLimitIsRefused) {
     SendMessage(w, TEXT_LIMIT, 20, 0);
     EXPECT_EQ(SendMessage(w, REPLACE_TEXT, ToParam("\t\t\tx\n"), 0), 0);
     EXPECT_EQ(Text(w), "kept\n");
-    EXPECT_EQ(SetTextWithTabFill(w, std::string_view("a\0b\n", 4)), 0);   // a NUL cannot be held
+    EXPECT_EQ(SetTextWithTabFill(w, std::string_view("a\0b\n", 4)), 0);  // a NUL cannot be held
 }
 
 // The fill and markup bytes of a file are held escaped: they never pass for tabs or colours,
@@ -99,11 +99,11 @@ TEST_F(EditorTest, TheFilesOwnFillAndMarkupBytesStayText) {
     SendMessage(w, PAINT_CLIENT, 0, 0);
     const int y = w->rect.top + 1, x = w->rect.left + 1;
     const unsigned char standard = Attr(x + 20, y);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Attr(x + i, y), standard) << "column " << i;   // no colour switch
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Attr(x + i, y), standard) << "column " << i;  // no colour switch
     EXPECT_EQ(Char(x, y), 0x7F);
     EXPECT_EQ(Char(x + 1, y), 'L');
     Key(w, KEY_RIGHT);
-    EXPECT_EQ(w->cursorColumn, 2);   // an escape pair is one unit
+    EXPECT_EQ(w->cursorColumn, 2);  // an escape pair is one unit
     Key(w, KEY_DEL);
     EXPECT_EQ(EditorFileText(w), file.substr(0, 1) + file.substr(2));
     Key(w, 0xAE);
@@ -126,10 +126,14 @@ TEST_F(EditorTest, FileBytesSurviveLoadingEditingAndSaving) {
                 const int length = static_cast<int>(random() % 50);
                 for (int j = 0; j < length; ++j) {
                     const int pick = static_cast<int>(random() % 10);
-                    if (pick == 0) file += '\t';
-                    else if (pick == 1) file += "\x89\x8c\xae\xaf\x7f\r"[random() % 6];
-                    else if (pick < 5) file += static_cast<char>(0x80 + random() % 128);
-                    else file += static_cast<char>(1 + random() % 126);
+                    if (pick == 0)
+                        file += '\t';
+                    else if (pick == 1)
+                        file += "\x89\x8c\xae\xaf\x7f\r"[random() % 6];
+                    else if (pick < 5)
+                        file += static_cast<char>(0x80 + random() % 128);
+                    else
+                        file += static_cast<char>(1 + random() % 126);
                 }
                 if (i + 1 < lines || random() % 2) file += random() % 3 ? "\n" : "\r\n";
             }
@@ -139,7 +143,7 @@ TEST_F(EditorTest, FileBytesSurviveLoadingEditingAndSaving) {
             Key(w, KEY_CTRL_HOME, SHIFT_CTRL);
             Type(w, "X\tY\n");
             ASSERT_EQ(EditorFileText(w), "X\tY\n" + file);
-            Type(w, "ok");   // at the start of the old first line
+            Type(w, "ok");  // at the start of the old first line
             ASSERT_EQ(EditorFileText(w), "X\tY\nokfirst line\r\n" + file.substr(12));
             Key(w, KEY_HOME);
             Key(w, KEY_DEL);
@@ -159,7 +163,6 @@ TEST_F(EditorTest, FileBytesSurviveLoadingEditingAndSaving) {
         }
     }
 }
-
 
 TEST_F(EditorTest, ShiftRightMarksARunWhole) {
     Lib().Config.tabWidth = 4;

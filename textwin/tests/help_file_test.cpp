@@ -29,12 +29,12 @@ void S32(Bytes& b, std::uint32_t v) {
 // Codes by hand: a 1, b 01, newline 001, '<' 0001, CR 00001, c 00000.
 const char* CodeOf(char c) {
     switch (c) {
-    case 'a': return "1";
-    case 'b': return "01";
-    case '\n': return "001";
-    case '<': return "0001";
-    case '\r': return "00001";
-    default: return "00000";   // c
+        case 'a': return "1";
+        case 'b': return "01";
+        case '\n': return "001";
+        case '<': return "0001";
+        case '\r': return "00001";
+        default: return "00000";  // c
     }
 }
 
@@ -48,12 +48,12 @@ HandFile MakeHandFile() {
     HandFile f;
     Bytes& b = f.bytes;
     U16(b, 0);
-    U16(b, 261);   // codes: 256 leaves and 5 nodes
-    U16(b, 256);   // the root
+    U16(b, 261);  // codes: 256 leaves and 5 nodes
+    U16(b, 256);  // the root
     const unsigned nodes[5][2] = {{'a', 257}, {'b', 258}, {'\n', 259}, {'<', 260}, {'\r', 'c'}};
     for (const auto& n : nodes) {
-        U16(b, n[0]);   // on a 1 bit
-        U16(b, n[1]);   // on a 0 bit
+        U16(b, n[0]);  // on a 1 bit
+        U16(b, n[1]);  // on a 0 bit
     }
     const std::size_t stream = b.size();
     std::string bits;
@@ -61,7 +61,8 @@ HandFile MakeHandFile() {
     const std::size_t second = bits.size();
     for (char c : std::string("ba\nc\n<\n")) bits += CodeOf(c);
     while (bits.size() % 8) bits += '0';
-    for (std::size_t i = 0; i < bits.size(); i += 8) b.push_back(static_cast<std::uint8_t>(std::stoi(bits.substr(i, 8), nullptr, 2)));
+    for (std::size_t i = 0; i < bits.size(); i += 8)
+        b.push_back(static_cast<std::uint8_t>(std::stoi(bits.substr(i, 8), nullptr, 2)));
     f.secondOffset = stream + second / 8;
     f.secondBit = second % 8;
     const std::size_t index = b.size();
@@ -97,7 +98,8 @@ HandFile MakeHandFile() {
 class HelpFileTest : public ::testing::Test {
 protected:
     std::string Write(const Bytes& bytes) {
-        const std::string path = std::filesystem::temp_directory_path() / ("textwin_help_" + std::to_string(::getpid()) + ".hlp");
+        const std::string path =
+            std::filesystem::temp_directory_path() / ("textwin_help_" + std::to_string(::getpid()) + ".hlp");
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         paths_.push_back(path);
@@ -157,7 +159,7 @@ TEST_F(HelpFileTest, DamagedFilesGiveNoHelp) {
         {"a root that is the newline", 4, {'\n', 0x00}},
         {"a root that is a carriage return", 4, {'\r', 0x00}},
         {"a child past the codes", 6, {0x20, 0x02}},
-        {"a node reached twice", 10, {0x00, 0x01}},   // node 257's 1 child back to the root
+        {"a node reached twice", 10, {0x00, 0x01}},  // node 257's 1 child back to the root
         {"an index past the end", good.size() - 4, {0xF0, 0xFF, 0x00, 0x00}},
         {"an index inside the tree", good.size() - 4, {0x08, 0x00, 0x00, 0x00}},
         {"more topics than bytes", index, {0xFF, 0x7F}},
@@ -178,7 +180,8 @@ TEST_F(HelpFileTest, DamagedFilesGiveNoHelp) {
     for (std::size_t n = 0; n < good.size(); ++n) {
         CompressedHelp help;
         std::vector<HelpTopicEntry> topics;
-        if (help.OpenCompressedHelp(Write(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)))) && help.LoadIndex(topics))
+        if (help.OpenCompressedHelp(Write(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)))) &&
+            help.LoadIndex(topics))
             for (const auto& t : topics) help.ReadTopic(t);
     }
     CompressedHelp missing;
@@ -237,15 +240,18 @@ TEST_F(HelpFileTest, TheCompilersFileReadsBack) {
     const std::string source =
         "@topic Index\n@comment all of it\n@chain c\nThe index\nSee {.the keys|Keys} and {*a word|Word}.\n\n"
         "@topic Keys\n@chain c\nKeys\nF1 \xC3\xA9 help {{braces}\n@@ at the start\n\n"
-        "@topic Word\nA word\n" + std::string(150, 'w') + "\n";
+        "@topic Word\nA word\n" +
+        std::string(150, 'w') + "\n";
     const auto topics = helpc::ParseHelpSource(source);
     CompressedHelp help;
     ASSERT_TRUE(help.OpenCompressedHelp(Write(helpc::WriteHelpFile(topics))));
     std::vector<HelpTopicEntry> index;
     ASSERT_TRUE(help.LoadIndex(index));
     ASSERT_EQ(index.size(), 3u);
-    EXPECT_EQ(help.ReadTopic(index[0]), (std::vector<std::string>{"The index", "See [. the keys]<Keys> and [* a word]<Word>."}));
-    EXPECT_EQ(help.ReadTopic(index[1]), (std::vector<std::string>{"Keys", "F1 \xC3\xA9 help {braces}", "@ at the start"}));
+    EXPECT_EQ(help.ReadTopic(index[0]),
+              (std::vector<std::string>{"The index", "See [. the keys]<Keys> and [* a word]<Word>."}));
+    EXPECT_EQ(help.ReadTopic(index[1]),
+              (std::vector<std::string>{"Keys", "F1 \xC3\xA9 help {braces}", "@ at the start"}));
     EXPECT_EQ(help.ReadTopic(index[2])[1], std::string(150, 'w'));
     EXPECT_EQ(index[0].comment, "all of it");
     EXPECT_EQ(index[0].nextTopic, 1);

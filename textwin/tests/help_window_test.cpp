@@ -42,13 +42,13 @@ protected:
         std::filesystem::create_directories(dir_);
         auto topics = helpc::ParseHelpSource(Source());
         for (auto& t : topics)
-            if (t.name == "Gone") t.name = "Elsewhere";   // the link to it now finds nothing
+            if (t.name == "Gone") t.name = "Elsewhere";  // the link to it now finds nothing
         helpc::HelpTopicSource nameless;
         nameless.lines = {"No name"};
         topics.push_back(nameless);
         const auto bytes = helpc::WriteHelpFile(topics);
-        std::ofstream(dir_ / "Test.hlp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir_ / "Test.hlp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         Lib().ProgramDirectory = dir_.string();
         LoadHelpIndex("Test");
         InstallDialogHooks();
@@ -79,12 +79,12 @@ protected:
 TEST_F(HelpWindowTest, NamesMatchByLengthCaseAndWildcard) {
     struct Case {
         const char* asked;
-        const char* found;   // nullptr: none
+        const char* found;  // nullptr: none
     };
     const Case cases[] = {
-        {"File", "File"},     {"FILE", "File"},       {"file", "File"}, {"ID_OK", "ID_??"},
-        {"ID_OKAY", "ID_OKAY"}, {"ID_O", nullptr},    {"Fil", nullptr}, {"Files", nullptr},
-        {"", nullptr},        {"F?le", "File"},       {"????", "File"},
+        {"File", "File"},       {"FILE", "File"},  {"file", "File"}, {"ID_OK", "ID_??"},
+        {"ID_OKAY", "ID_OKAY"}, {"ID_O", nullptr}, {"Fil", nullptr}, {"Files", nullptr},
+        {"", nullptr},          {"F?le", "File"},  {"????", "File"},
     };
     for (const Case& c : cases) {
         const HelpTopicEntry* t = FindHelpTopic(c.asked);
@@ -170,9 +170,9 @@ TEST_F(HelpWindowTest, TabAndShiftTabWrapAroundTheKeywords) {
     std::vector<int> seen;
     auto note = [&] { seen.push_back(HelpState().selected); };
     At(note);
-    Script({{KEY_SHIFT_TAB}});   // none selected: the last
+    Script({{KEY_SHIFT_TAB}});  // none selected: the last
     At(note);
-    Script({{KEY_TAB}});         // after the last: the first
+    Script({{KEY_TAB}});  // after the last: the first
     At(note);
     Script({{KEY_TAB}});
     At(note);
@@ -236,7 +236,7 @@ TEST_F(HelpWindowTest, AMissingTargetDoesNothing) {
     EXPECT_EQ(ShowHelpTopic(nullptr, "Index"), TRUE);
     EXPECT_EQ(before, "Index");
     EXPECT_EQ(after, "Index");
-    ASSERT_EQ(HelpState().keywords.size(), 0u);   // dropped when the box closed
+    ASSERT_EQ(HelpState().keywords.size(), 0u);  // dropped when the box closed
 }
 
 TEST_F(HelpWindowTest, HelpInsideHelpAnswersTrueAndNestsNothing) {
@@ -303,8 +303,8 @@ TEST_F(HelpWindowTest, KeywordsAreHighlightedAndTheSelectedOneStandsOut) {
     Script({{KEY_ESC}});
     EXPECT_EQ(ShowHelpTopic(nullptr, "Index"), TRUE);
     ASSERT_NE(before, -1);
-    EXPECT_EQ(before, other);          // both keywords in the highlight colours
-    EXPECT_NE(selected, before);       // the selected one in the selected colours
+    EXPECT_EQ(before, other);     // both keywords in the highlight colours
+    EXPECT_NE(selected, before);  // the selected one in the selected colours
 }
 
 TEST_F(HelpWindowTest, ADefinitionPopsUpAndLeavesTheTopic) {
@@ -372,7 +372,7 @@ TEST_F(HelpWindowTest, AClickSelectsTheKeywordUnderThePointer) {
         Click(static_cast<s16>(x), static_cast<s16>(y));
         At([&] {
             selected = HelpState().selected;
-            Click(static_cast<s16>(x - 6), static_cast<s16>(y));   // "See": no keyword there
+            Click(static_cast<s16>(x - 6), static_cast<s16>(y));  // "See": no keyword there
             At([&] {
                 cleared = HelpState().selected;
                 Script({{KEY_ESC}});

@@ -101,16 +101,18 @@ TEST_F(ListBoxTest, TheMouseSelectsOnceARowAndBelowTheLastLineTheLast) {
     Window* w = MakeList({"a", "b", "c"}, 8);
     const s16 x = static_cast<s16>(w->rect.left + 3);
     SendMessage(w, LEFT_DOWN, x, static_cast<s16>(w->rect.top + 2));
-    SendMessage(w, LEFT_DOWN, x, static_cast<s16>(w->rect.top + 2));   // held: no new notice
+    SendMessage(w, LEFT_DOWN, x, static_cast<s16>(w->rect.top + 2));  // held: no new notice
     EXPECT_EQ(SelectionsTold(), (std::vector<Param>{1}));
     SendMessage(w, BUTTON_UP, x, 0);
-    SendMessage(w, LEFT_DOWN, x, static_cast<s16>(w->rect.top + 7));   // the empty area
+    SendMessage(w, LEFT_DOWN, x, static_cast<s16>(w->rect.top + 7));  // the empty area
     EXPECT_EQ(w->selectedLine, 2);
 }
 
 TEST_F(ListBoxTest, AnEmptyListSelectsNothing) {
     Window* w = MakeList({});
-    for (u16 key : std::initializer_list<u16>{KEY_DOWN, KEY_UP, KEY_HOME, KEY_END, KEY_PGDN, KEY_PGUP, KEY_ENTER, u16{97}}) Key(w, key);
+    for (u16 key :
+         std::initializer_list<u16>{KEY_DOWN, KEY_UP, KEY_HOME, KEY_END, KEY_PGDN, KEY_PGUP, KEY_ENTER, u16{97}})
+        Key(w, key);
     SendMessage(w, LEFT_DOWN, static_cast<s16>(w->rect.left + 2), static_cast<s16>(w->rect.top + 1));
     SendMessage(w, LEFT_DOUBLE, static_cast<s16>(w->rect.left + 2), static_cast<s16>(w->rect.top + 1));
     EXPECT_EQ(w->selectedLine, -1);
@@ -128,7 +130,7 @@ TEST_F(ListBoxTest, CopyItemTextWithNoLineLeavesTheBuffer) {
 }
 
 TEST_F(ListBoxTest, ASpinButtonShowsItsArrowsAndSpinsByThem) {
-    ControlSlot* slot = reinterpret_cast<ControlSlot*>(this);   // any control slot marks a dialog control
+    ControlSlot* slot = reinterpret_cast<ControlSlot*>(this);  // any control slot marks a dialog control
     parent_ = MakeWindow(0, 0, 24, 60);
     Window* w = CreateWindow(SPINBUTTON, nullptr, 5, 5, 1, 10, nullptr, parent_, nullptr, VISIBLE);
     w->controlSlot = slot;

@@ -38,17 +38,29 @@ void PrepareFile(Window*, PopDownDef* p) {
 MenuBarDef TestMenu() {
     MenuBarDef bar;
     bar.popDowns = {
-        {"~File", PrepareFile, "Files", -1, 0,
+        {"~File",
+         PrepareFile,
+         "Files",
+         -1,
+         0,
          {{"~Open", ID_OPEN, 0, 0, "ID_OPEN"},
           {"~Save", ID_SAVE, KEY_F2, 0, "ID_SAVE"},
           {SEP, 0, 0, 0, nullptr},
           {"~Tabs", ID_TABS, 0, ITEM_CASCADED, "ID_TABS"},
           {"E~xit", ID_EXIT, KEY_ALT_X, 0, "ID_EXIT"}}},
-        {"~Edit", nullptr, "Editing", -1, 0,
+        {"~Edit",
+         nullptr,
+         "Editing",
+         -1,
+         0,
          {{"Cu~t", ID_CUT, KEY_SHIFT_DEL, ITEM_INACTIVE, "ID_CUT"},
           {"~Copy", ID_COPY, KEY_CTRL_INS, ITEM_TOGGLE | ITEM_CHECKED, "ID_COPY"},
           {"~Paste", ID_PASTE, 0, 0, "ID_PASTE"}}},
-        {nullptr, nullptr, nullptr, ID_TABS, 0,
+        {nullptr,
+         nullptr,
+         nullptr,
+         ID_TABS,
+         0,
          {{"~2 tab stops", ID_TAB2, 0, 0, "ID_TAB2"}, {"~4 tab stops", ID_TAB4, 0, 0, "ID_TAB4"}}},
     };
     return bar;
@@ -75,7 +87,7 @@ TEST(MenuCommandTest, StateOperationsActOnTheFirstItemWithTheId) {
         MenuItemDef* (*op)(MenuBarDef*, s16);
         bool enabled, checked;
     } steps[] = {
-        {DisableCommand, false, false}, {CheckCommand, false, true},     {EnableCommand, true, true},
+        {DisableCommand, false, false},    {CheckCommand, false, true},      {EnableCommand, true, true},
         {ToggleCommandCheck, true, false}, {ToggleCommandCheck, true, true}, {UncheckCommand, true, false},
     };
     for (const auto& step : steps) {
@@ -219,7 +231,10 @@ TEST_F(MenuTest, LettersChooseAndInactiveItemsBeep) {
     Key(KEY_ALT_E);
     ASSERT_NE(PopDown(), nullptr);
     EXPECT_EQ(Row(3, 9, 29), "\xB3 Cut   [Shift+Del] \xB3");
-    EXPECT_EQ(Row(4, 9, 29), "\xB3\xFB" "Copy  [Ctrl+Ins]  \xB3") << "the check mark of a 25-row screen";
+    EXPECT_EQ(Row(4, 9, 29),
+              "\xB3\xFB"
+              "Copy  [Ctrl+Ins]  \xB3")
+        << "the check mark of a 25-row screen";
     EXPECT_EQ(Attr(12, 3), 0x78) << "an inactive item in the inactive colours, also under the bar";
     EXPECT_EQ(Attr(12, 5), 0x30);
     const int beeps = backend_.BeepCount();
@@ -405,8 +420,7 @@ TEST_F(MenuTest, RunningOutOfMemoryWhileAMenuIsBuiltGivesUpThatMenuOnly) {
     backend_.PushKey(KEY_ALT_E);
     Drain();
     ASSERT_NE(PopDown(), nullptr);
-    EXPECT_NE(Row(PopDown()->rect.top + 1, PopDown()->rect.left, PopDown()->rect.right).find("Cut"),
-              std::string::npos);
+    EXPECT_NE(Row(PopDown()->rect.top + 1, PopDown()->rect.left, PopDown()->rect.right).find("Cut"), std::string::npos);
 }
 
 TEST_F(MenuTest, TheDosShellHandsTheTerminalOverAndRedrawsTheScreen) {
@@ -421,8 +435,16 @@ TEST_F(MenuTest, TheDosShellHandsTheTerminalOverAndRedrawsTheScreen) {
 
     const std::string dir = ::testing::TempDir();
     const std::string plain = dir + "/menu_test_not_a_program", killed = dir + "/menu_test_killed";
-    { std::FILE* f = std::fopen(plain.c_str(), "w"); std::fputs("text\n", f); std::fclose(f); }
-    { std::FILE* f = std::fopen(killed.c_str(), "w"); std::fputs("#!/bin/sh\nkill -9 $$\n", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(plain.c_str(), "w");
+        std::fputs("text\n", f);
+        std::fclose(f);
+    }
+    {
+        std::FILE* f = std::fopen(killed.c_str(), "w");
+        std::fputs("#!/bin/sh\nkill -9 $$\n", f);
+        std::fclose(f);
+    }
     chmod(plain.c_str(), 0644);
     chmod(killed.c_str(), 0755);
     const struct {
@@ -443,7 +465,10 @@ TEST_F(MenuTest, TheDosShellHandsTheTerminalOverAndRedrawsTheScreen) {
     }
     std::remove(plain.c_str());
     std::remove(killed.c_str());
-    if (saved) setenv("COMSPEC", keep.c_str(), 1); else unsetenv("COMSPEC");
+    if (saved)
+        setenv("COMSPEC", keep.c_str(), 1);
+    else
+        unsetenv("COMSPEC");
 }
 
 }  // namespace
@@ -498,7 +523,11 @@ TEST_F(MenuTest, TitlesThatDoNotFitAreNotShownButTheirAcceleratorsWork) {
     menu_ = TestMenu();
     menu_.popDowns.insert(menu_.popDowns.begin() + 2,
                           PopDownDef{"~A very long title that will not fit on the bar at all, not even nearly",
-                                     nullptr, nullptr, -1, 0, {{"~Search", ID_SEARCH, KEY_F5, 0, "ID_SEARCH"}}});
+                                     nullptr,
+                                     nullptr,
+                                     -1,
+                                     0,
+                                     {{"~Search", ID_SEARCH, KEY_F5, 0, "ID_SEARCH"}}});
     app_ = CreateWindow(APPLICATION, "App", 0, 0, -1, -1, &menu_, nullptr, RecordingHandler, WITH_STATUS_BAR);
     Drain();
     EXPECT_EQ(Lib().menus.MenuTitleCount, 2);

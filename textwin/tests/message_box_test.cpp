@@ -16,7 +16,9 @@ struct YesNoCase {
     std::vector<Key> keys;
     s16 answer;
 };
-void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const YesNoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class YesNoTest : public DialogTest, public ::testing::WithParamInterface<YesNoCase> {};
 
@@ -124,16 +126,17 @@ TEST_F(DialogTest, ABoxOpenedOverAnotherLeavesItAlone) {
     static std::string outerTextAfter;
     static s16 outerButtonsAfter;
     Script({{KEY_ENTER}, {'y'}});
-    const s16 outer = ShowMessageDialog(nullptr, nullptr, "Outer question", 2,
-                      [](Window* w, u16 m, Param p1, Param p2) -> s16 {
-                          if (m == DIALOG_START) {
-                              inner = ShowNotice("Inner", "A one-button notice");
-                              outerTextAfter = TemplateOf(w)->controls[0].text;
-                              outerButtonsAfter = TemplateOf(w)->controls[2].classId;
-                          }
-                          return ConfirmDialogHandler(w, m, p1, p2);
-                      },
-                      "  Yes   ", "   No   ", ID_OK, ID_CANCEL, TRUE);
+    const s16 outer = ShowMessageDialog(
+        nullptr, nullptr, "Outer question", 2,
+        [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+            if (m == DIALOG_START) {
+                inner = ShowNotice("Inner", "A one-button notice");
+                outerTextAfter = TemplateOf(w)->controls[0].text;
+                outerButtonsAfter = TemplateOf(w)->controls[2].classId;
+            }
+            return ConfirmDialogHandler(w, m, p1, p2);
+        },
+        "  Yes   ", "   No   ", ID_OK, ID_CANCEL, TRUE);
     EXPECT_EQ(inner, TRUE);
     EXPECT_EQ(outer, TRUE);
     EXPECT_EQ(outerTextAfter, "Outer question");

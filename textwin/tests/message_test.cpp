@@ -36,12 +36,10 @@ TEST_F(MessageTest, DeliveryFiltersDecideWhetherTheProcedureRuns) {
         Capture capture;
         bool called;
     } cases[] = {
-        {PAINT_CLIENT, false, NONE, false}, {PAINT_CLIENT, true, NONE, true},
-        {PAINT_FRAME, false, KEYBOARD, false}, {KEY_PRESS, false, NONE, false},
-        {KEY_PRESS, false, KEYBOARD, true}, {SHIFT_STATE, false, KEYBOARD, true},
-        {KEY_PRESS, false, MOUSE, false}, {LEFT_DOWN, false, MOUSE, true},
-        {BUTTON_UP, false, KEYBOARD, false}, {LEFT_DOUBLE, true, NONE, true},
-        {MOUSE_MOVE, false, NONE, true}, {COMMAND, false, NONE, true},
+        {PAINT_CLIENT, false, NONE, false}, {PAINT_CLIENT, true, NONE, true},   {PAINT_FRAME, false, KEYBOARD, false},
+        {KEY_PRESS, false, NONE, false},    {KEY_PRESS, false, KEYBOARD, true}, {SHIFT_STATE, false, KEYBOARD, true},
+        {KEY_PRESS, false, MOUSE, false},   {LEFT_DOWN, false, MOUSE, true},    {BUTTON_UP, false, KEYBOARD, false},
+        {LEFT_DOUBLE, true, NONE, true},    {MOUSE_MOVE, false, NONE, true},    {COMMAND, false, NONE, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -75,12 +73,9 @@ TEST_F(MessageTest, KeyboardCaptureChains) {
         int holder;       // -1 = none
         int holderPrior;  // -1 = none
     } cases[] = {
-        {"0+ 1+ 2+", 2, 1},
-        {"0+ 1+ 2+ 1-", 2, 0},  // B leaves the chain; C's prior holder becomes A
-        {"0+ 1+ 2+ 2-", 1, 0},
-        {"0+ 1+ 3-", -1, -1},   // a window that never grabbed: the capture becomes NULL
-        {"0+ 1+ 2+ 0-", 2, 1},
-        {"0+ 1+ 2+ 0- 1- 2-", -1, -1},
+        {"0+ 1+ 2+", 2, 1},     {"0+ 1+ 2+ 1-", 2, 0},  // B leaves the chain; C's prior holder becomes A
+        {"0+ 1+ 2+ 2-", 1, 0},  {"0+ 1+ 3-", -1, -1},   // a window that never grabbed: the capture becomes NULL
+        {"0+ 1+ 2+ 0-", 2, 1},  {"0+ 1+ 2+ 0- 1- 2-", -1, -1},
         {"0+ 1+ 3+ 1!", 0, -1},  // forced drop by a non-holder: its prior holder takes it
     };
     for (const auto& c : cases) {
@@ -233,11 +228,8 @@ TEST_F(MessageTest, ClockTextTicksAboutOnceASecondWithABlinkingColon) {
         const char* first;
         const char* second;
     } cases[] = {
-        {10, 5, "10:05am ", "10 05am "},
-        {13, 0, " 1:00pm ", " 1 00pm "},
-        {0, 30, "12:30am ", "12 30am "},
-        {12, 0, "12:00pm ", "12 00pm "},
-        {23, 59, "11:59pm ", "11 59pm "},
+        {10, 5, "10:05am ", "10 05am "}, {13, 0, " 1:00pm ", " 1 00pm "},  {0, 30, "12:30am ", "12 30am "},
+        {12, 0, "12:00pm ", "12 00pm "}, {23, 59, "11:59pm ", "11 59pm "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -273,9 +265,16 @@ TEST_F(MessageTest, ShiftTurnsKeypadDigitsIntoMovementKeys) {
         u8 shift;
         u16 expected;
     } cases[] = {
-        {'8', SHIFT_LEFT, KEY_UP}, {'2', SHIFT_LEFT, KEY_DOWN}, {'0', SHIFT_LEFT, KEY_SHIFT_INS},
-        {'5', SHIFT_LEFT, '5'}, {'.', SHIFT_LEFT, KEY_SHIFT_DEL}, {KEY_DEL, SHIFT_LEFT, KEY_SHIFT_DEL},
-        {KEY_INS, SHIFT_LEFT, KEY_SHIFT_INS}, {'*', SHIFT_LEFT, '*'}, {'8', 0, '8'}, {1, 0, 1},
+        {'8', SHIFT_LEFT, KEY_UP},
+        {'2', SHIFT_LEFT, KEY_DOWN},
+        {'0', SHIFT_LEFT, KEY_SHIFT_INS},
+        {'5', SHIFT_LEFT, '5'},
+        {'.', SHIFT_LEFT, KEY_SHIFT_DEL},
+        {KEY_DEL, SHIFT_LEFT, KEY_SHIFT_DEL},
+        {KEY_INS, SHIFT_LEFT, KEY_SHIFT_INS},
+        {'*', SHIFT_LEFT, '*'},
+        {'8', 0, '8'},
+        {1, 0, 1},
     };
     Window* main = MakeMainWindow();
     SendMessage(main, FOCUS, TRUE, 0);
@@ -340,8 +339,9 @@ TEST_F(MessageTest, KeysTypedBehindAHeldKeyComboArriveWithTheirOwnShiftState) {
         std::vector<std::pair<Param, Param>> keys;
         for (const Received& r : TheRecorder().log)
             if (r.window == main && r.message == KEY_PRESS) keys.emplace_back(r.p1, r.p2 & (SHIFT_CTRL | SHIFT_ALT));
-        EXPECT_EQ(keys, (std::vector<std::pair<Param, Param>>{
-                            {c.reported, c.shift == SHIFT_CTRL ? SHIFT_CTRL : SHIFT_ALT}, {'x', 0}, {'y', 0}, {'z', 0}}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::pair<Param, Param>>{
+                      {c.reported, c.shift == SHIFT_CTRL ? SHIFT_CTRL : SHIFT_ALT}, {'x', 0}, {'y', 0}, {'z', 0}}));
     }
 }
 

@@ -31,12 +31,15 @@ TEST_F(NormalTest, KeyboardMoveAndResizeWithTheOutline) {
     } cases[] = {
         {"move", ID_SYSMOVE, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_ENTER}, {23, 7, 42, 14}},
         {"move cancelled", ID_SYSMOVE, {KEY_RIGHT, KEY_DOWN, KEY_ESC}, {20, 5, 39, 12}},
-        {"move stops at the screen's edge", ID_SYSMOVE, {KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER},
+        {"move stops at the screen's edge",
+         ID_SYSMOVE,
+         {KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER},
          {20, 0, 39, 7}},
         {"resize", ID_SYSSIZE, {KEY_RIGHT, KEY_DOWN, KEY_ENTER}, {20, 5, 40, 13}},
-        {"resize never below 11 x 4", ID_SYSSIZE,
-         {KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT,
-          KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER},
+        {"resize never below 11 x 4",
+         ID_SYSSIZE,
+         {KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_UP,
+          KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER},
          {20, 5, 30, 8}},
     };
     for (const auto& c : cases) {

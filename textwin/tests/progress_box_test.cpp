@@ -47,8 +47,10 @@ TEST_F(ProgressBoxTest, TheBarStringKeepsItsLengthForEveryFigure) {
             int visible = 0;
             for (std::size_t i = 0; i < bar.size(); ++i) {
                 const auto c = static_cast<u8>(bar[i]);
-                if (c == MARKUP_COLOR) i += 2;
-                else if (c != MARKUP_RESET) ++visible;
+                if (c == MARKUP_COLOR)
+                    i += 2;
+                else if (c != MARKUP_RESET)
+                    ++visible;
             }
             EXPECT_EQ(visible, length) << length << " cells at " << percent << "%";
         }

@@ -50,9 +50,7 @@ constexpr u16 kPanelKinds[] = {
 
 class RepaintTest : public LibraryTest {
 protected:
-    Window* MakeApp() {
-        return CreateWindow(APPLICATION, "Desktop", 0, 0, -1, -1, nullptr, nullptr, nullptr, 0);
-    }
+    Window* MakeApp() { return CreateWindow(APPLICATION, "Desktop", 0, 0, -1, -1, nullptr, nullptr, nullptr, 0); }
     Window* MakePanel(const std::string& title, Rect r, u16 attributes, Window* parent = nullptr) {
         return CreateWindow(NORMAL, title.c_str(), r.left, r.top, static_cast<s16>(r.bottom - r.top + 1),
                             static_cast<s16>(r.right - r.left + 1), nullptr, parent, PanelHandler, attributes);
@@ -138,9 +136,10 @@ TEST_F(RepaintTest, RandomFocusMovesResizesAndClosesMatchAFreshDrawing) {
         for (int i = 0; i < panels; ++i) {
             const s16 width = static_cast<s16>(pick(12, 40)), height = static_cast<s16>(pick(4, 14));
             const s16 left = static_cast<s16>(pick(0, 79 - width)), top = static_cast<s16>(pick(1, 24 - height));
-            Window* panel = MakePanel(std::string(1, static_cast<char>('A' + i)),
-                                      {left, top, static_cast<s16>(left + width - 1), static_cast<s16>(top + height - 1)},
-                                      kPanelKinds[pick(0, 3)]);
+            Window* panel =
+                MakePanel(std::string(1, static_cast<char>('A' + i)),
+                          {left, top, static_cast<s16>(left + width - 1), static_cast<s16>(top + height - 1)},
+                          kPanelKinds[pick(0, 3)]);
             // Some panels hold smaller framed windows of their own. (Not shadowed: a frame drawn
             // under a later sibling's shadow is skipped, so a shadow between siblings shows what
             // the parent drew there.)
@@ -158,42 +157,47 @@ TEST_F(RepaintTest, RandomFocusMovesResizesAndClosesMatchAFreshDrawing) {
         for (int step = 0; step < 30 && Lib().MainWindow->firstChild != nullptr; ++step) {
             Window* f = TopLevelWindow(Lib().FocusWindow);  // what F7, F8 and Ctrl+F4 act on
             switch (pick(0, 9)) {
-            case 0: case 1:  // Tab
-                FocusNextWindow();
-                log += "tab ";
-                break;
-            case 2: case 3: {  // a click on some window, or on a window inside it
-                int n = pick(0, 5);
-                Window* c = Lib().MainWindow->firstChild;
-                while (n-- > 0 && c->nextSibling != nullptr) c = c->nextSibling;
-                if (c->firstChild != nullptr && pick(0, 2) == 0) c = pick(0, 1) ? c->firstChild : c->lastChild;
-                SendMessage(c, FOCUS, TRUE, 0);
-                log += "focus " + *c->title + " ";
-                break;
-            }
-            case 4: case 5: case 6:  // a move of the focused window
-                if (f != Lib().MainWindow) {
-                    const s16 left = static_cast<s16>(pick(0, 70)), top = static_cast<s16>(pick(1, 22));
-                    SendMessage(f, MOVE_TO, left, top);
-                    log += "move " + std::to_string(left) + "," + std::to_string(top) + " ";
+                case 0:
+                case 1:  // Tab
+                    FocusNextWindow();
+                    log += "tab ";
+                    break;
+                case 2:
+                case 3: {  // a click on some window, or on a window inside it
+                    int n = pick(0, 5);
+                    Window* c = Lib().MainWindow->firstChild;
+                    while (n-- > 0 && c->nextSibling != nullptr) c = c->nextSibling;
+                    if (c->firstChild != nullptr && pick(0, 2) == 0) c = pick(0, 1) ? c->firstChild : c->lastChild;
+                    SendMessage(c, FOCUS, TRUE, 0);
+                    log += "focus " + *c->title + " ";
+                    break;
                 }
-                break;
-            case 7: case 8:  // a resize of the focused window
-                if (f != Lib().MainWindow) {
-                    const s16 right = static_cast<s16>(std::min(79, f->rect.left + pick(10, 40)));
-                    const s16 bottom = static_cast<s16>(std::min(24, f->rect.top + pick(3, 12)));
-                    SendMessage(f, RESIZE, right, bottom);
-                    log += "size " + std::to_string(right) + "," + std::to_string(bottom) + " ";
-                }
-                break;
-            default:  // Ctrl+F4; a window without a saved screen leaves its image when it closes
-                if (f != Lib().MainWindow && (f->attributes & SAVES_UNDER) &&
-                    Lib().MainWindow->firstChild != Lib().MainWindow->lastChild) {
-                    SendMessage(f, CLOSE, 0, 0);
-                    FocusOffBars();
-                    log += "close ";
-                }
-                break;
+                case 4:
+                case 5:
+                case 6:  // a move of the focused window
+                    if (f != Lib().MainWindow) {
+                        const s16 left = static_cast<s16>(pick(0, 70)), top = static_cast<s16>(pick(1, 22));
+                        SendMessage(f, MOVE_TO, left, top);
+                        log += "move " + std::to_string(left) + "," + std::to_string(top) + " ";
+                    }
+                    break;
+                case 7:
+                case 8:  // a resize of the focused window
+                    if (f != Lib().MainWindow) {
+                        const s16 right = static_cast<s16>(std::min(79, f->rect.left + pick(10, 40)));
+                        const s16 bottom = static_cast<s16>(std::min(24, f->rect.top + pick(3, 12)));
+                        SendMessage(f, RESIZE, right, bottom);
+                        log += "size " + std::to_string(right) + "," + std::to_string(bottom) + " ";
+                    }
+                    break;
+                default:  // Ctrl+F4; a window without a saved screen leaves its image when it closes
+                    if (f != Lib().MainWindow && (f->attributes & SAVES_UNDER) &&
+                        Lib().MainWindow->firstChild != Lib().MainWindow->lastChild) {
+                        SendMessage(f, CLOSE, 0, 0);
+                        FocusOffBars();
+                        log += "close ";
+                    }
+                    break;
             }
         }
         SCOPED_TRACE(log);

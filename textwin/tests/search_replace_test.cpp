@@ -27,7 +27,9 @@ protected:
         s16 bl, bc, el, ec;
         bool operator==(const Mark&) const = default;
     };
-    static Mark MarkOf(const Window* w) { return {w->markBeginLine, w->markBeginColumn, w->markEndLine, w->markEndColumn}; }
+    static Mark MarkOf(const Window* w) {
+        return {w->markBeginLine, w->markBeginColumn, w->markEndLine, w->markEndColumn};
+    }
     // Watches the screen for a text while the box with the given key waits.
     void ExpectNoticeThenDismiss() {
         backend_.marker = [this] {
@@ -51,7 +53,7 @@ TEST_F(SearchReplaceTest, AMatchIsMarkedAndFoundAgainFromTheDialogAndNextFromFin
     AskSearchText(w);
     EXPECT_EQ(MarkOf(w), (Mark{0, 4, 0, 7}));  // the cursor stands on the match
     FindNextMatch(w);
-    EXPECT_EQ(MarkOf(w), (Mark{1, 6, 1, 9}));   // without match case, "Two" matches
+    EXPECT_EQ(MarkOf(w), (Mark{1, 6, 1, 9}));  // without match case, "Two" matches
     EXPECT_EQ(w->cursorLine, 1);
 }
 
@@ -115,7 +117,7 @@ TEST_F(SearchReplaceTest, ReplaceAllWithALongerTextThatHoldsThePatternEnds) {
     Script({Key{KEY_ENTER}});
     Pattern("b", "");
     w->cursorLine = w->cursorColumn = 0;  // the search starts at the cursor
-    AskReplaceText(w);  // replacing by nothing
+    AskReplaceText(w);                    // replacing by nothing
     EXPECT_STREQ(TextOf(w), "aa  aa\naa");
 }
 

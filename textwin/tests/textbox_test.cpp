@@ -15,8 +15,9 @@ class TextBoxTest : public LibraryTest {
 protected:
     // A bordered box with the given client height; not focused unless asked.
     Window* MakeBox(s16 clientRows = 20, s16 clientColumns = 30, u16 extra = 0) {
-        return CreateWindow(TEXTBOX, nullptr, 2, 1, static_cast<s16>(clientRows + 2), static_cast<s16>(clientColumns + 2),
-                            nullptr, nullptr, nullptr, static_cast<u16>(WITH_BORDER | VISIBLE | extra));
+        return CreateWindow(TEXTBOX, nullptr, 2, 1, static_cast<s16>(clientRows + 2),
+                            static_cast<s16>(clientColumns + 2), nullptr, nullptr, nullptr,
+                            static_cast<u16>(WITH_BORDER | VISIBLE | extra));
     }
     static std::string Text(const Window* w) { return TextOf(w); }
     void Lines(Window* w, int n) {
@@ -30,7 +31,8 @@ TEST_F(TextBoxTest, TheLineRule) {
         s16 lines;
         s16 widest;
     };
-    const Case cases[] = {{"", 0, 0}, {"abc", 1, 3}, {"abc\n", 1, 3}, {"\n", 1, 0}, {"a\n\nb", 3, 1}, {"ab\ncdef\n\n", 3, 4}};
+    const Case cases[] = {{"", 0, 0},   {"abc", 1, 3},    {"abc\n", 1, 3},
+                          {"\n", 1, 0}, {"a\n\nb", 3, 1}, {"ab\ncdef\n\n", 3, 4}};
     Window* w = MakeBox();
     for (const auto& c : cases) {
         SendMessage(w, REPLACE_TEXT, ToParam(c.text), 0);
@@ -64,13 +66,13 @@ TEST_F(TextBoxTest, TheSizeLimitRefusesAndKeepsTheText) {
     const std::string tooLong(65521, 'x');
     EXPECT_EQ(SendMessage(w, APPEND_LINE, ToParam(tooLong.c_str()), 0), FALSE);
     EXPECT_EQ(w->lineCount, 0);
-    const std::string big(64999, 'y');   // with its '\n': 65000 bytes
+    const std::string big(64999, 'y');  // with its '\n': 65000 bytes
     ASSERT_EQ(SendMessage(w, APPEND_LINE, ToParam(big.c_str()), 0), TRUE);
     const std::string more(600, 'z');
     EXPECT_EQ(SendMessage(w, APPEND_LINE, ToParam(more.c_str()), 0), FALSE);
-    SendMessage(w, INSERT_LINE, ToParam(more.c_str()), 0);   // refused: nothing changes
+    SendMessage(w, INSERT_LINE, ToParam(more.c_str()), 0);  // refused: nothing changes
     EXPECT_EQ(TextLength(w), 65000);
-    const std::string fits(520, 'f');                        // exactly 65520 in total
+    const std::string fits(520, 'f');  // exactly 65520 in total
     EXPECT_EQ(SendMessage(w, APPEND_LINE, ToParam(fits.c_str()), 0), TRUE);
     EXPECT_EQ(TextLength(w), 65521);
     EXPECT_EQ(w->lineCount, 2);
@@ -95,7 +97,7 @@ TEST_F(TextBoxTest, ScrollingStopsAtItsLimits) {
     SendMessage(narrow, REPLACE_TEXT, ToParam("0123456789abc\nshort"), 0);
     int steps = 0;
     while (SendMessage(narrow, SCROLL_COLUMN, TRUE, 0)) ++steps;
-    EXPECT_EQ(steps, 4);   // the column just past the widest line is the last one shown
+    EXPECT_EQ(steps, 4);  // the column just past the widest line is the last one shown
     EXPECT_EQ(narrow->leftColumn, 4);
     Window* wide = MakeBox(5, 30);
     SendMessage(wide, REPLACE_TEXT, ToParam("narrow"), 0);
@@ -122,15 +124,15 @@ TEST_F(TextBoxTest, ThumbPositions) {
         s16 thumb;
     };
     const Case cases[] = {
-        {18, 80, 0, false, 1}, {18, 80, 40, false, 11}, {18, 80, 80, true, 18},
-        {18, 5, 3, false, 2}, {18, 5, 5, true, 18}, {18, 0, 0, true, 1}, {0, 10, 3, false, 1},
+        {18, 80, 0, false, 1}, {18, 80, 40, false, 11}, {18, 80, 80, true, 18}, {18, 5, 3, false, 2},
+        {18, 5, 5, true, 18},  {18, 0, 0, true, 1},     {0, 10, 3, false, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OffsetToThumb(c.track, c.hidden, c.offset, c.endInView), c.thumb) << c.hidden << " " << c.offset;
     EXPECT_EQ(ThumbToOffset(18, 80, 11, 20, 100), 40);
     EXPECT_EQ(ThumbToOffset(18, 80, 18, 20, 100), 80);
     EXPECT_EQ(ThumbToOffset(18, 80, 0, 20, 100), 0);
-    EXPECT_EQ(ThumbToOffset(18, -5, 7, 30, 25), 0);   // nothing hidden: stays at 0
+    EXPECT_EQ(ThumbToOffset(18, -5, 7, 30, 25), 0);  // nothing hidden: stays at 0
 }
 
 TEST_F(TextBoxTest, DraggingTheThumbScrolls) {
@@ -139,7 +141,7 @@ TEST_F(TextBoxTest, DraggingTheThumbScrolls) {
     SendMessage(w, PAINT_CLIENT, 0, 0);
     ASSERT_EQ(w->vThumb, 1);
     const s16 x = w->rect.right;
-    SendMessage(w, LEFT_DOWN, x, static_cast<s16>(w->rect.top + 2));   // the thumb's cell
+    SendMessage(w, LEFT_DOWN, x, static_cast<s16>(w->rect.top + 2));  // the thumb's cell
     EXPECT_EQ(Lib().VThumbDragging, TRUE);
     SendMessage(w, MOUSE_MOVE, x, static_cast<s16>(w->rect.top + 12));
     EXPECT_EQ(w->vThumb, 11);
@@ -172,8 +174,10 @@ TEST_F(TextBoxTest, ABlockIsDrawnInTheSelectedColours) {
         w->markEndLine = swapped ? 2 : 4, w->markEndColumn = swapped ? 5 : 0;
         SendMessage(w, PAINT_CLIENT, 0, 0);
         EXPECT_EQ(marks(2, 10), "pppppssspp");
-        EXPECT_EQ(marks(3, 12), "ssssssssssp" "p");
-        EXPECT_EQ(marks(4, 3), "spp");   // an empty line inside the block: one selected cell
+        EXPECT_EQ(marks(3, 12),
+                  "ssssssssssp"
+                  "p");
+        EXPECT_EQ(marks(4, 3), "spp");  // an empty line inside the block: one selected cell
         EXPECT_EQ(marks(1, 10), "pppppppppp");
     }
     // Scrolled right: the visible part of the block keeps its colours.
@@ -181,7 +185,9 @@ TEST_F(TextBoxTest, ABlockIsDrawnInTheSelectedColours) {
     w->markBeginLine = 0, w->markBeginColumn = 4, w->markEndLine = 0, w->markEndColumn = 12;
     w->leftColumn = 10;
     SendMessage(w, PAINT_CLIENT, 0, 0);
-    EXPECT_EQ(marks(0, 5), "sspp" "p");
+    EXPECT_EQ(marks(0, 5),
+              "sspp"
+              "p");
     EXPECT_EQ(Char(w->rect.left + 1, w->rect.top + 1), 'a');
 }
 
@@ -194,8 +200,17 @@ TEST_F(TextBoxTest, TheWidestLineIsMeasuredAsShown) {
         s16 widest;
     } cases[] = {
         {"plain", "0123456789\nab", 10},
-        {"one keyword", "01\xAE\x8F\x81" "2345\xAF" "6789", 10},
-        {"two keywords on the second line", "short\n\xAE\x8F\x81" "ab\xAF" "cdef\xAE\x8F\x81" "ghij\xAF", 10},
+        {"one keyword",
+         "01\xAE\x8F\x81"
+         "2345\xAF"
+         "6789",
+         10},
+        {"two keywords on the second line",
+         "short\n\xAE\x8F\x81"
+         "ab\xAF"
+         "cdef\xAE\x8F\x81"
+         "ghij\xAF",
+         10},
         {"a reset byte without a switch is drawn as a glyph", "012345678\xAF", 10},
     };
     for (const auto& c : cases) {
@@ -222,7 +237,11 @@ TEST_F(TextBoxTest, TheWidestLineIsMeasuredAsShown) {
 
 TEST_F(TextBoxTest, ColourMarkupInTheTextTakesNoColumn) {
     Window* w = MakeBox(3, 20);
-    SendMessage(w, REPLACE_TEXT, ToParam("ab\xAE\x8F\x81" "cd\xAF" "ef"), 0);
+    SendMessage(w, REPLACE_TEXT,
+                ToParam("ab\xAE\x8F\x81"
+                        "cd\xAF"
+                        "ef"),
+                0);
     const u8 plain = static_cast<u8>(MakeAttribute(w->colors[STANDARD_COLOR].fg, w->colors[STANDARD_COLOR].bg));
     // Scrolled into the coloured part: the switch is repeated in front of the first cell shown.
     for (s16 left : {0, 1, 3}) {
@@ -231,7 +250,9 @@ TEST_F(TextBoxTest, ColourMarkupInTheTextTakesNoColumn) {
         std::string shown, colours;
         for (int x = 0; x < 6 - left; ++x) {
             shown += static_cast<char>(Char(w->rect.left + 1 + x, w->rect.top + 1));
-            colours += Attr(w->rect.left + 1 + x, w->rect.top + 1) == plain ? 'p' : Attr(w->rect.left + 1 + x, w->rect.top + 1) == 0x1F ? 'c' : '?';
+            colours += Attr(w->rect.left + 1 + x, w->rect.top + 1) == plain  ? 'p'
+                       : Attr(w->rect.left + 1 + x, w->rect.top + 1) == 0x1F ? 'c'
+                                                                             : '?';
         }
         EXPECT_EQ(shown, std::string("abcdef").substr(static_cast<std::size_t>(left))) << left;
         EXPECT_EQ(colours, std::string("ppccpp").substr(static_cast<std::size_t>(left))) << left;

@@ -88,7 +88,9 @@ TEST_F(WindowTest, FrameGlyphsFollowTheFocus) {
 
 TEST_F(WindowTest, TitleIsCentredAndCutAndTheControlBoxStandsAtColumnTwo) {
     Window* w = MakeWindow(0, 0, 4, 12, nullptr, WITH_CONTROL_BOX, "ABCDEFGHIJKLMNOP");
-    EXPECT_EQ(Row(0, 1, 10), "A\xF0" "CDEFGHIJ");  // cut to width - 2; the control box goes over it
+    EXPECT_EQ(Row(0, 1, 10),
+              "A\xF0"
+              "CDEFGHIJ");  // cut to width - 2; the control box goes over it
     SetWindowTitle(w, "Hi");
     EXPECT_EQ(Row(0, 1, 10), " \xF0  Hi    ");
     EXPECT_EQ(Attr(5, 0), 0x30);  // title-bar standard colours
@@ -151,7 +153,11 @@ TEST_F(WindowTest, MarkupChangesColoursAndTabBytesShowAsBlanks) {
     Window* w = MakeWindow(0, 0, 5, 40);
     Lib().TextForeground = 7;
     Lib().TextBackground = 0;
-    WindowPutString(w, "ab\xAE\x8E\x81" "cd\xAF" "e", 1, 1);
+    WindowPutString(w,
+                    "ab\xAE\x8E\x81"
+                    "cd\xAF"
+                    "e",
+                    1, 1);
     EXPECT_EQ(Row(1, 1, 5), "abcde");
     EXPECT_EQ(Attr(1, 1), 0x07);
     EXPECT_EQ(Attr(3, 1), 0x1E);
@@ -161,7 +167,10 @@ TEST_F(WindowTest, MarkupChangesColoursAndTabBytesShowAsBlanks) {
     EXPECT_EQ(Lib().TextForeground, 7);
     WindowPutString(w, "x\x8C\x89\x89\x89y", 1, 2);
     EXPECT_EQ(Row(2, 1, 6), "x    y");
-    EXPECT_EQ(VisibleLength("ab\xAE\x8E\x81" "cd\xAF" "e"), 5);
+    EXPECT_EQ(VisibleLength("ab\xAE\x8E\x81"
+                            "cd\xAF"
+                            "e"),
+              5);
 }
 
 TEST_F(WindowTest, RunsAreClippedToTheParentsClientAreaAndTheScreen) {
@@ -270,7 +279,9 @@ TEST_F(WindowTest, ClientLinesAreCutToTheClientWidthAndPadded) {
     } cases[] = {
         {"abcdefghijklmnop", 1, FALSE, "abcdefghij"},  // window column 1 is the client's first
         {"ab", 1, TRUE, "ab        "},
-        {"a\xAE\x8E\x81" "bcdefghijklm", 1, FALSE, "abcdefghij"},  // markup takes no cell
+        {"a\xAE\x8E\x81"
+         "bcdefghijklm",
+         1, FALSE, "abcdefghij"},  // markup takes no cell
         {"xyz", 4, TRUE, "   xyz    "},
     };
     for (const auto& c : cases) {

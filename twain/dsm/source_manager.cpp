@@ -111,21 +111,19 @@ std::uint16_t UserSelect(DC_IDENTITY* identity) {
     if (sources.empty()) return Fail(TWCC_NODS);
     constexpr int kWidth = 44, kListRows = 6;
     const int height = kListRows + 7;
-    const win::HWND dialog = win::CreateDialogWindow(
-        Manager().parent, "Select Source", kWidth, height,
-        {{"STATIC", "&Sources:", -1, 2, 1, kWidth - 6, 1, 0},
-         {"LISTBOX", "", kListId, 2, 2, kWidth - 6, kListRows, 0},
-         {"BUTTON", "&Select", win::IDOK, 6, kListRows + 3, 12, 1, win::BS_DEFPUSHBUTTON},
-         {"BUTTON", "&Cancel", win::IDCANCEL, kWidth - 20, kListRows + 3, 12, 1, 0}},
-        nullptr, 0);
+    const win::HWND dialog =
+        win::CreateDialogWindow(Manager().parent, "Select Source", kWidth, height,
+                                {{"STATIC", "&Sources:", -1, 2, 1, kWidth - 6, 1, 0},
+                                 {"LISTBOX", "", kListId, 2, 2, kWidth - 6, kListRows, 0},
+                                 {"BUTTON", "&Select", win::IDOK, 6, kListRows + 3, 12, 1, win::BS_DEFPUSHBUTTON},
+                                 {"BUTTON", "&Cancel", win::IDCANCEL, kWidth - 20, kListRows + 3, 12, 1, 0}},
+                                nullptr, 0);
     if (!dialog) return Fail(TWCC_LOWMEMORY);
     const win::HWND list = win::GetDlgItem(dialog, kListId);
     int start = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        win::SendMessage(list, win::LB_ADDSTRING, 0,
-                         reinterpret_cast<win::LPARAM>(sources[i].identity.ProductName));
-        if (identity->ProductName[0] &&
-            std::strncmp(sources[i].identity.ProductName, identity->ProductName, 34) == 0)
+        win::SendMessage(list, win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(sources[i].identity.ProductName));
+        if (identity->ProductName[0] && std::strncmp(sources[i].identity.ProductName, identity->ProductName, 34) == 0)
             start = static_cast<int>(i);
     }
     win::SendMessage(list, win::LB_SETCURSEL, static_cast<win::WPARAM>(start), 0);
@@ -244,9 +242,9 @@ std::uint16_t ToManager(DC_IDENTITY* origin, std::uint32_t dg, std::uint16_t dat
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) std::uint16_t DSM_ENTRY(
-    DC_IDENTITY* origin, DC_IDENTITY* destination, std::uint32_t dg, std::uint16_t dat, std::uint16_t msg,
-    void* data) {
+extern "C" __attribute__((visibility("default"))) std::uint16_t DSM_ENTRY(DC_IDENTITY* origin, DC_IDENTITY* destination,
+                                                                          std::uint32_t dg, std::uint16_t dat,
+                                                                          std::uint16_t msg, void* data) {
     if (!destination) return ToManager(origin, dg, dat, msg, data);
     SourceManager& m = Manager();
     auto it = m.sources.find(destination->Id);

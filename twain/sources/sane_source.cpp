@@ -64,11 +64,15 @@ std::uint32_t Fix(double v) {
     return static_cast<std::uint32_t>(static_cast<std::uint16_t>(i >> 16)) |
            static_cast<std::uint32_t>(static_cast<std::uint16_t>(i & 0xFFFF)) << 16;
 }
-double Unfix(std::uint32_t v) { return static_cast<std::int16_t>(v & 0xFFFF) + (v >> 16) / 65536.0; }
+double Unfix(std::uint32_t v) {
+    return static_cast<std::int16_t>(v & 0xFFFF) + (v >> 16) / 65536.0;
+}
 std::uint32_t Read32(const std::uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t Read16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 void Put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -130,7 +134,8 @@ void SetColourMode() {
 void LoadThreadUnwinder() {
     static const bool loaded = [] {
         pthread_t thread;
-        if (::pthread_create(&thread, nullptr, +[](void*) -> void* { ::pthread_exit(nullptr); }, nullptr) != 0)
+        if (::pthread_create(
+                &thread, nullptr, +[](void*) -> void* { ::pthread_exit(nullptr); }, nullptr) != 0)
             return false;
         ::pthread_join(thread, nullptr);
         return true;
@@ -254,15 +259,12 @@ std::uint16_t SetCapability(const DC_CAPABILITY* cap) {
     std::uint32_t item = 0;
     if (!CurrentItem(cap, &type, &item)) return Fail(TWCC_BADVALUE);
     switch (cap->Cap) {
-        case ICAP_XFERMECH:
-            return item == TWSX_FILE ? TWRC_SUCCESS : Fail(TWCC_BADVALUE);
-        case ICAP_PIXELTYPE:
-            return item == TWPT_RGB ? TWRC_SUCCESS : Fail(TWCC_BADVALUE);
+        case ICAP_XFERMECH: return item == TWSX_FILE ? TWRC_SUCCESS : Fail(TWCC_BADVALUE);
+        case ICAP_PIXELTYPE: return item == TWPT_RGB ? TWRC_SUCCESS : Fail(TWCC_BADVALUE);
         case ICAP_XRESOLUTION:
             if (type != TWTY_FIX32) return Fail(TWCC_BADVALUE);
             return SetResolution(Unfix(item)) ? TWRC_SUCCESS : Fail(TWCC_BADVALUE);
-        default:
-            return Fail(TWCC_BADCAP);
+        default: return Fail(TWCC_BADCAP);
     }
 }
 
@@ -301,16 +303,22 @@ SANE_Status Scan(Image* image) {
             const std::uint8_t* row = frame.data() + static_cast<std::size_t>(y) * bpl;
             for (int i = 0; i < width * channels; ++i) {
                 std::uint8_t v;
-                if (p.depth == 8) v = row[i];
-                else if (p.depth == 16) v = row[2 * i + 1];  // native little-endian samples
-                else v = (row[i / 8] & (0x80 >> (i % 8))) ? 0 : 255;  // 1 bit: set is black
+                if (p.depth == 8)
+                    v = row[i];
+                else if (p.depth == 16)
+                    v = row[2 * i + 1];  // native little-endian samples
+                else
+                    v = (row[i / 8] & (0x80 >> (i % 8))) ? 0 : 255;  // 1 bit: set is black
                 samples[static_cast<std::size_t>(y) * width * channels + i] = v;
             }
         }
         image->width = width;
         image->height = lines;
         switch (p.format) {
-            case SANE_FRAME_RGB: rgb = std::move(samples); rgbFrame = true; break;
+            case SANE_FRAME_RGB:
+                rgb = std::move(samples);
+                rgbFrame = true;
+                break;
             case SANE_FRAME_GRAY: planes[0] = planes[1] = planes[2] = std::move(samples); break;
             case SANE_FRAME_RED: planes[0] = std::move(samples); break;
             case SANE_FRAME_GREEN: planes[1] = std::move(samples); break;
@@ -346,8 +354,7 @@ std::uint16_t FileTransfer() {
     Image image;
     const SANE_Status status = Scan(&image);
     if (status == SANE_STATUS_CANCELLED) return TWRC_CANCEL;
-    if (status != SANE_STATUS_GOOD)
-        return TellFailure(std::string("the scan failed (") + sane_strstatus(status) + ")");
+    if (status != SANE_STATUS_GOOD) return TellFailure(std::string("the scan failed (") + sane_strstatus(status) + ")");
     std::string error;
     if (!WriteRgbTiff(s.fileName, image.width, image.height, image.rgb, s.resolution, &error))
         return TellFailure(error);
@@ -382,8 +389,10 @@ win::LRESULT DialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
     if (message == win::WM_COMMAND) {
         SaneSource& s = Source();
         if (s.busy) return 0;
-        if (wParam == kScanId) s.pending = MSG_XFERREADY;
-        else if (wParam == win::IDCANCEL) s.pending = MSG_CLOSEDSREQ;
+        if (wParam == kScanId)
+            s.pending = MSG_XFERREADY;
+        else if (wParam == win::IDCANCEL)
+            s.pending = MSG_CLOSEDSREQ;
         return 0;
     }
     return win::DefDlgProc(dialog, message, wParam, lParam);
@@ -398,12 +407,11 @@ std::uint16_t EnableDS(const DC_USERINTERFACE* ui) {
     std::snprintf(resolution, sizeof resolution, "Resolution: %g dpi, colour", s.resolution);
     const std::string text = device + "\n" + resolution;
     constexpr int kWidth = 56, kHeight = 9;
-    s.dialog = win::CreateDialogWindow(
-        s.parent, kProduct, kWidth, kHeight,
-        {{"STATIC", text.c_str(), -1, 2, 1, kWidth - 6, 3, 0},
-         {"BUTTON", "&Scan", kScanId, 8, 5, 12, 1, win::BS_DEFPUSHBUTTON},
-         {"BUTTON", "&Cancel", win::IDCANCEL, kWidth - 24, 5, 12, 1, 0}},
-        DialogProc, 0);
+    s.dialog = win::CreateDialogWindow(s.parent, kProduct, kWidth, kHeight,
+                                       {{"STATIC", text.c_str(), -1, 2, 1, kWidth - 6, 3, 0},
+                                        {"BUTTON", "&Scan", kScanId, 8, 5, 12, 1, win::BS_DEFPUSHBUTTON},
+                                        {"BUTTON", "&Cancel", win::IDCANCEL, kWidth - 24, 5, 12, 1, 0}},
+                                       DialogProc, 0);
     if (!s.dialog) return Fail(TWCC_LOWMEMORY);
     s.enabled = true;
     return TWRC_SUCCESS;
@@ -434,8 +442,9 @@ __attribute__((constructor)) void StayLoaded() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) std::uint16_t DS_Entry(
-    DC_IDENTITY* origin, DC_IDENTITY*, std::uint32_t dg, std::uint16_t dat, std::uint16_t msg, void* data) {
+extern "C" __attribute__((visibility("default"))) std::uint16_t DS_Entry(DC_IDENTITY* origin, DC_IDENTITY*,
+                                                                         std::uint32_t dg, std::uint16_t dat,
+                                                                         std::uint16_t msg, void* data) {
     (void)origin;
     SaneSource& s = Source();
     if (dg == DG_CONTROL && dat == DAT_STATUS && msg == MSG_GET && data) {

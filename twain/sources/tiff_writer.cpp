@@ -40,7 +40,9 @@ int KeepFirstError(TIFF*, void* user, const char* module, const char* format, va
     return 1;  // handled: nothing more is printed
 }
 
-int DropWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int DropWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 using OpenOptions = std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)>;
 

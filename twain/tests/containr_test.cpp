@@ -67,8 +67,8 @@ struct FixCase {
 TEST(Fix32, BothWays) {
     Containr c;
     const FixCase toFix[] = {
-        {250.0f, 250, 0}, {0.5f, 0, 32768}, {72.5f, 72, 32768}, {1.0f / 65536, 0, 1},
-        {300.25f, 300, 16384}, {-1.0f, -1, 0}, {-0.25f, -1, 49152}, {32767.0f, 32767, 0},
+        {250.0f, 250, 0},      {0.5f, 0, 32768}, {72.5f, 72, 32768},  {1.0f / 65536, 0, 1},
+        {300.25f, 300, 16384}, {-1.0f, -1, 0},   {-0.25f, -1, 49152}, {32767.0f, 32767, 0},
     };
     for (const auto& f : toFix) {
         const DC_FIX32 fix = c.FloatToFIX32(f.value);
@@ -76,7 +76,10 @@ TEST(Fix32, BothWays) {
         EXPECT_EQ(fix.Frac, f.frac) << f.value;
     }
     const FixCase toFloat[] = {
-        {72.5f, 72, 32768}, {250.0f, 250, 0}, {-0.5f, -1, 32768}, {0.25f, 0, 16384},
+        {72.5f, 72, 32768},
+        {250.0f, 250, 0},
+        {-0.5f, -1, 32768},
+        {0.25f, 0, 16384},
     };
     for (const auto& f : toFloat) EXPECT_FLOAT_EQ(c.FIX32ToFloat({f.whole, f.frac}), f.value);
 }
@@ -121,9 +124,8 @@ TEST_F(Containers, EnumerationLayouts) {
     const DC_ENUMERATION e{TWTY_UINT16, 3, 1, 2};
     ASSERT_TRUE(c.BuildUpEnumerationType(&cap, &e, items));
     EXPECT_EQ(cap.ConType, TWON_ENUMERATION);
-    EXPECT_EQ(Bytes(cap.hContainer),
-              (std::vector<std::uint8_t>{4, 0, 3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,  //
-                                         2, 1, 4, 3, 6, 5}));
+    EXPECT_EQ(Bytes(cap.hContainer), (std::vector<std::uint8_t>{4, 0, 3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,  //
+                                                                2, 1, 4, 3, 6, 5}));
     std::uint16_t v = 0;
     ASSERT_TRUE(c.ExtractEnumerationValue(&cap, &v, 2));
     EXPECT_EQ(v, 0x0506);
@@ -147,8 +149,7 @@ TEST_F(Containers, ArrayAndRangeLayouts) {
     const DC_ARRAY a{TWTY_UINT32, 2};
     ASSERT_TRUE(c.BuildUpArrayType(&cap, &a, items));
     EXPECT_EQ(cap.ConType, TWON_ARRAY);
-    EXPECT_EQ(Bytes(cap.hContainer),
-              (std::vector<std::uint8_t>{5, 0, 2, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 7, 0, 0, 0}));
+    EXPECT_EQ(Bytes(cap.hContainer), (std::vector<std::uint8_t>{5, 0, 2, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 7, 0, 0, 0}));
     std::uint32_t v = 0;
     ASSERT_TRUE(c.ExtractArrayValue(&cap, &v, 0));
     EXPECT_EQ(v, 0x11223344u);
@@ -161,8 +162,8 @@ TEST_F(Containers, ArrayAndRangeLayouts) {
     const auto bytes = Bytes(cap.hContainer);
     ASSERT_EQ(bytes.size(), 22u);
     EXPECT_EQ(bytes[0], 7);
-    EXPECT_EQ(bytes[4], 50);   // MinValue's high half at 2 + 2
-    EXPECT_EQ(bytes[8], 0x58); // MaxValue 600 = 0x258 at 6 + 2
+    EXPECT_EQ(bytes[4], 50);    // MinValue's high half at 2 + 2
+    EXPECT_EQ(bytes[8], 0x58);  // MaxValue 600 = 0x258 at 6 + 2
     EXPECT_EQ(bytes[22 - 2], 150);
     DC_RANGE back{};
     ASSERT_TRUE(c.ExtractRange(&cap, &back));

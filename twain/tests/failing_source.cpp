@@ -97,8 +97,10 @@ std::uint16_t Answer(DC_CAPABILITY* cap) {
         Put32(b, 0);
         if (kind == "short") Put32(b, Fix(75));
         for (double v : values)
-            if (kind == "enum16") Put16(b, static_cast<std::uint16_t>(v));
-            else if (kind == "enum") Put32(b, Fix(v));
+            if (kind == "enum16")
+                Put16(b, static_cast<std::uint16_t>(v));
+            else if (kind == "enum")
+                Put32(b, Fix(v));
     } else if (kind == "range") {
         cap->ConType = TWON_RANGE;
         Put16(b, TWTY_FIX32);
@@ -142,8 +144,9 @@ void Notify(std::uint16_t message) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) std::uint16_t DS_Entry(
-    DC_IDENTITY* origin, DC_IDENTITY*, std::uint32_t dg, std::uint16_t dat, std::uint16_t msg, void* data) {
+extern "C" __attribute__((visibility("default"))) std::uint16_t DS_Entry(DC_IDENTITY* origin, DC_IDENTITY*,
+                                                                         std::uint32_t dg, std::uint16_t dat,
+                                                                         std::uint16_t msg, void* data) {
     (void)origin;
     SourceState& s = State();
     if (dg == DG_CONTROL && dat == DAT_STATUS && msg == MSG_GET) {
@@ -174,9 +177,7 @@ extern "C" __attribute__((visibility("default"))) std::uint16_t DS_Entry(
     const std::string scan = Env("FAILING_SOURCE_SCAN");
     if (dg == DG_CONTROL) {
         switch (dat) {
-            case DAT_IDENTITY:
-                Log(msg == MSG_OPENDS ? "OPENDS" : "CLOSEDS");
-                return TWRC_SUCCESS;
+            case DAT_IDENTITY: Log(msg == MSG_OPENDS ? "OPENDS" : "CLOSEDS"); return TWRC_SUCCESS;
             case DAT_CAPABILITY: {
                 auto* cap = static_cast<DC_CAPABILITY*>(data);
                 if (msg == MSG_GET) return Answer(cap);

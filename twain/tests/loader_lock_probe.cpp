@@ -10,7 +10,9 @@ bool started = false;
 bool ended = false;
 pthread_t thread;
 
-void* End(void*) { pthread_exit(nullptr); }
+void* End(void*) {
+    pthread_exit(nullptr);
+}
 
 __attribute__((constructor)) void Probe() {
     started = ::pthread_create(&thread, nullptr, End, nullptr) == 0;

@@ -89,7 +89,7 @@ TEST_F(SaneSource, ScanWritesTheDevicesPictureAtTheNegotiatedResolution) {
     ASSERT_GT(dpi, 0);
     const fs::path reference = root_ / "reference.tif";
     Capture("scanimage -d test:0 --mode Color --resolution " + std::to_string(static_cast<int>(dpi)) +
-        " --format=tiff > '" + reference.string() + "' 2>/dev/null");
+            " --format=tiff > '" + reference.string() + "' 2>/dev/null");
     const TiffFacts expected = Facts(reference);
     ASSERT_GT(expected.width, 0) << "scanimage made no reference picture";
 

@@ -48,9 +48,7 @@ protected:
     }
 
     void InstallManager(const char* library) { fs::create_symlink(library, windir_ / "TWAIN.DLL"); }
-    void InstallSource(const char* library, const char* name) {
-        fs::create_symlink(library, windir_ / "twain" / name);
-    }
+    void InstallSource(const char* library, const char* name) { fs::create_symlink(library, windir_ / "twain" / name); }
 
     std::vector<std::string> Boxes() const {
         std::vector<std::string> out;

@@ -27,21 +27,29 @@ T Value(T v) {
 }
 
 const char* const kText[] = {
-    "", "", "", "", "", "Operation was successful",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "Operation was successful",
     "Failure due to unknown cause. Possibly no Source(s) found.",
     "Not enough memory to perform operation",
     "No TWAIN Source(s) found in the TWAIN directory. Please reinstall software.",
-    "TWAIN Source already in use.", "Unknown capability requested.",
-    "Unrecognized MSG DG DAT combination", "Parameter out of range.",
-    "DG DAT MSG out of expected sequence.", "Unknown destination App/Src in DSM_Entry",
+    "TWAIN Source already in use.",
+    "Unknown capability requested.",
+    "Unrecognized MSG DG DAT combination",
+    "Parameter out of range.",
+    "DG DAT MSG out of expected sequence.",
+    "Unknown destination App/Src in DSM_Entry",
     "Could not get detailed Error Code.",
     "Could not find the TWAIN Source Manager (TWAIN.DLL). Please reinstall software.",
     "Source already open. Close it before selecting another.",
 };
 
 std::string Triplet(int dg, int dat, int msg, int condition, int cap = -1) {
-    std::string s = std::to_string(dg) + "," + std::to_string(dat) + "," + std::to_string(msg) + "," +
-                    std::to_string(condition);
+    std::string s =
+        std::to_string(dg) + "," + std::to_string(dat) + "," + std::to_string(msg) + "," + std::to_string(condition);
     return cap >= 0 ? s + "," + std::to_string(cap) : s;
 }
 
@@ -346,10 +354,8 @@ TEST_F(TwainObject, FileNameRewrite) {
         std::string used;
     };
     const Case cases[] = {
-        {dir + "/scanimg.tif", dir + "/scanimg.tif"},
-        {dir + "/scan", dir + "/scan.tif"},
-        {dir + "/scan.bmp", dir + "/scan.tif"},
-        {dir + "/a.b/scan", dir + "/a.b/scan.tif"},
+        {dir + "/scanimg.tif", dir + "/scanimg.tif"}, {dir + "/scan", dir + "/scan.tif"},
+        {dir + "/scan.bmp", dir + "/scan.tif"},       {dir + "/a.b/scan", dir + "/a.b/scan.tif"},
         {dir + "/a.b/x.y.z", dir + "/a.b/x.y.tif"},
     };
     for (const Case& c : cases) {

@@ -175,9 +175,9 @@ TEST_F(Windows, MenuByKeyboard) {
     RenderScreen();
     EXPECT_NE(Row(1).find("File  Help"), std::string::npos) << Row(1);
     // Alt+F, Down, Enter: the second item. Alt+H: the top-level Help item. F10, Esc: nothing.
-    for (std::uint16_t k : {kc::AltKeys['f' - 'a'], std::uint16_t(kc::KEY_DOWN), std::uint16_t(kc::KEY_ENTER),
-                            kc::AltKeys['h' - 'a'], std::uint16_t(kc::KEY_F1 + 9), std::uint16_t(kc::KEY_ESC),
-                            std::uint16_t('a')})
+    for (std::uint16_t k :
+         {kc::AltKeys['f' - 'a'], std::uint16_t(kc::KEY_DOWN), std::uint16_t(kc::KEY_ENTER), kc::AltKeys['h' - 'a'],
+          std::uint16_t(kc::KEY_F1 + 9), std::uint16_t(kc::KEY_ESC), std::uint16_t('a')})
         backend_.PushKey(k);
     Recorder::events.clear();
     PostMessage(w, WM_USER, 9, 0);
@@ -197,7 +197,8 @@ TEST_F(Windows, MenuAndDialogByMouse) {
     using veskor::platform::MouseEvent;
     auto click = [&](int x, int y) {
         backend_.PushMouse({MouseEvent::Kind::Press, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 0});
-        backend_.PushMouse({MouseEvent::Kind::Release, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0, 0});
+        backend_.PushMouse(
+            {MouseEvent::Kind::Release, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0, 0});
     };
     const HWND w = CreateWindow("Recorder", "Mouse test", WS_OVERLAPPEDWINDOW, 0, 0, 60, 15, 0, 0, 0, nullptr);
     const HMENU bar = CreateMenu();
@@ -227,11 +228,11 @@ TEST_F(Windows, MenuAndDialogByMouse) {
         if (e.rfind("command", 0) == 0) seen.push_back(e);
     EXPECT_EQ(seen, (std::vector<std::string>{"command 101", "command 102"}));
 
-    const HWND dialog = CreateDialogWindow(
-        w, "Pick", 30, 10,
-        {{"LISTBOX", "", 100, 1, 1, 20, 3, 0}, {"BUTTON", "&Yes", IDOK, 1, 6, 8, 1, 0},
-         {"BUTTON", "&No", IDCANCEL, 12, 6, 8, 1, 0}},
-        nullptr, 0);
+    const HWND dialog = CreateDialogWindow(w, "Pick", 30, 10,
+                                           {{"LISTBOX", "", 100, 1, 1, 20, 3, 0},
+                                            {"BUTTON", "&Yes", IDOK, 1, 6, 8, 1, 0},
+                                            {"BUTTON", "&No", IDCANCEL, 12, 6, 8, 1, 0}},
+                                           nullptr, 0);
     const HWND list = GetDlgItem(dialog, 100);
     for (const char* item : {"one", "two", "three"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     RECT listRect, noRect;
@@ -285,12 +286,11 @@ TEST_F(Windows, MessageBoxRunsUntilOk) {
 TEST_F(Windows, DialogKeysAndKeyboardMove) {
     const HWND owner = CreateWindow("Recorder", "owner", WS_CAPTION, 0, 0, 80, 25, 0, 0, 0, nullptr);
     ShowWindow(owner, SW_SHOW);
-    const HWND dialog = CreateDialogWindow(
-        owner, "Pick", 30, 10,
-        {{"LISTBOX", "", 100, 1, 1, 20, 3, 0},
-         {"BUTTON", "&Yes", IDOK, 1, 6, 8, 1, 0},
-         {"BUTTON", "&No", IDCANCEL, 12, 6, 8, 1, 0}},
-        nullptr, 0);
+    const HWND dialog = CreateDialogWindow(owner, "Pick", 30, 10,
+                                           {{"LISTBOX", "", 100, 1, 1, 20, 3, 0},
+                                            {"BUTTON", "&Yes", IDOK, 1, 6, 8, 1, 0},
+                                            {"BUTTON", "&No", IDCANCEL, 12, 6, 8, 1, 0}},
+                                           nullptr, 0);
     const HWND list = GetDlgItem(dialog, 100);
     for (const char* item : {"one", "two", "three"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     EXPECT_EQ(GetFocus(), list);

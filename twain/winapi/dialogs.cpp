@@ -69,10 +69,14 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_KEYDOWN:
             if (count == 0) return 0;
-            if (wParam == VK_UP) w->selection = std::max(0, w->selection - 1);
-            else if (wParam == VK_DOWN) w->selection = std::min(count - 1, w->selection + 1);
-            else if (wParam == VK_HOME) w->selection = 0;
-            else if (wParam == VK_END) w->selection = count - 1;
+            if (wParam == VK_UP)
+                w->selection = std::max(0, w->selection - 1);
+            else if (wParam == VK_DOWN)
+                w->selection = std::min(count - 1, w->selection + 1);
+            else if (wParam == VK_HOME)
+                w->selection = 0;
+            else if (wParam == VK_END)
+                w->selection = count - 1;
             return 0;
         default: return DefWindowProc(window, message, wParam, lParam);
     }
@@ -98,7 +102,9 @@ void MoveFocus(HWND dialog, int step) {
     SetFocus(stops[index]);
 }
 
-void Command(HWND dialog, int id) { SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+void Command(HWND dialog, int id) {
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
 
 int DefaultButton(HWND dialog) {
     for (HWND h : TabStops(dialog)) {
@@ -143,22 +149,21 @@ void RegisterBuiltinClasses() {
 
 using namespace detail;
 
-HWND CreateDialogWindow(HWND owner, const char* title, int width, int height,
-                        const std::vector<DialogItem>& items, WNDPROC dialogProc,
-                        HINSTANCE instance) {
+HWND CreateDialogWindow(HWND owner, const char* title, int width, int height, const std::vector<DialogItem>& items,
+                        WNDPROC dialogProc, HINSTANCE instance) {
     RegisterBuiltinClasses();
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    const HWND dialog = CreateWindow("#DIALOG", title, WS_POPUP | WS_CAPTION, x, y, width,
-                                     height, owner, 0, instance, nullptr);
+    const HWND dialog =
+        CreateWindow("#DIALOG", title, WS_POPUP | WS_CAPTION, x, y, width, height, owner, 0, instance, nullptr);
     if (!dialog) return 0;
     if (dialogProc) Find(dialog)->proc = dialogProc;
     for (const DialogItem& item : items) {
         DWORD style = WS_CHILD | WS_VISIBLE | item.style;
         const std::string cls = item.className;
         if (cls == "BUTTON" || cls == "LISTBOX") style |= WS_TABSTOP;
-        CreateWindow(item.className, item.text, style, item.x, item.y, item.width, item.height,
-                     dialog, static_cast<HMENU>(item.id), instance, nullptr);
+        CreateWindow(item.className, item.text, style, item.x, item.y, item.width, item.height, dialog,
+                     static_cast<HMENU>(item.id), instance, nullptr);
     }
     ShowWindow(dialog, SW_SHOW);
     const auto stops = TabStops(dialog);
@@ -192,8 +197,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             for (HWND h : TabStops(dialog)) {
                 const WindowRecord* c = Find(h);
                 if (KeyLetter(c->title) != typed || typed == 0) continue;
-                if (c->className == "BUTTON") Command(dialog, c->id);
-                else SetFocus(h);
+                if (c->className == "BUTTON")
+                    Command(dialog, c->id);
+                else
+                    SetFocus(h);
                 return TRUE;
             }
         }
@@ -246,17 +253,17 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     s.boxLog.push_back({owner, title, body});
     if (s.autoAnswerBoxes) return IDOK;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int width = std::clamp(static_cast<int>(std::max(body.size(), title.size())) + 6, 24,
-                                 std::max(24, screenWidth - 4));
+    const int width =
+        std::clamp(static_cast<int>(std::max(body.size(), title.size())) + 6, 24, std::max(24, screenWidth - 4));
     const int textWidth = width - 4;
     const int lines = static_cast<int>((body.size() + textWidth - 1) / textWidth) + 1;
     const int height = lines + 5;
     const HWND previous = GetFocus();
-    const HWND box = CreateDialogWindow(
-        owner, title.c_str(), width, height,
-        {{"STATIC", body.c_str(), -1, 1, 1, textWidth, lines, 0},
-         {"BUTTON", "OK", IDOK, (width - 2 - 6) / 2, lines + 2, 6, 1, BS_DEFPUSHBUTTON}},
-        nullptr, 0);
+    const HWND box =
+        CreateDialogWindow(owner, title.c_str(), width, height,
+                           {{"STATIC", body.c_str(), -1, 1, 1, textWidth, lines, 0},
+                            {"BUTTON", "OK", IDOK, (width - 2 - 6) / 2, lines + 2, 6, 1, BS_DEFPUSHBUTTON}},
+                           nullptr, 0);
     if (!box) return IDOK;
     RunModalDialog(box);
     DestroyWindow(box);

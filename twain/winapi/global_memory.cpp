@@ -118,6 +118,8 @@ void ResetGlobalMemory() {
     heap.failNext = 0;
 }
 
-void FailNextGlobalAllocs(int n) { Heap().failNext = n; }
+void FailNextGlobalAllocs(int n) {
+    Heap().failNext = n;
+}
 
 }  // namespace win

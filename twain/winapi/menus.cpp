@@ -24,7 +24,9 @@ HMENU NewMenu(bool popup) {
     return handle;
 }
 
-bool IsKey(const MSG& m) { return IsInputMessage(m.message); }
+bool IsKey(const MSG& m) {
+    return IsInputMessage(m.message);
+}
 
 int Step(const MenuRecord& menu, int from, int step) {
     const int n = static_cast<int>(menu.items.size());
@@ -38,8 +40,8 @@ int Step(const MenuRecord& menu, int from, int step) {
 }  // namespace
 
 bool IsInputMessage(UINT message) {
-    return message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSCHAR ||
-           message == WM_SYSKEYDOWN || message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN;
+    return message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSCHAR || message == WM_SYSKEYDOWN ||
+           message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN;
 }
 
 std::vector<int> MenuBarItemX(const WindowRecord& w) {
@@ -61,7 +63,8 @@ RECT PopupRect(const WindowRecord& w, int top) {
     const MenuRecord* popup = FindMenu(bar->items[top].popup);
     if (!popup) return {};
     int widest = 0;
-    for (const MenuItem& p : popup->items) widest = std::max(widest, static_cast<int>(MenuLabel(p.text, nullptr).size()));
+    for (const MenuItem& p : popup->items)
+        widest = std::max(widest, static_cast<int>(MenuLabel(p.text, nullptr).size()));
     const int y = ClientOnScreen(w).top - 1;
     return {xs[top], y + 1, xs[top] + widest + 4, y + static_cast<int>(popup->items.size()) + 3};
 }
@@ -158,10 +161,14 @@ void TrackMenuBar(HWND window, char letter, int index) {
                 case VK_F10: t = {}; break;
                 case VK_LEFT: openTop(Step(*bar, t.top, -1)); break;
                 case VK_RIGHT: openTop(Step(*bar, t.top, 1)); break;
-                case VK_UP: if (popup) t.item = Step(*popup, t.item, -1); break;
+                case VK_UP:
+                    if (popup) t.item = Step(*popup, t.item, -1);
+                    break;
                 case VK_DOWN:
-                    if (popup) t.item = Step(*popup, t.item, 1);
-                    else if (bar->items[t.top].popup) openTop(t.top);
+                    if (popup)
+                        t.item = Step(*popup, t.item, 1);
+                    else if (bar->items[t.top].popup)
+                        openTop(t.top);
                     break;
                 case VK_RETURN:
                     if (popup && t.item >= 0) {
@@ -226,16 +233,22 @@ void KeyboardMove(HWND window) {
 
 using namespace detail;
 
-HMENU CreateMenu() { return NewMenu(false); }
-HMENU CreatePopupMenu() { return NewMenu(true); }
+HMENU CreateMenu() {
+    return NewMenu(false);
+}
+HMENU CreatePopupMenu() {
+    return NewMenu(true);
+}
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, const char* text) {
     MenuRecord* m = FindMenu(menu);
     if (!m) return FALSE;
     MenuItem item;
     item.flags = flags;
-    if (flags & MF_POPUP) item.popup = static_cast<HMENU>(idOrPopup);
-    else item.id = idOrPopup;
+    if (flags & MF_POPUP)
+        item.popup = static_cast<HMENU>(idOrPopup);
+    else
+        item.id = idOrPopup;
     item.text = text ? text : "";
     m->items.push_back(item);
     return TRUE;

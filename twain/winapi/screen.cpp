@@ -16,11 +16,11 @@ using veskor::platform::MakeCell;
 
 namespace {
 
-constexpr std::uint8_t kDesktop = 0x17;       // grey on blue
-constexpr std::uint8_t kWhiteClient = 0xF0;   // black on bright white
-constexpr std::uint8_t kGreyClient = 0x70;    // black on grey
+constexpr std::uint8_t kDesktop = 0x17;      // grey on blue
+constexpr std::uint8_t kWhiteClient = 0xF0;  // black on bright white
+constexpr std::uint8_t kGreyClient = 0x70;   // black on grey
 constexpr std::uint8_t kFrame = 0x70;
-constexpr std::uint8_t kActiveTitle = 0x1F;   // bright white on blue
+constexpr std::uint8_t kActiveTitle = 0x1F;  // bright white on blue
 constexpr std::uint8_t kMenuBar = 0x70;
 constexpr std::uint8_t kMenuKey = 0x74;       // key letter: red on grey
 constexpr std::uint8_t kMenuSelected = 0x0F;  // bright white on black
@@ -58,8 +58,8 @@ void Frame(CellBuffer& v, const RECT& r, std::uint8_t attr) {
 }
 
 // A label with its key letter in another colour.
-void Label(CellBuffer& v, int x, int y, const std::string& text, std::uint8_t attr,
-           std::uint8_t keyAttr, int maxWidth) {
+void Label(CellBuffer& v, int x, int y, const std::string& text, std::uint8_t attr, std::uint8_t keyAttr,
+           int maxWidth) {
     int key = -1;
     const std::string label = MenuLabel(text, &key);
     Text(v, x, y, label, attr, maxWidth);
@@ -81,9 +81,12 @@ std::vector<std::string> Wrap(const std::string& text, int width) {
                 lines.push_back(word.substr(0, width));
                 word.erase(0, width);
             }
-            if (line.empty()) line = word;
-            else if (static_cast<int>(line.size() + 1 + word.size()) <= width) line += " " + word;
-            else lines.push_back(std::exchange(line, word));
+            if (line.empty())
+                line = word;
+            else if (static_cast<int>(line.size() + 1 + word.size()) <= width)
+                line += " " + word;
+            else
+                lines.push_back(std::exchange(line, word));
         }
         lines.push_back(line);
     }

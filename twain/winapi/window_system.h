@@ -22,11 +22,11 @@ struct WindowRecord {
     WNDPROC proc = nullptr;
     std::string title;
     DWORD style = 0;
-    RECT rect;           // screen cells for top-level windows, parent's client cells for children
-    RECT restored;       // before maximising
-    HWND parent = 0;     // child: parent; popup or overlapped: owner
-    HMENU menu = 0;      // top-level: its menu bar
-    int id = 0;          // child: control id
+    RECT rect;        // screen cells for top-level windows, parent's client cells for children
+    RECT restored;    // before maximising
+    HWND parent = 0;  // child: parent; popup or overlapped: owner
+    HMENU menu = 0;   // top-level: its menu bar
+    int id = 0;       // child: control id
     WORD background = WHITE_BRUSH;
     bool visible = false;
     bool maximized = false;
@@ -54,9 +54,9 @@ struct MenuRecord {
 // What the menu loop shows while it runs.
 struct MenuTrack {
     HWND window = 0;
-    int top = -1;        // highlighted menu-bar item
-    bool open = false;   // its pop-up is shown
-    int item = -1;       // highlighted pop-up item
+    int top = -1;       // highlighted menu-bar item
+    bool open = false;  // its pop-up is shown
+    int item = -1;      // highlighted pop-up item
 };
 
 struct WindowSystem {

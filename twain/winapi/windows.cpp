@@ -35,7 +35,9 @@ bool IsDescendant(HWND window, HWND ancestor) {
 }
 
 namespace {
-bool Framed(const WindowRecord& w) { return (w.style & (WS_BORDER | WS_CAPTION)) != 0; }
+bool Framed(const WindowRecord& w) {
+    return (w.style & (WS_BORDER | WS_CAPTION)) != 0;
+}
 }  // namespace
 
 RECT ScreenRect(const WindowRecord& w) {
@@ -43,8 +45,7 @@ RECT ScreenRect(const WindowRecord& w) {
     const WindowRecord* parent = Find(w.parent);
     if (!parent) return w.rect;
     const RECT origin = ClientOnScreen(*parent);
-    return {origin.left + w.rect.left, origin.top + w.rect.top, origin.left + w.rect.right,
-            origin.top + w.rect.bottom};
+    return {origin.left + w.rect.left, origin.top + w.rect.top, origin.left + w.rect.right, origin.top + w.rect.bottom};
 }
 
 RECT ClientOnScreen(const WindowRecord& w) {
@@ -111,11 +112,13 @@ void PostKey(const veskor::platform::KeyEvent& key) {
         LPARAM flags;
     };
     static constexpr Named kNamed[] = {
-        {kc::KEY_ENTER, VK_RETURN, 0}, {kc::KEY_ESC, VK_ESCAPE, 0},  {kc::KEY_TAB, VK_TAB, 0},
-        {kc::KEY_SHIFT_TAB, VK_TAB, KF_SHIFTHELD}, {kc::KEY_BACKSPACE, VK_BACK, 0},
-        {kc::KEY_UP, VK_UP, 0},        {kc::KEY_DOWN, VK_DOWN, 0},   {kc::KEY_LEFT, VK_LEFT, 0},
-        {kc::KEY_RIGHT, VK_RIGHT, 0},  {kc::KEY_HOME, VK_HOME, 0},   {kc::KEY_END, VK_END, 0},
-        {kc::KEY_PGUP, VK_PRIOR, 0},   {kc::KEY_PGDN, VK_NEXT, 0},   {kc::KEY_DEL, VK_DELETE, 0},
+        {kc::KEY_ENTER, VK_RETURN, 0},   {kc::KEY_ESC, VK_ESCAPE, 0},
+        {kc::KEY_TAB, VK_TAB, 0},        {kc::KEY_SHIFT_TAB, VK_TAB, KF_SHIFTHELD},
+        {kc::KEY_BACKSPACE, VK_BACK, 0}, {kc::KEY_UP, VK_UP, 0},
+        {kc::KEY_DOWN, VK_DOWN, 0},      {kc::KEY_LEFT, VK_LEFT, 0},
+        {kc::KEY_RIGHT, VK_RIGHT, 0},    {kc::KEY_HOME, VK_HOME, 0},
+        {kc::KEY_END, VK_END, 0},        {kc::KEY_PGUP, VK_PRIOR, 0},
+        {kc::KEY_PGDN, VK_NEXT, 0},      {kc::KEY_DEL, VK_DELETE, 0},
     };
     for (const Named& n : kNamed) {
         if (n.code == code) {
@@ -141,7 +144,9 @@ void PostKey(const veskor::platform::KeyEvent& key) {
     if (code >= 32 && code < 256) PostMessage(target, WM_CHAR, code, 0);
 }
 
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool Inside(const RECT& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 // A left-button press becomes a message for the window under the pointer: the menu bar of a
 // top-level window, a control, or the window itself.
@@ -199,9 +204,8 @@ BOOL RegisterClass(const WNDCLASS* wc) {
     return TRUE;
 }
 
-HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
-                  void* param) {
+HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
     (void)instance;
     (void)param;
     RegisterBuiltinClasses();
@@ -227,8 +231,10 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     if (x == CW_USEDEFAULT) x = (screen.width - width) / 2;
     if (y == CW_USEDEFAULT) y = (screen.height - height) / 2;
     w.rect = {x, y, x + width, y + height};
-    if (style & WS_CHILD) w.id = menuOrId;
-    else w.menu = menuOrId;
+    if (style & WS_CHILD)
+        w.id = menuOrId;
+    else
+        w.menu = menuOrId;
     s.windows[handle] = w;
     if (!(style & WS_CHILD)) s.zorder.push_back(handle);
 
@@ -271,7 +277,9 @@ BOOL DestroyWindow(HWND window) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return Find(window) ? TRUE : FALSE; }
+BOOL IsWindow(HWND window) {
+    return Find(window) ? TRUE : FALSE;
+}
 
 BOOL ShowWindow(HWND window, int command) {
     WindowRecord* w = Find(window);
@@ -432,7 +440,9 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
     }
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg->hwnd) return 0;
@@ -449,9 +459,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(window, &ps);
             return 0;
         }
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
+        case WM_CLOSE: DestroyWindow(window); return 0;
         case WM_SYSCOMMAND:
             switch (wParam & 0xFFF0) {
                 case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
@@ -475,12 +483,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             // Alt+letter and F10 open the menu bar of the window's top-level window.
             const HWND top = TopLevelOf(window);
             WindowRecord* t = Find(top);
-            if (t && t->menu)
-                SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, message == WM_SYSCHAR ? wParam : 0);
+            if (t && t->menu) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, message == WM_SYSCHAR ? wParam : 0);
             return 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -499,7 +505,9 @@ HWND SetFocus(HWND window) {
     return old;
 }
 
-HWND GetFocus() { return Find(System().focus) ? System().focus : 0; }
+HWND GetFocus() {
+    return Find(System().focus) ? System().focus : 0;
+}
 
 HWND GetActiveWindow() {
     if (HWND f = GetFocus()) return TopLevelOf(f);
@@ -531,9 +539,15 @@ void AttachMachine(veskor::platform::Machine* machine) {
     if (machine) FollowResize();
 }
 
-const std::vector<MessageBoxRecord>& MessageBoxLog() { return System().boxLog; }
-void ClearMessageBoxLog() { System().boxLog.clear(); }
-void SetAutoAnswerMessageBoxes(bool on) { System().autoAnswerBoxes = on; }
+const std::vector<MessageBoxRecord>& MessageBoxLog() {
+    return System().boxLog;
+}
+void ClearMessageBoxLog() {
+    System().boxLog.clear();
+}
+void SetAutoAnswerMessageBoxes(bool on) {
+    System().autoAnswerBoxes = on;
+}
 
 void ResetWindowSystem() {
     WindowSystem& s = System();

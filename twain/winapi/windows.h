@@ -19,9 +19,8 @@ BOOL RegisterClass(const WNDCLASS* windowClass);
 // A child's position is relative to its parent's client area; a popup's or an overlapped
 // window's is on the screen, and its parent is its owner. WM_CREATE answered with -1
 // refuses the creation: the window is destroyed and 0 returned.
-HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
-                  void* param);
+HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
@@ -75,9 +74,8 @@ struct DialogItem {
 };
 // A framed, captioned popup owned by owner, centred on the screen, its controls made, the
 // focus on its first control that takes it.
-HWND CreateDialogWindow(HWND owner, const char* title, int width, int height,
-                        const std::vector<DialogItem>& items, WNDPROC dialogProc,
-                        HINSTANCE instance);
+HWND CreateDialogWindow(HWND owner, const char* title, int width, int height, const std::vector<DialogItem>& items,
+                        WNDPROC dialogProc, HINSTANCE instance);
 // Handles the keys of the dialog's controls (Tab, Enter, Esc, arrows, key letters) and
 // dispatches the other messages meant for the dialog; FALSE for a message that is not.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);

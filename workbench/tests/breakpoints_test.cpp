@@ -62,8 +62,11 @@ TEST(Breakpoints, ShiftsFollowTheLines) {
         {"a marked block from line 4 to 7 deleted", {5, 12}, false, 4, 3, {9}},
         {"Del at the end of line 5 joins line 6", {6}, false, 6, 1, {}},
         {"lines above the change stay", {2, 3, 4}, false, 4, 1, {2, 3}},
-        {"a full table moves whole", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                      14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}, true, 1, 100,
+        {"a full table moves whole",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
+         true,
+         1,
+         100,
          {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
           114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125}},
     };

@@ -35,7 +35,9 @@ protected:
         ToolsTest::SetUp();
         ticks = TickLog{};
     }
-    unsigned char CharAt(const Window* w, int x, int y) { return static_cast<unsigned char>(Row(w->rect.top + y, w->rect.left + x, w->rect.left + x)[0]); }
+    unsigned char CharAt(const Window* w, int x, int y) {
+        return static_cast<unsigned char>(Row(w->rect.top + y, w->rect.left + x, w->rect.left + x)[0]);
+    }
     // One clock message as the machine delivers it (the library's clock runs once in 19
     // timer ticks); one pass of the loop, so that no idle wait brings another.
     void Tick() {

@@ -68,8 +68,8 @@ protected:
         Wb().outputStarted = false;
         interp::Interpreter in(host, interp::StandardEngineHooks());
         in.runActive = true;
-        const std::int16_t result = interp::RunInterpreter(in, std::string(kConsoleDeclarations) + std::string(body),
-                                                           {"test.c"});
+        const std::int16_t result =
+            interp::RunInterpreter(in, std::string(kConsoleDeclarations) + std::string(body), {"test.c"});
         in.runActive = false;
         lastError = in.errorNumber;
         ShowIdeScreen();

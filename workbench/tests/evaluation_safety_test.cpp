@@ -21,54 +21,77 @@ namespace {
 using testing::PausedProgram;
 
 const std::string kProgram = std::string(testing::kDeclarations) +
-    "struct rec { int a; long b; char name[8]; };\n"
-    "int g1 = 3; long gl = 100000; double gd = 1.5; char gs[12]; int garr[5];\n"
-    "struct rec grec; struct rec *gp; int *gip; int *gnull;\n"
-    "jmp_buf jb;\n"
-    "int ok(int x) { int y = x + 1; return y * 2; }\n"
-    "int bad(int x) { return 10 / x; }\n"
-    "int leave(int x) { exit(x); return 0; }\n"
-    "int jump(int x) { longjmp(jb, x + 1); return 0; }\n"
-    "int deep(int n) { if (n == 0) return bad(0); return deep(n - 1) + 1; }\n"
-    "int spin(int n) { while (n >= 0) n = n + 0; return 0; }\n"
-    "int work(int n) {\n"
-    "    int k, s = 0;\n"
-    "    for (k = 0; k < n; k++) s += k * g1;\n"
-    "    return s;\n"
-    "}\n"
-    "int main() {\n"
-    "    int i, total = 0, jumped;\n"
-    "    char buf[16];\n"
-    "    int *heap;\n"
-    "    jumped = setjmp(jb);\n"
-    "    if (jumped) { printf(\"jumped %d\\n\", jumped); return 1; }\n"
-    "    strcpy(gs, \"global\"); strcpy(grec.name, \"rec\"); gp = &grec; gip = garr;\n"
-    "    heap = malloc(6); heap[0] = 9;\n"
-    "    printf(\"at %p\\n\", heap);\n"
-    "    for (i = 0; i < 5; i++) {\n"
-    "        garr[i] = i * i;\n"
-    "        total += work(i);\n"
-    "        buf[i] = 'a' + i; buf[i + 1] = 0;\n"
-    "        grec.a = i; grec.b = gl + i;\n"
-    "        printf(\"%d %d %s\\n\", i, total, buf);\n"
-    "    }\n"
-    "    free(heap);\n"
-    "    printf(\"end %d %ld %s\\n\", total, grec.b, gs);\n"
-    "    return total % 100;\n"
-    "}\n";
+                             "struct rec { int a; long b; char name[8]; };\n"
+                             "int g1 = 3; long gl = 100000; double gd = 1.5; char gs[12]; int garr[5];\n"
+                             "struct rec grec; struct rec *gp; int *gip; int *gnull;\n"
+                             "jmp_buf jb;\n"
+                             "int ok(int x) { int y = x + 1; return y * 2; }\n"
+                             "int bad(int x) { return 10 / x; }\n"
+                             "int leave(int x) { exit(x); return 0; }\n"
+                             "int jump(int x) { longjmp(jb, x + 1); return 0; }\n"
+                             "int deep(int n) { if (n == 0) return bad(0); return deep(n - 1) + 1; }\n"
+                             "int spin(int n) { while (n >= 0) n = n + 0; return 0; }\n"
+                             "int work(int n) {\n"
+                             "    int k, s = 0;\n"
+                             "    for (k = 0; k < n; k++) s += k * g1;\n"
+                             "    return s;\n"
+                             "}\n"
+                             "int main() {\n"
+                             "    int i, total = 0, jumped;\n"
+                             "    char buf[16];\n"
+                             "    int *heap;\n"
+                             "    jumped = setjmp(jb);\n"
+                             "    if (jumped) { printf(\"jumped %d\\n\", jumped); return 1; }\n"
+                             "    strcpy(gs, \"global\"); strcpy(grec.name, \"rec\"); gp = &grec; gip = garr;\n"
+                             "    heap = malloc(6); heap[0] = 9;\n"
+                             "    printf(\"at %p\\n\", heap);\n"
+                             "    for (i = 0; i < 5; i++) {\n"
+                             "        garr[i] = i * i;\n"
+                             "        total += work(i);\n"
+                             "        buf[i] = 'a' + i; buf[i + 1] = 0;\n"
+                             "        grec.a = i; grec.b = gl + i;\n"
+                             "        printf(\"%d %d %s\\n\", i, total, buf);\n"
+                             "    }\n"
+                             "    free(heap);\n"
+                             "    printf(\"end %d %ld %s\\n\", total, grec.b, gs);\n"
+                             "    return total % 100;\n"
+                             "}\n";
 
 // Everything of the paused program that an evaluation must leave as it was, as numbers.
 std::vector<std::int64_t> State(interp::Interpreter& in) {
     using P = std::intptr_t;
     const interp::Ctx& c = in.ctx;
     std::vector<std::int64_t> s = {
-        c.Progptr, c.SavedProgptr, c.SavedToken, P(c.SavedVar), c.Curfile, c.Curline, P(c.Curvar),
-        P(c.Curfunction), P(c.Linkfunction), c.Stackptr, c.Token, P(c.Curfunc), P(c.NextVar),
-        P(c.Curstruct.first), P(c.Curstruct.last), c.NextData, c.Looping, c.Switching,
-        in.errorNumber, static_cast<std::int64_t>(Library(in).files.Count()),
-        static_cast<std::int64_t>(Library(in).blocks.Count()), static_cast<std::int64_t>(in.areas.nextFunction),
-        in.flags.StepOverDepth, in.flags.SkipDepth, in.flags.Returning, in.flags.Breaking, in.flags.Continuing,
-        in.flags.LongjmpPending, in.flags.NestingDepth, in.flags.AddressOperand,
+        c.Progptr,
+        c.SavedProgptr,
+        c.SavedToken,
+        P(c.SavedVar),
+        c.Curfile,
+        c.Curline,
+        P(c.Curvar),
+        P(c.Curfunction),
+        P(c.Linkfunction),
+        c.Stackptr,
+        c.Token,
+        P(c.Curfunc),
+        P(c.NextVar),
+        P(c.Curstruct.first),
+        P(c.Curstruct.last),
+        c.NextData,
+        c.Looping,
+        c.Switching,
+        in.errorNumber,
+        static_cast<std::int64_t>(Library(in).files.Count()),
+        static_cast<std::int64_t>(Library(in).blocks.Count()),
+        static_cast<std::int64_t>(in.areas.nextFunction),
+        in.flags.StepOverDepth,
+        in.flags.SkipDepth,
+        in.flags.Returning,
+        in.flags.Breaking,
+        in.flags.Continuing,
+        in.flags.LongjmpPending,
+        in.flags.NestingDepth,
+        in.flags.AddressOperand,
         in.flags.ConstExprMode,
     };
     for (std::uint8_t b : c.TokenValue.bytes) s.push_back(b);
@@ -105,9 +128,7 @@ public:
         std::string text;
         switch (Pick(4)) {
             case 0: text = Of(kJunk); break;
-            case 1:
-                text = calls_ ? Of(kCalls) : Of(kNames);
-                break;
+            case 1: text = calls_ ? Of(kCalls) : Of(kNames); break;
             default:
                 text = Of(kPrefixes) + (calls_ && Pick(2) == 0 ? Of(kCalls) : Of(kNames));
                 for (int n = Pick(3); n > 0; --n) text += Of(kPostfixes);
@@ -119,20 +140,22 @@ public:
 
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    std::string Of(const std::vector<std::string>& pieces) { return pieces[static_cast<std::size_t>(Pick(static_cast<int>(pieces.size())))]; }
+    std::string Of(const std::vector<std::string>& pieces) {
+        return pieces[static_cast<std::size_t>(Pick(static_cast<int>(pieces.size())))];
+    }
 
-    const std::vector<std::string> kNames = {"i", "total", "buf", "heap", "g1", "gl", "gd", "gs", "garr", "grec",
-                                             "gp", "gip", "gnull", "jumped", "k", "s", "n", "x", "nosuch", "jb"};
+    const std::vector<std::string> kNames = {"i",  "total", "buf",   "heap",   "g1", "gl", "gd", "gs", "garr",   "grec",
+                                             "gp", "gip",   "gnull", "jumped", "k",  "s",  "n",  "x",  "nosuch", "jb"};
     const std::vector<std::string> kPrefixes = {"", "", "*", "&", "-", "(", "!", "~"};
-    const std::vector<std::string> kPostfixes = {"[0]", "[2]", "[i]", "[99]", ".a", ".name", "->b", "->a",
-                                                 ".zz", "[", "(", ")", "[-1]", "[g1]"};
-    const std::vector<std::string> kJunk = {"@", "#", "1.5e", "'", "\"ab", "0x", "999999", "3.25", "'c'",
-                                            "\"str\"", "sizeof(int)", "(char)g1", "g1?1:2", "g1,2", "", " ",
-                                            ";", "}", "{", "if", "x:", "case 1:", "g1=5", "return", "(long)gl",
-                                            "garr[1]+1", "$", "\\", "gs[0]"};
-    const std::vector<std::string> kCalls = {"ok(3)", "ok(g1)", "bad(0)", "bad(1)", "leave(4)", "jump(2)",
-                                             "deep(3)", "work(3)", "ok(bad(0))", "garr[ok(0)]", "ok(",
-                                             "work(jump(1))", "deep(ok(1))"};
+    const std::vector<std::string> kPostfixes = {"[0]", "[2]", "[i]", "[99]", ".a", ".name", "->b",
+                                                 "->a", ".zz", "[",   "(",    ")",  "[-1]",  "[g1]"};
+    const std::vector<std::string> kJunk = {
+        "@",           "#",        "1.5e",   "'",      "\"ab",     "0x",        "999999", "3.25", "'c'",  "\"str\"",
+        "sizeof(int)", "(char)g1", "g1?1:2", "g1,2",   "",         " ",         ";",      "}",    "{",    "if",
+        "x:",          "case 1:",  "g1=5",   "return", "(long)gl", "garr[1]+1", "$",      "\\",   "gs[0]"};
+    const std::vector<std::string> kCalls = {"ok(3)",   "ok(g1)",        "bad(0)",     "bad(1)",     "leave(4)",
+                                             "jump(2)", "deep(3)",       "work(3)",    "ok(bad(0))", "garr[ok(0)]",
+                                             "ok(",     "work(jump(1))", "deep(ok(1))"};
     std::mt19937 random_;
     bool calls_;
 };
@@ -238,7 +261,7 @@ struct LeavingCase {
 TEST(EvaluatedCalls, EachWayOutOfACallFailsItsLineAndTheProgramGoesOn) {
     const Outcome plain = PlainRun();
     const std::vector<LeavingCase> cases = {
-        {"ok(3)", "int ok(3)=8"},   {"bad(0)", "bad(0) ??"}, {"deep(4)", "deep(4) ??"},
+        {"ok(3)", "int ok(3)=8"},    {"bad(0)", "bad(0) ??"},   {"deep(4)", "deep(4) ??"},
         {"leave(9)", "leave(9) ??"}, {"jump(1)", "jump(1) ??"}, {"spin(0)", "spin(0) ??"},
     };
     for (const LeavingCase& c : cases) {

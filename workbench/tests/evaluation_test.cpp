@@ -18,34 +18,34 @@ using testing::PausedProgram;
 // Values of every kind, built by the program in its own memory; the run pauses at the
 // marked line through a breakpoint.
 const std::string kValues = std::string(testing::kDeclarations) +
-    "struct pt { int x; int y; };\n"
-    "union un { int i; char c; };\n"
-    "int twice(int a) { return a * 2; }\n"
-    "int fails(int a) { return 10 / a; }\n"
-    "char big[200];\n"
-    "int many[60];\n"
-    "int main() {\n"
-    "    int i = 5; unsigned int u = 65535; char c = 'A'; char nl = 10;\n"
-    "    unsigned char uc = 200; char sc = -56; unsigned char ua = 'z';\n"
-    "    long l = 70000; long nl2 = -70000; unsigned long ul = 3000000000UL;\n"
-    "    double d = 2.5;\n"
-    "    int a[3]; int m[2][3]; char s[10]; char *sp; char e[5]; char full[3];\n"
-    "    int *p; int *np; int **pp; struct pt pt; struct pt *ptp; union un un;\n"
-    "    int (*fp)(); int *ap[2]; int *freed; char *wild; long *lp; double *dp;\n"
-    "    int k;\n"
-    "    a[0] = 1; a[1] = 2; a[2] = 3;\n"
-    "    for (k = 0; k < 6; k++) m[k / 3][k % 3] = k + 1;\n"
-    "    strcpy(s, \"hello\"); sp = s;\n"
-    "    e[0] = 233; e[1] = '\\t'; e[2] = '\"'; e[3] = '\\\\'; e[4] = 0;\n"
-    "    full[0] = 'a'; full[1] = 'b'; full[2] = 'c';\n"
-    "    p = &i; np = 0; pp = &p; pt.x = 3; pt.y = 4; ptp = &pt; un.i = 7;\n"
-    "    fp = twice; ap[0] = &i; ap[1] = 0; lp = &l; dp = &d;\n"
-    "    freed = malloc(4); free(freed); wild = (char *)0x12340010L;\n"
-    "    for (k = 0; k < 150; k++) big[k] = 'x';\n"
-    "    for (k = 0; k < 60; k++) many[k] = k;\n"
-    "    k = 0; /* pause */\n"
-    "    return i;\n"
-    "}\n";
+                            "struct pt { int x; int y; };\n"
+                            "union un { int i; char c; };\n"
+                            "int twice(int a) { return a * 2; }\n"
+                            "int fails(int a) { return 10 / a; }\n"
+                            "char big[200];\n"
+                            "int many[60];\n"
+                            "int main() {\n"
+                            "    int i = 5; unsigned int u = 65535; char c = 'A'; char nl = 10;\n"
+                            "    unsigned char uc = 200; char sc = -56; unsigned char ua = 'z';\n"
+                            "    long l = 70000; long nl2 = -70000; unsigned long ul = 3000000000UL;\n"
+                            "    double d = 2.5;\n"
+                            "    int a[3]; int m[2][3]; char s[10]; char *sp; char e[5]; char full[3];\n"
+                            "    int *p; int *np; int **pp; struct pt pt; struct pt *ptp; union un un;\n"
+                            "    int (*fp)(); int *ap[2]; int *freed; char *wild; long *lp; double *dp;\n"
+                            "    int k;\n"
+                            "    a[0] = 1; a[1] = 2; a[2] = 3;\n"
+                            "    for (k = 0; k < 6; k++) m[k / 3][k % 3] = k + 1;\n"
+                            "    strcpy(s, \"hello\"); sp = s;\n"
+                            "    e[0] = 233; e[1] = '\\t'; e[2] = '\"'; e[3] = '\\\\'; e[4] = 0;\n"
+                            "    full[0] = 'a'; full[1] = 'b'; full[2] = 'c';\n"
+                            "    p = &i; np = 0; pp = &p; pt.x = 3; pt.y = 4; ptp = &pt; un.i = 7;\n"
+                            "    fp = twice; ap[0] = &i; ap[1] = 0; lp = &l; dp = &d;\n"
+                            "    freed = malloc(4); free(freed); wild = (char *)0x12340010L;\n"
+                            "    for (k = 0; k < 150; k++) big[k] = 'x';\n"
+                            "    for (k = 0; k < 60; k++) many[k] = k;\n"
+                            "    k = 0; /* pause */\n"
+                            "    return i;\n"
+                            "}\n";
 
 struct FormatCase {
     std::string text;
@@ -77,7 +77,7 @@ const std::vector<FormatCase> kFormats = {
     {"p", "int *p->5"},
     {"*p", "int *p=5"},
     {"np", "int *np=NULL"},
-    {"pp", "int **pp->" },  // what it points to is a pointer: shown as selector:offset below
+    {"pp", "int **pp->"},  // what it points to is a pointer: shown as selector:offset below
     {"pt", "struct pt pt"},
     {"pt.x", "int pt.x=3"},
     {"ptp->y", "int ptp->y=4"},
@@ -214,8 +214,8 @@ TEST(Evaluation, OutsideARunEveryWatchFails) {
 
 TEST(Evaluation, EscapedCharacters) {
     const std::vector<std::pair<std::uint8_t, std::string>> cases = {
-        {'a', "a"}, {' ', " "}, {'~', "~"}, {'\b', "\\b"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\f', "\\f"},
-        {'\r', "\\r"}, {'"', "\\\""}, {'\\', "\\\\"}, {'\'', "'"}, {0x01, "\\x01"}, {0x7F, "\\x7f"}, {0xE9, "\\xe9"}};
+        {'a', "a"},    {' ', " "},    {'~', "~"},     {'\b', "\\b"}, {'\t', "\\t"},   {'\n', "\\n"},   {'\f', "\\f"},
+        {'\r', "\\r"}, {'"', "\\\""}, {'\\', "\\\\"}, {'\'', "'"},   {0x01, "\\x01"}, {0x7F, "\\x7f"}, {0xE9, "\\xe9"}};
     for (const auto& [c, text] : cases) {
         std::string out;
         AppendEscaped(out, c);

@@ -21,16 +21,16 @@ using namespace textwin;
 using testing::Key;
 
 const std::string kProgram = std::string(testing::kDeclarations) +
-    "int count = 4;\n"
-    "int fails(int a) { return 10 / a; }\n"
-    "int bump() { count = count + 1; return count; }\n"
-    "int main() {\n"
-    "    int x = 3; int a[2]; double d = 1.5;\n"
-    "    a[0] = 10; a[1] = 20;\n"
-    "    x = x + 0; /* pause */\n"
-    "    printf(\"%d %d %g %d\\n\", x, a[1], d, count);\n"
-    "    return 0;\n"
-    "}\n";
+                             "int count = 4;\n"
+                             "int fails(int a) { return 10 / a; }\n"
+                             "int bump() { count = count + 1; return count; }\n"
+                             "int main() {\n"
+                             "    int x = 3; int a[2]; double d = 1.5;\n"
+                             "    a[0] = 10; a[1] = 20;\n"
+                             "    x = x + 0; /* pause */\n"
+                             "    printf(\"%d %d %g %d\\n\", x, a[1], d, count);\n"
+                             "    return 0;\n"
+                             "}\n";
 
 class Examine : public testing::PausedWorkbench {
 protected:

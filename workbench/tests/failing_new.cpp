@@ -17,11 +17,15 @@ void FailNthNew(long n) {
     countdown = n;
 }
 
-bool NthNewFailed() { return failed; }
+bool NthNewFailed() {
+    return failed;
+}
 
 UncountedNew::UncountedNew() : saved_(countdown.exchange(0)) {}
 
-UncountedNew::~UncountedNew() { countdown = saved_; }
+UncountedNew::~UncountedNew() {
+    countdown = saved_;
+}
 
 }  // namespace veskor::testing
 
@@ -34,5 +38,9 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -25,26 +25,26 @@ using testing::LineOf;
 using textwin::testing::Key;
 
 const std::string kCalls = std::string(testing::kDeclarations) +
-    "int f(int x) {\n"
-    "    return x + 1; /* in f */\n"
-    "}\n"
-    "int g(int y) {\n"
-    "    return f(y) * 2;\n"
-    "}\n"
-    "int main() {\n"
-    "    printf(\"%d\\n\", g(3));\n"
-    "    return 0;\n"
-    "}\n";
+                           "int f(int x) {\n"
+                           "    return x + 1; /* in f */\n"
+                           "}\n"
+                           "int g(int y) {\n"
+                           "    return f(y) * 2;\n"
+                           "}\n"
+                           "int main() {\n"
+                           "    printf(\"%d\\n\", g(3));\n"
+                           "    return 0;\n"
+                           "}\n";
 
 const std::string kThree = std::string(testing::kDeclarations) +
-    "int sum(int a, int b) { return a + b; }\n"
-    "void report(int v) {\n"
-    "    printf(\"%d\\n\", v); /* in report */\n"
-    "}\n"
-    "int main() {\n"
-    "    report(sum(2, 3));\n"
-    "    return 0;\n"
-    "}\n";
+                           "int sum(int a, int b) { return a + b; }\n"
+                           "void report(int v) {\n"
+                           "    printf(\"%d\\n\", v); /* in report */\n"
+                           "}\n"
+                           "int main() {\n"
+                           "    report(sum(2, 3));\n"
+                           "    return 0;\n"
+                           "}\n";
 
 class FunctionListsTest : public testing::PausedToolsTest {
 protected:
@@ -153,8 +153,9 @@ protected:
         std::filesystem::current_path(dir_);
         program_ = "#include \"helper.h\"\n" + kCalls;
         Window* app = Wb().applWnd;
-        editor_ = textwin::CreateWindow(textwin::EDITOR, nullptr, 1, 2, 20, 78, nullptr, app, SourceEditorHandler,
-                                        static_cast<u16>(textwin::WITH_BORDER | textwin::MULTI_LINE | textwin::VISIBLE));
+        editor_ =
+            textwin::CreateWindow(textwin::EDITOR, nullptr, 1, 2, 20, 78, nullptr, app, SourceEditorHandler,
+                                  static_cast<u16>(textwin::WITH_BORDER | textwin::MULTI_LINE | textwin::VISIBLE));
         Wb().editWnd = editor_;
         textwin::SetTextWithTabFill(editor_, program_);
         textwin::SendMessage(editor_, textwin::FOCUS, textwin::TRUE, 0);
@@ -192,7 +193,10 @@ TEST_F(FunctionChoiceTest, OkMovesTheCursorToADefinitionOfTheEditedText) {
     // The list: helper (of the included file), f, g, main; the history: f, g, main.
     const std::vector<Case> cases = {
         {"g from the history", FunctionHistory, "Function History", {down, enter}, LineOf(program_, "int g(")},
-        {"main from the history by the OK button", FunctionHistory, "Function History", {down, down, tab, enter},
+        {"main from the history by the OK button",
+         FunctionHistory,
+         "Function History",
+         {down, down, tab, enter},
          LineOf(program_, "int main(")},
         {"f from the list", FunctionList, "Function List", {down, enter}, LineOf(program_, "int f(")},
         {"helper of the included file", FunctionList, "Function List", {enter}, PauseLine()},

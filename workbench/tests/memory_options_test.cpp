@@ -70,7 +70,7 @@ TEST_F(MemoryOptionsTest, WithoutAProgramTheDialogShowsTheLimitsAndZeros) {
     const std::vector<LimitLine> expected = {
         {"Program size:", "16384     ", "       0"}, {"Data space:", "16384     ", "       0"},
         {"Symbol table:", "1024      ", "       0"}, {"Variables:", "1024      ", "       0"},
-        {"Functions:", "200       ", "       0"},     {"Stack items:", "300       ", "       0"},
+        {"Functions:", "200       ", "       0"},    {"Stack items:", "300       ", "       0"},
     };
     ASSERT_EQ(seen.rows.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -102,8 +102,8 @@ TEST_F(MemoryOptionsTest, OkStoresEachTextCutTo16BitsAndCancelNothing) {
     const std::vector<Case> cases = {
         {"70000 for data space", Then({tab}, Then(Replace("70000"), {enter})), dataSpace},
         {"a text that is no number", Then(Replace("lots"), {enter}), notANumber},
-        {"stack items and -1 functions", Then({tab, tab, tab, tab}, Then(Replace("-1"), Then({tab}, Then(Replace("20"), {enter})))),
-         stack},
+        {"stack items and -1 functions",
+         Then({tab, tab, tab, tab}, Then(Replace("-1"), Then({tab}, Then(Replace("20"), {enter})))), stack},
         {"unchanged", {enter}, textwin::WorkbenchOptions{}},
         {"cancelled", Then({tab}, Then(Replace("999"), {esc})), textwin::WorkbenchOptions{}},
     };
@@ -140,18 +140,18 @@ TEST_F(MemoryOptionsTest, ATextIsReadAsAtolCutTo16Bits) {
 }
 
 const std::string kRecursion = std::string(testing::kDeclarations) +
-    "char buffer[1000];\n"
-    "int depth(int n) {\n"
-    "    if (n == 0) {\n"
-    "        return 0; /* deepest */\n"
-    "    }\n"
-    "    return n + depth(n - 1);\n"
-    "}\n"
-    "int main() {\n"
-    "    int a; int b;\n"
-    "    a = depth(DEPTH);\n"
-    "    return a == DEPTH * (DEPTH + 1) / 2 ? 0 : 1;\n"
-    "}\n";
+                               "char buffer[1000];\n"
+                               "int depth(int n) {\n"
+                               "    if (n == 0) {\n"
+                               "        return 0; /* deepest */\n"
+                               "    }\n"
+                               "    return n + depth(n - 1);\n"
+                               "}\n"
+                               "int main() {\n"
+                               "    int a; int b;\n"
+                               "    a = depth(DEPTH);\n"
+                               "    return a == DEPTH * (DEPTH + 1) / 2 ? 0 : 1;\n"
+                               "}\n";
 
 std::string Recursion(int depth) {
     std::string program = kRecursion;

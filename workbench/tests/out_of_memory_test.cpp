@@ -117,12 +117,13 @@ protected:
     Window* Runner() {
         for (const auto& w : Lib().liveWindows)
             if (w.get() == runner_) return runner_;
-        runner_ = CreateWindow(NORMAL, nullptr, 0, 0, 1, 1, nullptr, app_->statusBarWindow,
-                               [](Window* w, u16 m, Param p1, Param p2) -> s16 {
-                                   if (m == COMMAND && p1 == kRun && action) return action(), TRUE;
-                                   return NormalHandler(w, m, p1, p2);
-                               },
-                               0);
+        runner_ = CreateWindow(
+            NORMAL, nullptr, 0, 0, 1, 1, nullptr, app_->statusBarWindow,
+            [](Window* w, u16 m, Param p1, Param p2) -> s16 {
+                if (m == COMMAND && p1 == kRun && action) return action(), TRUE;
+                return NormalHandler(w, m, p1, p2);
+            },
+            0);
         return runner_;
     }
     void Arm(long n) {
@@ -182,7 +183,8 @@ protected:
         ASSERT_EQ(Wb().editWnd, editor_);
         EXPECT_NE(app_->statusBarWindow, nullptr);
         for (const auto& w : Lib().liveWindows)
-            EXPECT_FALSE(ClassDerivesFrom(w.get(), DIALOG)) << "a dialog is left: " << w->title.value_or("") << " state " << w->sizeState;
+            EXPECT_FALSE(ClassDerivesFrom(w.get(), DIALOG))
+                << "a dialog is left: " << w->title.value_or("") << " state " << w->sizeState;
         EXPECT_EQ(Lib().KeyboardCaptureWindow, nullptr);
         EXPECT_EQ(Lib().MouseCaptureWindow, nullptr);
         EXPECT_EQ(Lib().BusyDepth, 0);
@@ -211,8 +213,8 @@ TEST_P(OutOfMemoryTest, OpeningADialog) {
         const std::string before = "int main() { return 0; }\n";
         ASSERT_TRUE(SetTextWithTabFill(editor_, before));
         editor_->textChanged = FALSE;
-        const int shortages = EveryShortage([command] { SendMessage(Wb().applWnd, COMMAND, command, 0); },
-                                            {{KEY_ESC}}, [&](bool) { EXPECT_EQ(Text(), before); });
+        const int shortages = EveryShortage([command] { SendMessage(Wb().applWnd, COMMAND, command, 0); }, {{KEY_ESC}},
+                                            [&](bool) { EXPECT_EQ(Text(), before); });
         if (GetParam() == Shortage::Library) {
             EXPECT_GT(shortages, 0) << "the dialog allocates";
         }
@@ -224,22 +226,23 @@ TEST_P(OutOfMemoryTest, LoadingAFile) {
     for (int i = 0; i < 400; ++i) bytes += "int line" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
     const fs::path file = dir_ / "big.c";
     std::ofstream(file, std::ios::binary) << bytes;
-    const int shortages = EveryShortage(
-        [file] { LoadSourceFile(file.string()); }, {},
-        [&](bool shortage) {
-            if (!shortage) {
-                EXPECT_EQ(Wb().fileName.value_or(""), file.string());
-            }
-            // Never a part of the file under its name, where a Save would write it over.
-            if (Wb().fileName) {
-                EXPECT_EQ(Text(), bytes) << "the file under its name is whole";
-            } else {
-                EXPECT_TRUE(Text().empty()) << Text().size() << " bytes kept untitled";
-            }
-            for (const auto& w : Lib().liveWindows)
-                EXPECT_NE(w->handler, &BusyIndicatorHandler) << "the busy indicator is left";
-            editor_->textChanged = FALSE;
-        });
+    const int shortages = EveryShortage([file] { LoadSourceFile(file.string()); }, {},
+                                        [&](bool shortage) {
+                                            if (!shortage) {
+                                                EXPECT_EQ(Wb().fileName.value_or(""), file.string());
+                                            }
+                                            // Never a part of the file under its name, where a Save would write it
+                                            // over.
+                                            if (Wb().fileName) {
+                                                EXPECT_EQ(Text(), bytes) << "the file under its name is whole";
+                                            } else {
+                                                EXPECT_TRUE(Text().empty()) << Text().size() << " bytes kept untitled";
+                                            }
+                                            for (const auto& w : Lib().liveWindows)
+                                                EXPECT_NE(w->handler, &BusyIndicatorHandler)
+                                                    << "the busy indicator is left";
+                                            editor_->textChanged = FALSE;
+                                        });
     if (GetParam() == Shortage::Library) {
         EXPECT_GT(shortages, 0);
     }
@@ -260,33 +263,31 @@ TEST_P(OutOfMemoryTest, CopyingALargeBlock) {
     const std::string block(ClipboardText(), ClipboardSize());
     ASSERT_GT(block.size(), 20000u);
     FreeClipboard();
-    const int shortages = EveryShortage(
-        copy,
-        {},
-        [&](bool shortage) {
-            EXPECT_EQ(Text(), bytes);
-            const std::string clip = ClipboardText() ? std::string(ClipboardText(), ClipboardSize()) : "";
-            if (!shortage) {
-                EXPECT_EQ(clip, block);
-            } else {
-                EXPECT_TRUE(clip.empty() || clip == block) << "the clipboard holds a part: " << clip.size();
-            }
-        });
+    const int shortages = EveryShortage(copy, {}, [&](bool shortage) {
+        EXPECT_EQ(Text(), bytes);
+        const std::string clip = ClipboardText() ? std::string(ClipboardText(), ClipboardSize()) : "";
+        if (!shortage) {
+            EXPECT_EQ(clip, block);
+        } else {
+            EXPECT_TRUE(clip.empty() || clip == block) << "the clipboard holds a part: " << clip.size();
+        }
+    });
     if (GetParam() == Shortage::Library) {
         EXPECT_GT(shortages, 0);
     }
 }
 
 TEST_P(OutOfMemoryTest, AddingAWatch) {
-    const int shortages = EveryShortage([] { SendMessage(Wb().applWnd, COMMAND, ID_ADDWATCH, 0); },
-                                        {{'n'}, {KEY_ENTER}}, [&](bool shortage) {
-                                            auto& list = Wb().watches.expressions;
-                                            if (!shortage) {
-                                                EXPECT_EQ(list, std::vector<std::string>{"n"});
-                                            }
-                                            EXPECT_LE(list.size(), 1u);
-                                            list.clear();
-                                        });
+    const int shortages =
+        EveryShortage([] { SendMessage(Wb().applWnd, COMMAND, ID_ADDWATCH, 0); }, {{'n'}, {KEY_ENTER}},
+                      [&](bool shortage) {
+                          auto& list = Wb().watches.expressions;
+                          if (!shortage) {
+                              EXPECT_EQ(list, std::vector<std::string>{"n"});
+                          }
+                          EXPECT_LE(list.size(), 1u);
+                          list.clear();
+                      });
     if (GetParam() == Shortage::Library) {
         EXPECT_GT(shortages, 0);
     }

@@ -99,8 +99,7 @@ TEST_F(OutputScreen, EachRunContinuesOnTheNextLineOfTheLastOnesOutput) {
 
 TEST_F(OutputScreen, AKeyTypedForTheProgramIsReadOnTheOutputScreen) {
     Type("7\r");
-    EXPECT_EQ(Run("int main() { int n; printf(\"n? \"); scanf(\"%d\", &n); printf(\"%d\", n * 6); return 0; }\n"),
-              0);
+    EXPECT_EQ(Run("int main() { int n; printf(\"n? \"); scanf(\"%d\", &n); printf(\"%d\", n * 6); return 0; }\n"), 0);
     ExpectIdeScreen();
     ShowOutputScreen();
     EXPECT_EQ(Line(1), "n? 7");
@@ -119,8 +118,18 @@ TEST_F(OutputScreen, ConsoleCallsSwitchScreensWhileSteppedOrEvaluating) {
         {"a run at full speed", [](StepControl&) {}, true, true},
         {"a step", [](StepControl& c) { c.Step(); }, false, true},
         {"a step over", [](StepControl& c) { c.StepOver(); }, false, false},
-        {"an evaluation while paused", [](StepControl& c) { c.Step(); c.BeginEvaluation(); }, false, true},
-        {"an evaluation in a step over", [](StepControl& c) { c.StepOver(); c.BeginEvaluation(); }, false, true},
+        {"an evaluation while paused",
+         [](StepControl& c) {
+             c.Step();
+             c.BeginEvaluation();
+         },
+         false, true},
+        {"an evaluation in a step over",
+         [](StepControl& c) {
+             c.StepOver();
+             c.BeginEvaluation();
+         },
+         false, true},
     };
     Wb().outputStarted = true;  // no fresh line: the run's output is under way
     for (const BracketCase& c : cases) {

@@ -96,8 +96,8 @@ protected:
         Lib().messages.Clear();
         WorkbenchState& wb = Wb();
         wb.applWnd = CreateWindow(APPLICATION, "Veskor", 0, 0, -1, -1, nullptr, nullptr, nullptr, WITH_STATUS_BAR);
-        wb.editWnd = CreateWindow(EDITOR, "Untitled", 0, 1, 23, 80, nullptr, wb.applWnd, nullptr,
-                                  WITH_BORDER | VISIBLE);
+        wb.editWnd =
+            CreateWindow(EDITOR, "Untitled", 0, 1, 23, 80, nullptr, wb.applWnd, nullptr, WITH_BORDER | VISIBLE);
         SendMessage(wb.editWnd, FOCUS, TRUE, 0);
         // The View menu's toggle item, unchecked, as the menu bar holds it.
         MenuBarDef& menu = MainMenu();

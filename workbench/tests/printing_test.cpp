@@ -87,7 +87,9 @@ std::vector<LayoutCase> LayoutCases() {
     };
 }
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrintLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -153,13 +155,10 @@ TEST(PrintTextTest, TabsBecomeBlanksUpToTheirStops) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"\tx", 4, "    x"},
-        {"ab\tx", 4, "ab  x"},
-        {"abcd\tx", 4, "abcd    x"},
-        {"a\tb\tc", 8, "a       b       c"},
+        {"\tx", 4, "    x"},           {"ab\tx", 4, "ab  x"},
+        {"abcd\tx", 4, "abcd    x"},   {"a\tb\tc", 8, "a       b       c"},
         {"a\n\tb", 2, "a\n  b"},  // columns start again on every line
-        {"no tabs\n", 4, "no tabs\n"},
-        {"\t", 0, " "},
+        {"no tabs\n", 4, "no tabs\n"}, {"\t", 0, " "},
     };
     for (const Case& c : cases) EXPECT_EQ(ExpandTabs(c.text, c.width), c.shown) << c.text;
 }
@@ -175,12 +174,10 @@ TEST(PrinterDeviceTest, TheSevenNamesMapToDevicesOrToTheirVariables) {
         bool overridden;
     };
     const std::vector<Case> cases = {
-        {"Lpt1", "/dev/lp0", false},       {"LPT3", "/dev/lp2", false},
-        {"lpt2", "/dev/lp1", false},       {"Com1", "/dev/ttyS0", false},
-        {"Com4", "/dev/ttyS3", false},     {"com2", "/tmp/h-wbtools-com2", true},
-        {"Lpt4", nullptr, false},          {"Com5", nullptr, false},
-        {"Prn", nullptr, false},           {"", nullptr, false},
-        {"../x", nullptr, false},          {"/etc/passwd", nullptr, false},
+        {"Lpt1", "/dev/lp0", false},   {"LPT3", "/dev/lp2", false},   {"lpt2", "/dev/lp1", false},
+        {"Com1", "/dev/ttyS0", false}, {"Com4", "/dev/ttyS3", false}, {"com2", "/tmp/h-wbtools-com2", true},
+        {"Lpt4", nullptr, false},      {"Com5", nullptr, false},      {"Prn", nullptr, false},
+        {"", nullptr, false},          {"../x", nullptr, false},      {"/etc/passwd", nullptr, false},
         {"Lpt1 ", nullptr, false},
     };
     for (const Case& c : cases) {
@@ -309,7 +306,8 @@ TEST_F(PrintToFileTest, ProgressReportsNeverWaitForInput) {
         PrintText(Repeat("line\n", lines));
         EXPECT_TRUE(asked) << lines << " lines";
         EXPECT_EQ(waitsWhilePrinting, 0) << lines << " lines";
-        EXPECT_EQ(Printed().size(), static_cast<std::size_t>(lines) * (6 + 4 + 3) + (lines / 55) * 7) << lines << " lines";
+        EXPECT_EQ(Printed().size(), static_cast<std::size_t>(lines) * (6 + 4 + 3) + (lines / 55) * 7)
+            << lines << " lines";
     }
 }
 

@@ -180,7 +180,7 @@ TEST_F(Console, GetsTakesOneEditedLine) {
             std::snprintf(two, sizeof two, "%02x", ch);
             hex += two;
         }
-            EXPECT_EQ(Line(1), c.echo);
+        EXPECT_EQ(Line(1), c.echo);
         EXPECT_EQ(Line(2), hex);
     }
 }
@@ -195,7 +195,9 @@ TEST_F(Console, ErasingGoesBackOverTheRightEdge) {
 }
 
 TEST_F(Console, EscapeStartsTheLineAgainOnTheNextRow) {
-    Type("abc\x1b" "de\r");
+    Type(
+        "abc\x1b"
+        "de\r");
     EXPECT_EQ(Run("char s[80];\nint main() { gets(s); printf(\"[%s]\", s); return 0; }\n"), 0);
     EXPECT_EQ(Line(1), "abc\\");
     EXPECT_EQ(Line(2), "de");
@@ -256,7 +258,9 @@ TEST_F(Console, FflushOfTheInputDropsTheRestOfTheLine) {
 }
 
 TEST_F(Console, CtrlCEndsTheReadingCallWithZero) {
-    Type("ab\x03" "cd\r");
+    Type(
+        "ab\x03"
+        "cd\r");
     EXPECT_EQ(Run("char s[80];\nint main() { int c = getchar(); gets(s);\n"
                   "  printf(\"%d [%s]\", c, s); return 0; }\n"),
               0);
@@ -267,7 +271,9 @@ TEST_F(Console, CtrlCEndsTheReadingCallWithZero) {
 
 TEST_F(Console, CtrlCWhileSteppingStartsTheLineAgain) {
     Wb().control.Step();
-    Type("ab\x03" "cd\r");
+    Type(
+        "ab\x03"
+        "cd\r");
     EXPECT_EQ(Run("char s[80];\nint main() { gets(s); cprintf(\"[%s]\", s); return 0; }\n"), 0);
     EXPECT_EQ(lastError, 0);
     EXPECT_EQ(Line(1), "ab^C");

@@ -25,17 +25,19 @@ using namespace textwin;
 
 constexpr Key kStep{KEY_F7}, kStepOver{KEY_F8}, kRun{KEY_F9}, kStop{KEY_F4}, kEnter{KEY_ENTER};
 
-bool Shows(const std::string& screen, std::string_view text) { return screen.find(text) != std::string::npos; }
+bool Shows(const std::string& screen, std::string_view text) {
+    return screen.find(text) != std::string::npos;
+}
 
 const char* const kLoop =
-    "int main()\n"             // 1
-    "{\n"                      // 2
-    "    int i, s;\n"          // 3
-    "    s = 0;\n"             // 4
+    "int main()\n"                   // 1
+    "{\n"                            // 2
+    "    int i, s;\n"                // 3
+    "    s = 0;\n"                   // 4
     "    for (i = 0; i < 2; i++)\n"  // 5
-    "        s = s + i;\n"     // 6
-    "    return s;\n"          // 7
-    "}\n";                     // 8
+    "        s = s + i;\n"           // 6
+    "    return s;\n"                // 7
+    "}\n";                           // 8
 
 TEST_F(RunTest, StepStopsOnEachNewLineWithTheCurrentLineMarked) {
     std::vector<s16> stops;
@@ -154,18 +156,18 @@ TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {
 
 TEST_F(RunTest, TheBreakKeyEndsAStepThatDoesNotComeBack) {
     const char* program =
-        "int spin()\n"                 // 1
-        "{\n"                          // 2
-        "    int i;\n"                 // 3
-        "    i = 0;\n"                 // 4
-        "    while (1) i = i + 1;\n"   // 5
-        "    return i;\n"              // 6
-        "}\n"                          // 7
-        "int main()\n"                 // 8
-        "{\n"                          // 9
-        "    spin();\n"                // 10
-        "    return 0;\n"              // 11
-        "}\n";                         // 12
+        "int spin()\n"                // 1
+        "{\n"                         // 2
+        "    int i;\n"                // 3
+        "    i = 0;\n"                // 4
+        "    while (1) i = i + 1;\n"  // 5
+        "    return i;\n"             // 6
+        "}\n"                         // 7
+        "int main()\n"                // 8
+        "{\n"                         // 9
+        "    spin();\n"               // 10
+        "    return 0;\n"             // 11
+        "}\n";                        // 12
     struct Case {
         const char* what;
         std::vector<Key> keys;  // from the first stop, each but the last a step to a stop
@@ -310,7 +312,7 @@ TEST_F(RunTest, AnEditWhilePausedIsRefusedAndTheRunStartsAgainOnTheNewText) {
 
 TEST_F(RunTest, AnEditWhilePausedRefusesToGoOnAndKeepsTheKey) {
     Check([] {});
-    Script({Key{'x'}});  // typed into the editor while paused
+    Script({Key{'x'}});                        // typed into the editor while paused
     Check([&] { editor_->textChanged = 0; });  // and saved
     Script({kRun});
     Check([&] { EXPECT_TRUE(Shows(ScreenText(), kSourceChanged)); });
@@ -420,13 +422,14 @@ TEST_F(RunTest, FormatSourceLineShowsTheTextFromTheLeftColumnPaddedToTheWidth) {
         s16 line, leftColumn;
         std::string start;
     } cases[] = {
-        {1, 0, fill + "ab"}, {2, 0, "abcdefgh"}, {2, 3, "defgh"}, {2, 20, ""}, {3, 0, ""}, {4, 0, "last"},
-        {9, 0, ""},  // beyond the text: blank
+        {1, 0, fill + "ab"}, {2, 0, "abcdefgh"}, {2, 3, "defgh"}, {2, 20, ""},
+        {3, 0, ""},          {4, 0, "last"},     {9, 0, ""},  // beyond the text: blank
     };
     for (const Case& c : cases) {
         editor_->leftColumn = c.leftColumn;
         const std::string line = FormatSourceLine(c.line);
-        EXPECT_EQ(line, c.start + std::string(width - c.start.size(), ' ')) << "line " << c.line << " from " << c.leftColumn;
+        EXPECT_EQ(line, c.start + std::string(width - c.start.size(), ' '))
+            << "line " << c.line << " from " << c.leftColumn;
     }
 }
 
@@ -438,10 +441,11 @@ TEST_F(RunTest, ScrollToLineCentresALineOutOfView) {
     struct Case {
         s16 top, line, expectedTop;
     } cases[] = {
-        {0, 5, 0},                                          // in view: nothing moves
-        {0, 60, static_cast<s16>(60 - rows / 2)},           // below the view
-        {50, 3, 0},                                         // above, never before the first line
-        {10, 11, 10}, {10, static_cast<s16>(10 + rows), 10},  // the first and last visible lines
+        {0, 5, 0},                                 // in view: nothing moves
+        {0, 60, static_cast<s16>(60 - rows / 2)},  // below the view
+        {50, 3, 0},                                // above, never before the first line
+        {10, 11, 10},
+        {10, static_cast<s16>(10 + rows), 10},  // the first and last visible lines
         {10, static_cast<s16>(11 + rows), static_cast<s16>(11 + rows - rows / 2)},
     };
     for (const Case& c : cases) {

@@ -15,18 +15,18 @@ using testing::PausedProgram;
 using Lines = std::vector<std::int16_t>;
 
 const std::string kLoop =
-    "int printf(char *f, ...);\n"         // 1
-    "int sq(int x) {\n"                   // 2
-    "    int r = x * x;\n"                // 3
-    "    return r;\n"                     // 4
-    "}\n"                                 // 5
-    "int main() {\n"                      // 6
-    "    int i; int t = 0;\n"             // 7
-    "    for (i = 0; i < 2; i++) {\n"     // 8
-    "        t += sq(i); t++;\n"          // 9
-    "    }\n"                             // 10
-    "    printf(\"%d\", t);\n"            // 11
-    "    return t;\n"                     // 12
+    "int printf(char *f, ...);\n"      // 1
+    "int sq(int x) {\n"                // 2
+    "    int r = x * x;\n"             // 3
+    "    return r;\n"                  // 4
+    "}\n"                              // 5
+    "int main() {\n"                   // 6
+    "    int i; int t = 0;\n"          // 7
+    "    for (i = 0; i < 2; i++) {\n"  // 8
+    "        t += sq(i); t++;\n"       // 9
+    "    }\n"                          // 10
+    "    printf(\"%d\", t);\n"         // 11
+    "    return t;\n"                  // 12
     "}\n";
 
 Lines PausedLines(const PausedProgram& p) {

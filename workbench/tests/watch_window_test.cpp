@@ -22,19 +22,19 @@ using testing::Key;
 using testing::LineOf;
 
 const std::string kProgram = std::string(testing::kDeclarations) +
-    "struct pt { int x; int y; };\n"
-    "int twice(int a) { return a * 2; }\n"
-    "int fails(int a) { return 10 / a; }\n"
-    "int main() {\n"
-    "    int i = 5; unsigned char uc = 200; long l = 70000; double d = 2.5;\n"
-    "    int a[3]; char s[10]; int *p; int *np; struct pt pt; int (*fp)();\n"
-    "    a[0] = 1; a[1] = 2; a[2] = 3; strcpy(s, \"hello\");\n"
-    "    p = &i; np = 0; pt.x = 3; pt.y = 4; fp = twice;\n"
-    "    i = i + 1; /* pause */\n"
-    "    i = i * 2; /* next */\n"
-    "    printf(\"%d\\n\", i);\n"
-    "    return 0;\n"
-    "}\n";
+                             "struct pt { int x; int y; };\n"
+                             "int twice(int a) { return a * 2; }\n"
+                             "int fails(int a) { return 10 / a; }\n"
+                             "int main() {\n"
+                             "    int i = 5; unsigned char uc = 200; long l = 70000; double d = 2.5;\n"
+                             "    int a[3]; char s[10]; int *p; int *np; struct pt pt; int (*fp)();\n"
+                             "    a[0] = 1; a[1] = 2; a[2] = 3; strcpy(s, \"hello\");\n"
+                             "    p = &i; np = 0; pt.x = 3; pt.y = 4; fp = twice;\n"
+                             "    i = i + 1; /* pause */\n"
+                             "    i = i * 2; /* next */\n"
+                             "    printf(\"%d\\n\", i);\n"
+                             "    return 0;\n"
+                             "}\n";
 
 struct WatchCase {
     const char* text;

@@ -215,7 +215,14 @@ TEST_F(WorkbenchTest, PrepareCallbacksEnableWhatCanApply) {
         {"text", true, false, false, false, false, false, false, textCommands},
         {"text and a block", true, true, false, false, false, false, false,
          with(textCommands, {ID_CUT, ID_COPY, ID_DELETETEXT})},
-        {"a block, the focus in another window", true, true, false, true, false, false, false,
+        {"a block, the focus in another window",
+         true,
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
          {ID_PRINT, ID_RUN, ID_STEP}},
         {"the clipboard, no text", false, false, true, false, false, false, false, {ID_PASTE}},
         {"the clipboard, the focus elsewhere", false, false, true, true, false, false, false, {}},
@@ -225,16 +232,18 @@ TEST_F(WorkbenchTest, PrepareCallbacksEnableWhatCanApply) {
         {"a breakpoint", false, false, false, false, false, false, true, {ID_DELBREAKPOINTS}},
         {"nothing again", false, false, false, false, false, false, false, {}},
     };
-    const s16 managed[] = {ID_PRINT, ID_CUT, ID_COPY, ID_PASTE, ID_DELETETEXT, ID_EXAMINE, ID_FUNCTIONSTACK,
-                           ID_FUNCTIONLIST, ID_SWITCHWINDOW, ID_RUN, ID_STEP, ID_STOP, ID_STEPOVER,
-                           ID_BREAKPOINT, ID_DELBREAKPOINTS, ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT};
+    const s16 managed[] = {ID_PRINT,   ID_CUT,           ID_COPY,         ID_PASTE,        ID_DELETETEXT,
+                           ID_EXAMINE, ID_FUNCTIONSTACK, ID_FUNCTIONLIST, ID_SWITCHWINDOW, ID_RUN,
+                           ID_STEP,    ID_STOP,          ID_STEPOVER,     ID_BREAKPOINT,   ID_DELBREAKPOINTS,
+                           ID_SEARCH,  ID_REPLACE,       ID_SEARCHNEXT};
     Window* other = CreateWindow(NORMAL, nullptr, 2, 15, 5, 30, nullptr, app_, nullptr, WITH_BORDER | VISIBLE);
     for (const Situation& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.text ? "int x;\nint y;\n" : "");
         if (c.clipboard) {
             Load("copied\n");
-            editor_->markBeginLine = 0, editor_->markBeginColumn = 0, editor_->markEndLine = 0, editor_->markEndColumn = 3;
+            editor_->markBeginLine = 0, editor_->markBeginColumn = 0, editor_->markEndLine = 0,
+            editor_->markEndColumn = 3;
             CopyBlockToClipboard(editor_);
             Load(c.text ? "int x;\nint y;\n" : "");
         } else {
@@ -283,9 +292,9 @@ TEST_F(WorkbenchTest, TheMenuBarHoldsEachCommandOfTheTable) {
 
 TEST_F(WorkbenchTest, AlwaysActiveCommandsAndTheInitialState) {
     // Before any menu opened: the items the menu lists as inactive, and the others active.
-    for (const s16 id : std::initializer_list<s16>{ID_PRINT, ID_CUT, ID_COPY, ID_PASTE, ID_DELETETEXT, ID_EXAMINE,
-                                                   ID_RUN, ID_STEP, ID_STEPOVER, ID_STOP, ID_BREAKPOINT,
-                                                   ID_DELBREAKPOINTS})
+    for (const s16 id :
+         std::initializer_list<s16>{ID_PRINT, ID_CUT, ID_COPY, ID_PASTE, ID_DELETETEXT, ID_EXAMINE, ID_RUN, ID_STEP,
+                                    ID_STEPOVER, ID_STOP, ID_BREAKPOINT, ID_DELBREAKPOINTS})
         EXPECT_FALSE(IsCommandEnabled(&MainMenu(), id)) << id;
     for (const s16 id : std::initializer_list<s16>{ID_NEW, ID_OPEN, ID_SAVE, ID_SAVEAS, ID_PRINTSETUP, ID_DOS, ID_EXIT,
                                                    ID_OUTPUT, ID_WATCH, ID_ADDWATCH, ID_COMMANDLINE, ID_DISPLAY,
@@ -311,7 +320,9 @@ TEST_F(WorkbenchTest, BreakpointsFollowTheirLines) {
         return [=](Window* w) { a(w), b(w); };
     };
     auto mark = [](s16 bl, s16 bc, s16 el, s16 ec) {
-        return [=](Window* w) { w->markBeginLine = bl, w->markBeginColumn = bc, w->markEndLine = el, w->markEndColumn = ec; };
+        return [=](Window* w) {
+            w->markBeginLine = bl, w->markBeginColumn = bc, w->markEndLine = el, w->markEndColumn = ec;
+        };
     };
     auto command = [](s16 id) { return [=](Window* w) { SendMessage(w, COMMAND, id, 0); }; };
     auto clipboard = [](std::string text) {

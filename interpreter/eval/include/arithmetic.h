@@ -37,7 +37,6 @@ void ApplyBinary(Interpreter& in, std::uint8_t op);
 // The result of op on two signed integers (a long when aLong or bLong says so), as
 // ApplyBinary would push it; 27 for a division by zero. False for an operator it does not
 // take.
-bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
-                         StackItem& result);
+bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, StackItem& result);
 
 }  // namespace veskor::interp

@@ -39,12 +39,26 @@ bool IsDeclarationStart(Interpreter& in);  // a type name start, or a storage-cl
 // the statement loop can pass most statements without asking IsDeclarationStart.
 constexpr bool MayStartDeclaration(std::uint8_t token) {
     switch (token) {
-        case T_STATIC: case T_EXTERN: case T_REGISTER: case T_AUTO: case T_VOID: case T_CONST: case T_VOLATILE:
-        case T_CHAR: case T_INT: case T_LONG: case T_FLOAT: case T_DOUBLE: case T_STRUCT: case T_UNION:
-        case T_ENUM: case T_UNSIGNED: case T_SHORT: case T_IDENTIFIER: case T_VARIABLE:
-            return true;
-        default:
-            return false;
+        case T_STATIC:
+        case T_EXTERN:
+        case T_REGISTER:
+        case T_AUTO:
+        case T_VOID:
+        case T_CONST:
+        case T_VOLATILE:
+        case T_CHAR:
+        case T_INT:
+        case T_LONG:
+        case T_FLOAT:
+        case T_DOUBLE:
+        case T_STRUCT:
+        case T_UNION:
+        case T_ENUM:
+        case T_UNSIGNED:
+        case T_SHORT:
+        case T_IDENTIFIER:
+        case T_VARIABLE: return true;
+        default: return false;
     }
 }
 

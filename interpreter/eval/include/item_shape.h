@@ -42,7 +42,9 @@ inline std::int16_t ElementSize(const StackItem& item) {
 }
 // Bytes of the whole object an array item stands for (sizeof of an array).
 std::int32_t ArrayObjectSize(const StackItem& item);
-inline bool IsArrayItem(const StackItem& item) { return item.PtrLevel != 0 && item.Dims[0] != 0; }
+inline bool IsArrayItem(const StackItem& item) {
+    return item.PtrLevel != 0 && item.Dims[0] != 0;
+}
 inline bool IsVoidPointer(const StackItem& item) {
     return item.PtrLevel == 1 && item.Type == kVoid && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag);
 }

@@ -16,46 +16,46 @@
 namespace veskor::interp {
 
 enum class CompiledOpCode : std::uint8_t {
-    PushVariable,     // item: the named object's item; flag: how its address is found
-    PushValue,        // the same, read at once (the left operand of a binary operator)
-    PushConstant,     // value with type op (kInt, kLong, kDouble), flag: unsigned
-    PushString,       // value: the literal's pointer
-    PushDesignator,   // function: the function named
-    Call,             // n: index into calls, the reading position on the "(" of the arguments
-    LoadOperand,      // the left operand of a binary operator is read
-    Binary,           // op: the operator token
-    BinaryConstant,   // a constant right operand (as PushConstant) and the operator n
-    ValueConstant,    // PushValue of a plain signed integer whose BinaryConstant follows:
-                      // both done at once when the short path applies
-    CompoundShort,    // PushVariable of L op= R, R a named object or constant: the four
-                      // steps done at once between plain signed integers
-    AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
-                      // the object is a plain integer one
-    IncDecShort,      // PushVariable of a plain integer whose postfix IncDec follows: both
-                      // at once when there is room for the item
-    IndexedElement,   // PushVariable of an array whose first IndexVariable or IndexConstant
-                      // follows: the element's item made at once; target: its index in
-                      // elements
-    IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
-    IndexConstant,    // [constant] (as PushConstant); target: first of a row
+    PushVariable,    // item: the named object's item; flag: how its address is found
+    PushValue,       // the same, read at once (the left operand of a binary operator)
+    PushConstant,    // value with type op (kInt, kLong, kDouble), flag: unsigned
+    PushString,      // value: the literal's pointer
+    PushDesignator,  // function: the function named
+    Call,            // n: index into calls, the reading position on the "(" of the arguments
+    LoadOperand,     // the left operand of a binary operator is read
+    Binary,          // op: the operator token
+    BinaryConstant,  // a constant right operand (as PushConstant) and the operator n
+    ValueConstant,   // PushValue of a plain signed integer whose BinaryConstant follows:
+                     // both done at once when the short path applies
+    CompoundShort,   // PushVariable of L op= R, R a named object or constant: the four
+                     // steps done at once between plain signed integers
+    AssignConstant,  // PushConstant of an integer whose Assign follows: both at once when
+                     // the object is a plain integer one
+    IncDecShort,     // PushVariable of a plain integer whose postfix IncDec follows: both
+                     // at once when there is room for the item
+    IndexedElement,  // PushVariable of an array whose first IndexVariable or IndexConstant
+                     // follows: the element's item made at once; target: its index in
+                     // elements
+    IndexVariable,   // [name] (as PushVariable); target: first of a row of subscripts
+    IndexConstant,   // [constant] (as PushConstant); target: first of a row
     Assign,
-    CompoundBegin,    // L op= R: the object is duplicated and read
-    CompoundEnd,      // op: the operator token without its assignment flag
-    Unary,            // op: ! ~ + - *
+    CompoundBegin,  // L op= R: the object is duplicated and read
+    CompoundEnd,    // op: the operator token without its assignment flag
+    Unary,          // op: ! ~ + - *
     AddressOf,
-    IncDec,           // op: T_INCR or T_DECR, flag: postfix
-    Subscript,        // n: items of the index list, flag: first of a row of subscripts
-    Member,           // n: the member's identifier number, flag: "->"
-    Cast,             // n: index into types
-    Sizeof,           // sizeof of the operand just evaluated
-    Collapse,         // n: items of a parenthesised list, of which the last stays
-    CheckFloating,    // the end of an inner expression list
-    LogicalTest,      // op: T_LAND or T_LOR; jumps to target when the left operand decides
-    LogicalResult,    // the right operand's truth as 0 or 1
-    JumpIfFalse,      // ?: on the popped condition
+    IncDec,         // op: T_INCR or T_DECR, flag: postfix
+    Subscript,      // n: items of the index list, flag: first of a row of subscripts
+    Member,         // n: the member's identifier number, flag: "->"
+    Cast,           // n: index into types
+    Sizeof,         // sizeof of the operand just evaluated
+    Collapse,       // n: items of a parenthesised list, of which the last stays
+    CheckFloating,  // the end of an inner expression list
+    LogicalTest,    // op: T_LAND or T_LOR; jumps to target when the left operand decides
+    LogicalResult,  // the right operand's truth as 0 or 1
+    JumpIfFalse,    // ?: on the popped condition
     Jump,
-    AddressOperand,   // flag: the new value of the engine's AddressOperand
-    Line,             // the walk reaches a line marker: n the line, target the file
+    AddressOperand,  // flag: the new value of the engine's AddressOperand
+    Line,            // the walk reaches a line marker: n the line, target the file
 };
 
 struct CompiledOp {
@@ -81,7 +81,7 @@ struct CompiledExpression {
     std::vector<Variable> types;  // the type names of casts
     std::vector<TokenPosition> calls;
     std::vector<StackItem> elements;  // IndexedElement: the element's item for index 0
-    std::int16_t items = 0;       // items the list leaves, as ExpressionItems counts them
+    std::int16_t items = 0;           // items the list leaves, as ExpressionItems counts them
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;
     std::uint8_t endToken = 0;

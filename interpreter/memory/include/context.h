@@ -57,11 +57,11 @@ struct EngineFlags {
     std::int16_t Continuing = 0;
     std::int16_t LongjmpPending = 0;
     std::int16_t LongjmpValue = 0;
-    bool TagExpected = false;  // set by struct/union: the next identifier names a tag
+    bool TagExpected = false;              // set by struct/union: the next identifier names a tag
     std::int16_t NestingDepth = 0;         // open expression and declaration levels
     std::uintptr_t NestingBase = 0;        // host stack position of the outermost level
     std::uintptr_t NestingLimit = 0;       // deepest host stack position a level may start at
-    bool FloatingUsed = false;  // a double or a library call took part since the last check
+    bool FloatingUsed = false;             // a double or a library call took part since the last check
     std::uint16_t DesignatorSelector = 0;  // region whose offsets stand for functions
     std::int16_t AddressOperand = 0;       // "&" or sizeof is evaluating its operand
     std::int16_t SizeofOperand = 0;        // sizeof is evaluating its operand: its type counts

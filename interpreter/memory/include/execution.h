@@ -20,13 +20,13 @@ class Interpreter;
 // One statement run by GuardedStatement: what it restores when a longjmp or goto returns.
 struct StatementGuard {
     std::uint32_t serial = 0;
-    std::optional<Ctx> saved;    // Ctx before the statement, kept when the program calls setjmp
-    std::int16_t looping = 0;    // what a goto to this statement's block restores
+    std::optional<Ctx> saved;  // Ctx before the statement, kept when the program calls setjmp
+    std::int16_t looping = 0;  // what a goto to this statement's block restores
     std::int16_t switching = 0;
     std::int32_t stackptr = 0;
     ProgramPointer nextData = 0;
-    std::int16_t blockDepth = 0; // the running function's block depth before the statement
-    bool blockLoop = false;      // run by a block's own statement loop: a goto target
+    std::int16_t blockDepth = 0;            // the running function's block depth before the statement
+    bool blockLoop = false;                 // run by a block's own statement loop: a goto target
     const Variable* initialised = nullptr;  // an automatic initialiser's object, not a statement
 };
 
@@ -61,8 +61,8 @@ struct JumpPoint {
 // during a run, so a skip from the same reading state ends in the same state again, as
 // long as no token on the way was resolved by a name lookup.
 struct SkippedTokens {
-    TokenPosition start;        // the reading state the skip began in
-    TokenPosition end;          // and the one it left
+    TokenPosition start;  // the reading state the skip began in
+    TokenPosition end;    // and the one it left
     ProgramPointer savedProgptr = 0;
     bool setsSavedProgptr = false;  // the skip marked an end in SavedProgptr
 };
@@ -162,10 +162,10 @@ struct SwitchShape {
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
 struct Execution {
     std::uint32_t nextSerial = 0;
-    bool keepContexts = true;  // the program calls setjmp: guarded statements keep Ctx
-    std::vector<StatementGuard*> guards;  // live guarded statements, innermost last
-    std::vector<std::uint32_t> blocks;    // serials of the blocks being run, innermost last
-    std::map<ProgramPointer, JumpPoint> jumpPoints;  // by the address of the jmp_buf
+    bool keepContexts = true;                         // the program calls setjmp: guarded statements keep Ctx
+    std::vector<StatementGuard*> guards;              // live guarded statements, innermost last
+    std::vector<std::uint32_t> blocks;                // serials of the blocks being run, innermost last
+    std::map<ProgramPointer, JumpPoint> jumpPoints;   // by the address of the jmp_buf
     std::map<std::int16_t, std::uint16_t> fileNames;  // _filename's strings by file number
     std::uint16_t errnoSelector = 0;                  // _Errno's int, 0 until asked for
     SkipMemo skips;

@@ -43,7 +43,7 @@ struct EngineHooks {
 };
 
 // Ways a run leaves through its recovery point other than an error.
-struct RunStop {};     // the debugger asked to stop; an int 0 is on the value stack
+struct RunStop {};      // the debugger asked to stop; an int 0 is on the value stack
 struct ProgramExit {};  // exit() was called; its argument is on the value stack
 
 // The work areas of one run; each holds exactly as many elements as its limit says.

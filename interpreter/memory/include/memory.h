@@ -16,8 +16,12 @@ namespace veskor::interp {
 // selector:offset, selector in the high 16 bits; selector 0 is NULL.
 using ProgramPointer = std::uint32_t;
 
-constexpr std::uint16_t SelectorOf(ProgramPointer p) { return static_cast<std::uint16_t>(p >> 16); }
-constexpr std::uint16_t OffsetOf(ProgramPointer p) { return static_cast<std::uint16_t>(p & 0xFFFFu); }
+constexpr std::uint16_t SelectorOf(ProgramPointer p) {
+    return static_cast<std::uint16_t>(p >> 16);
+}
+constexpr std::uint16_t OffsetOf(ProgramPointer p) {
+    return static_cast<std::uint16_t>(p & 0xFFFFu);
+}
 constexpr ProgramPointer MakePointer(std::uint16_t selector, std::uint16_t offset) {
     return (static_cast<ProgramPointer>(selector) << 16) | offset;
 }
@@ -58,7 +62,7 @@ public:
     void ReleaseScratch(std::uint16_t selector);
 
     bool IsLive(std::uint16_t selector) const;
-    RegionKind KindOf(std::uint16_t selector) const;  // selector must be live
+    RegionKind KindOf(std::uint16_t selector) const;   // selector must be live
     std::size_t SizeOf(std::uint16_t selector) const;  // 0 for a selector that is not live
     std::size_t LiveCount() const { return live_; }
 
@@ -164,8 +168,7 @@ private:
     private:
         void Grow() {
             std::vector<std::uint16_t> bigger(std::max<std::size_t>(64, slots_.size() * 2));
-            for (std::size_t i = 0; i < count_; ++i)
-                bigger[i] = slots_[(head_ + i) & mask_];
+            for (std::size_t i = 0; i < count_; ++i) bigger[i] = slots_[(head_ + i) & mask_];
             slots_.swap(bigger);
             mask_ = slots_.size() - 1;
             head_ = 0;
@@ -202,8 +205,8 @@ private:
         std::span<const std::uint8_t> bytes;
     };
 
-    std::vector<Region> regions_;          // index = selector; slot 0 is NULL
-    FreedSelectors recycled_;              // used only when fresh selectors run out
+    std::vector<Region> regions_;  // index = selector; slot 0 is NULL
+    FreedSelectors recycled_;      // used only when fresh selectors run out
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t live_ = 0;
     mutable ReadableView readable_;
@@ -239,7 +242,9 @@ inline std::uint64_t GetU64(const std::uint8_t* p) {
         return static_cast<std::uint64_t>(GetU32(p)) | (static_cast<std::uint64_t>(GetU32(p + 4)) << 32);
     }
 }
-inline double GetDouble(const std::uint8_t* p) { return std::bit_cast<double>(GetU64(p)); }
+inline double GetDouble(const std::uint8_t* p) {
+    return std::bit_cast<double>(GetU64(p));
+}
 inline void PutU16(std::uint8_t* p, std::uint16_t v) {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(p, &v, sizeof v);
@@ -263,7 +268,9 @@ inline void PutU64(std::uint8_t* p, std::uint64_t v) {
         PutU32(p + 4, static_cast<std::uint32_t>(v >> 32));
     }
 }
-inline void PutDouble(std::uint8_t* p, double v) { PutU64(p, std::bit_cast<std::uint64_t>(v)); }
+inline void PutDouble(std::uint8_t* p, double v) {
+    PutU64(p, std::bit_cast<std::uint64_t>(v));
+}
 
 // memmove for byte counts of any size, with the value sizes as single moves.
 inline void MoveBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
@@ -287,15 +294,35 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
     MoveBytes(WritableData(p, in.size()), in.data(), in.size());
 }
 
-inline std::uint8_t Memory::LoadU8(ProgramPointer p) const { return *CheckedData(p, 1); }
-inline std::uint16_t Memory::LoadU16(ProgramPointer p) const { return GetU16(CheckedData(p, 2)); }
-inline std::int16_t Memory::LoadS16(ProgramPointer p) const { return static_cast<std::int16_t>(LoadU16(p)); }
-inline std::uint32_t Memory::LoadU32(ProgramPointer p) const { return GetU32(CheckedData(p, 4)); }
-inline std::int32_t Memory::LoadS32(ProgramPointer p) const { return static_cast<std::int32_t>(LoadU32(p)); }
-inline double Memory::LoadDouble(ProgramPointer p) const { return GetDouble(CheckedData(p, 8)); }
-inline void Memory::Store8(ProgramPointer p, std::uint8_t v) { *WritableData(p, 1) = v; }
-inline void Memory::Store16(ProgramPointer p, std::uint16_t v) { PutU16(WritableData(p, 2), v); }
-inline void Memory::Store32(ProgramPointer p, std::uint32_t v) { PutU32(WritableData(p, 4), v); }
-inline void Memory::StoreDouble(ProgramPointer p, double v) { PutDouble(WritableData(p, 8), v); }
+inline std::uint8_t Memory::LoadU8(ProgramPointer p) const {
+    return *CheckedData(p, 1);
+}
+inline std::uint16_t Memory::LoadU16(ProgramPointer p) const {
+    return GetU16(CheckedData(p, 2));
+}
+inline std::int16_t Memory::LoadS16(ProgramPointer p) const {
+    return static_cast<std::int16_t>(LoadU16(p));
+}
+inline std::uint32_t Memory::LoadU32(ProgramPointer p) const {
+    return GetU32(CheckedData(p, 4));
+}
+inline std::int32_t Memory::LoadS32(ProgramPointer p) const {
+    return static_cast<std::int32_t>(LoadU32(p));
+}
+inline double Memory::LoadDouble(ProgramPointer p) const {
+    return GetDouble(CheckedData(p, 8));
+}
+inline void Memory::Store8(ProgramPointer p, std::uint8_t v) {
+    *WritableData(p, 1) = v;
+}
+inline void Memory::Store16(ProgramPointer p, std::uint16_t v) {
+    PutU16(WritableData(p, 2), v);
+}
+inline void Memory::Store32(ProgramPointer p, std::uint32_t v) {
+    PutU32(WritableData(p, 4), v);
+}
+inline void Memory::StoreDouble(ProgramPointer p, double v) {
+    PutDouble(WritableData(p, 8), v);
+}
 
 }  // namespace veskor::interp

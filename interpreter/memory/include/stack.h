@@ -15,8 +15,12 @@
 namespace veskor::interp {
 
 // Size of an item's value: 4 for pointers (and arrays), else its Size.
-inline bool IsPointer(const StackItem& item) { return item.PtrLevel != 0; }
-inline std::int16_t ValueSize(const StackItem& item) { return IsPointer(item) ? 4 : item.Size; }
+inline bool IsPointer(const StackItem& item) {
+    return item.PtrLevel != 0;
+}
+inline std::int16_t ValueSize(const StackItem& item) {
+    return IsPointer(item) ? 4 : item.Size;
+}
 
 // Converts srcSize bytes at src into dstSize bytes at dst (sizes 1, 2, 4 integers, 8 double);
 // other destination sizes copy bytes of equal size and raise 52 otherwise.
@@ -165,7 +169,8 @@ inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64
         case 1: v = u ? b[0] : static_cast<std::int8_t>(b[0]); break;
         case 2: v = u ? GetU16(b) : static_cast<std::int16_t>(GetU16(b)); break;
         default:
-            v = u ? static_cast<std::int64_t>(GetU32(b)) : static_cast<std::int64_t>(static_cast<std::int32_t>(GetU32(b)));
+            v = u ? static_cast<std::int64_t>(GetU32(b))
+                  : static_cast<std::int64_t>(static_cast<std::int32_t>(GetU32(b)));
             break;
     }
     return true;

@@ -11,7 +11,7 @@ namespace veskor::interp {
 
 class Interpreter;
 
-Variable* AllocateVariable(Interpreter& in);                        // 55 when full
+Variable* AllocateVariable(Interpreter& in);                                     // 55 when full
 FunctionRecord* InstallFunction(Interpreter& in, const FunctionRecord& record);  // 56 when full
 FunctionRecord* FindFunction(Interpreter& in, std::int16_t id);
 std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f);
@@ -26,8 +26,8 @@ std::uint8_t* AllocatePrototype(Interpreter& in, std::size_t n);
 Variable* FindInList(std::int16_t id, const VariableList& list, std::int16_t maxLevel, const Variable* stop,
                      bool wantMembers);
 Variable* SearchVariable(Interpreter& in, std::int16_t id, bool wantMembers);
-Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* list, bool allocate,
-                          bool isParameter, std::int16_t level, bool wantMembers);
+Variable* InstallVariable(Interpreter& in, const Variable* tmpl, VariableList* list, bool allocate, bool isParameter,
+                          std::int16_t level, bool wantMembers);
 void AppendToList(VariableList& list, Variable* v);
 // Offsets of a list's parameters after one of them changed type (old-style declarations).
 void RecomputeParameterOffsets(Interpreter& in, VariableList& list);

@@ -32,13 +32,13 @@ struct PreprocessOptions {
 };
 
 // Limits of one pass. Each overflow raises the error number noted beside it.
-inline constexpr int kMaxIfLevel = 25;             // 96
-inline constexpr int kMaxIncludeDepth = 10;        // 95
-inline constexpr int kMaxFileNumber = 255;         // 95: file numbers are one byte
-inline constexpr std::size_t kMaxLineLength = 65533;      // 60 (newline not counted)
-inline constexpr std::size_t kMaxIncludeName = 127;       // 61
+inline constexpr int kMaxIfLevel = 25;                        // 96
+inline constexpr int kMaxIncludeDepth = 10;                   // 95
+inline constexpr int kMaxFileNumber = 255;                    // 95: file numbers are one byte
+inline constexpr std::size_t kMaxLineLength = 65533;          // 60 (newline not counted)
+inline constexpr std::size_t kMaxIncludeName = 127;           // 61
 inline constexpr std::size_t kMaxIncludeFileSize = 1u << 20;  // 34
-inline constexpr std::size_t kErrorTextArea = 160;  // #error text is cut to fit, NUL included
+inline constexpr std::size_t kErrorTextArea = 160;            // #error text is cut to fit, NUL included
 
 // One preprocessor per run. PreProcess runs a pass; the include list (and so the names of
 // file numbers) lives until CleanUp or destruction, so that errors and function lists shown

@@ -167,7 +167,8 @@ void AddTemplateHelpNames(const DialogTemplate& t, std::vector<std::string>& nam
     if (t.helpName) names.emplace_back(t.helpName);
     for (const ControlSlot& slot : t.controls) {
         if (slot.classId == 0) break;
-        if (slot.classId != TEXT && slot.helpName && std::string(slot.helpName) != "0") names.emplace_back(slot.helpName);
+        if (slot.classId != TEXT && slot.helpName && std::string(slot.helpName) != "0")
+            names.emplace_back(slot.helpName);
     }
 }
 
@@ -175,9 +176,9 @@ void AddTemplateHelpNames(const DialogTemplate& t, std::vector<std::string>& nam
 // dialog templates and their controls.
 std::vector<std::string> LibraryHelpNames() {
     std::vector<std::string> names(std::begin(ClassNames), std::end(ClassNames));
-    const DialogTemplate* templates[] = {&FileOpenTemplate(), &SaveAsTemplate(), &MsgBoxTemplate(), &InputBoxTemplate(),
-                                         &SliderBoxTemplate(), &SearchTextTemplate(), &ReplaceTextTemplate(),
-                                         &DisplayTemplate()};
+    const DialogTemplate* templates[] = {&FileOpenTemplate(),    &SaveAsTemplate(),    &MsgBoxTemplate(),
+                                         &InputBoxTemplate(),    &SliderBoxTemplate(), &SearchTextTemplate(),
+                                         &ReplaceTextTemplate(), &DisplayTemplate()};
     for (const DialogTemplate* t : templates) AddTemplateHelpNames(*t, names);
     return names;
 }
@@ -208,18 +209,40 @@ TEST_F(HelpCoverage, EveryWindowClassTemplateAndControlOfTheLibraryHasItsTopic) 
 // The help names the workbench asks for that no menu holds: the fixed topics, the help
 // command of the editor and of the application window, its dialog templates and their fields.
 const char* const FixedWorkbenchHelpNames[] = {
-    "HelpHelp", "ExtHelp", "KeysHelp", "HelpIndex", "Veskor",
+    "HelpHelp",
+    "ExtHelp",
+    "KeysHelp",
+    "HelpIndex",
+    "Veskor",
     // Printer Setup
-    "PrintSetup", "ID_PRINTERPORT",
+    "PrintSetup",
+    "ID_PRINTERPORT",
     // Function List and Function History
-    "FunctionStackDB", "ID_FUNCSTACK",
+    "FunctionStackDB",
+    "ID_FUNCSTACK",
     // Memory Options: the limits, what a paused program uses of them, the free heap
-    "MemoryDB", "ID_PROGSIZE", "ID_DATASPACE", "ID_SYMBOLTABLE", "ID_VARIABLES", "ID_FUNCTIONS", "ID_STACK",
-    "ID_PSUSED", "ID_DSUSED", "ID_SYUSED", "ID_VAUSED", "ID_FNUSED", "ID_STUSED", "ID_HEAPLEFT",
+    "MemoryDB",
+    "ID_PROGSIZE",
+    "ID_DATASPACE",
+    "ID_SYMBOLTABLE",
+    "ID_VARIABLES",
+    "ID_FUNCTIONS",
+    "ID_STACK",
+    "ID_PSUSED",
+    "ID_DSUSED",
+    "ID_SYUSED",
+    "ID_VAUSED",
+    "ID_FNUSED",
+    "ID_STUSED",
+    "ID_HEAPLEFT",
     // Examine
-    "ExamineDB", "ID_EXAMINE", "ID_VALUE", "ID_CHANGE",
+    "ExamineDB",
+    "ID_EXAMINE",
+    "ID_VALUE",
+    "ID_CHANGE",
     // the input boxes of the command line and of a watch variable
-    "InputBoxDB", "ID_INPUTTEXT",
+    "InputBoxDB",
+    "ID_INPUTTEXT",
 };
 
 // The menu titles of the workbench's menu bar as the menus write them.
