@@ -12,17 +12,8 @@ s16 CheckBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     if (w->controlSlot == nullptr) return CallBaseHandler(CHECKBOX, w, message, p1, p2);
     ControlSlot* slot = w->controlSlot;
     switch (message) {
-        case FOCUS: {
-            if (!p1) SendMessage(w, HIDE_CARET, 0, 0);
-            const s16 result = CallBaseHandler(CHECKBOX, w, message, p1, p2);
-            PlaceControlCursor(w);
-            return result;
-        }
-        case MOVE_TO: {
-            const s16 result = CallBaseHandler(CHECKBOX, w, message, p1, p2);
-            PlaceControlCursor(w);
-            return result;
-        }
+        case FOCUS:
+        case MOVE_TO: return FocusOrMoveMarkedControl(CHECKBOX, w, message, p1, p2);
         case PAINT_CLIENT: {
             char box[4] = "[ ]";
             if (slot->liveSetting) box[1] = 'X';

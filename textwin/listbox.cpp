@@ -127,6 +127,13 @@ void PlaceControlCursor(Window* w) {
     if (Lib().hooks.placeControlCursor) Lib().hooks.placeControlCursor(w);
 }
 
+s16 FocusOrMoveMarkedControl(s16 classId, Window* w, u16 message, Param p1, Param p2) {
+    if (message == FOCUS && !p1) SendMessage(w, HIDE_CARET, 0, 0);
+    const s16 result = CallBaseHandler(classId, w, message, p1, p2);
+    PlaceControlCursor(w);
+    return result;
+}
+
 s16 ListBoxHandler(Window* w, u16 message, Param p1, Param p2) {
     LibraryState& s = Lib();
     switch (message) {

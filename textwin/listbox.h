@@ -13,4 +13,8 @@ inline constexpr char SEPARATOR_BYTE = static_cast<char>(0xC4);
 // Cursor placement of a dialog control; the dialogs set it, until then nothing is done.
 void PlaceControlCursor(Window* w);
 
+// FOCUS or MOVE_TO of a check box or radio button: the class's base handler, then the
+// control's cursor placed; a lost focus hides the caret first.
+s16 FocusOrMoveMarkedControl(s16 classId, Window* w, u16 message, Param p1, Param p2);
+
 }  // namespace textwin

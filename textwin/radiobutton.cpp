@@ -65,17 +65,8 @@ s16 IsCheckBoxOn(DialogTemplate* tmpl, s16 id) {
 s16 RadioButtonHandler(Window* w, u16 message, Param p1, Param p2) {
     if (w->controlSlot == nullptr) return CallBaseHandler(RADIOBUTTON, w, message, p1, p2);
     switch (message) {
-        case FOCUS: {
-            if (!p1) SendMessage(w, HIDE_CARET, 0, 0);
-            const s16 result = CallBaseHandler(RADIOBUTTON, w, message, p1, p2);
-            PlaceControlCursor(w);
-            return result;
-        }
-        case MOVE_TO: {
-            const s16 result = CallBaseHandler(RADIOBUTTON, w, message, p1, p2);
-            PlaceControlCursor(w);
-            return result;
-        }
+        case FOCUS:
+        case MOVE_TO: return FocusOrMoveMarkedControl(RADIOBUTTON, w, message, p1, p2);
         case PAINT_CLIENT: {
             char mark[4] = "( )";
             if (w->controlSlot->liveSetting) mark[1] = RADIO_DOT;
