@@ -637,19 +637,7 @@ bool IsTypedefName(Interpreter& in) {
 }
 
 bool IsTypeKeyword(Interpreter& in) {
-    switch (in.ctx.Token) {
-        case T_CHAR:
-        case T_INT:
-        case T_LONG:
-        case T_FLOAT:
-        case T_DOUBLE:
-        case T_STRUCT:
-        case T_UNION:
-        case T_ENUM:
-        case T_UNSIGNED:
-        case T_SHORT: return true;
-        default: return IsTypedefName(in);
-    }
+    return IsTypeKeywordToken(in.ctx.Token) || IsTypedefName(in);
 }
 
 bool IsTypeNameStart(Interpreter& in) {

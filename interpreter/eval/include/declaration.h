@@ -35,6 +35,23 @@ bool IsTypeNameStart(Interpreter& in);
 bool IsParameterStart(Interpreter& in);    // a type name start, or "..."
 bool IsDeclarationStart(Interpreter& in);  // a type name start, or a storage-class word
 
+// The keywords that name a type or begin one (a typedef name aside).
+constexpr bool IsTypeKeywordToken(std::uint8_t token) {
+    switch (token) {
+        case T_CHAR:
+        case T_INT:
+        case T_LONG:
+        case T_FLOAT:
+        case T_DOUBLE:
+        case T_STRUCT:
+        case T_UNION:
+        case T_ENUM:
+        case T_UNSIGNED:
+        case T_SHORT: return true;
+        default: return false;
+    }
+}
+
 // False for every token code that starts no declaration whatever the token names, so that
 // the statement loop can pass most statements without asking IsDeclarationStart.
 constexpr bool MayStartDeclaration(std::uint8_t token) {
@@ -46,19 +63,9 @@ constexpr bool MayStartDeclaration(std::uint8_t token) {
         case T_VOID:
         case T_CONST:
         case T_VOLATILE:
-        case T_CHAR:
-        case T_INT:
-        case T_LONG:
-        case T_FLOAT:
-        case T_DOUBLE:
-        case T_STRUCT:
-        case T_UNION:
-        case T_ENUM:
-        case T_UNSIGNED:
-        case T_SHORT:
         case T_IDENTIFIER:
         case T_VARIABLE: return true;
-        default: return false;
+        default: return IsTypeKeywordToken(token);
     }
 }
 
