@@ -1,6 +1,7 @@
 // CallFunction and the built-ins of the call mechanism. A call's FunctionFrame lives in
-// this C++ frame; its parameters and locals live in a region of their own from FrameBase,
-// counted against the data space, and NextData goes back when the call ends.
+// this C++ frame; its parameters and locals live in a region of their own from FrameBase
+// (its bytes on the memory's frame stack), counted against the data space, and NextData
+// goes back when the call ends.
 #include "function.h"
 
 #include <pthread.h>
@@ -372,7 +373,8 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
     AllocateData(in, static_cast<std::uint16_t>(total), false);
     if (total > 0) {
-        region.selector_ = in.GetMemory(RegionKind::DataSpace, static_cast<std::size_t>(total));
+        in.ChargeAllocation();
+        region.selector_ = in.memory.AllocateFrame(static_cast<std::size_t>(total));
         frame->FrameBase = MakePointer(region.selector_, 0);
     }
     frame->ParamSize = static_cast<std::int16_t>(paramSize);

@@ -13,8 +13,34 @@ void Memory::InvalidAccess() {
     RaiseError(kInvalidMemoryAccess);
 }
 
-Memory::Memory() : regions_(1) {
+Memory::Memory() {
     spare_.reserve(kSpareBuffers);
+}
+
+Memory::Memory(const Memory& other)
+    : fresh_(other.fresh_), recycled_(other.recycled_), frameTop_(other.frameTop_), live_(other.live_) {
+    spare_.reserve(kSpareBuffers);
+    if (other.frameStack_ != nullptr) {
+        frameStack_ = std::make_unique_for_overwrite<std::uint8_t[]>(kMaxRegionSize);
+        std::memcpy(frameStack_.get(), other.frameStack_.get(), frameTop_);
+    }
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (other.pages_[i] == nullptr) continue;
+        pages_[i] = std::make_unique<Page>(*other.pages_[i]);
+        for (std::size_t j = 0; j < kPageSize; ++j) {
+            Region& r = pages_[i]->regions[j];
+            const Region& from = other.pages_[i]->regions[j];
+            if (r.frame && r.live)
+                r.data = frameStack_.get() + (from.data - other.frameStack_.get());
+            else
+                r.data = r.owned.data();
+        }
+    }
+}
+
+Memory& Memory::operator=(const Memory& other) {
+    if (this != &other) *this = Memory(other);
+    return *this;
 }
 
 bool Memory::TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size) {
@@ -29,16 +55,43 @@ bool Memory::TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size) {
     return false;
 }
 
-std::uint16_t Memory::TakeSelector() {
-    if (regions_.size() <= 0xFFFF) {
-        regions_.emplace_back();
-        return static_cast<std::uint16_t>(regions_.size() - 1);
+Memory::Region& Memory::NewRegion(RegionKind kind, RegionAccess access, std::uint16_t& selector) {
+    std::uint16_t s = 0;
+    if (fresh_ <= 0xFFFF) {
+        s = static_cast<std::uint16_t>(fresh_);
+    } else {
+        if (recycled_.Empty()) RaiseError(kOutOfMemory);
+        s = recycled_.Oldest();
     }
-    if (recycled_.Empty()) RaiseError(kOutOfMemory);
-    const std::uint16_t s = recycled_.TakeOldest();
-    // The next region handed out is one not touched for long: fetch its entry early.
-    if (!recycled_.Empty()) __builtin_prefetch(&regions_[recycled_.Oldest()], 1);
-    return s;
+    std::unique_ptr<Page>& page = pages_[s >> kPageBits];
+    if (page == nullptr) {
+        if (sparePage_ != nullptr) {
+            page = std::move(sparePage_);
+        } else {
+            try {
+                page = std::make_unique<Page>();
+            } catch (const std::bad_alloc&) {
+                RaiseError(kOutOfMemory);
+            }
+        }
+    }
+    if (fresh_ <= 0xFFFF) {
+        ++fresh_;
+    } else {
+        recycled_.TakeOldest();
+        // The next region handed out is one not touched for long: fetch its entry early.
+        if (!recycled_.Empty())
+            if (const Region* next = Find(recycled_.Oldest())) __builtin_prefetch(next, 1);
+    }
+    Region& r = page->regions[s & (kPageSize - 1)];
+    r.live = true;
+    r.frame = false;
+    r.kind = kind;
+    r.access = access;
+    ++page->live;
+    ++live_;
+    selector = s;
+    return r;
 }
 
 std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess access) {
@@ -51,64 +104,99 @@ std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess a
             RaiseError(kOutOfMemory);
         }
     }
-    const std::uint16_t s = TakeSelector();
-    Region& r = regions_[s];
-    r.live = true;
-    r.kind = kind;
-    r.access = access;
-    r.bytes = std::move(bytes);
-    ++live_;
+    std::uint16_t s = 0;
+    Region& r = NewRegion(kind, access, s);
+    r.owned = std::move(bytes);
+    r.data = r.owned.data();
+    r.size = static_cast<std::uint32_t>(r.owned.size());
+    return s;
+}
+
+std::uint16_t Memory::AllocateFrame(std::size_t size) {
+    if (size > kMaxRegionSize) RaiseError(kOutOfMemory);
+    if (frameStack_ == nullptr) {
+        try {
+            frameStack_ = std::make_unique_for_overwrite<std::uint8_t[]>(kMaxRegionSize);
+        } catch (const std::bad_alloc&) {
+            RaiseError(kOutOfMemory);
+        }
+    }
+    // A frame that does not fit on the stack gets bytes of its own.
+    if (size > kMaxRegionSize - frameTop_) return Allocate(RegionKind::DataSpace, size);
+    std::uint16_t s = 0;
+    Region& r = NewRegion(RegionKind::DataSpace, RegionAccess::ReadWrite, s);
+    r.frame = true;
+    r.data = frameStack_.get() + frameTop_;
+    r.size = static_cast<std::uint32_t>(size);
+    std::memset(r.data, 0, size);
+    frameTop_ += size;
     return s;
 }
 
 void Memory::Release(std::uint16_t selector) {
     if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
     if (readable_.selector == selector) readable_.Forget();
-    Region& r = regions_[selector];
+    Region& r = Entry(selector);
     r.live = false;
-    std::vector<std::uint8_t> freed;
-    freed.swap(r.bytes);  // the dead region keeps no bytes, so every access to it fails
-    if (freed.capacity() != 0 && freed.capacity() <= kSpareBufferMax && spare_.size() < kSpareBuffers)
-        spare_.push_back(std::move(freed));
+    if (r.frame) {
+        // Frames end in the reverse order of their start: the newest gives its bytes back.
+        if (r.data + r.size == frameStack_.get() + frameTop_)
+            frameTop_ = static_cast<std::size_t>(r.data - frameStack_.get());
+    } else {
+        std::vector<std::uint8_t> freed;
+        freed.swap(r.owned);  // the dead region keeps no bytes, so every access to it fails
+        if (freed.capacity() != 0 && freed.capacity() <= kSpareBufferMax && spare_.size() < kSpareBuffers)
+            spare_.push_back(std::move(freed));
+    }
+    r.data = nullptr;
+    r.size = 0;
     recycled_.Push(selector);
     --live_;
+    std::unique_ptr<Page>& page = pages_[selector >> kPageBits];
+    if (--page->live == 0) sparePage_ = std::move(page);
 }
 
 void Memory::ReleaseScratch(std::uint16_t selector) {
     Release(selector);
-    if (selector + 1u == regions_.size() && recycled_.TakeNewest(selector)) regions_.pop_back();
+    if (selector + 1u == fresh_ && recycled_.TakeNewest(selector)) --fresh_;
 }
 
 void Memory::ReleaseAll() {
     readable_.Forget();
-    regions_.assign(1, Region{});
+    for (auto& page : pages_) page.reset();
+    sparePage_.reset();
+    fresh_ = 1;
     recycled_.Clear();
     spare_.clear();
+    frameStack_.reset();
+    frameTop_ = 0;
     live_ = 0;
 }
 
 bool Memory::IsLive(std::uint16_t selector) const {
-    return selector != 0 && selector < regions_.size() && regions_[selector].live;
+    const Region* r = Find(selector);
+    return r != nullptr && r->live;
 }
 
 RegionKind Memory::KindOf(std::uint16_t selector) const {
     if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
-    return regions_[selector].kind;
+    return Find(selector)->kind;
 }
 
 std::size_t Memory::SizeOf(std::uint16_t selector) const {
-    return IsLive(selector) ? regions_[selector].bytes.size() : 0;
+    return IsLive(selector) ? Find(selector)->size : 0;
 }
 
 std::span<std::uint8_t> Memory::Bytes(std::uint16_t selector) {
     if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
-    return regions_[selector].bytes;
+    const Region& r = Entry(selector);
+    return {r.data, r.size};
 }
 
 std::string Memory::ReadString(ProgramPointer p, std::size_t maxLength) const {
     const std::uint16_t s = SelectorOf(p);
     if (!IsLive(s)) RaiseError(kInvalidMemoryAccess);
-    const auto& bytes = regions_[s].bytes;
+    const std::span<const std::uint8_t> bytes(Find(s)->data, Find(s)->size);
     if (maxLength == 0) return {};
     const std::size_t start = OffsetOf(p);
     const std::size_t available = start < bytes.size() ? bytes.size() - start : 0;

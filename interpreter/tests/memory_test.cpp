@@ -162,6 +162,68 @@ TEST(Memory, AScratchRegionGivesItsSelectorBackOnlyWhenNewest) {
     EXPECT_EQ(m.LiveCount(), 3u);
 }
 
+// Frames share one stack of bytes, yet each is a region of its own: nothing reaches a
+// neighbour's bytes, a returned frame stays dead, and a new frame starts zero-filled.
+TEST(Memory, FramesOnTheFrameStackAreRegionsOfTheirOwn) {
+    Memory m;
+    const std::uint16_t outer = m.AllocateFrame(6);
+    const std::uint16_t inner = m.AllocateFrame(4);
+    EXPECT_EQ(m.KindOf(inner), RegionKind::DataSpace);
+    EXPECT_EQ(m.SizeOf(outer), 6u);
+    EXPECT_EQ(m.Bytes(outer).data() + 6, m.Bytes(inner).data());  // one stack
+    m.Store16(MakePointer(outer, 4), 0x1234);
+    EXPECT_EQ(ErrorOf([&] { m.Store8(MakePointer(outer, 6), 1); }), kInvalidMemoryAccess);
+    EXPECT_EQ(ErrorOf([&] { m.LoadU16(MakePointer(outer, 5)); }), kInvalidMemoryAccess);
+    EXPECT_EQ(ErrorOf([&] { m.LoadU8(MakePointer(inner, 4)); }), kInvalidMemoryAccess);
+    m.Store32(MakePointer(inner, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(m.LoadU16(MakePointer(outer, 4)), 0x1234);
+
+    m.Release(inner);
+    EXPECT_EQ(ErrorOf([&] { m.LoadU8(MakePointer(inner, 0)); }), kInvalidMemoryAccess);
+    const std::uint16_t next = m.AllocateFrame(4);  // the same bytes, another selector
+    EXPECT_NE(next, inner);
+    EXPECT_EQ(m.LoadU32(MakePointer(next, 0)), 0u);
+    EXPECT_EQ(ErrorOf([&] { m.Store8(MakePointer(inner, 0), 1); }), kInvalidMemoryAccess);
+
+    Memory copy = m;  // a copy's frames are its own bytes
+    copy.Store16(MakePointer(outer, 4), 7);
+    EXPECT_EQ(m.LoadU16(MakePointer(outer, 4)), 0x1234);
+    EXPECT_EQ(copy.LoadU16(MakePointer(outer, 4)), 7);
+
+    m.Release(next);
+    m.Release(outer);
+    EXPECT_EQ(m.LiveCount(), 0u);
+    // A frame larger than what is left of the stack still gets a region.
+    const std::uint16_t big = m.AllocateFrame(kMaxRegionSize - 2);
+    const std::uint16_t more = m.AllocateFrame(16);
+    EXPECT_EQ(m.SizeOf(more), 16u);
+    EXPECT_EQ(m.LoadU8(MakePointer(more, 15)), 0);
+    EXPECT_EQ(ErrorOf([&] { m.LoadU8(MakePointer(more, 16)); }), kInvalidMemoryAccess);
+    m.Release(more);
+    m.Release(big);
+}
+
+// Regions come and go through every selector many times over; those freed stay dead and
+// those held stay intact.
+TEST(Memory, SelectorsStayDeadOrIntactOverManyFrames) {
+    Memory m;
+    const std::uint16_t held = m.Allocate(RegionKind::HeapBlock, 2);
+    m.Store16(MakePointer(held, 0), 0xABCD);
+    std::uint16_t stale = 0;
+    for (int i = 0; i < 3 * 0x10000; ++i) {
+        const std::uint16_t f = m.AllocateFrame(2);
+        if (stale != 0) {
+            EXPECT_EQ(ErrorOf([&] { m.LoadU16(MakePointer(stale, 0)); }), kInvalidMemoryAccess);
+        }
+        m.Store16(MakePointer(f, 0), static_cast<std::uint16_t>(i));
+        m.Release(f);
+        stale = f;
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(m.LoadU16(MakePointer(held, 0)), 0xABCD);
+    EXPECT_EQ(m.LiveCount(), 1u);
+}
+
 TEST(Memory, RegionLimitsAndReadOnly) {
     Memory m;
     EXPECT_EQ(ErrorOf([&] { m.Allocate(RegionKind::HeapBlock, kMaxRegionSize + 1); }), 34);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,9 +50,19 @@ inline constexpr std::size_t kMaxRegionSize = 0x10000;
 class Memory {
 public:
     Memory();
+    // A copy holds copies of every region's bytes under the same selectors.
+    Memory(const Memory& other);
+    Memory& operator=(const Memory& other);
+    Memory(Memory&&) = default;
+    Memory& operator=(Memory&&) = default;
+    ~Memory() = default;
 
     // A new zero-filled region. Raises 34 when size exceeds 64 KB or no selector is free.
     std::uint16_t Allocate(RegionKind kind, std::size_t size, RegionAccess access = RegionAccess::ReadWrite);
+    // A new zero-filled data-space region for a call's frame, its bytes on a stack of their
+    // own: frames are released in the reverse order of their allocation. The region is
+    // checked as any other.
+    std::uint16_t AllocateFrame(std::size_t size);
     // Frees a live region; its selector is not handed out again while fresh ones remain, nor
     // before the selectors freed earlier, so a dangling pointer keeps failing. Raises 99 for
     // a selector that is not live.
@@ -96,10 +108,11 @@ public:
     std::span<const std::uint8_t> Readable(std::uint16_t selector) const {
         if (selector == readable_.selector && selector != 0) [[likely]]
             return readable_.bytes;
-        if (selector >= regions_.size() || !regions_[selector].live) [[unlikely]]
+        const Region* r = Find(selector);
+        if (r == nullptr || !r->live) [[unlikely]]
             InvalidAccess();
         readable_.selector = selector;
-        readable_.bytes = regions_[selector].bytes;
+        readable_.bytes = {r->data, r->size};
         return readable_.bytes;
     }
 
@@ -107,33 +120,46 @@ public:
 
 private:
     struct Region {
+        std::uint8_t* data = nullptr;  // owned's bytes, or the frame stack's
+        std::uint32_t size = 0;
         bool live = false;
+        bool frame = false;
         RegionKind kind = RegionKind::DataSpace;
         RegionAccess access = RegionAccess::ReadWrite;
-        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> owned;
     };
+
+    // The table of regions in pages of 64 selectors; a page is freed when none of its
+    // regions is live, so that a long run's dead selectors cost no memory.
+    static constexpr unsigned kPageBits = 6;
+    static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+    struct Page {
+        std::array<Region, kPageSize> regions;
+        std::size_t live = 0;
+    };
+
+    const Region* Find(std::uint16_t selector) const {
+        const Page* page = pages_[selector >> kPageBits].get();
+        return page != nullptr ? &page->regions[selector & (kPageSize - 1)] : nullptr;
+    }
+    Region& Entry(std::uint16_t selector) { return pages_[selector >> kPageBits]->regions[selector & (kPageSize - 1)]; }
 
     // The one bounds check of an access: [p, p + n) inside a live region (slot 0 is never
     // live, so NULL fails here too).
     const Region& Checked(ProgramPointer p, std::size_t n) const {
-        const std::uint16_t s = SelectorOf(p);
-        if (s >= regions_.size()) [[unlikely]]
+        const Region* r = Find(SelectorOf(p));
+        if (r == nullptr || !r->live || static_cast<std::size_t>(OffsetOf(p)) + n > r->size) [[unlikely]]
             InvalidAccess();
-        const Region& r = regions_[s];
-        if (!r.live || static_cast<std::size_t>(OffsetOf(p)) + n > r.bytes.size()) [[unlikely]]
-            InvalidAccess();
-        return r;
+        return *r;
     }
-    const std::uint8_t* CheckedData(ProgramPointer p, std::size_t n) const {
-        return Checked(p, n).bytes.data() + OffsetOf(p);
-    }
+    const std::uint8_t* CheckedData(ProgramPointer p, std::size_t n) const { return Checked(p, n).data + OffsetOf(p); }
     std::uint8_t* WritableData(ProgramPointer p, std::size_t n) {
         const Region& r = Checked(p, n);
         if (r.access == RegionAccess::ReadOnly) [[unlikely]]
             InvalidAccess();
-        return regions_[SelectorOf(p)].bytes.data() + OffsetOf(p);
+        return r.data + OffsetOf(p);
     }
-    std::uint16_t TakeSelector();
+    Region& NewRegion(RegionKind kind, RegionAccess access, std::uint16_t& selector);
 
     // Freed selectors in the order they were freed. Once fresh ones run out, the one freed
     // longest ago is handed out first, so that a stale pointer keeps failing for as long as
@@ -181,13 +207,13 @@ private:
     };
 
     // Byte buffers of released small regions, handed to new regions instead of fresh heap
-    // blocks (a call's frame comes and goes with every call).
+    // blocks.
     static constexpr std::size_t kSpareBuffers = 8;
     static constexpr std::size_t kSpareBufferMax = 4096;
     bool TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size);
 
-    // The span Readable last gave out. A region's byte buffer stays where it is until the
-    // region is released, however the table grows; a copy of the table starts without it.
+    // The span Readable last gave out. A region's bytes stay where they are until the
+    // region is released.
     class ReadableView {
     public:
         ReadableView() = default;
@@ -205,8 +231,13 @@ private:
         std::span<const std::uint8_t> bytes;
     };
 
-    std::vector<Region> regions_;  // index = selector; slot 0 is NULL
-    FreedSelectors recycled_;      // used only when fresh selectors run out
+    std::array<std::unique_ptr<Page>, (std::size_t{0xFFFF} >> kPageBits) + 1> pages_;  // slot 0 is NULL
+    std::unique_ptr<Page> sparePage_;  // the page freed last, all its regions dead
+    std::uint32_t fresh_ = 1;          // the lowest selector never handed out
+    FreedSelectors recycled_;          // used only when fresh selectors run out
+    // The frames' bytes: a stack of kMaxRegionSize bytes, taken when the first frame is.
+    std::unique_ptr<std::uint8_t[]> frameStack_;
+    std::size_t frameTop_ = 0;
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t live_ = 0;
     mutable ReadableView readable_;
