@@ -269,7 +269,16 @@ private:
     // The call ends back on the line of its "(" and reads the token after the ")".
     void CallArguments() {
         out_.calls.push_back(SavePosition(in_));
-        Emit(Op::Call, 0, static_cast<std::int16_t>(out_.calls.size() - 1));
+        const auto call = static_cast<std::int16_t>(out_.calls.size() - 1);
+        if (!out_.ops.empty() && out_.ops.back().code == Op::PushDesignator) {
+            CompiledOp& named = out_.ops.back();
+            named.code = Op::CallNamed;
+            named.n = call;
+            named.target = static_cast<std::int32_t>(out_.sites.size());
+            out_.sites.emplace_back();
+        } else {
+            Emit(Op::Call, 0, call);
+        }
         for (int depth = 1; depth > 0;) {
             NextToken(in_);
             if (Token() == T_EOF) Refuse();
@@ -863,6 +872,13 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 const std::int32_t result = in.ctx.Stackptr;
                 RestorePosition(in, e.calls[static_cast<std::size_t>(o.n)]);
                 ApplyCall(in);
+                if (in.ctx.Stackptr != result) RaiseError(kExpressionError);
+                break;
+            }
+            case Op::CallNamed: {
+                const std::int32_t result = in.ctx.Stackptr + 1;
+                CallNamedFunction(in, *o.function, e.calls[static_cast<std::size_t>(o.n)],
+                                  e.sites[static_cast<std::size_t>(o.target)]);
                 if (in.ctx.Stackptr != result) RaiseError(kExpressionError);
                 break;
             }

@@ -454,14 +454,11 @@ void Call(Interpreter& in) {
 
 }  // namespace
 
-void ApplyCall(Interpreter& in) {
-    const StackItem& t = in.Top();
-    if (!(t.Flags & kDesignatorFlag)) RaiseError(kInvalidFunctionCall);
-    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
-    const ProgramPointer p = PointerValue(in, t);
-    PopItem(in);
-    FunctionRecord* f = DesignatedFunction(in, p);
-    if (f == nullptr) RaiseError(kInvalidMemoryAccess);  // a call through a null pointer
+namespace {
+
+// Calls f with Token on the "(" of its arguments; through the hook for named calls when a
+// call site is given.
+void CallDesignated(Interpreter& in, FunctionRecord* f, CallSite* site) {
     in.ctx.Curfunction = f;
     if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
     FlagScope value(in.flags.AddressOperand, 0);
@@ -474,7 +471,33 @@ void ApplyCall(Interpreter& in) {
         }
     } stepOver{in.flags.StepOverDepth, in.host.StepOverPending()};
     if (stepOver.raised) ++stepOver.depth;
-    in.hooks.callFunction(in);
+    if (site != nullptr && in.hooks.callNamed != nullptr)
+        in.hooks.callNamed(in, *site);
+    else
+        in.hooks.callFunction(in);
+}
+
+}  // namespace
+
+void ApplyCall(Interpreter& in) {
+    const StackItem& t = in.Top();
+    if (!(t.Flags & kDesignatorFlag)) RaiseError(kInvalidFunctionCall);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
+    const ProgramPointer p = PointerValue(in, t);
+    PopItem(in);
+    FunctionRecord* f = DesignatedFunction(in, p);
+    if (f == nullptr) RaiseError(kInvalidMemoryAccess);  // a call through a null pointer
+    CallDesignated(in, f, nullptr);
+}
+
+void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site) {
+    // What the designator's item would have done: its region made, its place taken.
+    in.ctx.Curfunction = &f;
+    DesignatorFor(in, &f);
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
+    RestorePosition(in, arguments);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
+    CallDesignated(in, &f, &site);
 }
 
 void IncDec(Interpreter& in, bool postfix, std::uint8_t op) {

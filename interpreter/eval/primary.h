@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "compiled_expression.h"
 #include "expression.h"
 #include "records.h"
+#include "token_position.h"
 
 namespace veskor::interp {
 
@@ -40,5 +42,8 @@ void ApplySizeof(Interpreter& in);
 // of its arguments (the call reads them and leaves Token after the ")").
 void PushDesignator(Interpreter& in, const FunctionRecord& f);
 void ApplyCall(Interpreter& in);
+// PushDesignator of f followed by ApplyCall, without the designator's item: the reading
+// position goes to `arguments`, on the "(".
+void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site);
 
 }  // namespace veskor::interp

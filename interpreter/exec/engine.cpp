@@ -12,6 +12,7 @@ EngineHooks StandardEngineHooks() {
     UseExpressionEngine(hooks);
     hooks.statement = [](Interpreter& in) { RunStartupStatement(in, in.run.execution); };
     hooks.callFunction = [](Interpreter& in) { CallFunction(in, in.run.execution); };
+    hooks.callNamed = [](Interpreter& in, CallSite& site) { CallFunction(in, in.run.execution, &site); };
     return hooks;
 }
 

@@ -102,6 +102,28 @@ void CheckArguments(Interpreter& in, const FunctionRecord& f, std::int16_t count
     if (i < count || p[0] != kEndMark) RaiseError(kArgumentMismatch);
 }
 
+// What CheckArguments reads of an argument item.
+ArgumentShape ShapeOf(const StackItem& arg) {
+    return ArgumentShape{arg.Type, arg.PtrLevel, static_cast<std::uint8_t>(arg.Flags & kDesignatorFlag),
+                         static_cast<std::uint8_t>(arg.Dims[0] == 0 ? 1 : 0), arg.Tag};
+}
+
+// CheckArguments, passed at once when the call site's arguments have the shapes that
+// passed last time.
+void CheckArgumentsAt(Interpreter& in, const FunctionRecord& f, std::int16_t count, std::int32_t first,
+                      CallSite* site) {
+    if (site != nullptr && site->checked == &f && site->shapes.size() == static_cast<std::size_t>(count)) {
+        std::int16_t i = 0;
+        while (i < count && ShapeOf(in.ItemAt(first + i)) == site->shapes[static_cast<std::size_t>(i)]) ++i;
+        if (i == count) return;
+    }
+    CheckArguments(in, f, count, first);
+    if (site == nullptr) return;
+    site->checked = &f;
+    site->shapes.resize(static_cast<std::size_t>(count));
+    for (std::int16_t i = 0; i < count; ++i) site->shapes[static_cast<std::size_t>(i)] = ShapeOf(in.ItemAt(first + i));
+}
+
 // The first parameter record of a function's locals (labels come first).
 const Variable* FirstParameter(const FunctionRecord& f) {
     const Variable* v = f.Locals.first;
@@ -390,7 +412,7 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     return AddOffset(frame->FrameBase, paramSize);
 }
 
-void CallFunction(Interpreter& in, Execution& ex) {
+void CallFunction(Interpreter& in, Execution& ex, CallSite* site) {
     CheckHostStackForCall();
     FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
@@ -405,7 +427,7 @@ void CallFunction(Interpreter& in, Execution& ex) {
     const ProgramPointer after = in.ctx.Progptr;
     // A library function without a prototype takes no arguments, so that the dispatch
     // never takes more or fewer items than were pushed.
-    if (!f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArguments(in, *f, count, first);
+    if (!f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArgumentsAt(in, *f, count, first, site);
 
     const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};

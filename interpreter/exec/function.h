@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "compiled_expression.h"
 #include "execution.h"
 #include "memory.h"
 
@@ -13,8 +14,9 @@ namespace veskor::interp {
 class Interpreter;
 
 // Calls Ctx.Curfunction with Token on the "(" of its arguments; leaves the result on the
-// value stack and Token on the token after the ")".
-void CallFunction(Interpreter& in, Execution& ex);
+// value stack and Token on the token after the ")". A compiled call gives its call site,
+// which keeps the argument shapes that last passed the function's parameter check.
+void CallFunction(Interpreter& in, Execution& ex, CallSite* site = nullptr);
 
 // The region that holds one call's parameters and locals; released when the call ends,
 // however it ends.

@@ -174,5 +174,59 @@ TEST_F(LibraryRuns, LibraryCallsWorkWhenEveryHookIsWrapped) {
     EXPECT_EQ(in.memory.LiveCount(), 0u);
 }
 
+// A compiled list's call of a named function against the token walk: the same result,
+// error and line, output, and selectors of regions made after the calls, with the value
+// stack ending at every depth around the calls.
+TEST_F(LibraryRuns, NamedCallsRunAsTheWalkRunsThem) {
+    const std::string program =
+        "FILE *out;\n"
+        "int note(void) { fputs(\"n\", out); return 1; }\n"
+        "long twice(int v) { return v * 2L; }\n"
+        "int depth(int n) { return n == 0 ? note() : 1 + depth(n - 1); }\n"
+        "int main(int argc, char **argv) {\n"
+        "    char text[80]; int i; long s = 0;\n"
+        "    sprintf(text, \"%s/out\", argv[1]);\n"
+        "    out = fopen(text, \"w\");\n"
+        "    for (i = 0; i < 3; i++) s += twice(i) + (i + (i + (note() + twice(note()))));\n"
+        "    s += depth(3);\n"
+        "    sprintf(text, \"%p %ld\", malloc(2), s);\n"
+        "    fputs(text, out);\n"
+        "    fclose(out);\n"
+        "    return (int) s;\n"
+        "}\n";
+    struct Outcome {
+        std::int16_t result, error, line;
+        std::string text, output;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto run = [&](std::uint16_t stackItems, bool compiled) {
+        MemoryLimits limits;
+        limits.StackItems = stackItems;
+        Interpreter each(host, StandardEngineHooks(), limits);
+        each.runActive = true;
+        each.compiledForms = compiled;
+        std::filesystem::remove(dir + "/out");
+        Outcome o;
+        o.result = RunInterpreter(each, std::string(kDeclarations) + program, {"test.c", dir});
+        o.error = each.errorNumber;
+        o.line = each.ctx.Curline;
+        o.text = each.errorText;
+        o.output = Read("out");
+        return o;
+    };
+    bool ended = false, finished = false;
+    for (std::uint16_t items = 4; items <= 24; ++items) {
+        const Outcome compiled = run(items, true);
+        const Outcome walked = run(items, false);
+        EXPECT_EQ(compiled, walked) << items << " items: compiled " << compiled.error << " line " << compiled.line
+                                    << " \"" << compiled.output << "\", walked " << walked.error << " line "
+                                    << walked.line << " \"" << walked.output << "\"";
+        ended = ended || (walked.error == 15 && !walked.output.empty());
+        finished = finished || walked.error == 0;
+    }
+    EXPECT_TRUE(ended);  // some limit ends the run after output, inside the calls
+    EXPECT_TRUE(finished);
+}
+
 }  // namespace
 }  // namespace veskor::interp

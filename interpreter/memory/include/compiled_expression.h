@@ -22,6 +22,8 @@ enum class CompiledOpCode : std::uint8_t {
     PushString,      // value: the literal's pointer
     PushDesignator,  // function: the function named
     Call,            // n: index into calls, the reading position on the "(" of the arguments
+    CallNamed,       // PushDesignator and Call of the function named, in one step: function,
+                     // n as Call's, target: its index in sites
     LoadOperand,     // the left operand of a binary operator is read
     Binary,          // op: the operator token
     BinaryConstant,  // a constant right operand (as PushConstant) and the operator n
@@ -58,6 +60,23 @@ enum class CompiledOpCode : std::uint8_t {
     Line,            // the walk reaches a line marker: n the line, target the file
 };
 
+// The argument shapes of one call that last passed the parameter check of the function
+// called: while a call's arguments have the same shapes, the check passes again.
+struct ArgumentShape {
+    std::uint8_t type = 0;
+    std::uint8_t ptrLevel = 0;
+    std::uint8_t designator = 0;
+    std::uint8_t plainPointer = 0;  // no outer dimension
+    const Variable* tag = nullptr;
+
+    bool operator==(const ArgumentShape&) const = default;
+};
+
+struct CallSite {
+    const FunctionRecord* checked = nullptr;  // the function the shapes passed for
+    std::vector<ArgumentShape> shapes;
+};
+
 struct CompiledOp {
     CompiledOpCode code = CompiledOpCode::Jump;
     std::uint8_t op = 0;
@@ -81,6 +100,7 @@ struct CompiledExpression {
     std::vector<Variable> types;  // the type names of casts
     std::vector<TokenPosition> calls;
     std::vector<StackItem> elements;  // IndexedElement: the element's item for index 0
+    std::vector<CallSite> sites;      // CallNamed: what each call keeps between runs
     std::int16_t items = 0;           // items the list leaves, as ExpressionItems counts them
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;

@@ -40,6 +40,9 @@ struct EngineHooks {
     // Calls Ctx.Curfunction with Token on the "(" of its arguments; leaves the result and
     // returns with Token after the ")".
     std::function<void(Interpreter&)> callFunction;
+    // The same call for a compiled list's call of a named function, with the call site's
+    // argument check kept in `site`; when null, those calls take callFunction.
+    void (*callNamed)(Interpreter&, CallSite& site) = nullptr;
 };
 
 // Ways a run leaves through its recovery point other than an error.
