@@ -334,19 +334,42 @@ FrameRegion::~FrameRegion() {
 namespace {
 
 // Bytes of an argument's slot: its parameter's size, else its value's; chars take two.
-std::int32_t SlotSize(const Variable* p, const StackItem& arg) {
-    std::int32_t slot = p != nullptr ? static_cast<std::uint16_t>(p->TotalSize) : ValueSize(arg);
+std::int32_t SlotBytes(std::int32_t slot) {
     if (slot < 0) slot = 0;
     return slot == 1 ? 2 : slot;
 }
 
-// Converts the argument into its slot at `at`.
-void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std::int32_t slot, ProgramPointer at) {
+void LayOut(const FunctionRecord& f, ParameterLayout& layout) {
+    layout.parameters.clear();
+    for (const Variable* p = FirstParameter(f); p != nullptr; p = NextParameter(p))
+        layout.parameters.push_back(ParameterSlot{SlotBytes(static_cast<std::uint16_t>(p->TotalSize)),
+                                                  p->TotalSize == 1, p->PtrLevel > 0 && !(p->ConstBits & 0x02)});
+    layout.known = true;
+}
+
+// The parameter layout of f: kept in the run's execution state after its first call, made
+// afresh for each call when the compiled forms are off.
+const ParameterLayout& LayoutOf(Interpreter& in, const FunctionRecord& f, ParameterLayout& scratch) {
+    if (!in.compiledForms) {
+        LayOut(f, scratch);
+        return scratch;
+    }
+    std::vector<ParameterLayout>& layouts = in.run.execution.layouts;
+    const auto index = static_cast<std::size_t>(&f - in.FunctionTable());
+    if (index >= layouts.size()) layouts.resize(std::max(index + 1, in.areas.functionCount));
+    ParameterLayout& layout = layouts[index];
+    if (!layout.known) LayOut(f, layout);
+    return layout;
+}
+
+// Converts the argument into its slot at `at`; p is its parameter's, null past them.
+void StoreArgument(Interpreter& in, const ParameterSlot* p, const StackItem& arg, std::int32_t slot,
+                   ProgramPointer at) {
     const std::int16_t size = ValueSize(arg);
+    const bool oneByte = p != nullptr && p->oneByte;
     // A value that fills its slot exactly as an int, long, pointer or double converts to
     // its own bytes.
-    if (!arg.IsAddress && size == slot && (size == 2 || size == 4 || size == 8) &&
-        (p == nullptr || p->TotalSize != 1)) {
+    if (!arg.IsAddress && size == slot && (size == 2 || size == 4 || size == 8) && !oneByte) {
         in.memory.Write(at, std::span(arg.Value.bytes.data(), static_cast<std::size_t>(size)));
         return;
     }
@@ -357,7 +380,7 @@ void StoreArgument(Interpreter& in, const Variable* p, const StackItem& arg, std
         else
             std::memcpy(src, arg.Value.bytes.data(), static_cast<std::size_t>(size));
         std::uint8_t dst[8] = {};
-        const std::size_t width = p != nullptr && p->TotalSize == 1 ? 1 : static_cast<std::size_t>(slot);
+        const std::size_t width = oneByte ? 1 : static_cast<std::size_t>(slot);
         CopyConverted(std::span(dst, width), std::span(src, static_cast<std::size_t>(size)), arg.Unsigned != 0);
         in.memory.Write(at, std::span(dst, static_cast<std::size_t>(slot)));
         return;
@@ -378,14 +401,20 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
     FunctionFrame* frame = in.ctx.Curfunc;
     if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
+    ParameterLayout scratch;
+    const std::vector<ParameterSlot>& params = LayoutOf(in, *f, scratch).parameters;
+    const auto parameter = [&](std::int16_t i) {
+        return static_cast<std::size_t>(i) < params.size() ? &params[static_cast<std::size_t>(i)] : nullptr;
+    };
+    const auto slotOf = [&](const ParameterSlot* p, const StackItem& arg) {
+        return p != nullptr ? p->slot : SlotBytes(ValueSize(arg));
+    };
     std::int32_t total = 0;
-    const Variable* p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        if (p != nullptr && (arg.ConstBits & 0x02) && p->PtrLevel > 0 && !(p->ConstBits & 0x02))
-            RaiseError(kConstToNonConst);
-        total += SlotSize(p, arg);
-        if (p != nullptr) p = NextParameter(p);
+        const ParameterSlot* p = parameter(i);
+        if (p != nullptr && (arg.ConstBits & 0x02) && p->refusesConst) RaiseError(kConstToNonConst);
+        total += slotOf(p, arg);
     }
     const std::int32_t paramSize = total;
     total += static_cast<std::uint16_t>(f->FrameSize);
@@ -401,13 +430,12 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     }
     frame->ParamSize = static_cast<std::int16_t>(paramSize);
     ProgramPointer at = frame->FrameBase;
-    p = FirstParameter(*f);
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
-        const std::int32_t slot = SlotSize(p, arg);
+        const ParameterSlot* p = parameter(i);
+        const std::int32_t slot = slotOf(p, arg);
         StoreArgument(in, p, arg, slot, at);
         at = AddOffset(at, slot);
-        if (p != nullptr) p = NextParameter(p);
     }
     return AddOffset(frame->FrameBase, paramSize);
 }

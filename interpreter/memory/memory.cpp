@@ -128,7 +128,12 @@ std::uint16_t Memory::AllocateFrame(std::size_t size) {
     r.frame = true;
     r.data = frameStack_.get() + frameTop_;
     r.size = static_cast<std::uint32_t>(size);
-    std::memset(r.data, 0, size);
+    // Small frames are zeroed in two fixed-size moves: the stack's bytes above the top are
+    // nobody's.
+    if (size <= kSmallFrame && kMaxRegionSize - frameTop_ >= kSmallFrame)
+        std::memset(r.data, 0, kSmallFrame);
+    else
+        std::memset(r.data, 0, size);
     frameTop_ += size;
     return s;
 }
@@ -171,20 +176,6 @@ void Memory::ReleaseAll() {
     frameStack_.reset();
     frameTop_ = 0;
     live_ = 0;
-}
-
-bool Memory::IsLive(std::uint16_t selector) const {
-    const Region* r = Find(selector);
-    return r != nullptr && r->live;
-}
-
-RegionKind Memory::KindOf(std::uint16_t selector) const {
-    if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
-    return Find(selector)->kind;
-}
-
-std::size_t Memory::SizeOf(std::uint16_t selector) const {
-    return IsLive(selector) ? Find(selector)->size : 0;
 }
 
 std::span<std::uint8_t> Memory::Bytes(std::uint16_t selector) {

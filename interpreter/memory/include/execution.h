@@ -159,6 +159,20 @@ struct SwitchShape {
     bool simple = true;
 };
 
+// What a call needs of one parameter of its function: the bytes of its slot, whether it
+// is a char, and whether it is a pointer to non-const (a const pointer argument is refused).
+struct ParameterSlot {
+    std::int32_t slot = 0;
+    bool oneByte = false;
+    bool refusesConst = false;
+};
+
+// A function's parameters as its calls lay them out, made at its first call.
+struct ParameterLayout {
+    bool known = false;
+    std::vector<ParameterSlot> parameters;
+};
+
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
 struct Execution {
     std::uint32_t nextSerial = 0;
@@ -175,6 +189,7 @@ struct Execution {
     // over what comes before it without running anything.
     ProgramPointer entryTarget = 0;
     std::unordered_map<ProgramPointer, SwitchShape> switches;  // by the position of the body
+    std::vector<ParameterLayout> layouts;                      // by function index
 
     void Reset() {
         nextSerial = 0;
@@ -188,6 +203,7 @@ struct Execution {
         reads.Reset();
         entryTarget = 0;
         switches.clear();
+        layouts.clear();
     }
 };
 

@@ -73,9 +73,20 @@ public:
     // program's later regions get the selectors they would have had without it.
     void ReleaseScratch(std::uint16_t selector);
 
-    bool IsLive(std::uint16_t selector) const;
-    RegionKind KindOf(std::uint16_t selector) const;   // selector must be live
-    std::size_t SizeOf(std::uint16_t selector) const;  // 0 for a selector that is not live
+    bool IsLive(std::uint16_t selector) const {
+        const Region* r = Find(selector);
+        return r != nullptr && r->live;
+    }
+    RegionKind KindOf(std::uint16_t selector) const {  // selector must be live
+        const Region* r = Find(selector);
+        if (r == nullptr || !r->live) [[unlikely]]
+            InvalidAccess();
+        return r->kind;
+    }
+    std::size_t SizeOf(std::uint16_t selector) const {  // 0 for a selector that is not live
+        const Region* r = Find(selector);
+        return r != nullptr && r->live ? r->size : 0;
+    }
     std::size_t LiveCount() const { return live_; }
 
     // The owner's unchecked view of a live region (bounds still hold through the span).
@@ -237,6 +248,7 @@ private:
     FreedSelectors recycled_;          // used only when fresh selectors run out
     // The frames' bytes: a stack of kMaxRegionSize bytes, taken when the first frame is.
     std::unique_ptr<std::uint8_t[]> frameStack_;
+    static constexpr std::size_t kSmallFrame = 32;
     std::size_t frameTop_ = 0;
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t live_ = 0;
