@@ -271,14 +271,10 @@ private:
         out_.calls.push_back(SavePosition(in_));
         const auto call = static_cast<std::int16_t>(out_.calls.size() - 1);
         if (!out_.ops.empty() && out_.ops.back().code == Op::PushDesignator) {
-            CompiledOp& named = out_.ops.back();
-            named.code = Op::CallNamed;
-            named.n = call;
-            named.target = static_cast<std::int32_t>(out_.sites.size());
-            out_.sites.emplace_back();
-        } else {
-            Emit(Op::Call, 0, call);
+            NamedCallArguments(call);
+            return;
         }
+        Emit(Op::Call, 0, call);
         for (int depth = 1; depth > 0;) {
             NextToken(in_);
             if (Token() == T_EOF) Refuse();
@@ -290,6 +286,35 @@ private:
         if (in_.ctx.Curfile != file_ || in_.ctx.Curline != line_) Refuse();
         in_.ctx.Curfile = file_;
         in_.ctx.Curline = line_;
+        Next();
+        readValue = readVar = true;
+    }
+
+    // The call of a function named just before: its arguments become steps of the list,
+    // between a CallBegin and a CallEnd, when they stand on the line of the "(".
+    void NamedCallArguments(std::int16_t call) {
+        const auto begin = static_cast<std::int32_t>(out_.ops.size() - 1);
+        FunctionRecord* f = out_.ops.back().function;
+        out_.ops.back().code = Op::CallBegin;
+        out_.ops.back().n = call;
+        const std::int16_t file = file_;
+        const std::int16_t line = line_;
+        Next();
+        std::int16_t items = 0;
+        if (Token() != T_RPAREN) {
+            const AddressScope value(*this, 0);
+            List(items);
+            Emit(Op::CheckFloating);
+        }
+        if (Token() != T_RPAREN) Refuse();
+        if (in_.ctx.Curfile != file || in_.ctx.Curline != line) Refuse();
+        const std::int32_t end = Emit(Op::CallEnd, 0, items);
+        CompiledOp& o = out_.ops[static_cast<std::size_t>(end)];
+        o.function = f;
+        o.value = Value8::FromPointer(in_.ctx.Progptr);
+        o.target = static_cast<std::int32_t>(out_.sites.size());
+        out_.sites.emplace_back();
+        out_.ops[static_cast<std::size_t>(begin)].target = end;
         Next();
         readValue = readVar = true;
     }
@@ -875,10 +900,20 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 if (in.ctx.Stackptr != result) RaiseError(kExpressionError);
                 break;
             }
-            case Op::CallNamed: {
+            case Op::CallBegin: {
+                const TokenPosition& arguments = e.calls[static_cast<std::size_t>(o.n)];
+                if (BeginNamedCall(in, *o.function, arguments)) break;
+                // The call reads its arguments itself, as the walk does.
                 const std::int32_t result = in.ctx.Stackptr + 1;
-                CallNamedFunction(in, *o.function, e.calls[static_cast<std::size_t>(o.n)],
-                                  e.sites[static_cast<std::size_t>(o.target)]);
+                const CompiledOp& end = ops[o.target];
+                CallNamedFunction(in, *o.function, arguments, e.sites[static_cast<std::size_t>(end.target)]);
+                if (in.ctx.Stackptr != result) RaiseError(kExpressionError);
+                pc = static_cast<std::size_t>(o.target);
+                break;
+            }
+            case Op::CallEnd: {
+                const std::int32_t result = in.ctx.Stackptr - o.n + 1;
+                EndNamedCall(in, *o.function, o.value.Pointer(), e.sites[static_cast<std::size_t>(o.target)], o.n);
                 if (in.ctx.Stackptr != result) RaiseError(kExpressionError);
                 break;
             }

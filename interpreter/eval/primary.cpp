@@ -490,6 +490,28 @@ void ApplyCall(Interpreter& in) {
     CallDesignated(in, f, nullptr);
 }
 
+bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments) {
+    if (in.hooks.beginCompiledCall == nullptr || in.hooks.endCompiledCall == nullptr || in.host.StepOverPending())
+        return false;
+    // As CallNamedFunction up to the reading of the arguments.
+    in.ctx.Curfunction = &f;
+    DesignatorFor(in, &f);
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
+    RestorePosition(in, arguments);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
+    in.ctx.Curfunction = &f;
+    if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
+    in.hooks.beginCompiledCall(in);
+    return true;
+}
+
+void EndNamedCall(Interpreter& in, FunctionRecord& f, ProgramPointer after, CallSite& site, std::int16_t count) {
+    in.ctx.Curfunction = &f;
+    in.ctx.Progptr = after;
+    FlagScope value(in.flags.AddressOperand, 0);
+    in.hooks.endCompiledCall(in, site, count);
+}
+
 void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site) {
     // What the designator's item would have done: its region made, its place taken.
     in.ctx.Curfunction = &f;

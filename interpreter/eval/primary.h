@@ -45,5 +45,11 @@ void ApplyCall(Interpreter& in);
 // PushDesignator of f followed by ApplyCall, without the designator's item: the reading
 // position goes to `arguments`, on the "(".
 void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site);
+// The same call in two halves around its arguments, which the caller pushes: Begin does
+// what comes before their reading, or nothing and false when the call must read them
+// itself (the engine gives no halves, the debugger steps over); End makes the call with
+// the `count` argument items on top and Progptr at `after`, past the ")".
+bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments);
+void EndNamedCall(Interpreter& in, FunctionRecord& f, ProgramPointer after, CallSite& site, std::int16_t count);
 
 }  // namespace veskor::interp

@@ -13,6 +13,10 @@ EngineHooks StandardEngineHooks() {
     hooks.statement = [](Interpreter& in) { RunStartupStatement(in, in.run.execution); };
     hooks.callFunction = [](Interpreter& in) { CallFunction(in, in.run.execution); };
     hooks.callNamed = [](Interpreter& in, CallSite& site) { CallFunction(in, in.run.execution, &site); };
+    hooks.beginCompiledCall = BeginCompiledCall;
+    hooks.endCompiledCall = [](Interpreter& in, CallSite& site, std::int16_t count) {
+        EndCompiledCall(in, in.run.execution, site, count);
+    };
     return hooks;
 }
 

@@ -440,17 +440,13 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     return AddOffset(frame->FrameBase, paramSize);
 }
 
-void CallFunction(Interpreter& in, Execution& ex, CallSite* site) {
-    CheckHostStackForCall();
-    FunctionRecord* f = in.ctx.Curfunction;
-    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
-    const std::int32_t first = in.ctx.Stackptr + 1;
-    const std::int16_t callFile = in.ctx.Curfile;
-    const std::int16_t callLine = in.ctx.Curline;
-    ReadToken(in, ex);
-    std::int16_t count = 0;
-    if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
-    if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
+namespace {
+
+// The call of f with its `count` argument items from `first` on the value stack, made on
+// callFile, callLine: leaves the result in place of the arguments, Ctx back on the
+// caller's line and function, and Progptr where it was.
+void RunCall(Interpreter& in, Execution& ex, FunctionRecord* f, CallSite* site, std::int16_t count, std::int32_t first,
+             std::int16_t callFile, std::int16_t callLine) {
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
     // A library function without a prototype takes no arguments, so that the dispatch
@@ -508,7 +504,33 @@ void CallFunction(Interpreter& in, Execution& ex, CallSite* site) {
     in.ctx.Curline = callLine;
     in.ctx.Curfunc = frame.Prev;
     in.ctx.Curfunction = f;
+}
+
+}  // namespace
+
+void CallFunction(Interpreter& in, Execution& ex, CallSite* site) {
+    CheckHostStackForCall();
+    FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    const std::int32_t first = in.ctx.Stackptr + 1;
+    const std::int16_t callFile = in.ctx.Curfile;
+    const std::int16_t callLine = in.ctx.Curline;
     ReadToken(in, ex);
+    std::int16_t count = 0;
+    if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
+    if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
+    RunCall(in, ex, f, site, count, first, callFile, callLine);
+    ReadToken(in, ex);
+}
+
+void BeginCompiledCall(Interpreter&) {
+    CheckHostStackForCall();
+}
+
+void EndCompiledCall(Interpreter& in, Execution& ex, CallSite& site, std::int16_t count) {
+    FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    RunCall(in, ex, f, &site, count, in.ctx.Stackptr - count + 1, in.ctx.Curfile, in.ctx.Curline);
 }
 
 }  // namespace veskor::interp

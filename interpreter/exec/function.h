@@ -17,6 +17,11 @@ class Interpreter;
 // value stack and Token on the token after the ")". A compiled call gives its call site,
 // which keeps the argument shapes that last passed the function's parameter check.
 void CallFunction(Interpreter& in, Execution& ex, CallSite* site = nullptr);
+// The same call in two halves for a compiled list that pushes the arguments itself:
+// Begin before the arguments (15 when the engine's stack is near its end), End with the
+// `count` argument items on top and Progptr after the ")", which it leaves there.
+void BeginCompiledCall(Interpreter& in);
+void EndCompiledCall(Interpreter& in, Execution& ex, CallSite& site, std::int16_t count);
 
 // The region that holds one call's parameters and locals; released when the call ends,
 // however it ends.

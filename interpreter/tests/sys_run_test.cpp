@@ -176,56 +176,72 @@ TEST_F(LibraryRuns, LibraryCallsWorkWhenEveryHookIsWrapped) {
 
 // A compiled list's call of a named function against the token walk: the same result,
 // error and line, output, and selectors of regions made after the calls, with the value
-// stack ending at every depth around the calls.
+// stack ending at every depth around the calls and errors inside the arguments.
 TEST_F(LibraryRuns, NamedCallsRunAsTheWalkRunsThem) {
-    const std::string program =
+    const std::string head =
         "FILE *out;\n"
         "int note(void) { fputs(\"n\", out); return 1; }\n"
         "long twice(int v) { return v * 2L; }\n"
         "int depth(int n) { return n == 0 ? note() : 1 + depth(n - 1); }\n"
+        "void nothing(int a, long b) { if (a > b) fputs(\"v\", out); }\n"
+        "int first(char *p) { return p[0]; }\n"
         "int main(int argc, char **argv) {\n"
         "    char text[80]; int i; long s = 0;\n"
         "    sprintf(text, \"%s/out\", argv[1]);\n"
-        "    out = fopen(text, \"w\");\n"
-        "    for (i = 0; i < 3; i++) s += twice(i) + (i + (i + (note() + twice(note()))));\n"
-        "    s += depth(3);\n"
+        "    out = fopen(text, \"w\");\n";
+    const std::string tail =
         "    sprintf(text, \"%p %ld\", malloc(2), s);\n"
         "    fputs(text, out);\n"
         "    fclose(out);\n"
         "    return (int) s;\n"
         "}\n";
-    struct Outcome {
-        std::int16_t result, error, line;
-        std::string text, output;
-        bool operator==(const Outcome&) const = default;
+    const std::string bodies[] = {
+        "    for (i = 0; i < 3; i++) s += twice(i) + (i + (i + (note() + twice(note()))));\n"
+        "    s += depth(3);\n",
+        // 27 inside the argument list, after the note() before it in the same list
+        "    for (i = 0; i < 5; i++) s += twice(note() + 6 / (2 - i));\n",
+        "    for (i = 0; i < 4; i++) { nothing(note(), twice(i)); if (depth(i) > 2) s += note(); }\n",
+        // a const pointer argument for a pointer to non-const parameter
+        "    s = depth(1); { const char *c = \"k\"; s += first(\"j\"); s += first(c); }\n",
     };
-    const auto run = [&](std::uint16_t stackItems, bool compiled) {
-        MemoryLimits limits;
-        limits.StackItems = stackItems;
-        Interpreter each(host, StandardEngineHooks(), limits);
-        each.runActive = true;
-        each.compiledForms = compiled;
-        std::filesystem::remove(dir + "/out");
-        Outcome o;
-        o.result = RunInterpreter(each, std::string(kDeclarations) + program, {"test.c", dir});
-        o.error = each.errorNumber;
-        o.line = each.ctx.Curline;
-        o.text = each.errorText;
-        o.output = Read("out");
-        return o;
-    };
-    bool ended = false, finished = false;
-    for (std::uint16_t items = 4; items <= 24; ++items) {
-        const Outcome compiled = run(items, true);
-        const Outcome walked = run(items, false);
-        EXPECT_EQ(compiled, walked) << items << " items: compiled " << compiled.error << " line " << compiled.line
-                                    << " \"" << compiled.output << "\", walked " << walked.error << " line "
-                                    << walked.line << " \"" << walked.output << "\"";
-        ended = ended || (walked.error == 15 && !walked.output.empty());
-        finished = finished || walked.error == 0;
+    std::vector<std::int16_t> outcomes;
+    bool ended = false;
+    for (const std::string& body : bodies) {
+        const std::string program = head + body + tail;
+        struct Outcome {
+            std::int16_t result, error, line;
+            std::string text, output;
+            bool operator==(const Outcome&) const = default;
+        };
+        const auto run = [&](std::uint16_t stackItems, bool compiled) {
+            MemoryLimits limits;
+            limits.StackItems = stackItems;
+            Interpreter each(host, StandardEngineHooks(), limits);
+            each.runActive = true;
+            each.compiledForms = compiled;
+            std::filesystem::remove(dir + "/out");
+            Outcome o;
+            o.result = RunInterpreter(each, std::string(kDeclarations) + program, {"test.c", dir});
+            o.error = each.errorNumber;
+            o.line = each.ctx.Curline;
+            o.text = each.errorText;
+            o.output = Read("out");
+            return o;
+        };
+        for (std::uint16_t items = 4; items <= 24; ++items) {
+            const Outcome compiled = run(items, true);
+            const Outcome walked = run(items, false);
+            EXPECT_EQ(compiled, walked) << items << " items: compiled " << compiled.error << " line " << compiled.line
+                                        << " \"" << compiled.output << "\", walked " << walked.error << " line "
+                                        << walked.line << " \"" << walked.output << "\"";
+            ended = ended || (walked.error == 15 && !walked.output.empty());
+        }
+        const Outcome full = run(256, true);
+        EXPECT_EQ(full, run(256, false)) << body;
+        outcomes.push_back(full.error);
     }
-    EXPECT_TRUE(ended);  // some limit ends the run after output, inside the calls
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(ended);  // some limit ends a run after output, inside the calls
+    EXPECT_EQ(outcomes, (std::vector<std::int16_t>{0, 27, 0, kConstToNonConst}));
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ enum class CompiledOpCode : std::uint8_t {
     PushString,      // value: the literal's pointer
     PushDesignator,  // function: the function named
     Call,            // n: index into calls, the reading position on the "(" of the arguments
-    CallNamed,       // PushDesignator and Call of the function named, in one step: function,
-                     // n as Call's, target: its index in sites
+    CallBegin,       // a call of the function named, whose arguments the steps up to its
+                     // CallEnd push: function, n as Call's, target: the CallEnd's index
+    CallEnd,         // function, n: the argument items, value: the position after the ")",
+                     // target: the call's index in sites
     LoadOperand,     // the left operand of a binary operator is read
     Binary,          // op: the operator token
     BinaryConstant,  // a constant right operand (as PushConstant) and the operator n

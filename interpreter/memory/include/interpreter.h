@@ -43,6 +43,11 @@ struct EngineHooks {
     // The same call for a compiled list's call of a named function, with the call site's
     // argument check kept in `site`; when null, those calls take callFunction.
     void (*callNamed)(Interpreter&, CallSite& site) = nullptr;
+    // The same call in two halves, for a compiled list that pushes the arguments itself
+    // (with Token and Progptr past the ")"): begin before the arguments, end with `count`
+    // argument items on top. Without them such a list takes callNamed.
+    void (*beginCompiledCall)(Interpreter&) = nullptr;
+    void (*endCompiledCall)(Interpreter&, CallSite& site, std::int16_t count) = nullptr;
 };
 
 // Ways a run leaves through its recovery point other than an error.
