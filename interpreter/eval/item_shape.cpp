@@ -33,8 +33,6 @@ void DecayArray(StackItem& item) {
     if (IsArrayItem(item)) item.Dims[0] = 0;
 }
 
-namespace {
-
 std::uint16_t DesignatorRegion(Interpreter& in) {
     const std::uint16_t s = in.flags.DesignatorSelector;
     if (s != 0 && in.memory.IsLive(s) && in.memory.KindOf(s) == RegionKind::FunctionDesignator) return s;
@@ -42,8 +40,6 @@ std::uint16_t DesignatorRegion(Interpreter& in) {
     in.flags.DesignatorSelector = in.memory.Allocate(RegionKind::FunctionDesignator, size, RegionAccess::ReadOnly);
     return in.flags.DesignatorSelector;
 }
-
-}  // namespace
 
 ProgramPointer DesignatorFor(Interpreter& in, const FunctionRecord* f) {
     return MakePointer(DesignatorRegion(in), static_cast<std::uint16_t>(FunctionIndex(in, f)));

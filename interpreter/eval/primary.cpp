@@ -495,7 +495,7 @@ bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arg
         return false;
     // As CallNamedFunction up to the reading of the arguments.
     in.ctx.Curfunction = &f;
-    DesignatorFor(in, &f);
+    DesignatorRegion(in);
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
     RestorePosition(in, arguments);
     if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
@@ -515,7 +515,7 @@ void EndNamedCall(Interpreter& in, FunctionRecord& f, ProgramPointer after, Call
 void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site) {
     // What the designator's item would have done: its region made, its place taken.
     in.ctx.Curfunction = &f;
-    DesignatorFor(in, &f);
+    DesignatorRegion(in);
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
     RestorePosition(in, arguments);
     if (in.flags.ConstExprMode) RaiseError(kConstantRequired);

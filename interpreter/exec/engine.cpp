@@ -14,9 +14,7 @@ EngineHooks StandardEngineHooks() {
     hooks.callFunction = [](Interpreter& in) { CallFunction(in, in.run.execution); };
     hooks.callNamed = [](Interpreter& in, CallSite& site) { CallFunction(in, in.run.execution, &site); };
     hooks.beginCompiledCall = BeginCompiledCall;
-    hooks.endCompiledCall = [](Interpreter& in, CallSite& site, std::int16_t count) {
-        EndCompiledCall(in, in.run.execution, site, count);
-    };
+    hooks.endCompiledCall = EndCompiledCall;
     return hooks;
 }
 

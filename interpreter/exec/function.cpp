@@ -527,10 +527,10 @@ void BeginCompiledCall(Interpreter&) {
     CheckHostStackForCall();
 }
 
-void EndCompiledCall(Interpreter& in, Execution& ex, CallSite& site, std::int16_t count) {
+void EndCompiledCall(Interpreter& in, CallSite& site, std::int16_t count) {
     FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
-    RunCall(in, ex, f, &site, count, in.ctx.Stackptr - count + 1, in.ctx.Curfile, in.ctx.Curline);
+    RunCall(in, in.run.execution, f, &site, count, in.ctx.Stackptr - count + 1, in.ctx.Curfile, in.ctx.Curline);
 }
 
 }  // namespace veskor::interp

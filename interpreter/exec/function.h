@@ -21,7 +21,7 @@ void CallFunction(Interpreter& in, Execution& ex, CallSite* site = nullptr);
 // Begin before the arguments (15 when the engine's stack is near its end), End with the
 // `count` argument items on top and Progptr after the ")", which it leaves there.
 void BeginCompiledCall(Interpreter& in);
-void EndCompiledCall(Interpreter& in, Execution& ex, CallSite& site, std::int16_t count);
+void EndCompiledCall(Interpreter& in, CallSite& site, std::int16_t count);
 
 // The region that holds one call's parameters and locals; released when the call ends,
 // however it ends.

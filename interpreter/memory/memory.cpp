@@ -65,8 +65,9 @@ Memory::Region& Memory::NewRegion(RegionKind kind, RegionAccess access, std::uin
     }
     std::unique_ptr<Page>& page = pages_[s >> kPageBits];
     if (page == nullptr) {
-        if (sparePage_ != nullptr) {
-            page = std::move(sparePage_);
+        if (!sparePages_.empty()) {
+            page = std::move(sparePages_.back());
+            sparePages_.pop_back();
         } else {
             try {
                 page = std::make_unique<Page>();
@@ -79,7 +80,9 @@ Memory::Region& Memory::NewRegion(RegionKind kind, RegionAccess access, std::uin
         ++fresh_;
     } else {
         recycled_.TakeOldest();
-        // The next region handed out is one not touched for long: fetch its entry early.
+        // The next regions handed out are ones not touched for long: fetch the entry of the
+        // next and the page slot of one further on early.
+        if (recycled_.Count() > kFetchAhead) __builtin_prefetch(&pages_[recycled_.Peek(kFetchAhead) >> kPageBits]);
         if (!recycled_.Empty())
             if (const Region* next = Find(recycled_.Oldest())) __builtin_prefetch(next, 1);
     }
@@ -158,7 +161,10 @@ void Memory::Release(std::uint16_t selector) {
     recycled_.Push(selector);
     --live_;
     std::unique_ptr<Page>& page = pages_[selector >> kPageBits];
-    if (--page->live == 0) sparePage_ = std::move(page);
+    if (--page->live == 0 && sparePages_.size() < kSparePages)
+        sparePages_.push_back(std::move(page));
+    else if (page->live == 0)
+        page.reset();
 }
 
 void Memory::ReleaseScratch(std::uint16_t selector) {
@@ -169,7 +175,7 @@ void Memory::ReleaseScratch(std::uint16_t selector) {
 void Memory::ReleaseAll() {
     readable_.Forget();
     for (auto& page : pages_) page.reset();
-    sparePage_.reset();
+    sparePages_.clear();
     fresh_ = 1;
     recycled_.Clear();
     spare_.clear();

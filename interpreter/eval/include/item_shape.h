@@ -58,6 +58,8 @@ void DecayArray(StackItem& item);
 
 // Function designators: offsets into one read-only region of the run.
 ProgramPointer DesignatorFor(Interpreter& in, const FunctionRecord* f);
+// The run's region of designators, made at its first use.
+std::uint16_t DesignatorRegion(Interpreter& in);
 // The function a designator value names; nullptr for NULL; 22 for any other pointer.
 FunctionRecord* DesignatedFunction(Interpreter& in, ProgramPointer p);
 

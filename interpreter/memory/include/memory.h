@@ -185,6 +185,8 @@ private:
             ++count_;
         }
         std::uint16_t Oldest() const { return slots_[head_]; }
+        std::size_t Count() const { return count_; }
+        std::uint16_t Peek(std::size_t k) const { return slots_[(head_ + k) & mask_]; }  // k < Count()
         std::uint16_t TakeOldest() {
             const std::uint16_t s = slots_[head_];
             head_ = (head_ + 1) & mask_;
@@ -242,10 +244,16 @@ private:
         std::span<const std::uint8_t> bytes;
     };
 
-    std::array<std::unique_ptr<Page>, (std::size_t{0xFFFF} >> kPageBits) + 1> pages_;  // slot 0 is NULL
-    std::unique_ptr<Page> sparePage_;  // the page freed last, all its regions dead
-    std::uint32_t fresh_ = 1;          // the lowest selector never handed out
-    FreedSelectors recycled_;          // used only when fresh selectors run out
+    // By selector >> kPageBits; slot 0 of page 0 is NULL. Kept apart from the Memory object,
+    // which stays small.
+    static constexpr std::size_t kFetchAhead = 4;
+    static constexpr std::size_t kPages = (std::size_t{0xFFFF} >> kPageBits) + 1;
+    std::vector<std::unique_ptr<Page>> pages_ = std::vector<std::unique_ptr<Page>>(kPages);
+    // Pages freed last, all their regions dead, for the next pages needed.
+    static constexpr std::size_t kSparePages = 64;
+    std::vector<std::unique_ptr<Page>> sparePages_;
+    std::uint32_t fresh_ = 1;  // the lowest selector never handed out
+    FreedSelectors recycled_;  // used only when fresh selectors run out
     // The frames' bytes: a stack of kMaxRegionSize bytes, taken when the first frame is.
     std::unique_ptr<std::uint8_t[]> frameStack_;
     static constexpr std::size_t kSmallFrame = 32;
