@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "config.h"
+#include "state.h"
 
 namespace textwin::testing {
 

@@ -12,6 +12,7 @@
 #include "help_window.h"
 #include "help_writer.h"
 #include "messages.h"
+#include "state.h"
 
 namespace textwin::testing {
 namespace {
