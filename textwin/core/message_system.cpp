@@ -569,6 +569,10 @@ int QueuedMessageCount() {
     return Lib().messages.count;
 }
 
+int QueuedEventCount() {
+    return Lib().events.count;
+}
+
 QueuedMessage TakeQueuedMessage() {
     return Lib().messages.Pop();
 }

@@ -70,6 +70,8 @@ const char* CurrentClockText();
 // The messages posted and not yet delivered: how many, the oldest (taken off the queue;
 // there must be one), and all of them dropped.
 int QueuedMessageCount();
+// The input events collected and not yet routed.
+int QueuedEventCount();
 QueuedMessage TakeQueuedMessage();
 void DiscardQueuedMessages();
 

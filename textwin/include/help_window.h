@@ -3,6 +3,7 @@
 // Prev and Next navigation.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,8 @@ s16 HelpBoxHandler(Window* w, u16 message, Param p1, Param p2);
 s16 HelpTextHandler(Window* w, u16 message, Param p1, Param p2);
 // Loads the index of the program's help file and sets the library's help hooks.
 void InstallHelpHooks(const std::string& baseName);
+// Puts another handler in the place of the help window's for the topics that F1 and the Help
+// buttons ask for (TRUE: shown); an empty function: none is shown.
+void SetHelpTopicHandler(std::function<s16(Window* window, const char* topic)> handler);
 
 }  // namespace textwin
