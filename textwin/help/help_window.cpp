@@ -7,6 +7,7 @@
 
 #include "bios.h"
 #include "config_file.h"
+#include "help_state.h"
 #include "keys.h"
 #include "message_system.h"
 #include "messages.h"

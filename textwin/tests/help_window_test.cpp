@@ -9,6 +9,7 @@
 
 #include "dialog_fixture.h"
 #include "help_source.h"
+#include "help_state.h"
 #include "help_window.h"
 #include "help_writer.h"
 #include "messages.h"
