@@ -538,12 +538,17 @@ void PushConstant(Interpreter& in, const CompiledOp& o) {
     if (o.flag) in.Top().Unsigned = 1;
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void NoRunningCall() {
+    VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
+}
+
 // The address of a named object in the running call, as VariableAddress finds it.
-ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
+inline ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
     const auto where = static_cast<CompiledAddress>(o.flag);
     if (where == CompiledAddress::Fixed) return o.value.Pointer();
     const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
+    if (frame == nullptr) [[unlikely]]
+        NoRunningCall();
     const auto offset = static_cast<std::uint16_t>(o.n);
     if (where == CompiledAddress::Parameter) return AddOffset(frame->FrameBase, offset);
     return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));

@@ -158,7 +158,7 @@ std::int16_t PopResult(Interpreter& in, int n) {
     return v;
 }
 
-bool PopCondition(Interpreter& in, int n) {
+bool PopAnyCondition(Interpreter& in, int n) {
     const StackItem& item = TopChecked(in);
     if (!item.IsAddress && IsPlainInteger(item)) {
         // The commonest condition, a comparison's or a loaded integer's value.

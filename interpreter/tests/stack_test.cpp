@@ -236,6 +236,40 @@ TEST(Pops, ConditionsTestTheWholeValue) {
     }
 }
 
+TEST(Pops, ConditionsReadOnlyTheValuesBytes) {
+    Engine e;
+    Interpreter& in = e.in;
+    // Bytes past an item's size are not part of its value.
+    const struct {
+        std::uint8_t type;
+        std::int16_t size;
+        Value8 value;
+        bool truth;
+    } cases[] = {
+        {kChar, 1, Value8::FromInt16(0x0100), false}, {kChar, 1, Value8::FromInt16(0x0001), true},
+        {kInt, 2, Value8::FromInt32(0x10000), false}, {kInt, 2, Value8::FromInt32(0x8000), true},
+        {kLong, 4, Value8::FromDouble(1.0), false},   {kLong, 4, Value8::FromInt32(INT32_MIN), true},
+    };
+    for (const auto& c : cases) {
+        PushItem(in, 0, 0, 0, 0, c.size, c.type, nullptr, c.value, 0);
+        EXPECT_EQ(PopCondition(in, 1), c.truth) << int(c.type);
+        EXPECT_EQ(in.ctx.Stackptr, 0);
+    }
+}
+
+TEST(Pops, ConditionsOnTooFewItemsUnderflow) {
+    Engine e;
+    Interpreter& in = e.in;
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 0); }), 14);
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 1); }), 14);
+    PushInt(in, 1);
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 2); }), 14);
+    EXPECT_EQ(in.ctx.Stackptr, 0);
+    PushInt(in, 0);
+    EXPECT_FALSE(PopCondition(in, 0));
+    EXPECT_EQ(in.ctx.Stackptr, 1);
+}
+
 TEST(Stack, HoldsExactlyStackItems) {
     MemoryLimits limits;
     limits.StackItems = 1;
