@@ -272,7 +272,7 @@ void CheckIntegral(const StackItem& item) {
 namespace {
 
 // A signed char, int or long operand of the short path: its value, or false for any other.
-bool SignedOperand(Interpreter& in, const StackItem& item, std::int64_t& v) {
+[[gnu::always_inline]] inline bool SignedOperand(Interpreter& in, const StackItem& item, std::int64_t& v) {
     return !item.Unsigned && PlainIntegerValue(in, item, v);
 }
 
@@ -287,6 +287,89 @@ bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
     if (!SignedOperand(in, l, a) || !SignedOperand(in, r, b)) return false;
     StackItem result;
     if (!SignedIntegerResult(op, a, l.Type == kLong, b, r.Type == kLong, result)) return false;
+    in.ctx.Stackptr = sp - 1;
+    in.Top() = result;
+    return true;
+}
+
+bool IsPlainDouble(const StackItem& item) {
+    return item.PtrLevel == 0 && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag) && item.Type == kDouble &&
+           item.Size == 8;
+}
+
+// A double operand of the short path (isDouble), or a plain integer one taken as a double
+// as the usual conversions take it; false for an address under ConstExprMode.
+bool FloatingOperand(Interpreter& in, const StackItem& item, bool isDouble, double& v) {
+    if (isDouble) {
+        if (!item.IsAddress) {
+            v = item.Value.Double();
+            return true;
+        }
+        if (in.flags.ConstExprMode) return false;
+        v = in.memory.LoadDouble(item.Value.Pointer());
+        return true;
+    }
+    std::int64_t i;
+    if (!PlainIntegerValue(in, item, i)) return false;
+    v = static_cast<double>(i);
+    return true;
+}
+
+// Doubles, and a double with a plain integer: + - * / and the comparisons computed
+// directly, with the general path's result, its error 27 and its floating-point flags.
+// False when the operands or the operator need the general path. Taken with the compiled
+// forms only, so that the walk alone checks it against the general path.
+bool ApplyDoubles(Interpreter& in, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    // The general path raises 15 pushing its result at the stack's end.
+    if (!in.compiledForms || sp >= in.StackEnd()) return false;
+    switch (op) {
+        case T_PLUS:
+        case T_MINUS:
+        case T_STAR:
+        case T_DIV:
+        case T_EQ:
+        case T_NE:
+        case T_LT:
+        case T_GT:
+        case T_LE:
+        case T_GE: break;
+        default: return false;
+    }
+    const StackItem& l = in.ItemAt(sp - 1);
+    const StackItem& r = in.Top();
+    const bool lDouble = IsPlainDouble(l), rDouble = IsPlainDouble(r);
+    if (!(lDouble ? rDouble || IsPlainInteger(r) : rDouble && IsPlainInteger(l))) return false;
+    double x, y;
+    if (!FloatingOperand(in, l, lDouble, x) || !FloatingOperand(in, r, rDouble, y)) return false;
+    in.flags.FloatingUsed = true;
+    StackItem result;
+    result.Type = kDouble;
+    result.Size = 8;
+    switch (op) {
+        case T_PLUS: result.Value = Value8::FromDouble(x + y); break;
+        case T_MINUS: result.Value = Value8::FromDouble(x - y); break;
+        case T_STAR: result.Value = Value8::FromDouble(x * y); break;
+        case T_DIV:
+            if (y == 0.0) RaiseError(kDivideByZero);
+            result.Value = Value8::FromDouble(x / y);
+            break;
+        default: {
+            bool holds;
+            switch (op) {
+                case T_EQ: holds = x == y; break;
+                case T_NE: holds = x != y; break;
+                case T_LT: holds = x < y; break;
+                case T_GT: holds = x > y; break;
+                case T_LE: holds = x <= y; break;
+                default: holds = x >= y; break;
+            }
+            result.Type = kInt;
+            result.Size = 2;
+            result.Value = Value8::FromInt16(holds ? 1 : 0);
+            break;
+        }
+    }
     in.ctx.Stackptr = sp - 1;
     in.Top() = result;
     return true;
@@ -353,7 +436,7 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
 
 void ApplyBinary(Interpreter& in, std::uint8_t op) {
     if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
-    if (ApplySignedIntegers(in, op)) return;
+    if (ApplySignedIntegers(in, op) || ApplyDoubles(in, op)) return;
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {

@@ -554,7 +554,7 @@ inline ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
     return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
 }
 
-StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
+[[gnu::always_inline]] inline StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
         RaiseError(kStackExhausted);
     const ProgramPointer address = ObjectAddress(in, o);

@@ -176,7 +176,7 @@ inline bool IsPlainInteger(const StackItem& item) {
 // The value of a plain integer item, extended by its signedness, its object's read in
 // place for an address (the short paths of the evaluator). False for any other item, and
 // for an address under ConstExprMode, which the general path refuses with 76.
-inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64_t& v) {
+[[gnu::always_inline]] inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64_t& v) {
     if (!IsPlainInteger(item)) return false;
     const std::uint8_t* b;
     if (item.IsAddress) {
