@@ -567,7 +567,32 @@ inline ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
 
 // "." or "->" and a member name: the member is looked up once per struct type that meets
 // the step, and its item kept with the step.
+// The struct or union on top as MemberList leaves it, when it is one the step has met and
+// MemberList would raise nothing but a failed read of the pointer: a plain object for ".",
+// a pointer to one for "->". Its address, or false, with nothing changed, for any other.
+bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPointer& address) {
+    const StackItem& s = in.Top();
+    if (m.var == nullptr || s.Members == nullptr || s.Members->first != m.key.first || s.Members->last != m.key.last)
+        return false;
+    if (!arrow) {
+        if (s.PtrLevel != 0 || !s.IsAddress) return false;
+        address = s.Value.Pointer();
+        return true;
+    }
+    // One level of pointer whose target is no array: Dereference leaves an address.
+    if (s.PtrLevel != 1 || s.Dims[1] != 0 || in.flags.ConstExprMode) return false;
+    address = s.IsAddress ? in.memory.LoadU32(s.Value.Pointer()) : s.Value.Pointer();
+    return true;
+}
+
 void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
+    ProgramPointer base;
+    if (in.ctx.Stackptr < in.StackEnd() && KnownStruct(in, m, o.flag != 0, base)) {
+        StackItem& s = in.Top();
+        s = m.item;
+        s.Value = Value8::FromPointer(AddOffset(base, static_cast<std::uint16_t>(m.var->Offset)));
+        return;
+    }
     const VariableList members = MemberList(in, o.flag != 0);
     if (members.first != m.key.first || members.last != m.key.last || m.var == nullptr) {
         m.var = SelectMember(in, members, o.n);
