@@ -375,6 +375,61 @@ bool ApplyDoubles(Interpreter& in, std::uint8_t op) {
     return true;
 }
 
+// A pointer compared as the general path compares it: its 32 bits; an integer beside it
+// converted to 32 bits. False for any other item and for an address under ConstExprMode.
+bool ComparedBits(Interpreter& in, const StackItem& item, std::uint32_t& v) {
+    if (IsPointer(item)) {
+        if (!item.IsAddress) {
+            v = item.Value.Uint32();
+            return true;
+        }
+        if (in.flags.ConstExprMode) return false;
+        v = in.memory.LoadU32(item.Value.Pointer());
+        return true;
+    }
+    std::int64_t i;
+    if (!PlainIntegerValue(in, item, i)) return false;
+    v = static_cast<std::uint32_t>(i);
+    return true;
+}
+
+// A comparison of two pointers, or of a pointer with a plain integer for == and !=,
+// computed directly. False when the general path is needed (its errors among them). Taken
+// with the compiled forms only, so that the walk alone checks it against the general path.
+bool ComparePointers(Interpreter& in, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (!in.compiledForms || sp >= in.StackEnd()) return false;
+    const StackItem& l = in.ItemAt(sp - 1);
+    const StackItem& r = in.Top();
+    const bool lp = IsPointer(l), rp = IsPointer(r);
+    if (op == T_EQ || op == T_NE) {
+        if (!(lp ? rp || IsPlainInteger(r) : rp && IsPlainInteger(l))) return false;
+    } else if (op == T_LT || op == T_GT || op == T_LE || op == T_GE) {
+        if (!lp || !rp || l.PtrLevel != r.PtrLevel) return false;
+    } else {
+        return false;
+    }
+    if (in.flags.ConstExprMode && (l.IsAddress || r.IsAddress)) return false;
+    std::uint32_t a, b;
+    if (!ComparedBits(in, l, a) || !ComparedBits(in, r, b)) return false;
+    bool holds;
+    switch (op) {
+        case T_EQ: holds = a == b; break;
+        case T_NE: holds = a != b; break;
+        case T_LT: holds = a < b; break;
+        case T_GT: holds = a > b; break;
+        case T_LE: holds = a <= b; break;
+        default: holds = a >= b; break;
+    }
+    in.ctx.Stackptr = sp - 1;
+    StackItem& result = in.Top();
+    result = StackItem{};
+    result.Type = kInt;
+    result.Size = 2;
+    result.Value = Value8::FromInt16(holds ? 1 : 0);
+    return true;
+}
+
 }  // namespace
 
 bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, StackItem& result) {
@@ -436,7 +491,7 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
 
 void ApplyBinary(Interpreter& in, std::uint8_t op) {
     if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
-    if (ApplySignedIntegers(in, op) || ApplyDoubles(in, op)) return;
+    if (ApplySignedIntegers(in, op) || ApplyDoubles(in, op) || ComparePointers(in, op)) return;
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {
