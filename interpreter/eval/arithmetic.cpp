@@ -285,10 +285,9 @@ bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
     const StackItem& r = in.Top();
     std::int64_t a, b;
     if (!SignedOperand(in, l, a) || !SignedOperand(in, r, b)) return false;
-    StackItem result;
-    if (!SignedIntegerResult(op, a, l.Type == kLong, b, r.Type == kLong, result)) return false;
+    // The result takes the left operand's place once both are read.
+    if (!SignedIntegerResult(op, a, l.Type == kLong, b, r.Type == kLong, in.ItemAt(sp - 1))) return false;
     in.ctx.Stackptr = sp - 1;
-    in.Top() = result;
     return true;
 }
 
@@ -432,9 +431,10 @@ bool ComparePointers(Interpreter& in, std::uint8_t op) {
 
 }  // namespace
 
-bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, StackItem& result) {
+bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, std::int32_t& value,
+                        bool& isLong) {
     // Shifts take the left operand's type, the others the wider of the two.
-    bool isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
+    isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
     std::int64_t r;
     switch (op) {
         case T_PLUS: r = a + b; break;
@@ -476,16 +476,8 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
             break;
         default: return false;
     }
-    result = StackItem{};
-    if (isLong) {
-        result.Type = kLong;
-        result.Size = 4;
-        result.Value = Value8::FromInt32(static_cast<std::int32_t>(static_cast<std::uint32_t>(r)));
-    } else {
-        result.Type = kInt;
-        result.Size = 2;
-        result.Value = Value8::FromInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(r)));
-    }
+    value = isLong ? static_cast<std::int32_t>(static_cast<std::uint32_t>(r))
+                   : static_cast<std::int16_t>(static_cast<std::uint16_t>(r));
     return true;
 }
 

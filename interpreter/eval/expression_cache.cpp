@@ -617,14 +617,11 @@ std::int64_t ConstantInteger(const CompiledOp& o) {
 // integer, else pushed and applied as the general step would.
 void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
     const auto op = static_cast<std::uint8_t>(o.n);
-    const StackItem& l = in.Top();
+    StackItem& l = in.Top();
     std::int64_t a;
-    StackItem result;
     if (in.ctx.Stackptr + 1 < in.StackEnd() && !l.Unsigned && PlainIntegerValue(in, l, a) &&
-        SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, result)) {
-        in.Top() = result;
+        SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, l))
         return;
-    }
     PushConstant(in, o);
     ApplyBinary(in, op);
 }
@@ -658,12 +655,11 @@ bool ValueWithConstant(Interpreter& in, const CompiledOp& value, const CompiledO
         case 2: a = v.Int16(); break;
         default: a = v.Int32(); break;
     }
-    StackItem result;
+    // The result is made in the place above the top, which it takes once made.
     if (!SignedIntegerResult(static_cast<std::uint8_t>(constant.n), a, t.Type == kLong, ConstantInteger(constant),
-                             constant.op == kLong, result))
+                             constant.op == kLong, in.ItemAt(in.ctx.Stackptr + 1)))
         return false;
     ++in.ctx.Stackptr;
-    in.Top() = result;
     return true;
 }
 
@@ -695,10 +691,9 @@ bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& 
         b = SignedAt(in, ObjectAddress(in, operand), r.Size);
         bLong = r.Type == kLong;
     }
-    StackItem result;
-    if (!SignedIntegerResult(op, a, l.Type == kLong, b, bLong, result)) return false;
-    std::int64_t value = 0;
-    PlainIntegerValue(in, result, value);
+    std::int32_t value;
+    bool isLong;
+    if (!SignedIntegerValue(op, a, l.Type == kLong, b, bLong, value, isLong)) return false;
     const auto v = static_cast<std::uint32_t>(value);
     switch (l.Size) {
         case 1: in.memory.Store8(at, static_cast<std::uint8_t>(v)); break;
