@@ -632,13 +632,33 @@ void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
     ApplyIndex(in, in.ctx.Stackptr, o.target != 0, i);
 }
 
+// The plain integer object of `size` bytes at `at`, extended by its signedness: what
+// PlainIntegerValue reads for its address item.
+std::int64_t IntegerAt(Interpreter& in, ProgramPointer at, std::int16_t size, bool isUnsigned) {
+    switch (size) {
+        case 1: {
+            const std::uint8_t v = in.memory.LoadU8(at);
+            return isUnsigned ? v : static_cast<std::int8_t>(v);
+        }
+        case 2: {
+            const std::uint16_t v = in.memory.LoadU16(at);
+            return isUnsigned ? v : static_cast<std::int16_t>(v);
+        }
+        default: {
+            const std::uint32_t v = in.memory.LoadU32(at);
+            return isUnsigned ? static_cast<std::int64_t>(v) : static_cast<std::int32_t>(v);
+        }
+    }
+}
+
+std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
+    return IntegerAt(in, at, size, false);
+}
+
 void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the index would go
-    StackItem index = *o.object;
-    index.Value = Value8::FromPointer(ObjectAddress(in, o));
-    std::int64_t i = 0;
-    PlainIntegerValue(in, index, i);
-    IndexWith(in, o, i);
+    const StackItem& index = *o.object;
+    IndexWith(in, o, IntegerAt(in, ObjectAddress(in, o), index.Size, index.Unsigned != 0));
 }
 
 // A plain signed integer object read and combined with a constant, as PushValue and
@@ -647,30 +667,13 @@ void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
 bool ValueWithConstant(Interpreter& in, const CompiledOp& value, const CompiledOp& constant) {
     if (in.ctx.Stackptr + 2 >= in.StackEnd() || in.flags.ConstExprMode) return false;
     const StackItem& t = *value.object;
-    Value8 v;
-    in.memory.Read(ObjectAddress(in, value), std::span(v.bytes).first(static_cast<std::size_t>(t.Size)));
-    std::int64_t a;
-    switch (t.Size) {
-        case 1: a = static_cast<std::int8_t>(v.bytes[0]); break;
-        case 2: a = v.Int16(); break;
-        default: a = v.Int32(); break;
-    }
+    const std::int64_t a = SignedAt(in, ObjectAddress(in, value), t.Size);
     // The result is made in the place above the top, which it takes once made.
     if (!SignedIntegerResult(static_cast<std::uint8_t>(constant.n), a, t.Type == kLong, ConstantInteger(constant),
                              constant.op == kLong, in.ItemAt(in.ctx.Stackptr + 1)))
         return false;
     ++in.ctx.Stackptr;
     return true;
-}
-
-std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
-    Value8 v;
-    in.memory.Read(at, std::span(v.bytes).first(static_cast<std::size_t>(size)));
-    switch (size) {
-        case 1: return static_cast<std::int8_t>(v.bytes[0]);
-        case 2: return v.Int16();
-        default: return v.Int32();
-    }
 }
 
 // L op= R as PushVariable, CompoundBegin, the push of R and CompoundEnd leave it when each
@@ -767,9 +770,7 @@ bool IndexedElement(Interpreter& in, const CompiledExpression& e, const Compiled
     if (index.code == Op::IndexConstant) {
         i = ConstantInteger(index);
     } else {
-        StackItem object = *index.object;
-        object.Value = Value8::FromPointer(ObjectAddress(in, index));
-        PlainIntegerValue(in, object, i);
+        i = IntegerAt(in, ObjectAddress(in, index), index.object->Size, index.object->Unsigned != 0);
     }
     const StackItem& t = *array.object;
     const std::int64_t n = t.Dims[0];
