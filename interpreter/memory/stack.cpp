@@ -276,13 +276,32 @@ bool AssignPlainDouble(Interpreter& in, StackItem& lvalue, const StackItem& righ
     return true;
 }
 
+// A pointer stored into a pointer object that takes it unchecked: its four bytes, as the
+// general path copies and reads them back. Taken with the compiled forms only, so that the
+// walk alone checks it against the general path.
+bool AssignPlainPointer(Interpreter& in, StackItem& lvalue, const StackItem& right) {
+    if (!in.compiledForms || in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress || !IsPointer(lvalue) ||
+        lvalue.Dims[0] != 0 || (lvalue.Flags & kDesignatorFlag) || lvalue.ConstBits != 0 || !IsPointer(right) ||
+        (right.Flags & kDesignatorFlag) || right.ConstBits > 1)
+        return false;
+    const std::uint32_t p = right.IsAddress ? in.memory.LoadU32(right.Value.Pointer()) : right.Value.Uint32();
+    in.memory.Store32(lvalue.Value.Pointer(), p);
+    --in.ctx.Stackptr;
+    StackItem& result = in.Top();
+    result.Value = Value8::FromPointer(p);
+    result.IsAddress = 0;
+    return true;
+}
+
 }  // namespace
 
 void Assign(Interpreter& in) {
     if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
     StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem& right = in.Top();
-    if (AssignPlainInteger(in, lvalue, right) || AssignPlainDouble(in, lvalue, right)) return;
+    if (AssignPlainInteger(in, lvalue, right) || AssignPlainPointer(in, lvalue, right) ||
+        AssignPlainDouble(in, lvalue, right))
+        return;
     if (!lvalue.IsAddress) RaiseError(kNeedLvalue);
     if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(kNeedLvalue);
     if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(kIncompatiblePointers);

@@ -16,7 +16,8 @@ constexpr std::string_view kPrelude =
     "double d = 2.5; int a[4] = {1, 2, 3, 4}; int m[2][3]; char *str = \"hello\"; int *ip = &a[1];\n"
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
     "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n"
-    "const int k = 3; long big = 2147483647L; int top = 32767; const double cd = 1.5;\n";
+    "const int k = 3; long big = 2147483647L; int top = 32767; const double cd = 1.5;\n"
+    "const char *cs = \"x\"; char *const cp = 0;\n";
 
 struct Runs {
     Outcome last;
@@ -360,6 +361,25 @@ const char* const kFusedCases[] = {
     "str == \"hello\"",
     "(str = 0) == 65536L",
     "(sp = 0) != -65536L",
+    // pointers stored into pointer objects
+    "ip = &a[2]",
+    "ip = a",
+    "sp = sp->next",
+    "sp->next = sp, sp->next->next",
+    "tp = &other",
+    "str = \"abc\"",
+    "ip = (int *) 0",
+    "ip = ip + 1",
+    "ip = 0",
+    "ip = str",
+    "str = cs",
+    "cs = str",
+    "cp = str",
+    "cs = \"lit\"",
+    "cs = cs",
+    "*&ip = ip",
+    "ip = i",
+    "sp = &st, sp = sp->next",
     // doubles, and doubles with plain integers
     "d * d",
     "d + i",
