@@ -298,7 +298,7 @@ bool IsPlainDouble(const StackItem& item) {
 
 // A double operand of the short path (isDouble), or a plain integer one taken as a double
 // as the usual conversions take it; false for an address under ConstExprMode.
-bool FloatingOperand(Interpreter& in, const StackItem& item, bool isDouble, double& v) {
+[[gnu::always_inline]] inline bool FloatingOperand(Interpreter& in, const StackItem& item, bool isDouble, double& v) {
     if (isDouble) {
         if (!item.IsAddress) {
             v = item.Value.Double();
@@ -483,7 +483,9 @@ bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_
 
 void ApplyBinary(Interpreter& in, std::uint8_t op) {
     if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
-    if (ApplySignedIntegers(in, op) || ApplyDoubles(in, op) || ComparePointers(in, op)) return;
+    // Only one of the two number short paths can take a pair: doubles go to the second.
+    const bool floating = in.Top().Type == kDouble || in.ItemAt(in.ctx.Stackptr - 1).Type == kDouble;
+    if ((floating ? ApplyDoubles(in, op) : ApplySignedIntegers(in, op)) || ComparePointers(in, op)) return;
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {
