@@ -634,7 +634,8 @@ void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
 
 // The plain integer object of `size` bytes at `at`, extended by its signedness: what
 // PlainIntegerValue reads for its address item.
-std::int64_t IntegerAt(Interpreter& in, ProgramPointer at, std::int16_t size, bool isUnsigned) {
+[[gnu::always_inline]] inline std::int64_t IntegerAt(Interpreter& in, ProgramPointer at, std::int16_t size,
+                                                     bool isUnsigned) {
     switch (size) {
         case 1: {
             const std::uint8_t v = in.memory.LoadU8(at);
