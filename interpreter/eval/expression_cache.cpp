@@ -652,7 +652,7 @@ void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
     }
 }
 
-std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
+inline std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
     return IntegerAt(in, at, size, false);
 }
 

@@ -90,20 +90,24 @@ ProgramPointer PopPointer(Interpreter& in);
 std::int16_t PopResult(Interpreter& in, int n);
 // A condition's comma list: true when the top item is nonzero as a whole (a long 65536, a
 // pointer, the double 0.5); pops it and the n - 1 items below. PopAnyCondition takes every
-// item; PopCondition first tries the commonest, a plain integer value with the n items there.
+// item; PopCondition first tries the commonest, a plain integer value or object with the n
+// items there.
 bool PopAnyCondition(Interpreter& in, int n);
 inline bool PopCondition(Interpreter& in, int n) {
     if (in.ctx.Stackptr > 0 && in.ctx.Stackptr >= n) [[likely]] {
         const StackItem& item = in.Top();
-        if (!item.IsAddress && item.PtrLevel == 0 && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag)) {
+        if (item.PtrLevel == 0 && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag) &&
+            !(item.IsAddress && in.flags.ConstExprMode)) {
+            const bool object = item.IsAddress != 0;
             const std::uint8_t* b = item.Value.bytes.data();
+            const ProgramPointer at = item.Value.Pointer();
             bool truth;
             if (item.Type == kInt && item.Size == 2)
-                truth = GetU16(b) != 0;
+                truth = (object ? in.memory.LoadU16(at) : GetU16(b)) != 0;
             else if (item.Type == kLong && item.Size == 4)
-                truth = GetU32(b) != 0;
+                truth = (object ? in.memory.LoadU32(at) : GetU32(b)) != 0;
             else if (item.Type == kChar && item.Size == 1)
-                truth = b[0] != 0;
+                truth = (object ? in.memory.LoadU8(at) : b[0]) != 0;
             else
                 return PopAnyCondition(in, n);
             in.ctx.Stackptr -= n;
