@@ -342,35 +342,36 @@ bool ApplyDoubles(Interpreter& in, std::uint8_t op) {
     double x, y;
     if (!FloatingOperand(in, l, lDouble, x) || !FloatingOperand(in, r, rDouble, y)) return false;
     in.flags.FloatingUsed = true;
-    StackItem result;
-    result.Type = kDouble;
-    result.Size = 8;
+    double v = 0.0;
+    int holds = -1;  // a comparison's truth; -1 for the arithmetic operators
     switch (op) {
-        case T_PLUS: result.Value = Value8::FromDouble(x + y); break;
-        case T_MINUS: result.Value = Value8::FromDouble(x - y); break;
-        case T_STAR: result.Value = Value8::FromDouble(x * y); break;
+        case T_PLUS: v = x + y; break;
+        case T_MINUS: v = x - y; break;
+        case T_STAR: v = x * y; break;
         case T_DIV:
             if (y == 0.0) RaiseError(kDivideByZero);
-            result.Value = Value8::FromDouble(x / y);
+            v = x / y;
             break;
-        default: {
-            bool holds;
-            switch (op) {
-                case T_EQ: holds = x == y; break;
-                case T_NE: holds = x != y; break;
-                case T_LT: holds = x < y; break;
-                case T_GT: holds = x > y; break;
-                case T_LE: holds = x <= y; break;
-                default: holds = x >= y; break;
-            }
-            result.Type = kInt;
-            result.Size = 2;
-            result.Value = Value8::FromInt16(holds ? 1 : 0);
-            break;
-        }
+        case T_EQ: holds = x == y; break;
+        case T_NE: holds = x != y; break;
+        case T_LT: holds = x < y; break;
+        case T_GT: holds = x > y; break;
+        case T_LE: holds = x <= y; break;
+        default: holds = x >= y; break;
+    }
+    // Both operands are read: the result takes the left one's place.
+    StackItem& result = in.ItemAt(sp - 1);
+    result = StackItem{};
+    if (holds < 0) {
+        result.Type = kDouble;
+        result.Size = 8;
+        result.Value = Value8::FromDouble(v);
+    } else {
+        result.Type = kInt;
+        result.Size = 2;
+        result.Value = Value8::FromInt16(static_cast<std::int16_t>(holds));
     }
     in.ctx.Stackptr = sp - 1;
-    in.Top() = result;
     return true;
 }
 
@@ -481,11 +482,10 @@ bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_
     return true;
 }
 
-void ApplyBinary(Interpreter& in, std::uint8_t op) {
-    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
-    // Only one of the two number short paths can take a pair: doubles go to the second.
-    const bool floating = in.Top().Type == kDouble || in.ItemAt(in.ctx.Stackptr - 1).Type == kDouble;
-    if ((floating ? ApplyDoubles(in, op) : ApplySignedIntegers(in, op)) || ComparePointers(in, op)) return;
+namespace {
+
+// The general path of ApplyBinary, kept apart so that the short paths do not pay for its frame.
+[[gnu::noinline]] void ApplyAnyBinary(Interpreter& in, std::uint8_t op) {
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {
@@ -511,6 +511,16 @@ void ApplyBinary(Interpreter& in, std::uint8_t op) {
     const StackItem result = in.Top();
     in.ctx.Stackptr -= 2;
     in.Top() = result;
+}
+
+}  // namespace
+
+void ApplyBinary(Interpreter& in, std::uint8_t op) {
+    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
+    // Only one of the two number short paths can take a pair: doubles go to the second.
+    const bool floating = in.Top().Type == kDouble || in.ItemAt(in.ctx.Stackptr - 1).Type == kDouble;
+    if ((floating ? ApplyDoubles(in, op) : ApplySignedIntegers(in, op)) || ComparePointers(in, op)) return;
+    ApplyAnyBinary(in, op);
 }
 
 }  // namespace veskor::interp
