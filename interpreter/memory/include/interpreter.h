@@ -84,7 +84,6 @@ public:
     EngineHooks hooks;
     MemoryLimits limits;
 
-    Memory memory;
     Ctx ctx;
     EngineFlags flags;
     RunAreas areas;
@@ -101,6 +100,9 @@ public:
     // Off: every expression list takes the token walk, never its compiled form (the two must
     // give the same run; a fuzz entry compares them).
     bool compiledForms = true;
+    // The program's memory, last: its table of region pages is large, and the members the
+    // engine reads all the time stay together before it.
+    Memory memory;
 
     // Fault injection for tests: the n-th following area or block allocation fails with 34
     // (0 = never).

@@ -244,11 +244,11 @@ private:
         std::span<const std::uint8_t> bytes;
     };
 
-    // By selector >> kPageBits; slot 0 of page 0 is NULL. Kept apart from the Memory object,
-    // which stays small.
     static constexpr std::size_t kFetchAhead = 4;
+    // By selector >> kPageBits; slot 0 of page 0 is NULL. Some 8 KB: the Interpreter keeps
+    // its Memory after its other members.
     static constexpr std::size_t kPages = (std::size_t{0xFFFF} >> kPageBits) + 1;
-    std::vector<std::unique_ptr<Page>> pages_ = std::vector<std::unique_ptr<Page>>(kPages);
+    std::array<std::unique_ptr<Page>, kPages> pages_;
     // Pages freed last, all their regions dead, for the next pages needed.
     static constexpr std::size_t kSparePages = 64;
     std::vector<std::unique_ptr<Page>> sparePages_;
