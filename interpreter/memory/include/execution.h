@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiled_statement.h"
 #include "context.h"
 #include "records.h"
 
@@ -175,6 +176,7 @@ struct Execution {
     // over what comes before it without running anything.
     ProgramPointer entryTarget = 0;
     std::unordered_map<ProgramPointer, SwitchShape> switches;  // by the position of the body
+    CompiledStatements statements;
 
     void Reset() {
         nextSerial = 0;
@@ -188,6 +190,7 @@ struct Execution {
         reads.Reset();
         entryTarget = 0;
         switches.clear();
+        statements.Reset();
     }
 };
 

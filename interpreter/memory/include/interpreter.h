@@ -89,8 +89,8 @@ public:
     std::string errorMessage;  // the message of errorNumber (for 98 the failed check)
     bool runActive = false;
     std::string editedFileName;  // name of file number 0
-    // Off: every expression list takes the token walk, never its compiled form (the two must
-    // give the same run; a fuzz entry compares them).
+    // Off: every expression list and statement takes the token walk, never its compiled
+    // form (the two must give the same run; a fuzz entry compares them).
     bool compiledForms = true;
 
     // Fault injection for tests: the n-th following area or block allocation fails with 34

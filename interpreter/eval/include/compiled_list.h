@@ -1,0 +1,23 @@
+// The compiled expression lists as the compiled statements use them: a statement holds the
+// lists of its expressions and replays them without looking them up again.
+#pragma once
+
+#include <cstdint>
+
+#include "compiled_expression.h"
+#include "interpreter.h"
+
+namespace veskor::interp {
+
+// The compiled list of the expression at the current token, compiled and kept in the run
+// areas on first asking; nullptr when the token walk must run it. The reading position is
+// left as it was.
+CompiledExpression* CompiledListAt(Interpreter& in);
+// Replays e with the reading position at its start, leaving the position the walk would;
+// count receives its items. False, with nothing done, when the engine's state asks for the
+// walk (the evaluator passing over an operand, a constant expression, an address operand).
+bool ReplayCompiledList(Interpreter& in, CompiledExpression& e, std::int16_t& count);
+// Moves the reading position from the start of e to where the walk would leave it.
+void TakeListEnd(Interpreter& in, const CompiledExpression& e);
+
+}  // namespace veskor::interp
