@@ -981,12 +981,10 @@ void TakeListEnd(Interpreter& in, const CompiledExpression& e) {
     }
 }
 
-bool ReplayCompiledList(Interpreter& in, CompiledExpression& e, std::int16_t& count) {
+bool ReplayCompiledList(Interpreter& in, CompiledExpression& e) {
     const EngineFlags& f = in.flags;
     if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
     Replay(in, e);
-    TakeListEnd(in, e);
-    count = e.items;
     return true;
 }
 

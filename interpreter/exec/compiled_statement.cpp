@@ -132,11 +132,12 @@ private:
         switch (t) {
             case T_SEMICOLON:
                 s.kind = Kind::Empty;
-                Next();
+                Semicolon(s);
                 return;
             case T_LBRACE:
                 s.kind = Kind::Block;
                 Next();
+                s.bodyAt = SavePosition(in_);
                 if (StartsDeclaration(in_) || Token() == T_TYPEDEF) {
                     s.declarations = true;
                     while (StartsDeclaration(in_) || Token() == T_TYPEDEF) SkipDeclarationHead();
@@ -172,14 +173,13 @@ private:
                 s.body = Inner(depth, s.bodySkip);
                 Expect(T_WHILE);
                 Condition(s);
-                if (Token() != T_SEMICOLON) Refuse();
-                s.tailSaved = in_.ctx.Progptr;
-                Next();
+                Semicolon(s);
                 return;
             case T_FOR:
                 s.kind = Kind::For;
                 Next();
                 Expect(T_LPAREN);
+                s.listAt = SavePosition(in_);
                 if (Token() != T_SEMICOLON) s.first = List();
                 Expect(T_SEMICOLON);
                 s.head = SavePosition(in_);
@@ -194,17 +194,18 @@ private:
             case T_RETURN:
                 s.kind = Kind::Return;
                 Next();
+                s.listAt = SavePosition(in_);
                 if (Token() != T_SEMICOLON) {
                     s.first = List();
                     if (s.first->items == 0) Refuse();
                 }
-                Expect(T_SEMICOLON);
+                Semicolon(s);
                 return;
             case T_BREAK:
             case T_CONTINUE:
                 s.kind = t == T_BREAK ? Kind::Break : Kind::Continue;
                 Next();
-                Expect(T_SEMICOLON);
+                Semicolon(s);
                 return;
             case T_IDENTIFIER:
             case T_VARIABLE:
@@ -229,7 +230,7 @@ private:
             case T_STRCONST:
                 s.kind = Kind::Expression;
                 s.first = List();
-                Expect(T_SEMICOLON);
+                Semicolon(s);
                 return;
             default: Refuse();  // goto, switch, labels, else and "}" out of place
         }
@@ -238,9 +239,18 @@ private:
     // "(" list ")" of if, while and do, with at least one item.
     void Condition(CompiledStatement& s) {
         Expect(T_LPAREN);
+        s.listAt = SavePosition(in_);
         s.first = List();
         if (s.first->items == 0) Refuse();
         Expect(T_RPAREN);
+        s.afterList = SavePosition(in_);
+    }
+
+    // The ";" that ends a statement, and SavedProgptr as the walk marks it there.
+    void Semicolon(CompiledStatement& s) {
+        if (Token() != T_SEMICOLON) Refuse();
+        s.semicolon = in_.ctx.Progptr;
+        Next();
     }
 
     // One declaration at a block's head, as the walk's SkipDeclarations passes it.
@@ -300,13 +310,17 @@ private:
     std::int16_t& counter_;
 };
 
-// ExpressionItems of a held list.
+// ExpressionItems of a held list. The reading position after it is the caller's to set:
+// each caller restores the one the walk stands at next (a floating fault is raised at the
+// list's end, as the walk raises it).
 std::int16_t Items(Interpreter& in, CompiledExpression& e) {
     if (in.flags.NestingDepth == 0) std::feclearexcept(FE_ALL_EXCEPT);
-    std::int16_t count = 0;
-    if (!ReplayCompiledList(in, e, count)) return ExpressionItems(in);
-    CheckFloatingFault(in);
-    return count;
+    if (!ReplayCompiledList(in, e)) return ExpressionItems(in);
+    if (in.flags.FloatingUsed) {
+        TakeListEnd(in, e);
+        CheckFloatingFault(in);
+    }
+    return e.items;
 }
 
 // Expression of a held list: several items leave the last.
@@ -319,10 +333,10 @@ std::int16_t OneItem(Interpreter& in, CompiledExpression& e) {
     return 1;
 }
 
-// The read past a ";" the walk requires.
-void PassSemicolon(Interpreter& in, Execution& ex) {
-    in.ctx.SavedProgptr = in.ctx.Progptr;
-    ReadToken(in, ex);
+// The walk's read past the statement's ";".
+void PassSemicolon(Interpreter& in, const CompiledStatement& s) {
+    in.ctx.SavedProgptr = s.semicolon;
+    RestorePosition(in, s.end);
 }
 
 void Restore(Interpreter& in, const StatementSkip& skip) {
@@ -330,28 +344,29 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
     if (skip.setsSaved) in.ctx.SavedProgptr = skip.saved;
 }
 
-// "(" list ")" of if, while and do, read at the "(".
-bool Condition(Interpreter& in, Execution& ex, CompiledExpression& e) {
-    ReadToken(in, ex);
-    const std::int16_t n = Items(in, e);
-    ReadToken(in, ex);
+// "(" list ")" of if, while and do.
+bool Condition(Interpreter& in, const CompiledStatement& s) {
+    RestorePosition(in, s.listAt);
+    const std::int16_t n = Items(in, *s.first);
+    RestorePosition(in, s.afterList);
     return PopCondition(in, n);
 }
 
 void Run(Interpreter& in, Execution& ex, const CompiledStatement& s);
 
+// A statement inside a compiled one. The host stack was checked where the outermost
+// compiled statement began, and the compiled ones nest only so deep.
 void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
     if (s == nullptr) {
         Statement(in, ex);
         return;
     }
-    CheckHostStack();
     Run(in, ex, *s);
 }
 
 void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
-    ReadToken(in, ex);
+    RestorePosition(in, s.bodyAt);
     if (in.ctx.Curfunc == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "stmt");
     FunctionFrame& frame = *in.ctx.Curfunc;
     ++frame.BlockDepth;
@@ -369,13 +384,13 @@ void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         in.ctx.NextData = temporaries;
         RunInner(in, ex, inner);
     }
-    if (!Interrupted(in) && frame.BlockDepth > 1) ReadToken(in, ex);
+    // The closing brace of a function body stays the current token.
+    if (!Interrupted(in) && frame.BlockDepth > 1) RestorePosition(in, s.end);
     --frame.BlockDepth;
 }
 
 void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
-    ReadToken(in, ex);
-    if (Condition(in, ex, *s.first)) {
+    if (Condition(in, s)) {
         RunInner(in, ex, s.body);
         if (Interrupted(in)) return;
         if (s.hasElse) Restore(in, s.otherSkip);
@@ -390,12 +405,12 @@ void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
 
 void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     const NestCount looping(in.ctx.Looping);
-    ReadToken(in, ex);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
+        RestorePosition(in, s.head);
         in.ctx.NextData = temporaries;
         StatementHook(in);
-        if (!Condition(in, ex, *s.first)) break;
+        if (!Condition(in, s)) break;
         RunInner(in, ex, s.body);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
@@ -403,44 +418,40 @@ void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
             break;
         }
         in.flags.Continuing = 0;
-        RestorePosition(in, s.head);
     }
     Restore(in, s.bodySkip);
 }
 
 void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     const NestCount looping(in.ctx.Looping);
-    ReadToken(in, ex);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
+        RestorePosition(in, s.head);
         in.ctx.NextData = temporaries;
         StatementHook(in);
         RunInner(in, ex, s.body);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
             in.flags.Breaking = 0;
-            RestorePosition(in, s.end);
-            in.ctx.SavedProgptr = s.tailSaved;
+            PassSemicolon(in, s);
             return;
         }
         if (in.flags.Continuing) {
+            // The walk passes over the rest of the body to the condition.
             in.flags.Continuing = 0;
-            Restore(in, s.bodySkip);
+            if (s.bodySkip.setsSaved) in.ctx.SavedProgptr = s.bodySkip.saved;
         }
-        ReadToken(in, ex);
-        const bool again = Condition(in, ex, *s.first);
-        PassSemicolon(in, ex);
+        const bool again = Condition(in, s);
+        PassSemicolon(in, s);
         if (!again) return;
-        RestorePosition(in, s.head);
     }
 }
 
 void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
-    ReadToken(in, ex);
-    ReadToken(in, ex);
+    RestorePosition(in, s.listAt);
     StatementHook(in);
     if (s.first != nullptr) PopItems(in, Items(in, *s.first));
-    ReadToken(in, ex);
+    RestorePosition(in, s.head);
     const NestCount looping(in.ctx.Looping);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
@@ -465,30 +476,34 @@ void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
 }
 
 void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
-    ReadToken(in, ex);
     if (s.first == nullptr) {
+        ReadToken(in, ex);
         CheckReturnValue(in);
         PushInt(in, 0);
     } else {
+        RestorePosition(in, s.listAt);
         if (const FunctionFrame* frame = in.ctx.Curfunc) {
             const FunctionRecord* f = frame->Function;
             if (f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0) RaiseError(kVoidReturnsValue);
         }
         OneItem(in, *s.first);
         StackItem& top = in.Top();
-        if (top.IsAddress && (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion))) LoadLvalue(in, top);
+        if (top.IsAddress && (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion))) {
+            TakeListEnd(in, *s.first);
+            LoadLvalue(in, top);
+        }
     }
-    PassSemicolon(in, ex);
+    PassSemicolon(in, s);
     in.flags.Returning = 1;
 }
 
 void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     if (s.kind != Kind::Block) StatementHook(in);
     switch (s.kind) {
-        case Kind::Empty: PassSemicolon(in, ex); return;
+        case Kind::Empty: PassSemicolon(in, s); return;
         case Kind::Expression:
             if (OneItem(in, *s.first) > 0) PopItem(in);
-            PassSemicolon(in, ex);
+            PassSemicolon(in, s);
             return;
         case Kind::Block: RunBlock(in, ex, s); return;
         case Kind::If: RunIf(in, ex, s); return;
@@ -498,14 +513,12 @@ void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         case Kind::Return: RunReturn(in, ex, s); return;
         case Kind::Break:
             if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(kBreakOutsideLoop);
-            ReadToken(in, ex);
-            PassSemicolon(in, ex);
+            PassSemicolon(in, s);
             in.flags.Breaking = 1;
             return;
         case Kind::Continue:
             if (in.ctx.Looping == 0) RaiseError(kContinueOutsideLoop);
-            ReadToken(in, ex);
-            PassSemicolon(in, ex);
+            PassSemicolon(in, s);
             in.flags.Continuing = 1;
             return;
     }

@@ -13,10 +13,11 @@ namespace veskor::interp {
 // areas on first asking; nullptr when the token walk must run it. The reading position is
 // left as it was.
 CompiledExpression* CompiledListAt(Interpreter& in);
-// Replays e with the reading position at its start, leaving the position the walk would;
-// count receives its items. False, with nothing done, when the engine's state asks for the
-// walk (the evaluator passing over an operand, a constant expression, an address operand).
-bool ReplayCompiledList(Interpreter& in, CompiledExpression& e, std::int16_t& count);
+// Replays the steps of e with the reading position at its start; false, with nothing done,
+// when the engine's state asks for the walk (the evaluator passing over an operand, a
+// constant expression, an address operand). The reading position after the steps is left
+// to the caller, who sets the one the walk would stand at (TakeListEnd, or a later one).
+bool ReplayCompiledList(Interpreter& in, CompiledExpression& e);
 // Moves the reading position from the start of e to where the walk would leave it.
 void TakeListEnd(Interpreter& in, const CompiledExpression& e);
 

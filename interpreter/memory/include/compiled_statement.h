@@ -49,15 +49,19 @@ struct CompiledStatement {
     const CompiledStatement* body = nullptr;           // loops and the branch of if
     const CompiledStatement* other = nullptr;          // the else branch
     std::vector<const CompiledStatement*> statements;  // Block
-    // While: the "("; Do: the body's first token; For: the condition, the third
-    // expression and the body's first token.
+    // If, While, Do and Return: the first token of the list; For: of the first expression.
+    TokenPosition listAt;
+    TokenPosition afterList;  // If, While and Do: the token after the ")"
+    // While: the "("; Do: the body's first token; For: the condition's.
     TokenPosition head;
-    TokenPosition thirdAt;
-    TokenPosition bodyAt;
-    StatementSkip bodySkip;        // over the body (if: the branch)
-    StatementSkip otherSkip;       // over the else branch
-    TokenPosition end;             // after the statement (do: after its ";")
-    ProgramPointer tailSaved = 0;  // do: SavedProgptr at its ";"
+    TokenPosition thirdAt;    // For: the third expression's first token
+    TokenPosition bodyAt;     // For: the body's first token; Block: the first after "{"
+    StatementSkip bodySkip;   // over the body (if: the branch)
+    StatementSkip otherSkip;  // over the else branch
+    TokenPosition end;        // after the statement (do: after its ";")
+    // SavedProgptr as the walk leaves it at the statement's ";" (do: the one after its
+    // condition).
+    ProgramPointer semicolon = 0;
 };
 
 // Compiled statements by the reading position just after their first token, over the
