@@ -981,11 +981,8 @@ void TakeListEnd(Interpreter& in, const CompiledExpression& e) {
     }
 }
 
-bool ReplayCompiledList(Interpreter& in, CompiledExpression& e) {
-    const EngineFlags& f = in.flags;
-    if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
+void ReplayCompiledSteps(Interpreter& in, CompiledExpression& e) {
     Replay(in, e);
-    return true;
 }
 
 bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {

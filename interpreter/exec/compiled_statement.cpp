@@ -142,6 +142,7 @@ private:
                     s.declarations = true;
                     while (StartsDeclaration(in_) || Token() == T_TYPEDEF) SkipDeclarationHead();
                 }
+                s.firstStatement = in_.ctx.Progptr;
                 while (Token() != T_RBRACE) {
                     if (Token() == T_EOF) Refuse();
                     s.statements.push_back(Inner(depth, skip));
@@ -364,6 +365,22 @@ void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
     Run(in, ex, *s);
 }
 
+// The statements of a block from the current token on as the walk's statement loop runs
+// them, and the block's end.
+void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
+    const ProgramPointer temporaries = in.ctx.NextData;
+    while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
+        if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
+        in.ctx.NextData = temporaries;
+        Statement(in, ex);
+    }
+    if (!Interrupted(in)) {
+        if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
+        if (frame.BlockDepth > 1) ReadToken(in, ex);
+    }
+    --frame.BlockDepth;
+}
+
 void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
     RestorePosition(in, s.bodyAt);
@@ -376,6 +393,11 @@ void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
             in.ctx.SavedProgptr = in.ctx.Progptr;
             if (in.ctx.Token != T_SEMICOLON) RaiseError(kMissingSemicolon);
             NextToken(in);
+        }
+        if (in.ctx.Progptr != s.firstStatement) [[unlikely]] {
+            // The declarations did not end where passing over them did: the walk's loop.
+            WalkBlockStatements(in, ex, frame);
+            return;
         }
     }
     const ProgramPointer temporaries = in.ctx.NextData;

@@ -54,11 +54,12 @@ struct CompiledStatement {
     TokenPosition afterList;  // If, While and Do: the token after the ")"
     // While: the "("; Do: the body's first token; For: the condition's.
     TokenPosition head;
-    TokenPosition thirdAt;    // For: the third expression's first token
-    TokenPosition bodyAt;     // For: the body's first token; Block: the first after "{"
-    StatementSkip bodySkip;   // over the body (if: the branch)
-    StatementSkip otherSkip;  // over the else branch
-    TokenPosition end;        // after the statement (do: after its ";")
+    TokenPosition thirdAt;              // For: the third expression's first token
+    TokenPosition bodyAt;               // For: the body's first token; Block: the first after "{"
+    ProgramPointer firstStatement = 0;  // Block: where its declarations end
+    StatementSkip bodySkip;             // over the body (if: the branch)
+    StatementSkip otherSkip;            // over the else branch
+    TokenPosition end;                  // after the statement (do: after its ";")
     // SavedProgptr as the walk leaves it at the statement's ";" (do: the one after its
     // condition).
     ProgramPointer semicolon = 0;
