@@ -12,7 +12,6 @@
 #include "machine.h"
 #include "message_system.h"
 #include "messages.h"
-#include "state.h"
 #include "textbox.h"
 
 namespace {

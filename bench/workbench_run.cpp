@@ -22,13 +22,14 @@
 #include "headless.h"
 #include "interpreter.h"
 #include "keys.h"
+#include "library.h"
 #include "machine.h"
 #include "main_menu.h"
 #include "message_system.h"
 #include "messages.h"
 #include "run.h"
 #include "run_control.h"
-#include "state.h"
+#include "settings.h"
 #include "window.h"
 #include "workbench_handler.h"
 #include "workbench_host.h"
@@ -65,7 +66,7 @@ struct Workbench {
     Workbench() {
         ResetWorkbench();
         ResetLibrary();
-        Lib().Config.colorTable = ColorScheme;
+        SetColorTable(ColorScheme);
         StartMessaging();
         Window* app = CreateWindow(APPLICATION, kApplicationTitle, 0, 0, -1, -1, &MainMenu(), nullptr, WorkbenchHandler,
                                    WITH_STATUS_BAR);
@@ -157,8 +158,9 @@ int main(int argc, char** argv) {
         ok = ok && std::max({insert.mean, moves.mean, pages.mean}) < kKeystrokeLimitMs;
 
         // The long program needs more than the default limits.
-        WorkbenchOptions& o = Lib().Options;
+        WorkbenchOptions o = CurrentOptions();
         o.ProgramSize = 60000, o.Functions = 400, o.SymbolTable = 2048, o.Variables = 2048;
+        SetOptions(o);
         double worst = 0;
         s16 result = -1;
         for (int i = 0; i < kRepeats; ++i) {

@@ -23,7 +23,7 @@
 #include "printing.h"
 #include "rect.h"
 #include "run_control.h"
-#include "state.h"
+#include "settings.h"
 #include "textbox.h"
 #include "watch_window.h"
 #include "workbench_handler.h"
@@ -93,7 +93,7 @@ void About() {
 
 template <s16 Width>
 void SetTabWidth() {
-    Lib().Config.tabWidth = Width;
+    SetTabStopWidth(Width);
     ChangeTabStops();
 }
 
@@ -120,7 +120,7 @@ s16 Display(Window* w, Param id, Param p2) {
     WorkbenchState& wb = Wb();
     wb.displayChanging = true;
     wb.scrollBarsBefore = IsCheckBoxOn(&DisplayTemplate(), ID_SCROLLBARS) ? 1 : 0;
-    wb.screenLinesBefore = Lib().Config.screenLines;
+    wb.screenLinesBefore = CurrentConfig().screenLines;
     const s16 result = CallClassHandler(w, COMMAND, id, p2);
     wb.displayChanging = false;
     return result;

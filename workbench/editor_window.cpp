@@ -22,11 +22,12 @@
 #include "normal.h"
 #include "run_control.h"
 #include "search_replace.h"
+#include "settings.h"
 #include "source_file_io.h"
 #include "source_lines.h"
-#include "state.h"
 #include "textbox.h"
 #include "watch_window.h"
+#include "window.h"
 #include "workbench_handler.h"
 
 namespace veskor::workbench {
@@ -182,8 +183,8 @@ void ShowPosition(Window* editor) {
 }
 
 void ShowTabStops() {
-    ShowTabWidthInMenu(Lib().Config.tabWidth);
-    if (Window* f = Lib().FocusWindow; f != nullptr && f->classId == POPDOWNMENU) Repaint(f);
+    ShowTabWidthInMenu(CurrentConfig().tabWidth);
+    if (Window* f = FocusedWindow(); f != nullptr && f->classId == POPDOWNMENU) Repaint(f);
 }
 
 void ChangeTabStops() {
@@ -350,7 +351,7 @@ s16 SourceEditorHandler(Window* w, u16 message, Param p1, Param p2) {
             const s16 result = CallClassHandler(w, message, p1, p2);
             SendMessage(nullptr, SHOW_CARET, 0, 0);
             // The status bar stays blank while a box has the focus (a resize places the caret too).
-            if (Lib().FocusWindow == w) ShowPosition(w);
+            if (FocusedWindow() == w) ShowPosition(w);
             return result;
         }
         case LEFT_DOUBLE: HelpOnWord(w); return TRUE;

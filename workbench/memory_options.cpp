@@ -12,11 +12,11 @@
 #include "memory.h"
 #include "menus.h"
 #include "messages.h"
-#include "state.h"
+#include "settings.h"
 
 namespace veskor::workbench {
 
-using textwin::Lib;
+using textwin::CurrentOptions;
 using textwin::WorkbenchOptions;
 
 namespace {
@@ -117,7 +117,7 @@ textwin::DialogTemplate& MemoryTemplate() {
 void MemoryOptions() {
     using namespace textwin;
     DialogTemplate& t = MemoryTemplate();
-    WorkbenchOptions& options = Lib().Options;
+    WorkbenchOptions options = CurrentOptions();
     const interp::Interpreter* in = Wb().interp.get();
     const auto used = MemoryUse(in);
     char text[32];
@@ -134,6 +134,7 @@ void MemoryOptions() {
     if (!RunDialog(Wb().applWnd, &t, TRUE, nullptr)) return;
     for (const LimitRow& row : kLimitRows)
         options.*row.limit = LimitFromText(GetControlSlotText(&t, row.editId, EDITBOX));
+    SetOptions(options);
 }
 
 }  // namespace veskor::workbench

@@ -16,12 +16,13 @@
 #include "message_box.h"
 #include "messages.h"
 #include "progress_box.h"
-#include "state.h"
+#include "settings.h"
 
 namespace veskor::workbench {
 
-using textwin::Lib;
+using textwin::CurrentConfig;
 using textwin::Param;
+using textwin::PrinterPort;
 
 namespace {
 
@@ -63,11 +64,6 @@ void ShowPrintError(const char* text) {
                                textwin::ID_OK, textwin::ID_CANCEL, textwin::TRUE);
 }
 
-std::string ConfiguredPort() {
-    const char* port = Lib().Config.printerPort;
-    return std::string(port, strnlen(port, sizeof Lib().Config.printerPort));
-}
-
 // The seven names in their own spelling, whatever case the user typed them in.
 std::string CanonicalPort(std::string_view typed) {
     for (const char* port : kPrinterPorts)
@@ -99,7 +95,7 @@ textwin::DialogTemplate MakePrintSetup() {
 }  // namespace
 
 void PrintChar(PrintPage& page, std::FILE* stream, char c) {
-    const textwin::LibraryConfig& config = Lib().Config;
+    const textwin::LibraryConfig& config = CurrentConfig();
     if (c == '\n' || page.printColumn >= config.rightMargin) {
         PutDeviceText(stream, "\r\n");
         if (++page.printedLines == config.bottomLine) {
@@ -171,7 +167,7 @@ void PrintWithProgress(std::string_view text, std::FILE* stream, const std::func
 }
 
 void PrintText(std::string_view text) {
-    const std::string port = ConfiguredPort();
+    const std::string port = PrinterPort();
     if (port.empty()) {
         ShowPrintError("No printer selected");
         return;
@@ -192,7 +188,7 @@ void PrintText(std::string_view text) {
 }
 
 void PrintSource() {
-    PrintText(ExpandTabs(SourceText(), Lib().Config.tabWidth));
+    PrintText(ExpandTabs(SourceText(), CurrentConfig().tabWidth));
 }
 
 textwin::DialogTemplate& PrintSetupTemplate() {
@@ -206,7 +202,7 @@ s16 PrintSetupHandler(Window* w, u16 message, Param p1, Param p2) {
     switch (message) {
         case CREATED: {
             const s16 result = DialogHandler(w, message, p1, p2);
-            SetControlText(w, ID_PRINTERPORT, ConfiguredPort().c_str());
+            SetControlText(w, ID_PRINTERPORT, PrinterPort().c_str());
             for (const char* port : kPrinterPorts) AddComboListLine(w, ID_PRINTERPORT, port);
             return result;
         }
@@ -215,9 +211,7 @@ s16 PrintSetupHandler(Window* w, u16 message, Param p1, Param p2) {
                 char typed[kPortLength + 1] = {};
                 GetControlText(w, ID_PRINTERPORT, typed, kPortLength);
                 const std::string port = CanonicalPort(typed).substr(0, kPortLength);
-                char(&stored)[5] = Lib().Config.printerPort;
-                std::memset(stored, 0, sizeof stored);
-                std::memcpy(stored, port.data(), port.size());
+                SetPrinterPort(port);
             }
             break;
         default: break;

@@ -16,9 +16,9 @@
 #include "messages.h"
 #include "output_screen.h"
 #include "program_run.h"
+#include "settings.h"
 #include "source_lines.h"
 #include "watch_window.h"
-#include "state.h"
 #include "workbench_host.h"
 
 namespace veskor::workbench {
@@ -85,7 +85,7 @@ void StepRun(bool over) {
 s16 ExecuteProgram() {
     WorkbenchState& wb = Wb();
     interp::Interpreter& in = ProgramInterpreter();
-    const textwin::WorkbenchOptions& o = textwin::Lib().Options;
+    const textwin::WorkbenchOptions& o = textwin::CurrentOptions();
     in.limits.ProgramSize = o.ProgramSize;
     in.limits.StackItems = o.StackItems;
     in.limits.Variables = o.Variables;

@@ -5,8 +5,8 @@
 
 #include "message_system.h"
 #include "messages.h"
-#include "state.h"
 #include "textbox.h"
+#include "window.h"
 
 namespace veskor::workbench {
 
@@ -72,7 +72,7 @@ void ShowSourceLine(s16 line) {
 
 void FocusEditor() {
     Window* e = Editor();
-    if (e != nullptr && textwin::Lib().FocusWindow != e) textwin::SendMessage(e, textwin::FOCUS, textwin::TRUE, 0);
+    if (e != nullptr && textwin::FocusedWindow() != e) textwin::SendMessage(e, textwin::FOCUS, textwin::TRUE, 0);
 }
 
 void PlaceCaretOnLine(s16 line) {

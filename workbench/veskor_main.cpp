@@ -26,7 +26,7 @@
 #include "message_system.h"
 #include "messages.h"
 #include "recovery_file.h"
-#include "state.h"
+#include "settings.h"
 #include "window.h"
 #include "workbench_handler.h"
 #include "workbench_state.h"
@@ -55,7 +55,11 @@ bool RunWorkbench(int argc, char** argv) {
     try {
         bios::GetCursorPosition(&wb.programCursorX, &wb.programCursorY);
         SwitchToIde();
-        if (!ReadConfigFile()) Lib().Config.screenLines = bios::ScreenHeight();
+        if (!ReadConfigFile()) {
+            LibraryConfig config = CurrentConfig();
+            config.screenLines = bios::ScreenHeight();
+            SetConfig(config);
+        }
 
         InstallHelpHooks(ApplicationName);  // the help index, and F1 served by it
         CreateWorkbenchWindows();

@@ -15,7 +15,6 @@
 #include "messages.h"
 #include "normal.h"
 #include "rect.h"
-#include "state.h"
 
 namespace veskor::workbench {
 

@@ -13,7 +13,7 @@
 #include "messages.h"
 #include "normal.h"
 #include "rect.h"
-#include "state.h"
+#include "settings.h"
 
 namespace veskor::workbench {
 
@@ -37,12 +37,14 @@ void SetEditorScrollBars(bool on) {
 s16 Shown(Window* w, u16 message, Param p1, Param p2) {
     WorkbenchState& wb = Wb();
     const s16 scrollBars = IsCheckBoxOn(&DisplayTemplate(), ID_SCROLLBARS) ? 1 : 0;
-    Lib().Options.ScrollBars = static_cast<u8>(scrollBars);
+    WorkbenchOptions options = CurrentOptions();
+    options.ScrollBars = static_cast<u8>(scrollBars);
+    SetOptions(options);
     if (wb.displayChanging) {
         if (scrollBars != wb.scrollBarsBefore) SetEditorScrollBars(scrollBars != 0);
         // The screen has the lines the terminal can show, which may be fewer than chosen.
         const Param bottom = bios::ScreenHeight() - 1;
-        if (Lib().Config.screenLines != wb.screenLinesBefore && w->rect.bottom != bottom)
+        if (CurrentConfig().screenLines != wb.screenLinesBefore && w->rect.bottom != bottom)
             SendMessage(w, RESIZE, w->rect.right, bottom);
     }
     return CallClassHandler(w, message, p1, p2);
@@ -91,7 +93,7 @@ void CreateWorkbenchWindows() {
                                WITH_STATUS_BAR);
     app->attributes &= static_cast<u16>(~WITH_CONTROL_BOX);
     wb.applWnd = app;
-    const bool scrollBars = MousePresent() && Lib().Options.ScrollBars != 0;
+    const bool scrollBars = MousePresent() && CurrentOptions().ScrollBars != 0;
     const u16 attributes = WITH_BORDER | MULTI_LINE | (scrollBars ? (WITH_VSCROLL | WITH_HSCROLL) : 0);
     const s16 side = SideInset(app), top = TopInset(app), bottom = BottomInset(app);
     wb.editWnd =
@@ -139,7 +141,7 @@ s16 WorkbenchHandler(Window* w, u16 message, Param p1, Param p2) {
         case CREATED: {
             const s16 result = CallClassHandler(w, message, p1, p2);
             SetControlSetting(&DisplayTemplate(), ID_SCROLLBARS, CHECKBOX,
-                              MousePresent() && Lib().Options.ScrollBars != 0 ? TRUE : FALSE);
+                              MousePresent() && CurrentOptions().ScrollBars != 0 ? TRUE : FALSE);
             ShowTabStops();
             return result;
         }

@@ -16,7 +16,6 @@
 #include "recovery_file.h"
 #include "run_control.h"
 #include "source_lines.h"
-#include "state.h"
 #include "watch_window.h"
 
 namespace veskor::workbench {
@@ -52,7 +51,7 @@ void StepLoop() {
         KeepRecoveryCopy();
         if (textwin::DispatchEvents()) continue;
         // The message system stopped under the pause: nobody can release it any more.
-        if (!textwin::Lib().Started) control.Stop();
+        if (!textwin::MessagingStarted()) control.Stop();
         break;
     }
 }

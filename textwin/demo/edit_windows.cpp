@@ -15,9 +15,10 @@
 #include "keys.h"
 #include "message_system.h"
 #include "messages.h"
+#include "normal.h"
 #include "rect.h"
 #include "search_replace.h"
-#include "state.h"
+#include "settings.h"
 #include "textbox.h"
 
 namespace textwin::demo {
@@ -32,13 +33,13 @@ std::string& FileLabel() {
 void ShowEditorTitle(Window* w) {
     char title[160];
     std::snprintf(title, sizeof title, " %s  Line %d Col %d  Tabs %d ", FileLabel().c_str(), w->cursorLine + 1,
-                  w->cursorColumn + 1, Lib().Config.tabWidth);
+                  w->cursorColumn + 1, CurrentConfig().tabWidth);
     if (!w->title || *w->title != title) SetWindowTitle(w, title);
 }
 
 void SetTabWidth(Window* w, s16 width) {
     RemoveTabFill(w);
-    Lib().Config.tabWidth = width;
+    SetTabStopWidth(width);
     ReloadEditorText(w);
 }
 
@@ -71,7 +72,7 @@ bool EditorCommandKey(Window* w, u16 key) {
 }
 
 s16 EditorWindowHandler(Window* w, u16 message, Param p1, Param p2) {
-    if (message == KEY_PRESS && !Lib().Moving && !Lib().Sizing && EditorCommandKey(w, static_cast<u16>(p1))) {
+    if (message == KEY_PRESS && !MovingOrSizing() && EditorCommandKey(w, static_cast<u16>(p1))) {
         ShowEditorTitle(w);
         return TRUE;
     }

@@ -14,13 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "allocation.h"
 #include "application.h"
 #include "backend.h"
 #include "bios.h"
 #include "config_file.h"
-#include "demo/edit_windows.h"
 #include "dialog.h"
 #include "dialog_demo.h"
+#include "edit_windows.h"
 #include "help_window.h"
 #include "keys.h"
 #include "machine.h"
@@ -29,7 +30,7 @@
 #include "messages.h"
 #include "normal.h"
 #include "rect.h"
-#include "state.h"
+#include "settings.h"
 #include "window.h"
 
 namespace {
@@ -53,9 +54,9 @@ const char* EditFile = nullptr;
 // The tab-width cascade shows the width in force.
 void PrepareTabs(Window*, PopDownDef* p) {
     for (MenuItemDef& item : p->items) {
-        const bool current = (item.commandId == ID_TAB2 && Lib().Config.tabWidth == 2) ||
-                             (item.commandId == ID_TAB4 && Lib().Config.tabWidth == 4) ||
-                             (item.commandId == ID_TAB8 && Lib().Config.tabWidth == 8);
+        const bool current = (item.commandId == ID_TAB2 && CurrentConfig().tabWidth == 2) ||
+                             (item.commandId == ID_TAB4 && CurrentConfig().tabWidth == 4) ||
+                             (item.commandId == ID_TAB8 && CurrentConfig().tabWidth == 8);
         item.flags = current ? (item.flags | ITEM_CHECKED) : (item.flags & ~ITEM_CHECKED);
     }
 }
@@ -63,7 +64,7 @@ void PrepareTabs(Window*, PopDownDef* p) {
 void PrepareOptions(Window*, PopDownDef*) {
     if (!ShortOfMemoryInMenu) return;
     ShortOfMemoryInMenu = false;
-    Lib().allocation.failAt = Lib().allocation.count + 1;
+    FailAllocationAfter(1);
 }
 
 MenuBarDef DemoMenu() {
@@ -115,8 +116,8 @@ void DemoCommand(Window* w, Param id) {
         case ID_TAB2:
         case ID_TAB4:
         case ID_TAB8:
-            Lib().Config.tabWidth = static_cast<s16>(id == ID_TAB2 ? 2 : id == ID_TAB4 ? 4 : 8);
-            std::snprintf(text, sizeof text, "Tab stops every %d columns", Lib().Config.tabWidth);
+            SetTabStopWidth(static_cast<s16>(id == ID_TAB2 ? 2 : id == ID_TAB4 ? 4 : 8));
+            std::snprintf(text, sizeof text, "Tab stops every %d columns", CurrentConfig().tabWidth);
             SetStatusText(w, text);
             break;
         case ID_WATCH:
@@ -129,12 +130,12 @@ void DemoCommand(Window* w, Param id) {
 
 s16 DemoHandler(Window* w, u16 message, Param p1, Param p2) {
     if (message == COMMAND) DemoCommand(w, p1);
-    if (message == KEY_PRESS && !Lib().Moving && !Lib().Sizing) {
+    if (message == KEY_PRESS && !MovingOrSizing()) {
         switch (p1) {
             case KEY_TAB: FocusNextWindow(); return TRUE;
             case KEY_F7:
             case KEY_F8:
-                if (Window* f = Lib().FocusWindow; f != nullptr && f != w && f->classId == NORMAL)
+                if (Window* f = FocusedWindow(); f != nullptr && f != w && f->classId == NORMAL)
                     SendMessage(f, COMMAND, p1 == KEY_F7 ? ID_SYSMOVE : ID_SYSSIZE, 0);
                 return TRUE;
             default:
@@ -175,12 +176,11 @@ int Run() {
     } catch (const OutOfMemoryRecovery&) {
         // Memory ran out before the loop ran: the report was shown, the program ends without saving.
         StopMessaging();
-        if (Lib().allocation.blocks != 0)
-            std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", Lib().allocation.blocks);
+        if (BlocksHeld() != 0) std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", BlocksHeld());
         return 1;
     }
-    if (Lib().allocation.blocks != 0) {
-        std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", Lib().allocation.blocks);
+    if (BlocksHeld() != 0) {
+        std::fprintf(stderr, "textwin_demo: %ld blocks still allocated\n", BlocksHeld());
         return 1;
     }
     if (KeepSettings && !WriteConfigFile()) {
@@ -195,7 +195,7 @@ int Run() {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--config-dir") == 0 && i + 1 < argc) {
-            Lib().ProgramDirectory = argv[++i];
+            SetProgramDirectory(argv[++i]);
             KeepSettings = true;
         } else if (std::strcmp(argv[i], "--out-of-memory-in-menu") == 0) {
             ShortOfMemoryInMenu = true;

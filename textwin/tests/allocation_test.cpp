@@ -5,6 +5,7 @@
 #include "allocation.h"
 #include "fixture.h"
 #include "keys.h"
+#include "state.h"
 #include "video.h"
 
 namespace textwin::testing {

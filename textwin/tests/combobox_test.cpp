@@ -5,6 +5,7 @@
 #include "dialog_fixture.h"
 #include "messages.h"
 #include "normal.h"
+#include "state.h"
 #include "textbox.h"
 
 namespace textwin::testing {

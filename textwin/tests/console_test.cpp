@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "key_decoder.h"
 #include "message_system.h"
+#include "state.h"
 
 namespace textwin::testing {
 namespace {

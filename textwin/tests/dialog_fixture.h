@@ -13,10 +13,12 @@
 #include "config.h"
 #include "dialog.h"
 #include "headless.h"
+#include "help_window.h"
 #include "keys.h"
+#include "library.h"
 #include "machine.h"
 #include "message_system.h"
-#include "state.h"
+#include "settings.h"
 
 namespace textwin::testing {
 
@@ -67,15 +69,15 @@ protected:
     DialogTest() : machine_(backend_), installed_(machine_) {}
     void SetUp() override {
         ResetLibrary();
-        Lib().Config.colorTable = ColorScheme;
-        Lib().timeOfDay = [](int& h, int& m) { h = 10, m = 5; };
+        SetColorTable(ColorScheme);
+        SetTimeOfDaySource([](int& h, int& m) { h = 10, m = 5; });
         StartMessaging();
-        Lib().messages.Clear();
+        DiscardQueuedMessages();
         CreateWindow(APPLICATION, nullptr, 0, 0, -1, -1, nullptr, nullptr, nullptr, 0);
-        Lib().hooks.showHelpTopic = [this](Window*, const char* topic) -> s16 {
+        SetHelpTopicHandler([this](Window*, const char* topic) -> s16 {
             helpAsked_.push_back(topic);
             return knownTopics_.count(topic) ? TRUE : FALSE;
-        };
+        });
     }
     void TearDown() override { ResetLibrary(); }
 
@@ -102,7 +104,7 @@ protected:
     void Drain(int n = 50) {
         int quiet = 0;
         for (int i = 0; i < n && quiet < 3; ++i) {
-            const bool idle = backend_.script.empty() && Lib().messages.count == 0 && Lib().events.count == 0;
+            const bool idle = backend_.script.empty() && QueuedMessageCount() == 0 && QueuedEventCount() == 0;
             quiet = idle ? quiet + 1 : 0;
             DispatchEvents();
         }

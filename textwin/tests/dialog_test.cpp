@@ -9,6 +9,7 @@
 #include "listbox.h"
 #include "message_box.h"
 #include "messages.h"
+#include "state.h"
 #include "textbox.h"
 
 namespace textwin::testing {

@@ -5,6 +5,7 @@
 #include "dialog_fixture.h"
 #include "display_dialog.h"
 #include "messages.h"
+#include "state.h"
 
 namespace textwin::testing {
 namespace {

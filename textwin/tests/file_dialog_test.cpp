@@ -15,6 +15,7 @@
 #include "dos_wildcard_table.h"
 #include "classes.h"
 #include "file_dialog.h"
+#include "state.h"
 #include "textbox.h"
 
 namespace textwin::testing {

@@ -2,6 +2,8 @@
 #include "fixture.h"
 
 #include "config.h"
+#include "library.h"
+#include "settings.h"
 
 namespace textwin::testing {
 
@@ -24,10 +26,10 @@ void LibraryTest::SetUp() {
 
 void LibraryTest::Restart() {
     ResetLibrary();
-    Lib().Config.colorTable = ColorScheme;
-    Lib().timeOfDay = [](int& h, int& m) { h = 10, m = 5; };
+    SetColorTable(ColorScheme);
+    SetTimeOfDaySource([](int& h, int& m) { h = 10, m = 5; });
     StartMessaging();
-    Lib().messages.Clear();  // the STARTUP notice
+    DiscardQueuedMessages();  // the STARTUP notice
 }
 
 void LibraryTest::TearDown() {
@@ -52,7 +54,7 @@ std::string LibraryTest::Row(int y, int from, int to) {
 }
 
 void LibraryTest::Drain(int n) {
-    for (int i = 0; i < n && (Lib().messages.count > 0 || Lib().events.count > 0 || i < 2); ++i) DispatchEvents();
+    for (int i = 0; i < n && (QueuedMessageCount() > 0 || QueuedEventCount() > 0 || i < 2); ++i) DispatchEvents();
 }
 
 }  // namespace textwin::testing

@@ -12,7 +12,6 @@
 #include "machine.h"
 #include "message_system.h"
 #include "normal.h"
-#include "state.h"
 #include "window.h"
 
 namespace textwin::testing {

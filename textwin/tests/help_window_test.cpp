@@ -9,9 +9,11 @@
 
 #include "dialog_fixture.h"
 #include "help_source.h"
+#include "help_state.h"
 #include "help_window.h"
 #include "help_writer.h"
 #include "messages.h"
+#include "state.h"
 
 namespace textwin::testing {
 namespace {

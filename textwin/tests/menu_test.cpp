@@ -15,6 +15,7 @@
 #include "menu_bar.h"
 #include "menus.h"
 #include "popdown_menu.h"
+#include "state.h"
 #include "system_menu.h"
 
 namespace textwin::testing {

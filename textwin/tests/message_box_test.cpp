@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "message_box.h"
 #include "messages.h"
+#include "state.h"
 #include "textbox.h"
 
 namespace textwin::testing {

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "fixture.h"
 #include "keys.h"
+#include "state.h"
 
 namespace textwin::testing {
 namespace {

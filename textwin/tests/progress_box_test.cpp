@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 #include "messages.h"
 #include "progress_box.h"
+#include "state.h"
 #include "video.h"
 
 namespace textwin::testing {

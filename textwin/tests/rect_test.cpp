@@ -1,6 +1,7 @@
 // Rectangle arithmetic, clipping to ancestors, the stacking order and focus cycling.
 #include "fixture.h"
 #include "rect.h"
+#include "state.h"
 
 namespace textwin::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "keys.h"
 #include "rect.h"
+#include "state.h"
 
 namespace textwin::testing {
 namespace {

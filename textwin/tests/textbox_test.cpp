@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "keys.h"
 #include "messages.h"
+#include "state.h"
 #include "textbox.h"
 #include "video.h"
 

@@ -3,6 +3,7 @@
 #include "config.h"
 #include "fixture.h"
 #include "rect.h"
+#include "state.h"
 #include "video.h"
 
 namespace textwin::testing {

@@ -10,7 +10,6 @@
 #include "message_system.h"
 #include "messages.h"
 #include "mouse.h"
-#include "state.h"
 #include "tools_fixture.h"
 
 namespace veskor::workbench {
@@ -70,7 +69,7 @@ TEST_F(BusyIndicatorTest, EachTickTurnsTheCornerAndReachesTheEarlierClockHolder)
     SendMessage(clock, GRAB_CLOCK, 0, 0);
     SetMousePosition(30, 10);
     Window* busy = OpenBusyIndicator();
-    EXPECT_EQ(Lib().ClockWindow, busy);
+    EXPECT_EQ(ClockHolder(), busy);
     EXPECT_EQ(CharAt(busy, 2, 0), 0xCD);  // the middle of the top edge
     EXPECT_EQ(CharAt(busy, 0, 0), 0xDA);
     const unsigned char corners[] = {0xC0, 0xDA, 0xBF, 0xD9, 0xC0};
@@ -82,11 +81,11 @@ TEST_F(BusyIndicatorTest, EachTickTurnsTheCornerAndReachesTheEarlierClockHolder)
         Tick();
         EXPECT_EQ(CharAt(busy, 2, 1), corners[n]) << n << " ticks";
         ASSERT_EQ(ticks.texts.size(), 1u) << n << " ticks";
-        EXPECT_EQ(ticks.texts[0], ToParam(Lib().ClockText));  // passed on as it came
+        EXPECT_EQ(ticks.texts[0], ToParam(CurrentClockText()));  // passed on as it came
         EXPECT_EQ(CharAt(busy, 2, 0), 0xCD);
     }
     SendMessage(busy, CLOSE, 0, 0);
-    EXPECT_EQ(Lib().ClockWindow, clock);
+    EXPECT_EQ(ClockHolder(), clock);
     ticks.texts.clear();
     Tick();
     EXPECT_EQ(ticks.texts.size(), 1u);
@@ -119,14 +118,14 @@ TEST_F(BusyIndicatorTest, HoldsInputWhileItStandsAndGivesItBackWhenClosed) {
     SetMousePosition(10, 5);
     Window* busy = OpenBusyIndicator();
     Drain();
-    EXPECT_EQ(Lib().MouseCaptureWindow, busy);
-    EXPECT_EQ(Lib().KeyboardCaptureWindow, busy);
-    EXPECT_EQ(Lib().ClockWindow, busy);
+    EXPECT_EQ(MouseCaptureHolder(), busy);
+    EXPECT_EQ(KeyboardCaptureHolder(), busy);
+    EXPECT_EQ(ClockHolder(), busy);
     EXPECT_FALSE(machine_.PointerShown());
     SendMessage(busy, CLOSE, 0, 0);
-    EXPECT_EQ(Lib().MouseCaptureWindow, holder);
-    EXPECT_EQ(Lib().KeyboardCaptureWindow, holder);
-    EXPECT_EQ(Lib().ClockWindow, holder);
+    EXPECT_EQ(MouseCaptureHolder(), holder);
+    EXPECT_EQ(KeyboardCaptureHolder(), holder);
+    EXPECT_EQ(ClockHolder(), holder);
     EXPECT_EQ(machine_.PointerShown(), pointerBefore);
     std::vector<u16> after;
     for (int y = 3; y < 12; ++y)

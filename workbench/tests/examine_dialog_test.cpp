@@ -11,8 +11,8 @@
 #include "examine_dialog.h"
 #include "keys.h"
 #include "paused_workbench.h"
-#include "state.h"
 #include "watch_window.h"
+#include "window.h"
 
 namespace veskor::workbench {
 namespace {
@@ -51,9 +51,9 @@ protected:
             if (!seen.open) return;
             const char* text = value->window->textBuffer.empty() ? "" : value->window->textBuffer.data();
             seen.value = std::string(text).substr(0, std::string(text).find('\n'));
-            seen.modifyFocused = Lib().FocusWindow == modify->window;
-            for (const auto& w : Lib().liveWindows)
-                if (w->title && *w->title == "Error" && IsLiveWindow(w.get())) seen.errorBox = true;
+            seen.modifyFocused = FocusedWindow() == modify->window;
+            for (Window* w : LiveWindows())
+                if (w->title && *w->title == "Error" && IsLiveWindow(w)) seen.errorBox = true;
             for (int y = 0; y < 25; ++y)
                 for (int x = 0; x < 80; ++x)
                     seen.screen.push_back(static_cast<char>(platform::CurrentMachine().Video().Read(x, y) & 0xFF));

@@ -9,12 +9,12 @@
 #include "memory_options.h"
 #include "menus.h"
 #include "paused_tools.h"
-#include "state.h"
+#include "settings.h"
 
 namespace veskor::workbench {
 namespace {
 
-using textwin::Lib;
+using textwin::CurrentOptions;
 using textwin::testing::Key;
 
 struct LimitLine {
@@ -62,7 +62,9 @@ protected:
 };
 
 TEST_F(MemoryOptionsTest, WithoutAProgramTheDialogShowsTheLimitsAndZeros) {
-    Lib().Options.StackItems = 300;
+    textwin::WorkbenchOptions options = CurrentOptions();
+    options.StackItems = 300;
+    textwin::SetOptions(options);
     const Seen seen = Open({Key{textwin::KEY_ESC}});
     EXPECT_EQ(seen.title, "Memory Options");
     EXPECT_EQ(seen.rect.right - seen.rect.left + 1, 41);
@@ -108,9 +110,9 @@ TEST_F(MemoryOptionsTest, OkStoresEachTextCutTo16BitsAndCancelNothing) {
         {"cancelled", Then({tab}, Then(Replace("999"), {esc})), textwin::WorkbenchOptions{}},
     };
     for (const Case& c : cases) {
-        Lib().Options = textwin::WorkbenchOptions{};
+        SetOptions(textwin::WorkbenchOptions{});
         Open(c.keys);
-        const textwin::WorkbenchOptions& o = Lib().Options;
+        const textwin::WorkbenchOptions& o = CurrentOptions();
         EXPECT_EQ(o.ProgramSize, c.expected.ProgramSize) << c.name;
         EXPECT_EQ(o.DataSpace, c.expected.DataSpace) << c.name;
         EXPECT_EQ(o.SymbolTable, c.expected.SymbolTable) << c.name;
@@ -196,13 +198,13 @@ TEST_F(MemoryOptionsTest, APausedProgramShowsWhatItUses) {
 
 TEST_F(MemoryOptionsTest, TheNewLimitsTakeEffectAtTheNextRun) {
     // The dialog's 20 stack items, copied into the run's limits, end a deep recursion.
-    Lib().Options = textwin::WorkbenchOptions{};
+    SetOptions(textwin::WorkbenchOptions{});
     Open(Then({Key{textwin::KEY_TAB}, Key{textwin::KEY_TAB}, Key{textwin::KEY_TAB}, Key{textwin::KEY_TAB},
                Key{textwin::KEY_TAB}},
               Then(Replace("20"), {Key{textwin::KEY_ENTER}})));
-    ASSERT_EQ(Lib().Options.StackItems, 20);
+    ASSERT_EQ(CurrentOptions().StackItems, 20);
     interp::Interpreter& in = *Wb().interp;
-    in.limits.StackItems = Lib().Options.StackItems;
+    in.limits.StackItems = CurrentOptions().StackItems;
     in.runActive = true;
     EXPECT_EQ(interp::RunInterpreter(in, Recursion(200), {"test.c"}), 15);
     in.runActive = false;

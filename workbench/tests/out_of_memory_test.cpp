@@ -21,11 +21,15 @@
 #include "editor.h"
 #include "editor_window.h"
 #include "failing_new.h"
+#include "library.h"
 #include "main_menu.h"
 #include "menus.h"
+#include "message_system.h"
 #include "messages.h"
 #include "normal.h"
+#include "settings.h"
 #include "textbox.h"
+#include "window.h"
 #include "workbench_handler.h"
 #include "workbench_state.h"
 
@@ -65,8 +69,8 @@ private:
         return row == " Out of Memory! ";
     }
     static bool InDialog() {
-        for (const auto& w : Lib().liveWindows)
-            if (ClassDerivesFrom(w.get(), DIALOG)) return true;
+        for (Window* w : LiveWindows())
+            if (ClassDerivesFrom(w, DIALOG)) return true;
         return false;
     }
 };
@@ -81,11 +85,11 @@ protected:
         ResetWorkbench();
         ResetLibrary();
         ResetMainMenu();
-        Lib().Config.colorTable = ColorScheme;
-        Lib().timeOfDay = [](int& h, int& m) { h = 10, m = 5; };
+        SetColorTable(ColorScheme);
+        SetTimeOfDaySource([](int& h, int& m) { h = 10, m = 5; });
         backend_.video = &machine_.Video();
         StartMessaging();
-        Lib().messages.Clear();
+        DiscardQueuedMessages();
         InstallDialogHooks();
         CreateWorkbenchWindows();
         editor_ = Wb().editWnd;
@@ -115,8 +119,8 @@ protected:
     // A window of the test's own, hidden under the status bar, runs an action from the loop.
     // The status bar is made anew by some commands (the Display dialog): so is the runner.
     Window* Runner() {
-        for (const auto& w : Lib().liveWindows)
-            if (w.get() == runner_) return runner_;
+        for (Window* w : LiveWindows())
+            if (w == runner_) return runner_;
         runner_ = CreateWindow(
             NORMAL, nullptr, 0, 0, 1, 1, nullptr, app_->statusBarWindow,
             [](Window* w, u16 m, Param p1, Param p2) -> s16 {
@@ -128,16 +132,14 @@ protected:
     }
     void Arm(long n) {
         if (GetParam() == Shortage::Checked)
-            Lib().allocation.failAt = Lib().allocation.count + n;
+            FailAllocationAfter(n);
         else
             veskor::testing::FailNthNew(n);
     }
     // Whether the armed allocation came; the switch is off afterwards.
     bool Disarm() {
-        const bool came = GetParam() == Shortage::Checked
-                              ? Lib().allocation.failAt != 0 && Lib().allocation.count >= Lib().allocation.failAt
-                              : veskor::testing::NthNewFailed();
-        Lib().allocation.failAt = 0;
+        const bool checkedCame = DisarmAllocationFailure();
+        const bool came = GetParam() == Shortage::Checked ? checkedCame : veskor::testing::NthNewFailed();
         veskor::testing::FailNthNew(0);
         return came;
     }
@@ -160,7 +162,7 @@ protected:
             } catch (const platform::HeadlessStarved&) {
                 Disarm();
                 ADD_FAILURE() << "the workbench waits for a key no one types: "
-                              << (Lib().FocusWindow && Lib().FocusWindow->title ? *Lib().FocusWindow->title : "");
+                              << (FocusedWindow() && FocusedWindow()->title ? *FocusedWindow()->title : "");
                 return shortages;
             }
             const bool shortage = Disarm();
@@ -179,17 +181,17 @@ protected:
     // The workbench after a shortage: its windows live, no dialog or box left, the keyboard
     // and mouse free, the editor taking keys.
     void ExpectWhole() {
-        ASSERT_EQ(Lib().MainWindow, app_);
+        ASSERT_EQ(ApplicationWindow(), app_);
         ASSERT_EQ(Wb().editWnd, editor_);
         EXPECT_NE(app_->statusBarWindow, nullptr);
-        for (const auto& w : Lib().liveWindows)
-            EXPECT_FALSE(ClassDerivesFrom(w.get(), DIALOG))
+        for (Window* w : LiveWindows())
+            EXPECT_FALSE(ClassDerivesFrom(w, DIALOG))
                 << "a dialog is left: " << w->title.value_or("") << " state " << w->sizeState;
-        EXPECT_EQ(Lib().KeyboardCaptureWindow, nullptr);
-        EXPECT_EQ(Lib().MouseCaptureWindow, nullptr);
-        EXPECT_EQ(Lib().BusyDepth, 0);
-        EXPECT_FALSE(Lib().OutOfMemoryReported);
-        EXPECT_EQ(Lib().menus.ActivePopDown, nullptr);
+        EXPECT_EQ(KeyboardCaptureHolder(), nullptr);
+        EXPECT_EQ(MouseCaptureHolder(), nullptr);
+        EXPECT_FALSE(IsBusy());
+        EXPECT_FALSE(OutOfMemoryReportShown());
+        EXPECT_EQ(OpenPopDownMenu(), nullptr);
     }
     std::string Text() const { return std::string(TextOf(editor_), TextLength(editor_)); }
 
@@ -238,7 +240,7 @@ TEST_P(OutOfMemoryTest, LoadingAFile) {
                                             } else {
                                                 EXPECT_TRUE(Text().empty()) << Text().size() << " bytes kept untitled";
                                             }
-                                            for (const auto& w : Lib().liveWindows)
+                                            for (Window* w : LiveWindows())
                                                 EXPECT_NE(w->handler, &BusyIndicatorHandler)
                                                     << "the busy indicator is left";
                                             editor_->textChanged = FALSE;

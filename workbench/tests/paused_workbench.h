@@ -18,12 +18,13 @@
 #include "errors.h"
 #include "files.h"
 #include "interpreter.h"
+#include "library.h"
 #include "main_menu.h"
 #include "menus.h"
 #include "message_system.h"
 #include "paused_program.h"
 #include "run.h"
-#include "state.h"
+#include "settings.h"
 #include "watch_window.h"
 #include "workbench_state.h"
 
@@ -90,10 +91,10 @@ protected:
         using namespace textwin;
         ResetWorkbench();
         ResetLibrary();
-        Lib().Config.colorTable = ColorScheme;
-        Lib().timeOfDay = [](int& h, int& m) { h = 10, m = 5; };
+        SetColorTable(ColorScheme);
+        SetTimeOfDaySource([](int& h, int& m) { h = 10, m = 5; });
         StartMessaging();
-        Lib().messages.Clear();
+        DiscardQueuedMessages();
         WorkbenchState& wb = Wb();
         wb.applWnd = CreateWindow(APPLICATION, "Veskor", 0, 0, -1, -1, nullptr, nullptr, nullptr, WITH_STATUS_BAR);
         wb.editWnd =

@@ -19,16 +19,20 @@
 #include <vector>
 
 #include "classes.h"
+#include "library.h"
 #include "message_system.h"
 #include "printing.h"
 #include "progress_box.h"
-#include "state.h"
+#include "settings.h"
 #include "tools_fixture.h"
+#include "window.h"
 
 namespace veskor::workbench {
 namespace {
 
-using textwin::Lib;
+using textwin::LiveWindows;
+using textwin::PrinterPort;
+using textwin::SetPrinterPort;
 using textwin::testing::Key;
 
 // An in-memory stream and the bytes written to it.
@@ -96,11 +100,12 @@ class PrintLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(PrintLayoutTest, PrintsWithMarginsWrapAndPageBreaks) {
     const LayoutCase& c = GetParam();
     textwin::ResetLibrary();
-    textwin::LibraryConfig& config = Lib().Config;
+    textwin::LibraryConfig config = textwin::CurrentConfig();
     config.leftMargin = c.left;
     config.rightMargin = c.right;
     config.topMargin = c.top;
     config.bottomLine = c.bottom;
+    textwin::SetConfig(config);
     MemoryStream out;
     PrintPage page;
     for (char ch : c.text) PrintChar(page, out.get(), ch);
@@ -204,7 +209,7 @@ protected:
         file_ = dir_ / "printer.out";
         std::filesystem::remove(file_);
         ::setenv("VESKOR_LPT1", file_.c_str(), 1);
-        std::strcpy(Lib().Config.printerPort, "Lpt1");
+        SetPrinterPort("Lpt1");
     }
     void TearDown() override {
         ::unsetenv("VESKOR_LPT1");
@@ -217,7 +222,7 @@ protected:
     }
     // Whether a window of the progress box is still among the library's windows.
     bool ProgressBoxOpen() {
-        for (const auto& w : Lib().liveWindows)
+        for (Window* w : LiveWindows())
             if (w->handler == textwin::ProgressBarHandler) return true;
         return false;
     }
@@ -233,8 +238,8 @@ TEST_F(PrintToFileTest, TheTextGoesOutWithTheFormFeedTheUserAsksFor) {
         EXPECT_TRUE(AllShown());
         EXPECT_EQ(Printed(), kMargin + "abc" + kLineEnd + kMargin + "def" + (formFeed ? "\f" : ""));
         EXPECT_FALSE(ProgressBoxOpen());
-        EXPECT_EQ(Lib().KeyboardCaptureWindow, nullptr);
-        EXPECT_EQ(Lib().MouseCaptureWindow, nullptr);
+        EXPECT_EQ(textwin::KeyboardCaptureHolder(), nullptr);
+        EXPECT_EQ(textwin::MouseCaptureHolder(), nullptr);
     }
 }
 
@@ -256,9 +261,9 @@ TEST_F(PrintToFileTest, TheBarShowsTheShareAlreadyPrinted) {
     std::vector<std::string> badBars;
     int looks = 0;
     backend_.marker = [&] {
-        for (const auto& w : Lib().liveWindows) {
+        for (Window* w : LiveWindows()) {
             if (w->handler != textwin::ProgressBarHandler) continue;
-            const std::string bar = WindowRow(w.get(), 0);
+            const std::string bar = WindowRow(w, 0);
             const std::size_t percent = bar.find('%');
             const std::size_t digits = bar.find_first_of("0123456789");
             if (bar.size() != 20 || percent == std::string::npos || digits == std::string::npos)
@@ -352,8 +357,7 @@ TEST_F(PrintToFileTest, ErrorBoxesNameWhatIsWrongAndNothingIsPrinted) {
         {"Lpt1", fifo.c_str(), "Cannot open printer file"},
     };
     for (const Case& c : cases) {
-        std::memset(Lib().Config.printerPort, 0, sizeof Lib().Config.printerPort);
-        std::memcpy(Lib().Config.printerPort, c.port, std::strlen(c.port));
+        SetPrinterPort(c.port);
         ::setenv("VESKOR_LPT1", c.variable ? c.variable : file_.c_str(), 1);
         bool shown = false, titled = false;
         WhenShown(c.message, [&] {
@@ -372,10 +376,7 @@ TEST_F(PrintToFileTest, ErrorBoxesNameWhatIsWrongAndNothingIsPrinted) {
 // The Printer Setup dialog.
 class PrinterSetupTest : public testing::ToolsTest {
 protected:
-    void SetPort(const char* port) {
-        std::memset(Lib().Config.printerPort, 0, sizeof Lib().Config.printerPort);
-        std::strcpy(Lib().Config.printerPort, port);
-    }
+    void SetPort(const char* port) { SetPrinterPort(port); }
     textwin::ControlSlot& Combo() { return PrintSetupTemplate().controls[1]; }
 };
 
@@ -399,7 +400,7 @@ TEST_F(PrinterSetupTest, TheComboBoxShowsThePortAndListsTheSevenDevices) {
     EXPECT_EQ(title, "Printer Setup");
     EXPECT_EQ(field.substr(0, 4), "Com3");
     EXPECT_EQ(lines, (std::vector<std::string>{"Lpt1", "Lpt2", "Lpt3", "Com1", "Com2", "Com3", "Com4"}));
-    EXPECT_STREQ(Lib().Config.printerPort, "Com3");
+    EXPECT_EQ(PrinterPort(), "Com3");
 }
 
 TEST_F(PrinterSetupTest, OkKeepsTheChosenOrTypedPortAndCancelTheOldOne) {
@@ -433,7 +434,7 @@ TEST_F(PrinterSetupTest, OkKeepsTheChosenOrTypedPortAndCancelTheOldOne) {
         TypeWhenShown("Printer Setup", c.keys);
         PrinterSetup();
         EXPECT_TRUE(AllShown()) << c.name;
-        EXPECT_STREQ(Lib().Config.printerPort, c.port) << c.name;
+        EXPECT_EQ(PrinterPort(), c.port) << c.name;
         EXPECT_FALSE(ScreenHas("Printer Setup")) << c.name;
     }
 }

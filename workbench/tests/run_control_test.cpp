@@ -13,8 +13,8 @@
 #include "normal.h"
 #include "output_screen.h"
 #include "run_control.h"
+#include "settings.h"
 #include "source_lines.h"
-#include "state.h"
 #include "watch_window.h"
 #include "workbench_host.h"
 
@@ -319,10 +319,10 @@ TEST_F(RunTest, AnEditWhilePausedRefusesToGoOnAndKeepsTheKey) {
     Script({kEnter});
     EXPECT_EQ(Start(kLoop, true), 0) << "the refused program was stopped";
     EXPECT_FALSE(Wb().control.Paused());
-    Lib().messages.Clear();
+    DiscardQueuedMessages();
     EXPECT_TRUE(PostPendingKey());
-    ASSERT_EQ(Lib().messages.count, 1);
-    const QueuedMessage m = Lib().messages.Pop();
+    ASSERT_EQ(QueuedMessageCount(), 1);
+    const QueuedMessage m = TakeQueuedMessage();
     EXPECT_EQ(m.window, editor_);
     EXPECT_EQ(m.message, KEY_PRESS);
     EXPECT_EQ(m.p1, KEY_F9) << "the same command starts again on the new text";
@@ -414,7 +414,7 @@ TEST_F(RunTest, ATwentySixthBreakpointIsRefusedWithItsBox) {
 }
 
 TEST_F(RunTest, FormatSourceLineShowsTheTextFromTheLeftColumnPaddedToTheWidth) {
-    Lib().Config.tabWidth = 4;
+    SetTabStopWidth(4);
     Load("\tab\nabcdefgh\n\nlast");
     const std::size_t width = static_cast<std::size_t>(ClientWidth(editor_));
     const std::string fill = "\x8C\x89\x89\x89";

@@ -4,13 +4,14 @@
 #include "breakpoint_commands.h"
 #include "context_switch.h"
 #include "editor_window.h"
+#include "library.h"
 #include "output_screen.h"
 #include "keys.h"
 #include "message_system.h"
 #include "messages.h"
 #include "program_run.h"
 #include "run_control.h"
-#include "state.h"
+#include "settings.h"
 #include "workbench_host.h"
 
 namespace veskor::workbench::testing {
@@ -46,10 +47,10 @@ void RunBackend::ReadInput(std::vector<platform::InputEvent>& out) {
 void RunTest::SetUp() {
     ResetWorkbench();
     ResetLibrary();
-    Lib().Config.colorTable = ColorScheme;
-    Lib().timeOfDay = [](int& h, int& m) { h = 10, m = 5; };
+    SetColorTable(ColorScheme);
+    SetTimeOfDaySource([](int& h, int& m) { h = 10, m = 5; });
     StartMessaging();
-    Lib().messages.Clear();
+    DiscardQueuedMessages();
     backend_.marker = [this] {
         ASSERT_FALSE(checks_.empty());
         auto check = std::move(checks_.front());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "window.h"
 #include "workbench_state.h"
 
 namespace veskor::workbench::testing {
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         ResetWorkbench();
         DialogTest::SetUp();
-        Wb().applWnd = textwin::Lib().MainWindow;
+        Wb().applWnd = textwin::ApplicationWindow();
     }
     void TearDown() override {
         DialogTest::TearDown();

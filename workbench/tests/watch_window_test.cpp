@@ -11,8 +11,8 @@
 #include "main_menu.h"
 #include "normal.h"
 #include "paused_workbench.h"
-#include "state.h"
 #include "watch_window.h"
+#include "window.h"
 
 namespace veskor::workbench {
 namespace {
@@ -124,7 +124,7 @@ TEST_F(WatchWindow, RowsGrowToFiveAndShrinkBackWithTheEditorFitted) {
         EXPECT_EQ(Wb().watchWnd->rect.bottom, 23);
         EXPECT_EQ(Wb().watchWnd->rect.top, 23 - rowsAfterAdding[n] - 1);
         EXPECT_EQ(Wb().editWnd->rect.bottom, 24 - rowsAfterAdding[n] - 3);
-        EXPECT_EQ(Lib().FocusWindow, Wb().editWnd);
+        EXPECT_EQ(FocusedWindow(), Wb().editWnd);
     }
     // Deleting shrinks the window only once it holds fewer lines than rows.
     const std::vector<s16> rowsAfterDeleting = {5, 5, 4, 3, 2, 2, 2};
@@ -182,7 +182,7 @@ TEST_F(WatchWindow, F6TwiceHidesTheWindowAndGivesTheEditorItsHeightBack) {
     ToggleF6();
     EXPECT_FALSE(IsWindowVisible(Wb().watchWnd));
     EXPECT_EQ(Wb().editWnd->rect.bottom, 23);
-    EXPECT_EQ(Lib().FocusWindow, Wb().editWnd);
+    EXPECT_EQ(FocusedWindow(), Wb().editWnd);
     // The editor is drawn again where the window was.
     EXPECT_NE(Row(21, 1, 3), "k ?");
     Window* const same = Wb().watchWnd;
@@ -201,7 +201,7 @@ TEST_F(WatchWindow, AddingWhileHiddenShowsTheWindowAndKeepsTheEditorFocused) {
     Add("x");
     EXPECT_TRUE(IsWindowVisible(Wb().watchWnd));
     EXPECT_TRUE(IsCommandChecked(&MainMenu(), ID_WATCH));
-    EXPECT_EQ(Lib().FocusWindow, Wb().editWnd);
+    EXPECT_EQ(FocusedWindow(), Wb().editWnd);
     EXPECT_EQ(WatchLines(), std::vector<std::string>{"x ??"});
 }
 
@@ -248,7 +248,7 @@ TEST_F(WatchWindow, ClearingReturnsToTwoRows) {
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(Wb().watchWnd->rect.bottom, 23);
     EXPECT_EQ(Wb().editWnd->rect.bottom, 19);
-    EXPECT_EQ(Lib().FocusWindow, Wb().editWnd);
+    EXPECT_EQ(FocusedWindow(), Wb().editWnd);
     // A hidden window is cleared too, and leaves the editor its full height.
     for (const char* text : {"a", "b", "c"}) Add(text);
     ToggleF6();

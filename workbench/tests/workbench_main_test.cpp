@@ -21,10 +21,14 @@
 #include "editbox.h"
 #include "editor.h"
 #include "editor_window.h"
+#include "library.h"
 #include "main_menu.h"
 #include "menus.h"
+#include "message_system.h"
 #include "messages.h"
+#include "settings.h"
 #include "textbox.h"
+#include "window.h"
 #include "workbench_handler.h"
 #include "workbench_state.h"
 
@@ -54,10 +58,10 @@ protected:
         ResetWorkbench();
         ResetLibrary();
         ResetMainMenu();
-        Lib().Config.colorTable = ColorScheme;
-        Lib().timeOfDay = [](int& h, int& m) { h = 10, m = 5; };
+        SetColorTable(ColorScheme);
+        SetTimeOfDaySource([](int& h, int& m) { h = 10, m = 5; });
         StartMessaging();
-        Lib().messages.Clear();
+        DiscardQueuedMessages();
         backend_.marker = [this] {
             ASSERT_FALSE(checks_.empty()) << "a box waited for a key the test did not expect";
             auto check = std::move(checks_.front());
@@ -325,13 +329,7 @@ TEST_F(WorkbenchTest, BreakpointsFollowTheirLines) {
         };
     };
     auto command = [](s16 id) { return [=](Window* w) { SendMessage(w, COMMAND, id, 0); }; };
-    auto clipboard = [](std::string text) {
-        return [=](Window*) {
-            Lib().clipboard.text.assign(text.begin(), text.end());
-            Lib().clipboard.held = true;
-            Lib().clipboard.size = static_cast<u16>(text.size());
-        };
-    };
+    auto clipboard = [](std::string text) { return [=](Window*) { SetClipboardText(text); }; };
     const ShiftCase cases[] = {
         {"Enter at the start of line 10", then(at(9, 0), key(KEY_ENTER)), {10, 12}, {11, 13}},
         {"Enter at the end of line 10", then(at(9, 4), key(KEY_ENTER)), {10}, {11}},
@@ -362,9 +360,7 @@ TEST_F(WorkbenchTest, BreakpointsFollowTheirLines) {
 TEST_F(WorkbenchTest, RefusedPasteMovesNoBreakpoint) {
     Load("one\ntwo\nthree\n");
     SendMessage(editor_, TEXT_LIMIT, 16, 0);
-    Lib().clipboard.text.assign(20, '\n');
-    Lib().clipboard.held = true;
-    Lib().clipboard.size = 20;
+    SetClipboardText(std::string(20, '\n'));
     SetBreakpoints({2});
     Cursor(editor_, 0, 0);
     SendMessage(editor_, COMMAND, ID_PASTE, 0);
@@ -425,7 +421,7 @@ TEST_F(WorkbenchTest, TabWidthRelaysTheTextWithoutMarkingIt) {
     for (const s16 changed : {FALSE, TRUE}) {
         editor_->textChanged = changed;
         SendMessage(app_, COMMAND, ID_TAB6, 0);
-        EXPECT_EQ(Lib().Config.tabWidth, 6);
+        EXPECT_EQ(CurrentConfig().tabWidth, 6);
         EXPECT_STREQ(GetCommandTitle(&MainMenu(), ID_TABS), "~Tabs (6)");
         EXPECT_EQ(TextLine(editor_, 0).size(), 7u) << "the tab fills six columns";
         EXPECT_EQ(SourceText(), "\tx\n");
@@ -442,7 +438,7 @@ TEST_F(WorkbenchTest, DisplayDialogTakesTheScrollBarsAway) {
     Script({textwin::testing::Alt('b'), {KEY_ENTER}});
     SendMessage(app_, COMMAND, ID_DISPLAY, 0);
     EXPECT_FALSE(IsCheckBoxOn(&DisplayTemplate(), ID_SCROLLBARS));
-    EXPECT_EQ(Lib().Options.ScrollBars, 0);
+    EXPECT_EQ(CurrentOptions().ScrollBars, 0);
     EXPECT_FALSE(editor_->attributes & (WITH_VSCROLL | WITH_HSCROLL));
     EXPECT_FALSE(Wb().displayChanging);
     // Showing the window again for another reason changes nothing.
@@ -463,7 +459,7 @@ TEST_F(WorkbenchTest, DisplayDialogScreenLinesFitTheWindows) {
         SCOPED_TRACE(c.lines);
         Script({textwin::testing::Alt(c.hotKey), {KEY_ENTER}});
         SendMessage(app_, COMMAND, ID_DISPLAY, 0);
-        EXPECT_EQ(Lib().Config.screenLines, c.lines);
+        EXPECT_EQ(CurrentConfig().screenLines, c.lines);
         EXPECT_EQ(app_->rect.bottom, c.lines - 1);
         EXPECT_EQ(editor_->rect.bottom, c.lines - 2) << "the editor ends above the status bar";
         EXPECT_EQ(editor_->rect.right, 79);
@@ -580,7 +576,7 @@ TEST_F(WorkbenchTest, FailedSaveKeepsTheOldFileAndTheText) {
     Script({{KEY_ENTER}});
     ExpectBox("Cannot save prog.c");
     SendMessage(app_, CLOSE, 0, 0);
-    EXPECT_EQ(Lib().MainWindow, app_);
+    EXPECT_EQ(ApplicationWindow(), app_);
     EXPECT_EQ(Wb().editWnd, editor_);
     EXPECT_EQ(Text(), "edited\n");
 

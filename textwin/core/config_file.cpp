@@ -170,6 +170,10 @@ std::string MakeProgramFilePath(const std::string& name, const std::string& exte
     return dir + name + extension;
 }
 
+void SetProgramDirectory(const std::string& directory) {
+    Lib().ProgramDirectory = directory;
+}
+
 std::string ConfigFilePath() {
     return MakeProgramFilePath(ApplicationName, ".cfg");
 }

@@ -120,4 +120,24 @@ void ReportOutOfMemory() {
     if (s.RecoveryPointSet) throw OutOfMemoryRecovery();
 }
 
+void FailAllocationAfter(long n) {
+    AllocationLimits& a = Lib().allocation;
+    a.failAt = n == 0 ? 0 : a.count + n;
+}
+
+bool DisarmAllocationFailure() {
+    AllocationLimits& a = Lib().allocation;
+    const bool came = a.failAt != 0 && a.count >= a.failAt;
+    a.failAt = 0;
+    return came;
+}
+
+long BlocksHeld() {
+    return Lib().allocation.blocks;
+}
+
+bool OutOfMemoryReportShown() {
+    return Lib().OutOfMemoryReported != FALSE;
+}
+
 }  // namespace textwin

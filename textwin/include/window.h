@@ -169,4 +169,10 @@ void DrawShadowRow(Window* w, Rect r);
 // Frees a record and everything it holds; the window must be unlinked already.
 void FreeWindowRecord(Window* w);
 
+// The window that has the focus and the application window, NULL while there is none.
+Window* FocusedWindow();
+Window* ApplicationWindow();
+// Every window made and not yet freed, in the order they were made.
+std::vector<Window*> LiveWindows();
+
 }  // namespace textwin

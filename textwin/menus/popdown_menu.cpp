@@ -391,4 +391,8 @@ s16 PopDownMenuHandler(Window* w, u16 message, Param p1, Param p2) {
     }
 }
 
+Window* OpenPopDownMenu() {
+    return Lib().menus.ActivePopDown;
+}
+
 }  // namespace textwin

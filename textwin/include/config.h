@@ -1,5 +1,5 @@
-// The window library's settings record and the three built-in colour tables.
-// Reading and writing the configuration file is done elsewhere; this holds the values in force.
+// The window library's settings record and the three built-in colour tables. The values in
+// force are read and changed through settings.h; config_file.h reads and writes the file.
 #pragma once
 #include <array>
 

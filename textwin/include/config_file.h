@@ -25,8 +25,10 @@ void DecodeConfig(const u8* bytes, std::size_t length, LibraryConfig& config, Wo
 // Puts every field that is out of range back to its default.
 void CheckConfig(LibraryConfig& config, WorkbenchOptions& options);
 
-// The directory of the executable (or the state's ProgramDirectory) with name and extension.
+// The program directory (the executable's unless one is set) with name and extension.
 std::string MakeProgramFilePath(const std::string& name, const std::string& extension);
+// Where the program's files are; empty: the executable's directory.
+void SetProgramDirectory(const std::string& directory);
 std::string ConfigFilePath();
 
 // TRUE when a file was found (now or by an earlier call): its settings are in force, or it

@@ -1,6 +1,8 @@
 // The clipboard: one library-wide buffer of bytes that edit boxes copy a marked block into and
 // paste from. Not connected to any clipboard outside the program.
 #pragma once
+#include <string_view>
+
 #include "types.h"
 #include "window.h"
 
@@ -15,5 +17,8 @@ void FreeClipboard();
 // The clipboard bytes, NULL while it is empty; the count last copied (kept after a free).
 const char* ClipboardText();
 u16 ClipboardSize();
+
+// Puts `bytes` on the clipboard, as a copy of a block does.
+void SetClipboardText(std::string_view bytes);
 
 }  // namespace textwin

@@ -2,30 +2,35 @@
 // captures, input countdowns, cursor stack, move/resize state and the settings in force.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "allocation.h"
 #include "config.h"
-#include "menus.h"
 #include "edit_state.h"
+#include "library.h"
+#include "menus.h"
+#include "message_system.h"
 #include "types.h"
 #include "window.h"
 
 namespace textwin {
 
+// The allocation's figures and the test limits.
+struct AllocationLimits {
+    std::size_t budget = SIZE_MAX;  // bytes that may be held at once
+    long failAt = 0;                // the allocation (counted from 1) that fails; 0: none
+    long count = 0;                 // allocations asked for so far
+    std::size_t held = 0;           // bytes held now
+    long blocks = 0;                // blocks held now
+};
+
 struct EventEntry {
     s16 event = 0;
     s16 p1 = 0, p2 = 0;
-};
-
-struct QueuedMessage {
-    Window* window = nullptr;
-    u16 message = 0;
-    Param p1 = 0, p2 = 0;
 };
 
 // A fixed-size ring; push fails when full.
@@ -226,8 +231,7 @@ struct LibraryState {
     LibraryState();
 };
 
-// The one library state. ResetLibrary frees every window still in the tree and starts clean.
+// The one library state (ResetLibrary starts it anew).
 LibraryState& Lib();
-void ResetLibrary();
 
 }  // namespace textwin

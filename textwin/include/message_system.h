@@ -2,6 +2,7 @@
 // the message and event rings, the polling of clock, keyboard and mouse, the routing of
 // events with keyboard, mouse and clock captures, busy mode, and start and stop.
 #pragma once
+#include <functional>
 #include <new>
 
 #include "messages.h"
@@ -18,6 +19,13 @@ namespace textwin {
 class OutOfMemoryRecovery : public std::bad_alloc {
 public:
     const char* what() const noexcept override { return "out of memory"; }
+};
+
+// A message posted to a window, waiting in the message queue.
+struct QueuedMessage {
+    Window* window = nullptr;
+    u16 message = 0;
+    Param p1 = 0, p2 = 0;
 };
 
 s16 SendMessage(Window* w, u16 message, Param p1, Param p2);
@@ -47,5 +55,27 @@ void AdvanceTimer();
 // Removes every trace of a window that is about to be freed: its queued messages, the
 // captures and clock it holds, and the links of other windows and holders that name it.
 void ForgetWindow(Window* w);
+
+// TRUE from StartMessaging to StopMessaging.
+bool MessagingStarted();
+// TRUE while a message is handled in busy mode (DispatchWhileBusy).
+bool IsBusy();
+// The windows that hold the mouse, the keyboard and the clock; NULL when none does.
+Window* MouseCaptureHolder();
+Window* KeyboardCaptureHolder();
+Window* ClockHolder();
+// The clock text last sent to the clock's holder.
+const char* CurrentClockText();
+
+// The messages posted and not yet delivered: how many, the oldest (taken off the queue;
+// there must be one), and all of them dropped.
+int QueuedMessageCount();
+// The input events collected and not yet routed.
+int QueuedEventCount();
+QueuedMessage TakeQueuedMessage();
+void DiscardQueuedMessages();
+
+// Where the clock takes the time of day from; an empty function: the system clock.
+void SetTimeOfDaySource(std::function<void(int& hour, int& minute)> source);
 
 }  // namespace textwin

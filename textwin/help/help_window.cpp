@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "bios.h"
 #include "config_file.h"
+#include "help_state.h"
 #include "keys.h"
 #include "message_system.h"
 #include "messages.h"
@@ -429,6 +431,10 @@ void InstallHelpHooks(const std::string& baseName) {
     LibraryHooks& hooks = Lib().hooks;
     hooks.showHelpTopic = ShowHelpTopic;
     hooks.freeHelpIndex = FreeHelpIndex;
+}
+
+void SetHelpTopicHandler(std::function<s16(Window* window, const char* topic)> handler) {
+    Lib().hooks.showHelpTopic = std::move(handler);
 }
 
 }  // namespace textwin

@@ -382,4 +382,18 @@ void DrawBorder(Window* w, const Rect* rect) {
     if (r.bottom == H) DrawShadowRow(w, r);
 }
 
+Window* FocusedWindow() {
+    return Lib().FocusWindow;
+}
+
+Window* ApplicationWindow() {
+    return Lib().MainWindow;
+}
+
+std::vector<Window*> LiveWindows() {
+    std::vector<Window*> windows;
+    for (const auto& w : Lib().liveWindows) windows.push_back(w.get());
+    return windows;
+}
+
 }  // namespace textwin

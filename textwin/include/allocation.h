@@ -3,19 +3,10 @@
 // point. A budget and a "fail the Nth allocation" switch let tests run out of memory.
 #pragma once
 #include <cstddef>
-#include <cstdint>
 
 #include "types.h"
 
 namespace textwin {
-
-struct AllocationLimits {
-    std::size_t budget = SIZE_MAX;  // bytes that may be held at once
-    long failAt = 0;                // the allocation (counted from 1) that fails; 0: none
-    long count = 0;                 // allocations asked for so far
-    std::size_t held = 0;           // bytes held now
-    long blocks = 0;                // blocks held now
-};
 
 // A zero-filled block of count x size bytes; when it cannot be had (and the size is not 0),
 // the report. NULL when no recovery took place (before StartMessaging, or while the report is up).
@@ -36,5 +27,13 @@ struct BlockDeleter {
 void ReportOutOfMemory();
 // The box and the key alone, for a shortage that has already unwound (a std::bad_alloc).
 void ShowOutOfMemoryBox();
+
+// Switches for tests: the nth allocation from now on fails (0: none does); whether the armed
+// failure came, the switch being off afterwards; the blocks held now; TRUE while the report
+// is shown.
+void FailAllocationAfter(long n);
+bool DisarmAllocationFailure();
+long BlocksHeld();
+bool OutOfMemoryReportShown();
 
 }  // namespace textwin

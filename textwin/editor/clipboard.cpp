@@ -60,4 +60,11 @@ u16 ClipboardSize() {
     return Lib().clipboard.size;
 }
 
+void SetClipboardText(std::string_view bytes) {
+    ClipboardState& c = Lib().clipboard;
+    c.text.assign(bytes.begin(), bytes.end());
+    c.held = true;
+    c.size = static_cast<u16>(bytes.size());
+}
+
 }  // namespace textwin

@@ -121,4 +121,7 @@ inline bool IsSeparator(const char* title) {
     return title != nullptr && title[0] == SEPARATOR;
 }
 
+// The pop-down menu open now; NULL when none is.
+Window* OpenPopDownMenu();
+
 }  // namespace textwin

@@ -22,4 +22,7 @@ void EndMoveSize();
 void SaveOutline(Rect r);
 void RestoreOutline();
 
+// TRUE while a window is moved or sized by its outline.
+bool MovingOrSizing();
+
 }  // namespace textwin

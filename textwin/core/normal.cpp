@@ -567,4 +567,8 @@ s16 NormalHandler(Window* w, u16 message, Param p1, Param p2) {
     }
 }
 
+bool MovingOrSizing() {
+    return Lib().Moving || Lib().Sizing;
+}
+
 }  // namespace textwin

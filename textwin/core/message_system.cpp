@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "allocation.h"
 #include "bios.h"
@@ -538,6 +539,50 @@ void ForgetWindow(Window* w) {
         if (under == w) under = nullptr;
     if (s.MainWindow == w) s.MainWindow = nullptr;
     if (s.DummyWindow.parent == w) s.DummyWindow.parent = nullptr;
+}
+
+bool MessagingStarted() {
+    return Lib().Started;
+}
+
+bool IsBusy() {
+    return Lib().BusyDepth != 0;
+}
+
+Window* MouseCaptureHolder() {
+    return Lib().MouseCaptureWindow;
+}
+
+Window* KeyboardCaptureHolder() {
+    return Lib().KeyboardCaptureWindow;
+}
+
+Window* ClockHolder() {
+    return Lib().ClockWindow;
+}
+
+const char* CurrentClockText() {
+    return Lib().ClockText;
+}
+
+int QueuedMessageCount() {
+    return Lib().messages.count;
+}
+
+int QueuedEventCount() {
+    return Lib().events.count;
+}
+
+QueuedMessage TakeQueuedMessage() {
+    return Lib().messages.Pop();
+}
+
+void DiscardQueuedMessages() {
+    Lib().messages.Clear();
+}
+
+void SetTimeOfDaySource(std::function<void(int& hour, int& minute)> source) {
+    Lib().timeOfDay = std::move(source);
 }
 
 }  // namespace textwin
