@@ -272,7 +272,7 @@ void CheckIntegral(const StackItem& item) {
 namespace {
 
 // A signed char, int or long operand of the short path: its value, or false for any other.
-bool SignedOperand(Interpreter& in, const StackItem& item, std::int64_t& v) {
+[[gnu::always_inline]] inline bool SignedOperand(Interpreter& in, const StackItem& item, std::int64_t& v) {
     return !item.Unsigned && PlainIntegerValue(in, item, v);
 }
 
@@ -285,18 +285,157 @@ bool ApplySignedIntegers(Interpreter& in, std::uint8_t op) {
     const StackItem& r = in.Top();
     std::int64_t a, b;
     if (!SignedOperand(in, l, a) || !SignedOperand(in, r, b)) return false;
-    StackItem result;
-    if (!SignedIntegerResult(op, a, l.Type == kLong, b, r.Type == kLong, result)) return false;
+    // The result takes the left operand's place once both are read.
+    if (!SignedIntegerResult(op, a, l.Type == kLong, b, r.Type == kLong, in.ItemAt(sp - 1))) return false;
     in.ctx.Stackptr = sp - 1;
-    in.Top() = result;
+    return true;
+}
+
+bool IsPlainDouble(const StackItem& item) {
+    return item.PtrLevel == 0 && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag) && item.Type == kDouble &&
+           item.Size == 8;
+}
+
+// A double operand of the short path (isDouble), or a plain integer one taken as a double
+// as the usual conversions take it; false for an address under ConstExprMode.
+[[gnu::always_inline]] inline bool FloatingOperand(Interpreter& in, const StackItem& item, bool isDouble, double& v) {
+    if (isDouble) {
+        if (!item.IsAddress) {
+            v = item.Value.Double();
+            return true;
+        }
+        if (in.flags.ConstExprMode) return false;
+        v = in.memory.LoadDouble(item.Value.Pointer());
+        return true;
+    }
+    std::int64_t i;
+    if (!PlainIntegerValue(in, item, i)) return false;
+    v = static_cast<double>(i);
+    return true;
+}
+
+// Doubles, and a double with a plain integer: + - * / and the comparisons computed
+// directly, with the general path's result, its error 27 and its floating-point flags.
+// False when the operands or the operator need the general path. Taken with the compiled
+// forms only, so that the walk alone checks it against the general path.
+bool ApplyDoubles(Interpreter& in, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    // The general path raises 15 pushing its result at the stack's end.
+    if (!in.compiledForms || sp >= in.StackEnd()) return false;
+    switch (op) {
+        case T_PLUS:
+        case T_MINUS:
+        case T_STAR:
+        case T_DIV:
+        case T_EQ:
+        case T_NE:
+        case T_LT:
+        case T_GT:
+        case T_LE:
+        case T_GE: break;
+        default: return false;
+    }
+    const StackItem& l = in.ItemAt(sp - 1);
+    const StackItem& r = in.Top();
+    const bool lDouble = IsPlainDouble(l), rDouble = IsPlainDouble(r);
+    if (!(lDouble ? rDouble || IsPlainInteger(r) : rDouble && IsPlainInteger(l))) return false;
+    double x, y;
+    if (!FloatingOperand(in, l, lDouble, x) || !FloatingOperand(in, r, rDouble, y)) return false;
+    in.flags.FloatingUsed = true;
+    double v = 0.0;
+    int holds = -1;  // a comparison's truth; -1 for the arithmetic operators
+    switch (op) {
+        case T_PLUS: v = x + y; break;
+        case T_MINUS: v = x - y; break;
+        case T_STAR: v = x * y; break;
+        case T_DIV:
+            if (y == 0.0) RaiseError(kDivideByZero);
+            v = x / y;
+            break;
+        case T_EQ: holds = x == y; break;
+        case T_NE: holds = x != y; break;
+        case T_LT: holds = x < y; break;
+        case T_GT: holds = x > y; break;
+        case T_LE: holds = x <= y; break;
+        default: holds = x >= y; break;
+    }
+    // Both operands are read: the result takes the left one's place.
+    StackItem& result = in.ItemAt(sp - 1);
+    result = StackItem{};
+    if (holds < 0) {
+        result.Type = kDouble;
+        result.Size = 8;
+        result.Value = Value8::FromDouble(v);
+    } else {
+        result.Type = kInt;
+        result.Size = 2;
+        result.Value = Value8::FromInt16(static_cast<std::int16_t>(holds));
+    }
+    in.ctx.Stackptr = sp - 1;
+    return true;
+}
+
+// A pointer compared as the general path compares it: its 32 bits; an integer beside it
+// converted to 32 bits. False for any other item and for an address under ConstExprMode.
+bool ComparedBits(Interpreter& in, const StackItem& item, std::uint32_t& v) {
+    if (IsPointer(item)) {
+        if (!item.IsAddress) {
+            v = item.Value.Uint32();
+            return true;
+        }
+        if (in.flags.ConstExprMode) return false;
+        v = in.memory.LoadU32(item.Value.Pointer());
+        return true;
+    }
+    std::int64_t i;
+    if (!PlainIntegerValue(in, item, i)) return false;
+    v = static_cast<std::uint32_t>(i);
+    return true;
+}
+
+// A comparison of two pointers, or of a pointer with a plain integer for == and !=,
+// computed directly. False when the general path is needed (its errors among them). Taken
+// with the compiled forms only, so that the walk alone checks it against the general path.
+bool ComparePointers(Interpreter& in, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (!in.compiledForms || sp >= in.StackEnd()) return false;
+    const StackItem& l = in.ItemAt(sp - 1);
+    const StackItem& r = in.Top();
+    const bool lp = IsPointer(l), rp = IsPointer(r);
+    if (op == T_EQ || op == T_NE) {
+        if (!(lp ? rp || IsPlainInteger(r) : rp && IsPlainInteger(l))) return false;
+    } else if (op == T_LT || op == T_GT || op == T_LE || op == T_GE) {
+        if (!lp || !rp || l.PtrLevel != r.PtrLevel) return false;
+    } else {
+        return false;
+    }
+    if (in.flags.ConstExprMode && (l.IsAddress || r.IsAddress)) return false;
+    std::uint32_t a, b;
+    if (!ComparedBits(in, l, a) || !ComparedBits(in, r, b)) return false;
+    bool holds;
+    switch (op) {
+        case T_EQ: holds = a == b; break;
+        case T_NE: holds = a != b; break;
+        case T_LT: holds = a < b; break;
+        case T_GT: holds = a > b; break;
+        case T_LE: holds = a <= b; break;
+        default: holds = a >= b; break;
+    }
+    in.ctx.Stackptr = sp - 1;
+    StackItem& result = in.Top();
+    result = StackItem{};
+    result.Type = kInt;
+    result.Size = 2;
+    result.Value = Value8::FromInt16(holds ? 1 : 0);
     return true;
 }
 
 }  // namespace
 
-bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, StackItem& result) {
+bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, std::int32_t& value,
+                        bool& isLong) {
     // Shifts take the left operand's type, the others the wider of the two.
-    bool isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
+    isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
     std::int64_t r;
     switch (op) {
         case T_PLUS: r = a + b; break;
@@ -338,22 +477,15 @@ bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64
             break;
         default: return false;
     }
-    result = StackItem{};
-    if (isLong) {
-        result.Type = kLong;
-        result.Size = 4;
-        result.Value = Value8::FromInt32(static_cast<std::int32_t>(static_cast<std::uint32_t>(r)));
-    } else {
-        result.Type = kInt;
-        result.Size = 2;
-        result.Value = Value8::FromInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(r)));
-    }
+    value = isLong ? static_cast<std::int32_t>(static_cast<std::uint32_t>(r))
+                   : static_cast<std::int16_t>(static_cast<std::uint16_t>(r));
     return true;
 }
 
-void ApplyBinary(Interpreter& in, std::uint8_t op) {
-    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
-    if (ApplySignedIntegers(in, op)) return;
+namespace {
+
+// The general path of ApplyBinary, kept apart so that the short paths do not pay for its frame.
+[[gnu::noinline]] void ApplyAnyBinary(Interpreter& in, std::uint8_t op) {
     const StackItem l = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem r = in.Top();
     switch (op) {
@@ -379,6 +511,16 @@ void ApplyBinary(Interpreter& in, std::uint8_t op) {
     const StackItem result = in.Top();
     in.ctx.Stackptr -= 2;
     in.Top() = result;
+}
+
+}  // namespace
+
+void ApplyBinary(Interpreter& in, std::uint8_t op) {
+    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
+    // Only one of the two number short paths can take a pair: doubles go to the second.
+    const bool floating = in.Top().Type == kDouble || in.ItemAt(in.ctx.Stackptr - 1).Type == kDouble;
+    if ((floating ? ApplyDoubles(in, op) : ApplySignedIntegers(in, op)) || ComparePointers(in, op)) return;
+    ApplyAnyBinary(in, op);
 }
 
 }  // namespace veskor::interp

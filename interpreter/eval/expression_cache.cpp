@@ -77,6 +77,12 @@ private:
 
     [[noreturn]] static void Refuse() { throw NotCompiled{}; }
 
+    // The index the next entry of a side table gets; lists too long for it are not kept.
+    static std::uint16_t Index(std::size_t size) {
+        if (size > UINT16_MAX) Refuse();
+        return static_cast<std::uint16_t>(size);
+    }
+
     std::uint8_t Token() const { return in_.ctx.Token; }
 
     // Reads the next token. A line or file marker on the way becomes a step where the walk
@@ -188,11 +194,11 @@ private:
 
     // A named scalar that is read at once is pushed as its value.
     void LoadOperand() {
-        if (!out_.ops.empty()) {
+        if (!out_.ops.empty() && out_.ops.back().code == Op::PushVariable) {
             CompiledOp& last = out_.ops.back();
-            const StackItem& t = last.item;
+            const StackItem& t = out_.objects[last.item];
             const bool loads = IsPointer(t) || (t.Type != kStruct && t.Type != kUnion);
-            if (last.code == Op::PushVariable && loads && t.IsAddress && ValueSize(t) >= 0 && ValueSize(t) <= 8) {
+            if (loads && t.IsAddress && ValueSize(t) >= 0 && ValueSize(t) <= 8) {
                 last.code = Op::PushValue;
                 return;
             }
@@ -286,8 +292,8 @@ private:
         readValue = readVar = true;
     }
 
-    static bool FuseIndex(CompiledOp& o, bool first) {
-        if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item))
+    bool FuseIndex(CompiledOp& o, bool first) const {
+        if (o.code == Op::PushVariable && out_.objects[o.item].IsAddress && IsPlainInteger(out_.objects[o.item]))
             o.code = Op::IndexVariable;
         else if (o.code == Op::PushConstant && o.op != kDouble)
             o.code = Op::IndexConstant;
@@ -309,7 +315,9 @@ private:
             id = in_.ctx.TokenValue.Int16();
         else
             Refuse();
-        Emit(Op::Member, 0, id, arrow ? 1 : 0);
+        const std::int32_t at = Emit(Op::Member, 0, id, arrow ? 1 : 0);
+        out_.ops[static_cast<std::size_t>(at)].item = Index(out_.members.size());
+        out_.members.emplace_back();
         Next();
     }
 
@@ -346,7 +354,8 @@ private:
             case T_FUNCTION: {
                 if (c.Curfunction == nullptr) Refuse();
                 const std::int32_t at = Emit(Op::PushDesignator);
-                out_.ops[static_cast<std::size_t>(at)].function = c.Curfunction;
+                out_.ops[static_cast<std::size_t>(at)].item = Index(out_.functions.size());
+                out_.functions.push_back(c.Curfunction);
                 Next();
                 return nullptr;
             }
@@ -382,11 +391,11 @@ private:
     void NamedObject(Variable& v) {
         const std::int32_t at = Emit(Op::PushVariable);
         CompiledOp& o = out_.ops[static_cast<std::size_t>(at)];
-        o.var = &v;
         const std::int32_t sp = in_.ctx.Stackptr;
         if (sp >= in_.StackEnd()) Refuse();
         PushNamedObject(in_, v);
-        o.item = in_.Top();
+        o.item = Index(out_.objects.size());
+        out_.objects.push_back(in_.Top());
         in_.ctx.Stackptr = sp;
         if ((v.Scope == kLocalScope || v.Scope == kParameterScope) && !v.Static) {
             o.flag = static_cast<std::uint8_t>(v.Scope == kParameterScope ? CompiledAddress::Parameter
@@ -394,7 +403,7 @@ private:
             o.n = v.Offset;
         } else {
             o.flag = static_cast<std::uint8_t>(CompiledAddress::Fixed);
-            o.value = Value8::FromPointer(o.item.Value.Pointer());
+            o.value = Value8::FromPointer(out_.objects[o.item].Value.Pointer());
         }
         Next();
     }
@@ -530,43 +539,73 @@ void PushConstant(Interpreter& in, const CompiledOp& o) {
     if (o.flag) in.Top().Unsigned = 1;
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void NoRunningCall() {
+    VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
+}
+
 // The address of a named object in the running call, as VariableAddress finds it.
-ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
+inline ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
     const auto where = static_cast<CompiledAddress>(o.flag);
     if (where == CompiledAddress::Fixed) return o.value.Pointer();
     const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
+    if (frame == nullptr) [[unlikely]]
+        NoRunningCall();
     const auto offset = static_cast<std::uint16_t>(o.n);
     if (where == CompiledAddress::Parameter) return AddOffset(frame->FrameBase, offset);
     return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
 }
 
-StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
+[[gnu::always_inline]] inline StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
         RaiseError(kStackExhausted);
     const ProgramPointer address = ObjectAddress(in, o);
     ++in.ctx.Stackptr;
     StackItem& t = in.Top();
-    t = o.item;
+    t = *o.object;
     t.Value = Value8::FromPointer(address);
     return t;
 }
 
 // "." or "->" and a member name: the member is looked up once per struct type that meets
 // the step, and its item kept with the step.
-void ReplayMember(Interpreter& in, CompiledOp& o) {
+// The struct or union on top as MemberList leaves it, when it is one the step has met and
+// MemberList would raise nothing but a failed read of the pointer: a plain object for ".",
+// a pointer to one for "->". Its address, or false, with nothing changed, for any other.
+bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPointer& address) {
+    const StackItem& s = in.Top();
+    if (m.var == nullptr || s.Members == nullptr || s.Members->first != m.key.first || s.Members->last != m.key.last)
+        return false;
+    if (!arrow) {
+        if (s.PtrLevel != 0 || !s.IsAddress) return false;
+        address = s.Value.Pointer();
+        return true;
+    }
+    // One level of pointer whose target is no array: Dereference leaves an address.
+    if (s.PtrLevel != 1 || s.Dims[1] != 0 || in.flags.ConstExprMode) return false;
+    address = s.IsAddress ? in.memory.LoadU32(s.Value.Pointer()) : s.Value.Pointer();
+    return true;
+}
+
+void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
+    ProgramPointer base;
+    if (in.ctx.Stackptr < in.StackEnd() && KnownStruct(in, m, o.flag != 0, base)) {
+        StackItem& s = in.Top();
+        s = m.item;
+        s.Value = Value8::FromPointer(AddOffset(base, static_cast<std::uint16_t>(m.var->Offset)));
+        return;
+    }
     const VariableList members = MemberList(in, o.flag != 0);
-    if (members.first != o.key.first || members.last != o.key.last || o.var == nullptr) {
-        o.var = SelectMember(in, members, o.n);
-        o.key = members;
-        o.item = in.Top();
+    if (members.first != m.key.first || members.last != m.key.last || m.var == nullptr) {
+        m.var = SelectMember(in, members, o.n);
+        m.key = members;
+        m.item = in.Top();
         return;
     }
     StackItem& s = in.Top();
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the member's item would go
     if (!s.IsAddress) RaiseError(kNeedLvalue);
-    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(o.var->Offset));
-    s = o.item;
+    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(m.var->Offset));
+    s = m.item;
     s.Value = Value8::FromPointer(address);
 }
 
@@ -579,14 +618,11 @@ std::int64_t ConstantInteger(const CompiledOp& o) {
 // integer, else pushed and applied as the general step would.
 void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
     const auto op = static_cast<std::uint8_t>(o.n);
-    const StackItem& l = in.Top();
+    StackItem& l = in.Top();
     std::int64_t a;
-    StackItem result;
     if (in.ctx.Stackptr + 1 < in.StackEnd() && !l.Unsigned && PlainIntegerValue(in, l, a) &&
-        SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, result)) {
-        in.Top() = result;
+        SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, l))
         return;
-    }
     PushConstant(in, o);
     ApplyBinary(in, op);
 }
@@ -597,13 +633,34 @@ void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
     ApplyIndex(in, in.ctx.Stackptr, o.target != 0, i);
 }
 
+// The plain integer object of `size` bytes at `at`, extended by its signedness: what
+// PlainIntegerValue reads for its address item.
+[[gnu::always_inline]] inline std::int64_t IntegerAt(Interpreter& in, ProgramPointer at, std::int16_t size,
+                                                     bool isUnsigned) {
+    switch (size) {
+        case 1: {
+            const std::uint8_t v = in.memory.LoadU8(at);
+            return isUnsigned ? v : static_cast<std::int8_t>(v);
+        }
+        case 2: {
+            const std::uint16_t v = in.memory.LoadU16(at);
+            return isUnsigned ? v : static_cast<std::int16_t>(v);
+        }
+        default: {
+            const std::uint32_t v = in.memory.LoadU32(at);
+            return isUnsigned ? static_cast<std::int64_t>(v) : static_cast<std::int32_t>(v);
+        }
+    }
+}
+
+inline std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
+    return IntegerAt(in, at, size, false);
+}
+
 void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the index would go
-    StackItem index = o.item;
-    index.Value = Value8::FromPointer(ObjectAddress(in, o));
-    std::int64_t i = 0;
-    PlainIntegerValue(in, index, i);
-    IndexWith(in, o, i);
+    const StackItem& index = *o.object;
+    IndexWith(in, o, IntegerAt(in, ObjectAddress(in, o), index.Size, index.Unsigned != 0));
 }
 
 // A plain signed integer object read and combined with a constant, as PushValue and
@@ -611,32 +668,14 @@ void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
 // them would not, and nothing is changed then.
 bool ValueWithConstant(Interpreter& in, const CompiledOp& value, const CompiledOp& constant) {
     if (in.ctx.Stackptr + 2 >= in.StackEnd() || in.flags.ConstExprMode) return false;
-    const StackItem& t = value.item;
-    Value8 v;
-    in.memory.Read(ObjectAddress(in, value), std::span(v.bytes).first(static_cast<std::size_t>(t.Size)));
-    std::int64_t a;
-    switch (t.Size) {
-        case 1: a = static_cast<std::int8_t>(v.bytes[0]); break;
-        case 2: a = v.Int16(); break;
-        default: a = v.Int32(); break;
-    }
-    StackItem result;
+    const StackItem& t = *value.object;
+    const std::int64_t a = SignedAt(in, ObjectAddress(in, value), t.Size);
+    // The result is made in the place above the top, which it takes once made.
     if (!SignedIntegerResult(static_cast<std::uint8_t>(constant.n), a, t.Type == kLong, ConstantInteger(constant),
-                             constant.op == kLong, result))
+                             constant.op == kLong, in.ItemAt(in.ctx.Stackptr + 1)))
         return false;
     ++in.ctx.Stackptr;
-    in.Top() = result;
     return true;
-}
-
-std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
-    Value8 v;
-    in.memory.Read(at, std::span(v.bytes).first(static_cast<std::size_t>(size)));
-    switch (size) {
-        case 1: return static_cast<std::int8_t>(v.bytes[0]);
-        case 2: return v.Int16();
-        default: return v.Int32();
-    }
 }
 
 // L op= R as PushVariable, CompoundBegin, the push of R and CompoundEnd leave it when each
@@ -644,7 +683,7 @@ std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
 // nothing changed, when one of them would not.
 bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& operand, std::uint8_t op) {
     if (in.ctx.Stackptr + 3 >= in.StackEnd() || in.flags.ConstExprMode) return false;
-    const StackItem& l = target.item;
+    const StackItem& l = *target.object;
     const ProgramPointer at = ObjectAddress(in, target);
     const std::int64_t a = SignedAt(in, at, l.Size);
     std::int64_t b;
@@ -653,13 +692,13 @@ bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& 
         b = ConstantInteger(operand);
         bLong = operand.op == kLong;
     } else {
-        b = SignedAt(in, ObjectAddress(in, operand), operand.item.Size);
-        bLong = operand.item.Type == kLong;
+        const StackItem& r = *operand.object;
+        b = SignedAt(in, ObjectAddress(in, operand), r.Size);
+        bLong = r.Type == kLong;
     }
-    StackItem result;
-    if (!SignedIntegerResult(op, a, l.Type == kLong, b, bLong, result)) return false;
-    std::int64_t value = 0;
-    PlainIntegerValue(in, result, value);
+    std::int32_t value;
+    bool isLong;
+    if (!SignedIntegerValue(op, a, l.Type == kLong, b, bLong, value, isLong)) return false;
     const auto v = static_cast<std::uint32_t>(value);
     switch (l.Size) {
         case 1: in.memory.Store8(at, static_cast<std::uint8_t>(v)); break;
@@ -695,7 +734,8 @@ bool IncDecShort(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
     const int step = op == T_INCR ? 1 : -1;
     Memory& mem = in.memory;
     Value8 old;
-    switch (object.item.Type) {
+    const StackItem& item = *object.object;
+    switch (item.Type) {
         case kChar: {
             const std::uint8_t v = mem.LoadU8(at);
             old.bytes[0] = v;
@@ -717,7 +757,7 @@ bool IncDecShort(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
     }
     ++in.ctx.Stackptr;
     StackItem& t = in.Top();
-    t = object.item;
+    t = item;
     t.Value = old;
     t.IsAddress = 0;
     return true;
@@ -732,17 +772,15 @@ bool IndexedElement(Interpreter& in, const CompiledExpression& e, const Compiled
     if (index.code == Op::IndexConstant) {
         i = ConstantInteger(index);
     } else {
-        StackItem object = index.item;
-        object.Value = Value8::FromPointer(ObjectAddress(in, index));
-        PlainIntegerValue(in, object, i);
+        i = IntegerAt(in, ObjectAddress(in, index), index.object->Size, index.object->Unsigned != 0);
     }
-    const StackItem& t = array.item;
+    const StackItem& t = *array.object;
     const std::int64_t n = t.Dims[0];
     if (i < 0 || i > n || (i == n && !in.flags.AddressOperand)) RaiseError(kInvalidMemoryAccess);
     const ProgramPointer base = ObjectAddress(in, array);
     ++in.ctx.Stackptr;
     StackItem& element = in.Top();
-    element = e.elements[static_cast<std::size_t>(array.target)];
+    element = e.objects[static_cast<std::size_t>(array.target)];
     element.Value = Value8::FromPointer(AddOffset(base, static_cast<std::int32_t>(i * ElementSize(t))));
     return true;
 }
@@ -778,38 +816,52 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
         if (o.code == Op::LogicalTest || o.code == Op::JumpIfFalse || o.code == Op::Jump)
             landing[static_cast<std::size_t>(o.target)] = true;
     const auto at = [&](std::size_t k, Op code) { return k < e.ops.size() && e.ops[k].code == code && !landing[k]; };
+    const auto item = [&](const CompiledOp& o) -> const StackItem& { return e.objects[o.item]; };
     for (std::size_t k = 0; k < e.ops.size(); ++k) {
         CompiledOp& o = e.ops[k];
-        if (o.code == Op::PushValue && at(k + 1, Op::BinaryConstant) && SignedObjectItem(o.item)) {
+        if (o.code == Op::PushValue && at(k + 1, Op::BinaryConstant) && SignedObjectItem(item(o))) {
             o.code = Op::ValueConstant;
-        } else if (o.code == Op::PushVariable && SignedObjectItem(o.item) && o.item.ConstBits == 0 &&
+        } else if (o.code == Op::PushVariable && SignedObjectItem(item(o)) && item(o).ConstBits == 0 &&
                    at(k + 1, Op::CompoundBegin) && at(k + 3, Op::CompoundEnd)) {
             const CompiledOp& r = e.ops[k + 2];
             const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
-            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(r.item))) o.code = Op::CompoundShort;
-        } else if (o.code == Op::PushVariable && o.item.IsAddress && IsPlainInteger(o.item) && o.item.ConstBits == 0 &&
-                   at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
+            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(item(r)))) o.code = Op::CompoundShort;
+        } else if (o.code == Op::PushVariable && item(o).IsAddress && IsPlainInteger(item(o)) &&
+                   item(o).ConstBits == 0 && at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
             o.code = Op::IncDecShort;
         } else if (o.code == Op::PushVariable && (at(k + 1, Op::IndexVariable) || at(k + 1, Op::IndexConstant)) &&
                    e.ops[k + 1].target != 0) {
             StackItem element;
-            if (!ElementItem(in, o.item, element)) continue;
+            if (!ElementItem(in, item(o), element) || e.objects.size() > UINT16_MAX) continue;
             o.code = Op::IndexedElement;
-            o.target = static_cast<std::int32_t>(e.elements.size());
-            e.elements.push_back(element);
+            o.target = static_cast<std::int32_t>(e.objects.size());
+            e.objects.push_back(element);
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
         }
     }
 }
 
+bool UsesObject(Op code) {
+    switch (code) {
+        case Op::PushVariable:
+        case Op::PushValue:
+        case Op::IndexVariable:
+        case Op::ValueConstant:
+        case Op::CompoundShort:
+        case Op::IncDecShort:
+        case Op::IndexedElement: return true;
+        default: return false;
+    }
+}
+
 void Replay(Interpreter& in, CompiledExpression& e) {
     const NestingGuard nesting(in);
     const AddressOperandRestore address(in.flags);
-    CompiledOp* ops = e.ops.data();
+    const CompiledOp* ops = e.ops.data();
     const std::size_t n = e.ops.size();
     for (std::size_t pc = 0; pc < n; ++pc) {
-        CompiledOp& o = ops[pc];
+        const CompiledOp& o = ops[pc];
         switch (o.code) {
             case Op::IndexedElement:
                 if (IndexedElement(in, e, o, ops[pc + 1])) {
@@ -856,8 +908,8 @@ void Replay(Interpreter& in, CompiledExpression& e) {
             case Op::PushConstant: PushConstant(in, o); break;
             case Op::PushDesignator:
                 // Reading the name would have made it the current function.
-                in.ctx.Curfunction = o.function;
-                PushDesignator(in, *o.function);
+                in.ctx.Curfunction = e.functions[o.item];
+                PushDesignator(in, *in.ctx.Curfunction);
                 break;
             case Op::Call: {
                 // The designator's place takes the call's one result item.
@@ -886,7 +938,7 @@ void Replay(Interpreter& in, CompiledExpression& e) {
             case Op::AddressOf: ApplyAddressOf(in); break;
             case Op::IncDec: IncDec(in, o.flag != 0, o.op); break;
             case Op::Subscript: ApplySubscript(in, in.ctx.Stackptr - o.n, o.flag != 0); break;
-            case Op::Member: ReplayMember(in, o); break;
+            case Op::Member: ReplayMember(in, e.members[o.item], o); break;
             case Op::Cast: ApplyCast(in, e.types[static_cast<std::size_t>(o.n)]); break;
             case Op::Sizeof: ApplySizeof(in); break;
             case Op::Collapse: {
@@ -937,6 +989,8 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     }
     if (compiled) {
         FuseSteps(in, out);
+        for (CompiledOp& o : out.ops)
+            if (UsesObject(o.code)) o.object = &out.objects[o.item];
         out.endProgptr = in.ctx.Progptr;
         out.endToken = in.ctx.Token;
         out.setsValue = compiler.readValue;

@@ -30,6 +30,7 @@ void Interpreter::AllocateAreas() {
         areas.tokenSelector = memory.Allocate(RegionKind::TokenStream, limits.ProgramSize, RegionAccess::ReadOnly);
         ChargeAllocation();
         areas.stack.assign(static_cast<std::size_t>(limits.StackItems) + 1, StackItem{});
+        areas.stackEnd = static_cast<std::int32_t>(areas.stack.size()) - 1;
         ChargeAllocation();
         areas.variables = std::make_unique<Variable[]>(limits.Variables);
         areas.variableCount = limits.Variables;
@@ -68,6 +69,7 @@ void Interpreter::ReleaseAreas() {
     areas.variables.reset();
     areas.variableCount = 0;
     std::vector<StackItem>().swap(areas.stack);
+    areas.stackEnd = -1;
     areas.programBytes = 0;
     areas.tokenSelector = 0;
     areas.dataSelector = 0;

@@ -158,7 +158,7 @@ std::int16_t PopResult(Interpreter& in, int n) {
     return v;
 }
 
-bool PopCondition(Interpreter& in, int n) {
+bool PopAnyCondition(Interpreter& in, int n) {
     const StackItem& item = TopChecked(in);
     if (!item.IsAddress && IsPlainInteger(item)) {
         // The commonest condition, a comparison's or a loaded integer's value.
@@ -248,13 +248,60 @@ bool AssignPlainInteger(Interpreter& in, StackItem& lvalue, const StackItem& rig
     return true;
 }
 
+bool IsPlainDouble(const StackItem& item) {
+    return item.PtrLevel == 0 && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag) && item.Type == kDouble &&
+           item.Size == 8;
+}
+
+// A double value, or a plain integer one converted as CopyConverted converts it, stored into
+// a double object: the bytes the general path stores and reads back. Taken with the compiled
+// forms only, so that the walk alone checks it against the general path.
+bool AssignPlainDouble(Interpreter& in, StackItem& lvalue, const StackItem& right) {
+    if (!in.compiledForms || in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress ||
+        lvalue.ConstBits != 0 || right.IsAddress || !IsPlainDouble(lvalue))
+        return false;
+    Value8 stored;
+    if (IsPlainDouble(right)) {
+        stored = right.Value;
+    } else {
+        std::int64_t value = 0;
+        if (!PlainIntegerValue(in, right, value)) return false;
+        stored = Value8::FromDouble(static_cast<double>(value));
+    }
+    in.memory.Write(lvalue.Value.Pointer(), stored.bytes);
+    --in.ctx.Stackptr;
+    StackItem& result = in.Top();
+    result.Value = stored;
+    result.IsAddress = 0;
+    return true;
+}
+
+// A pointer stored into a pointer object that takes it unchecked: its four bytes, as the
+// general path copies and reads them back. Taken with the compiled forms only, so that the
+// walk alone checks it against the general path.
+bool AssignPlainPointer(Interpreter& in, StackItem& lvalue, const StackItem& right) {
+    if (!in.compiledForms || in.flags.SkipDepth || in.flags.ConstExprMode || !lvalue.IsAddress || !IsPointer(lvalue) ||
+        lvalue.Dims[0] != 0 || (lvalue.Flags & kDesignatorFlag) || lvalue.ConstBits != 0 || !IsPointer(right) ||
+        (right.Flags & kDesignatorFlag) || right.ConstBits > 1)
+        return false;
+    const std::uint32_t p = right.IsAddress ? in.memory.LoadU32(right.Value.Pointer()) : right.Value.Uint32();
+    in.memory.Store32(lvalue.Value.Pointer(), p);
+    --in.ctx.Stackptr;
+    StackItem& result = in.Top();
+    result.Value = Value8::FromPointer(p);
+    result.IsAddress = 0;
+    return true;
+}
+
 }  // namespace
 
 void Assign(Interpreter& in) {
     if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
     StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
     const StackItem& right = in.Top();
-    if (AssignPlainInteger(in, lvalue, right)) return;
+    if (AssignPlainInteger(in, lvalue, right) || AssignPlainPointer(in, lvalue, right) ||
+        AssignPlainDouble(in, lvalue, right))
+        return;
     if (!lvalue.IsAddress) RaiseError(kNeedLvalue);
     if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(kNeedLvalue);
     if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(kIncompatiblePointers);

@@ -16,7 +16,8 @@ constexpr std::string_view kPrelude =
     "double d = 2.5; int a[4] = {1, 2, 3, 4}; int m[2][3]; char *str = \"hello\"; int *ip = &a[1];\n"
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
     "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n"
-    "const int k = 3; long big = 2147483647L; int top = 32767;\n";
+    "const int k = 3; long big = 2147483647L; int top = 32767; const double cd = 1.5;\n"
+    "const char *cs = \"x\"; char *const cp = 0;\n";
 
 struct Runs {
     Outcome last;
@@ -56,6 +57,7 @@ Runs RunTimes(std::string_view expression, int times, bool compiled, int free = 
     const std::uint16_t region = TokenizeToRegion(in, text, capacity);
     BindNames(in, region);
     if (compiled) in.areas.compiled.Enable(region, capacity);
+    in.compiledForms = compiled;
     for (int k = 0; k < times; ++k) {
         Outcome& out = run.last;
         out = Outcome{};
@@ -80,6 +82,7 @@ Runs RunTimes(std::string_view expression, int times, bool compiled, int free = 
             else if (IsNumeric(loaded)) {
                 const Number v = NumberOf(in, loaded);
                 out.value = v.kind == NumberKind::Double ? v.d : static_cast<double>(v.i);
+                in.flags.FloatingUsed = false;  // read by the test, not by the program
             }
         } catch (const InterpreterError& e) {
             out.error = e.number;
@@ -319,6 +322,114 @@ const char* const kFusedCases[] = {
     "(i += neg) < 0",
     "i = neg < 0",
     "a[i - 4] + 1 < 3",
+    // members of a struct met before, by "." and "->"
+    "st.x",
+    "st.y + sp->x",
+    "sp->next",
+    "sp->next = sp, sp->next->next->tag",
+    "sp->next->x",
+    "(*sp).y",
+    "tp->x + other.tag",
+    "(&st)->y",
+    "st.x = sp->y = 3",
+    "i ? st.x : tp->x",
+    "ip->x",
+    "i.x",
+    "sp.x",
+    "(other = other).x",
+    "(i ? other : other).tag",
+    "(i++ < 6 ? other : (other = other)).tag",
+    "(&sp)->x",
+    // comparisons of pointers
+    "sp == &st",
+    "sp != 0",
+    "0 == sp",
+    "sp->next == 0",
+    "sp->next != sp",
+    "ip < &a[3]",
+    "ip >= a",
+    "ip <= ip",
+    "a > ip",
+    "ip > str",
+    "ip == 70000L",
+    "ip != u",
+    "ip == c",
+    "&ip < ip",
+    "&ip == &ip",
+    "ip == d",
+    "ip != (int *) 0",
+    "str == \"hello\"",
+    "(str = 0) == 65536L",
+    "(sp = 0) != -65536L",
+    // pointers stored into pointer objects
+    "ip = &a[2]",
+    "ip = a",
+    "sp = sp->next",
+    "sp->next = sp, sp->next->next",
+    "tp = &other",
+    "str = \"abc\"",
+    "ip = (int *) 0",
+    "ip = ip + 1",
+    "ip = 0",
+    "ip = str",
+    "str = cs",
+    "cs = str",
+    "cp = str",
+    "cs = \"lit\"",
+    "cs = cs",
+    "*&ip = ip",
+    "ip = i",
+    "sp = &st, sp = sp->next",
+    // doubles, and doubles with plain integers
+    "d * d",
+    "d + i",
+    "i - d",
+    "neg / d",
+    "d / 0",
+    "d / 0.0",
+    "0.0 / d",
+    "d - u",
+    "d * l",
+    "big * d",
+    "uc * d",
+    "c / d",
+    "k * d",
+    "d < 3.0",
+    "d >= 2.5",
+    "d <= 2.5",
+    "d > 2.5",
+    "d *= d * d * d * d * d * d * d * d * d",
+    "d + 4294967295UL",
+    "d = 4294967295UL",
+    "cd * d",
+    "cd = 2",
+    "cd = d",
+    "d == d",
+    "d != l",
+    "i > d",
+    "u <= d",
+    "d * 1e308 * 10.0",
+    "d % 2",
+    "d & 1",
+    "d + ip",
+    "ip - d",
+    "d && i",
+    "st.y * d",
+    "a[1] / d",
+    "d = i",
+    "d = u",
+    "d = neg",
+    "d = l",
+    "d = big",
+    "d = c",
+    "d = uc",
+    "d = 0.5",
+    "d = d * 2",
+    "d = k",
+    "d = ip",
+    "i = d",
+    "d = st",
+    "(d = 1) + d",
 };
 
 bool SameItem(const StackItem& a, const StackItem& b) {

@@ -236,6 +236,64 @@ TEST(Pops, ConditionsTestTheWholeValue) {
     }
 }
 
+TEST(Pops, ConditionsReadOnlyTheValuesBytes) {
+    Engine e;
+    Interpreter& in = e.in;
+    // Bytes past an item's size are not part of its value.
+    const struct {
+        std::uint8_t type;
+        std::int16_t size;
+        Value8 value;
+        bool truth;
+    } cases[] = {
+        {kChar, 1, Value8::FromInt16(0x0100), false}, {kChar, 1, Value8::FromInt16(0x0001), true},
+        {kInt, 2, Value8::FromInt32(0x10000), false}, {kInt, 2, Value8::FromInt32(0x8000), true},
+        {kLong, 4, Value8::FromDouble(1.0), false},   {kLong, 4, Value8::FromInt32(INT32_MIN), true},
+    };
+    for (const auto& c : cases) {
+        PushItem(in, 0, 0, 0, 0, c.size, c.type, nullptr, c.value, 0);
+        EXPECT_EQ(PopCondition(in, 1), c.truth) << int(c.type);
+        EXPECT_EQ(in.ctx.Stackptr, 0);
+    }
+}
+
+TEST(Pops, ConditionsReadTheirObjects) {
+    Engine e;
+    Interpreter& in = e.in;
+    const ProgramPointer at = in.DataSpaceBase();
+    in.memory.Store32(at, 0x01000000u);  // only the fourth byte is set
+    const struct {
+        std::uint8_t type;
+        std::int16_t size;
+        bool truth;
+    } cases[] = {{kChar, 1, false}, {kInt, 2, false}, {kLong, 4, true}};
+    for (const auto& c : cases) {
+        PushItem(in, 0, 0, 0, 1, c.size, c.type, nullptr, Value8::FromPointer(at), 0);
+        EXPECT_EQ(PopCondition(in, 1), c.truth) << int(c.type);
+        EXPECT_EQ(in.ctx.Stackptr, 0);
+    }
+    // A store past the data space's end, and a constant expression, read no object.
+    PushItem(in, 0, 0, 0, 1, 2, kInt, nullptr, Value8::FromPointer(AddOffset(at, in.limits.DataSpace - 1)), 0);
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 1); }), 99);
+    in.ctx.Stackptr = 0;
+    in.flags.ConstExprMode = 1;
+    PushItem(in, 0, 0, 0, 1, 2, kInt, nullptr, Value8::FromPointer(at), 0);
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 1); }), 76);
+}
+
+TEST(Pops, ConditionsOnTooFewItemsUnderflow) {
+    Engine e;
+    Interpreter& in = e.in;
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 0); }), 14);
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 1); }), 14);
+    PushInt(in, 1);
+    EXPECT_EQ(ErrorOf([&] { PopCondition(in, 2); }), 14);
+    EXPECT_EQ(in.ctx.Stackptr, 0);
+    PushInt(in, 0);
+    EXPECT_FALSE(PopCondition(in, 0));
+    EXPECT_EQ(in.ctx.Stackptr, 1);
+}
+
 TEST(Stack, HoldsExactlyStackItems) {
     MemoryLimits limits;
     limits.StackItems = 1;

@@ -34,9 +34,29 @@ void CheckIntegral(const StackItem& item);
 // Pops the two top items (left below right) and pushes left op right. op is a token code:
 // + - * / % & | ^ << >> == != < > <= >=.
 void ApplyBinary(Interpreter& in, std::uint8_t op);
-// The result of op on two signed integers (a long when aLong or bLong says so), as
-// ApplyBinary would push it; 27 for a division by zero. False for an operator it does not
-// take.
-bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, StackItem& result);
+// The value of op on two signed integers (a long when aLong or bLong says so), as ApplyBinary
+// would push it: wrapped to 16 bits, or to 32 when isLong comes back set; 27 for a division by
+// zero. False for an operator it does not take.
+bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, std::int32_t& value,
+                        bool& isLong);
+// The same as the item ApplyBinary would push. result is written only when true comes back,
+// so it may be one of the operands' places.
+inline bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
+                                StackItem& result) {
+    std::int32_t value;
+    bool isLong;
+    if (!SignedIntegerValue(op, a, aLong, b, bLong, value, isLong)) return false;
+    result = StackItem{};
+    if (isLong) {
+        result.Type = kLong;
+        result.Size = 4;
+        result.Value = Value8::FromInt32(value);
+    } else {
+        result.Type = kInt;
+        result.Size = 2;
+        result.Value = Value8::FromInt16(static_cast<std::int16_t>(value));
+    }
+    return true;
+}
 
 }  // namespace veskor::interp

@@ -58,30 +58,50 @@ enum class CompiledOpCode : std::uint8_t {
     Line,            // the walk reaches a line marker: n the line, target the file
 };
 
+// One step: 32 bytes, its larger operands kept beside the list (objects, members, functions)
+// and found by index.
 struct CompiledOp {
     CompiledOpCode code = CompiledOpCode::Jump;
     std::uint8_t op = 0;
     std::uint8_t flag = 0;
     std::int16_t n = 0;
+    // PushVariable, PushValue, IndexVariable and the fused steps that start with them: the
+    // named object's item in objects. Member: its entry in members. PushDesignator: the
+    // function's entry in functions.
+    std::uint16_t item = 0;
     std::int32_t target = 0;
     Value8 value;
-    Variable* var = nullptr;
-    // PushVariable, PushValue: the item with its address still to be set. Member: the item
-    // of the member last found, for the member list starting at key.
+    const StackItem* object = nullptr;  // &objects[item] once the list is complete
+};
+static_assert(sizeof(CompiledOp) <= 32);
+
+// A member step's item of the member last found, for the member list starting at key.
+struct CompiledMember {
     StackItem item;
     VariableList key;
-    FunctionRecord* function = nullptr;
+    Variable* var = nullptr;
 };
 
 // Where a named object lies: at a fixed place, or in the running call's frame.
 enum class CompiledAddress : std::uint8_t { Fixed, Parameter, Local };
 
+// Move-only: its steps point into its own objects.
 struct CompiledExpression {
+    CompiledExpression() = default;
+    CompiledExpression(CompiledExpression&&) = default;
+    CompiledExpression& operator=(CompiledExpression&&) = default;
+    CompiledExpression(const CompiledExpression&) = delete;
+    CompiledExpression& operator=(const CompiledExpression&) = delete;
+
     std::vector<CompiledOp> ops;
     std::vector<Variable> types;  // the type names of casts
     std::vector<TokenPosition> calls;
-    std::vector<StackItem> elements;  // IndexedElement: the element's item for index 0
-    std::int16_t items = 0;           // items the list leaves, as ExpressionItems counts them
+    // Items of named objects with their addresses still to be set, and for IndexedElement
+    // the element's item for index 0 (at the step's target).
+    std::vector<StackItem> objects;
+    std::vector<CompiledMember> members;
+    std::vector<FunctionRecord*> functions;
+    std::int16_t items = 0;  // items the list leaves, as ExpressionItems counts them
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;
     std::uint8_t endToken = 0;

@@ -53,6 +53,7 @@ struct RunAreas {
     std::uint16_t tokenSelector = 0;
     std::int32_t programBytes = 0;
     std::vector<StackItem> stack;  // StackItems + 1; slot 0 unused
+    std::int32_t stackEnd = -1;    // stack.size() - 1, set with it
     std::unique_ptr<Variable[]> variables;
     std::size_t variableCount = 0;
     std::uint16_t dataSelector = 0;  // data space region
@@ -119,7 +120,7 @@ public:
     // Value stack views.
     StackItem& Top() { return areas.stack[static_cast<std::size_t>(ctx.Stackptr)]; }
     StackItem& ItemAt(std::int32_t index) { return areas.stack[static_cast<std::size_t>(index)]; }
-    std::int32_t StackEnd() const { return static_cast<std::int32_t>(areas.stack.size()) - 1; }
+    std::int32_t StackEnd() const { return areas.stackEnd; }
 
     ProgramPointer DataSpaceBase() const { return MakePointer(areas.dataSelector, 0); }
     Variable* VariableTable() { return areas.variables.get(); }

@@ -89,8 +89,33 @@ double PopDouble(Interpreter& in);
 ProgramPointer PopPointer(Interpreter& in);
 std::int16_t PopResult(Interpreter& in, int n);
 // A condition's comma list: true when the top item is nonzero as a whole (a long 65536, a
-// pointer, the double 0.5); pops it and the n - 1 items below.
-bool PopCondition(Interpreter& in, int n);
+// pointer, the double 0.5); pops it and the n - 1 items below. PopAnyCondition takes every
+// item; PopCondition first tries the commonest, a plain integer value or object with the n
+// items there.
+bool PopAnyCondition(Interpreter& in, int n);
+inline bool PopCondition(Interpreter& in, int n) {
+    if (in.ctx.Stackptr > 0 && in.ctx.Stackptr >= n) [[likely]] {
+        const StackItem& item = in.Top();
+        if (item.PtrLevel == 0 && item.Dims[0] == 0 && !(item.Flags & kDesignatorFlag) &&
+            !(item.IsAddress && in.flags.ConstExprMode)) {
+            const bool object = item.IsAddress != 0;
+            const std::uint8_t* b = item.Value.bytes.data();
+            const ProgramPointer at = item.Value.Pointer();
+            bool truth;
+            if (item.Type == kInt && item.Size == 2)
+                truth = (object ? in.memory.LoadU16(at) : GetU16(b)) != 0;
+            else if (item.Type == kLong && item.Size == 4)
+                truth = (object ? in.memory.LoadU32(at) : GetU32(b)) != 0;
+            else if (item.Type == kChar && item.Size == 1)
+                truth = (object ? in.memory.LoadU8(at) : b[0]) != 0;
+            else
+                return PopAnyCondition(in, n);
+            in.ctx.Stackptr -= n;
+            return truth;
+        }
+    }
+    return PopAnyCondition(in, n);
+}
 
 // A zero-filled run of bytes held inline up to eight (every scalar value) and on the heap
 // beyond (structs). Reads like a vector and converts to one for callers that keep them.
@@ -155,7 +180,7 @@ inline bool IsPlainInteger(const StackItem& item) {
 // The value of a plain integer item, extended by its signedness, its object's read in
 // place for an address (the short paths of the evaluator). False for any other item, and
 // for an address under ConstExprMode, which the general path refuses with 76.
-inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64_t& v) {
+[[gnu::always_inline]] inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64_t& v) {
     if (!IsPlainInteger(item)) return false;
     const std::uint8_t* b;
     if (item.IsAddress) {
