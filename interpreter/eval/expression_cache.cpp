@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "arithmetic.h"
+#include "compiled_list.h"
 #include "declaration.h"
 #include "errors.h"
 #include "expression.h"
@@ -1059,23 +1060,22 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     return compiled;
 }
 
-bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
-    const EngineFlags& f = in.flags;
-    if (!in.compiledForms) return false;
-    if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
+CompiledExpression* CompiledListAt(Interpreter& in) {
     CompiledExpressions& table = in.areas.compiled;
     CompiledExpression** slot = table.Slot(in.ctx.Progptr);
-    if (slot == nullptr || *slot == CompiledExpressions::Refused()) return false;
+    if (slot == nullptr || *slot == CompiledExpressions::Refused()) return nullptr;
     if (*slot == nullptr) {
         CompiledExpression e;
         if (!CompileExpression(in, e)) {
             *slot = CompiledExpressions::Refused();
-            return false;
+            return nullptr;
         }
         *slot = table.Add(std::move(e));
     }
-    CompiledExpression& e = **slot;
-    Replay(in, e);
+    return *slot;
+}
+
+void TakeListEnd(Interpreter& in, const CompiledExpression& e) {
     Ctx& c = in.ctx;
     c.Progptr = e.endProgptr;
     c.Token = e.endToken;
@@ -1086,7 +1086,21 @@ bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
         c.Curfile = e.endFile;
         c.Curline = e.endLine;
     }
-    count = e.items;
+}
+
+void ReplayCompiledSteps(Interpreter& in, CompiledExpression& e) {
+    Replay(in, e);
+}
+
+bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
+    if (!in.compiledForms) return false;
+    const EngineFlags& f = in.flags;
+    if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
+    CompiledExpression* e = CompiledListAt(in);
+    if (e == nullptr) return false;
+    Replay(in, *e);
+    TakeListEnd(in, *e);
+    count = e->items;
     return true;
 }
 

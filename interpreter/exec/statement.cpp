@@ -5,6 +5,7 @@
 #include "statement.h"
 
 #include "arithmetic.h"
+#include "compiled_statement.h"
 #include "declaration.h"
 #include "errors.h"
 #include "expression.h"
@@ -994,6 +995,7 @@ void Statement(Interpreter& in, Execution& ex) {
         }
         ex.entryTarget = 0;
     }
+    if (RunCompiledStatement(in, ex)) return;
     const std::uint8_t t = in.ctx.Token;
     if (t != T_LBRACE && t != T_RBRACE) StatementHook(in);
     if (t == T_TYPEDEF || StartsDeclaration(in)) RaiseError(kMisplacedDeclaration);

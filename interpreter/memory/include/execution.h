@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiled_statement.h"
 #include "context.h"
 #include "records.h"
 
@@ -190,6 +191,7 @@ struct Execution {
     ProgramPointer entryTarget = 0;
     std::unordered_map<ProgramPointer, SwitchShape> switches;  // by the position of the body
     std::vector<ParameterLayout> layouts;                      // by function index
+    CompiledStatements statements;
 
     void Reset() {
         nextSerial = 0;
@@ -204,6 +206,7 @@ struct Execution {
         entryTarget = 0;
         switches.clear();
         layouts.clear();
+        statements.Reset();
     }
 };
 

@@ -97,8 +97,8 @@ public:
     std::string errorMessage;  // the message of errorNumber (for 98 the failed check)
     bool runActive = false;
     std::string editedFileName;  // name of file number 0
-    // Off: every expression list takes the token walk, never its compiled form (the two must
-    // give the same run; a fuzz entry compares them).
+    // Off: every expression list and statement takes the token walk, never its compiled
+    // form (the two must give the same run; a fuzz entry compares them).
     bool compiledForms = true;
     // The program's memory, last: its table of region pages is large, and the members the
     // engine reads all the time stay together before it.

@@ -1,0 +1,559 @@
+// Compiling statements and running their compiled forms. The compiler reads a statement's
+// tokens once, without running anything, and records its expression lists and the reading
+// positions the walk would stand at; the runner does what the walk does in the same order
+// (hooks, reads, lists, conditions, flags), restoring those positions where the walk
+// restores or passes over tokens. A statement inside a compiled one that is not compiled
+// itself is run by the walk.
+#include "compiled_statement.h"
+
+#include <cfenv>
+#include <memory>
+
+#include "compiled_list.h"
+#include "declaration.h"
+#include "errors.h"
+#include "expression.h"
+#include "function.h"
+#include "scanner.h"
+#include "stack.h"
+#include "statement.h"
+#include "token_position.h"
+#include "tokens.h"
+
+namespace veskor::interp {
+namespace {
+
+using Kind = CompiledStatementKind;
+
+// Thrown inside the compiler when a statement is not compiled. A goto or label inside
+// poisons every statement around it as well: a goto must meet the walk's statement loops.
+struct NotCompiled {
+    bool poisons = false;
+};
+
+class StatementCompiler {
+public:
+    StatementCompiler(Interpreter& in, Execution& ex) : in_(in), ex_(ex) {}
+
+    // Compiles the statement at the current token and leaves the reading position after
+    // it; throws NotCompiled when it is not compiled (its slot then says so, unless only
+    // the depth stood in the way).
+    const CompiledStatement* Statement(int depth) {
+        CompiledStatement** slot = ex_.statements.Slot(in_.ctx.Progptr, in_.areas.tokenSelector,
+                                                       static_cast<std::size_t>(in_.areas.programBytes));
+        if (slot == nullptr || *slot == CompiledStatements::Refused()) throw NotCompiled{};
+        if (*slot != nullptr) {
+            RestorePosition(in_, (*slot)->end);
+            return *slot;
+        }
+        if (depth > kMaxDepth) throw NotCompiled{};
+        auto s = std::make_unique<CompiledStatement>();
+        try {
+            Read(*s, depth);
+        } catch (const NotCompiled&) {
+            *slot = CompiledStatements::Refused();
+            throw;
+        } catch (const InterpreterError&) {
+            *slot = CompiledStatements::Refused();
+            throw NotCompiled{};
+        }
+        s->end = SavePosition(in_);
+        *slot = ex_.statements.Add(std::move(s));
+        return *slot;
+    }
+
+private:
+    static constexpr int kMaxDepth = 24;
+
+    [[noreturn]] static void Refuse() { throw NotCompiled{}; }
+
+    std::uint8_t Token() const { return in_.ctx.Token; }
+    void Next() { NextToken(in_); }
+    void Expect(std::uint8_t token) {
+        if (Token() != token) Refuse();
+        Next();
+    }
+
+    // The list at the current token, the position left after it.
+    CompiledExpression* List() {
+        CompiledExpression* e = CompiledListAt(in_);
+        if (e == nullptr) Refuse();
+        TakeListEnd(in_, *e);
+        return e;
+    }
+
+    // Passes over the statement at the current token as SkipRemembered would.
+    StatementSkip Skip() {
+        StatementSkip skip;
+        const ProgramPointer saved = in_.ctx.SavedProgptr;
+        in_.ctx.SavedProgptr = 0;
+        SkipStatement(in_);
+        skip.end = SavePosition(in_);
+        skip.setsSaved = in_.ctx.SavedProgptr != 0;
+        skip.saved = in_.ctx.SavedProgptr;
+        in_.ctx.SavedProgptr = saved;
+        return skip;
+    }
+
+    // A goto or a label between the current position and `end`.
+    bool HoldsGoto(const TokenPosition& end) {
+        while (OffsetOf(in_.ctx.Progptr) < OffsetOf(end.progptr)) {
+            const std::uint8_t t = Token();
+            if (t == T_GOTO || t == T_EOF) return true;
+            if (t == T_VARIABLE && in_.ctx.Curvar != nullptr && (in_.ctx.Curvar->Flags & kLabelFlag)) return true;
+            Next();
+        }
+        return false;
+    }
+
+    // The statement at the current token inside the one being compiled: its compiled form,
+    // or nullptr for the walk. skip receives where passing over it ends.
+    const CompiledStatement* Inner(int depth, StatementSkip& skip) {
+        const TokenPosition start = SavePosition(in_);
+        skip = Skip();
+        RestorePosition(in_, start);
+        const CompiledStatement* s = nullptr;
+        try {
+            s = Statement(depth + 1);
+        } catch (const NotCompiled& refused) {
+            if (refused.poisons) throw;
+            RestorePosition(in_, start);
+            if (HoldsGoto(skip.end)) throw NotCompiled{true};
+        }
+        if (s != nullptr && in_.ctx.Progptr != skip.end.progptr) Refuse();
+        RestorePosition(in_, skip.end);
+        return s;
+    }
+
+    void Read(CompiledStatement& s, int depth) {
+        const std::uint8_t t = Token();
+        if (t == T_TYPEDEF || StartsDeclaration(in_)) Refuse();
+        StatementSkip skip;
+        switch (t) {
+            case T_SEMICOLON:
+                s.kind = Kind::Empty;
+                Semicolon(s);
+                return;
+            case T_LBRACE:
+                s.kind = Kind::Block;
+                Next();
+                s.bodyAt = SavePosition(in_);
+                if (StartsDeclaration(in_) || Token() == T_TYPEDEF) {
+                    s.declarations = true;
+                    while (StartsDeclaration(in_) || Token() == T_TYPEDEF) SkipDeclarationHead();
+                }
+                s.firstStatement = in_.ctx.Progptr;
+                while (Token() != T_RBRACE) {
+                    if (Token() == T_EOF) Refuse();
+                    s.statements.push_back(Inner(depth, skip));
+                }
+                Next();
+                return;
+            case T_IF:
+                s.kind = Kind::If;
+                Next();
+                Condition(s);
+                s.body = Inner(depth, s.bodySkip);
+                if (Token() == T_ELSE) {
+                    s.hasElse = true;
+                    Next();
+                    s.other = Inner(depth, s.otherSkip);
+                }
+                return;
+            case T_WHILE:
+                s.kind = Kind::While;
+                Next();
+                s.head = SavePosition(in_);
+                Condition(s);
+                s.body = Inner(depth, s.bodySkip);
+                return;
+            case T_DO:
+                s.kind = Kind::Do;
+                Next();
+                s.head = SavePosition(in_);
+                s.body = Inner(depth, s.bodySkip);
+                Expect(T_WHILE);
+                Condition(s);
+                Semicolon(s);
+                return;
+            case T_FOR:
+                s.kind = Kind::For;
+                Next();
+                Expect(T_LPAREN);
+                s.listAt = SavePosition(in_);
+                if (Token() != T_SEMICOLON) s.first = List();
+                Expect(T_SEMICOLON);
+                s.head = SavePosition(in_);
+                if (Token() != T_SEMICOLON) s.condition = List();
+                Expect(T_SEMICOLON);
+                s.thirdAt = SavePosition(in_);
+                if (Token() != T_RPAREN) s.third = List();
+                Expect(T_RPAREN);
+                s.bodyAt = SavePosition(in_);
+                s.body = Inner(depth, s.bodySkip);
+                return;
+            case T_RETURN:
+                s.kind = Kind::Return;
+                Next();
+                s.listAt = SavePosition(in_);
+                if (Token() != T_SEMICOLON) {
+                    s.first = List();
+                    if (s.first->items == 0) Refuse();
+                }
+                Semicolon(s);
+                return;
+            case T_BREAK:
+            case T_CONTINUE:
+                s.kind = t == T_BREAK ? Kind::Break : Kind::Continue;
+                Next();
+                Semicolon(s);
+                return;
+            case T_IDENTIFIER:
+            case T_VARIABLE:
+            case T_FUNCTION:
+            case T_FUNCTREF:
+            case T_LPAREN:
+            case T_INCR:
+            case T_DECR:
+            case T_STAR:
+            case T_AMPER:
+            case T_MINUS:
+            case T_PLUS:
+            case T_NOT:
+            case T_TILDE:
+            case T_SIZEOF:
+            case T_INTCONST:
+            case T_UINTCONST:
+            case T_LNGCONST:
+            case T_ULNGCONST:
+            case T_CHRCONST:
+            case T_FLTCONST:
+            case T_STRCONST:
+                s.kind = Kind::Expression;
+                s.first = List();
+                Semicolon(s);
+                return;
+            default: Refuse();  // goto, switch, labels, else and "}" out of place
+        }
+    }
+
+    // "(" list ")" of if, while and do, with at least one item.
+    void Condition(CompiledStatement& s) {
+        Expect(T_LPAREN);
+        s.listAt = SavePosition(in_);
+        s.first = List();
+        if (s.first->items == 0) Refuse();
+        Expect(T_RPAREN);
+        s.afterList = SavePosition(in_);
+    }
+
+    // The ";" that ends a statement, and SavedProgptr as the walk marks it there.
+    void Semicolon(CompiledStatement& s) {
+        if (Token() != T_SEMICOLON) Refuse();
+        s.semicolon = in_.ctx.Progptr;
+        Next();
+    }
+
+    // One declaration at a block's head, as the walk's SkipDeclarations passes it.
+    void SkipDeclarationHead() {
+        for (;;) {
+            const std::uint8_t t = Token();
+            if (t == T_EOF) Refuse();
+            if (t == T_LBRACE) {
+                SkipPair(in_, T_LBRACE, T_RBRACE);
+            } else if (t == T_LPAREN) {
+                SkipPair(in_, T_LPAREN, T_RPAREN);
+            } else {
+                Next();
+                if (t == T_SEMICOLON) return;
+            }
+        }
+    }
+
+    Interpreter& in_;
+    Execution& ex_;
+};
+
+// The compiled form of the statement at the current token, made on its first run; nullptr
+// for the walk. Nothing of the reading done to make it stays.
+const CompiledStatement* CompiledStatementAt(Interpreter& in, Execution& ex) {
+    CompiledStatement** slot =
+        ex.statements.Slot(in.ctx.Progptr, in.areas.tokenSelector, static_cast<std::size_t>(in.areas.programBytes));
+    if (slot == nullptr || *slot == CompiledStatements::Refused()) return nullptr;
+    if (*slot != nullptr) return *slot;
+    const EngineFlags& f = in.flags;
+    if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return nullptr;
+    const Ctx savedContext = in.ctx;
+    const EngineFlags savedFlags = in.flags;
+    const CompiledStatement* s = nullptr;
+    try {
+        s = StatementCompiler(in, ex).Statement(0);
+    } catch (const NotCompiled&) {
+    }
+    in.ctx = savedContext;
+    in.flags = savedFlags;
+    return s;
+}
+
+bool Interrupted(const Interpreter& in) {
+    const EngineFlags& f = in.flags;
+    return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
+}
+
+class NestCount {
+public:
+    explicit NestCount(std::int16_t& counter) : counter_(counter) { ++counter_; }
+    ~NestCount() { --counter_; }
+    NestCount(const NestCount&) = delete;
+    NestCount& operator=(const NestCount&) = delete;
+
+private:
+    std::int16_t& counter_;
+};
+
+// ExpressionItems of a held list. The reading position after it is the caller's to set:
+// each caller restores the one the walk stands at next (a floating fault is raised at the
+// list's end, as the walk raises it).
+std::int16_t Items(Interpreter& in, CompiledExpression& e) {
+    if (in.flags.NestingDepth == 0) std::feclearexcept(FE_ALL_EXCEPT);
+    if (!ReplayCompiledList(in, e)) return ExpressionItems(in);
+    if (in.flags.FloatingUsed) {
+        TakeListEnd(in, e);
+        CheckFloatingFault(in);
+    }
+    return e.items;
+}
+
+// Expression of a held list: several items leave the last.
+std::int16_t OneItem(Interpreter& in, CompiledExpression& e) {
+    const std::int16_t n = Items(in, e);
+    if (n < 2) return n;
+    const StackItem last = in.Top();
+    in.ctx.Stackptr -= n - 1;
+    in.Top() = last;
+    return 1;
+}
+
+// The walk's read past the statement's ";".
+void PassSemicolon(Interpreter& in, const CompiledStatement& s) {
+    in.ctx.SavedProgptr = s.semicolon;
+    RestorePosition(in, s.end);
+}
+
+void Restore(Interpreter& in, const StatementSkip& skip) {
+    RestorePosition(in, skip.end);
+    if (skip.setsSaved) in.ctx.SavedProgptr = skip.saved;
+}
+
+// "(" list ")" of if, while and do.
+bool Condition(Interpreter& in, const CompiledStatement& s) {
+    RestorePosition(in, s.listAt);
+    const std::int16_t n = Items(in, *s.first);
+    RestorePosition(in, s.afterList);
+    return PopCondition(in, n);
+}
+
+void Run(Interpreter& in, Execution& ex, const CompiledStatement& s);
+
+// A statement inside a compiled one. The host stack was checked where the outermost
+// compiled statement began, and the compiled ones nest only so deep.
+void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
+    if (s == nullptr) {
+        Statement(in, ex);
+        return;
+    }
+    Run(in, ex, *s);
+}
+
+// The statements of a block from the current token on as the walk's statement loop runs
+// them, and the block's end.
+void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
+    const ProgramPointer temporaries = in.ctx.NextData;
+    while (!Interrupted(in) && in.ctx.Token != T_RBRACE) {
+        if (in.ctx.Token == T_EOF) RaiseError(kMissingCloseBrace);
+        in.ctx.NextData = temporaries;
+        Statement(in, ex);
+    }
+    if (!Interrupted(in)) {
+        if (in.ctx.Token != T_RBRACE) RaiseError(kMissingCloseBrace);
+        if (frame.BlockDepth > 1) ReadToken(in, ex);
+    }
+    --frame.BlockDepth;
+}
+
+void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    in.ctx.SavedProgptr = in.ctx.Progptr;
+    RestorePosition(in, s.bodyAt);
+    if (in.ctx.Curfunc == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "stmt");
+    FunctionFrame& frame = *in.ctx.Curfunc;
+    ++frame.BlockDepth;
+    if (s.declarations) {
+        while (StartsDeclaration(in) || in.ctx.Token == T_TYPEDEF) {
+            BlockDeclarations(in, ex);
+            in.ctx.SavedProgptr = in.ctx.Progptr;
+            if (in.ctx.Token != T_SEMICOLON) RaiseError(kMissingSemicolon);
+            NextToken(in);
+        }
+        if (in.ctx.Progptr != s.firstStatement) [[unlikely]] {
+            // The declarations did not end where passing over them did: the walk's loop.
+            WalkBlockStatements(in, ex, frame);
+            return;
+        }
+    }
+    const ProgramPointer temporaries = in.ctx.NextData;
+    for (const CompiledStatement* inner : s.statements) {
+        if (Interrupted(in)) break;
+        in.ctx.NextData = temporaries;
+        RunInner(in, ex, inner);
+    }
+    // The closing brace of a function body stays the current token.
+    if (!Interrupted(in) && frame.BlockDepth > 1) RestorePosition(in, s.end);
+    --frame.BlockDepth;
+}
+
+void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    if (Condition(in, s)) {
+        RunInner(in, ex, s.body);
+        if (Interrupted(in)) return;
+        if (s.hasElse) Restore(in, s.otherSkip);
+    } else {
+        Restore(in, s.bodySkip);
+        if (s.hasElse) {
+            ReadToken(in, ex);
+            RunInner(in, ex, s.other);
+        }
+    }
+}
+
+void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    const NestCount looping(in.ctx.Looping);
+    const ProgramPointer temporaries = in.ctx.NextData;
+    for (;;) {
+        RestorePosition(in, s.head);
+        in.ctx.NextData = temporaries;
+        StatementHook(in);
+        if (!Condition(in, s)) break;
+        RunInner(in, ex, s.body);
+        if (in.flags.Returning) return;
+        if (in.flags.Breaking) {
+            in.flags.Breaking = 0;
+            break;
+        }
+        in.flags.Continuing = 0;
+    }
+    Restore(in, s.bodySkip);
+}
+
+void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    const NestCount looping(in.ctx.Looping);
+    const ProgramPointer temporaries = in.ctx.NextData;
+    for (;;) {
+        RestorePosition(in, s.head);
+        in.ctx.NextData = temporaries;
+        StatementHook(in);
+        RunInner(in, ex, s.body);
+        if (in.flags.Returning) return;
+        if (in.flags.Breaking) {
+            in.flags.Breaking = 0;
+            PassSemicolon(in, s);
+            return;
+        }
+        if (in.flags.Continuing) {
+            // The walk passes over the rest of the body to the condition.
+            in.flags.Continuing = 0;
+            if (s.bodySkip.setsSaved) in.ctx.SavedProgptr = s.bodySkip.saved;
+        }
+        const bool again = Condition(in, s);
+        PassSemicolon(in, s);
+        if (!again) return;
+    }
+}
+
+void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    RestorePosition(in, s.listAt);
+    StatementHook(in);
+    if (s.first != nullptr) PopItems(in, Items(in, *s.first));
+    RestorePosition(in, s.head);
+    const NestCount looping(in.ctx.Looping);
+    const ProgramPointer temporaries = in.ctx.NextData;
+    for (;;) {
+        in.ctx.NextData = temporaries;
+        std::int16_t n = 0;
+        StatementHook(in);
+        if (s.condition != nullptr) n = Items(in, *s.condition);
+        RestorePosition(in, s.bodyAt);
+        if (n > 0 && !PopCondition(in, n)) break;
+        RunInner(in, ex, s.body);
+        if (in.flags.Returning) return;
+        if (in.flags.Breaking) {
+            in.flags.Breaking = 0;
+            break;
+        }
+        RestorePosition(in, s.thirdAt);
+        if (s.third != nullptr) PopItems(in, Items(in, *s.third));
+        in.flags.Continuing = 0;
+        RestorePosition(in, s.head);
+    }
+    Restore(in, s.bodySkip);
+}
+
+void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    if (s.first == nullptr) {
+        ReadToken(in, ex);
+        CheckReturnValue(in);
+        PushInt(in, 0);
+    } else {
+        RestorePosition(in, s.listAt);
+        if (const FunctionFrame* frame = in.ctx.Curfunc) {
+            const FunctionRecord* f = frame->Function;
+            if (f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0) RaiseError(kVoidReturnsValue);
+        }
+        OneItem(in, *s.first);
+        StackItem& top = in.Top();
+        if (top.IsAddress && (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion))) {
+            TakeListEnd(in, *s.first);
+            LoadLvalue(in, top);
+        }
+    }
+    PassSemicolon(in, s);
+    in.flags.Returning = 1;
+}
+
+void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    if (s.kind != Kind::Block) StatementHook(in);
+    switch (s.kind) {
+        case Kind::Empty: PassSemicolon(in, s); return;
+        case Kind::Expression:
+            if (OneItem(in, *s.first) > 0) PopItem(in);
+            PassSemicolon(in, s);
+            return;
+        case Kind::Block: RunBlock(in, ex, s); return;
+        case Kind::If: RunIf(in, ex, s); return;
+        case Kind::While: RunWhile(in, ex, s); return;
+        case Kind::Do: RunDo(in, ex, s); return;
+        case Kind::For: RunFor(in, ex, s); return;
+        case Kind::Return: RunReturn(in, ex, s); return;
+        case Kind::Break:
+            if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(kBreakOutsideLoop);
+            PassSemicolon(in, s);
+            in.flags.Breaking = 1;
+            return;
+        case Kind::Continue:
+            if (in.ctx.Looping == 0) RaiseError(kContinueOutsideLoop);
+            PassSemicolon(in, s);
+            in.flags.Continuing = 1;
+            return;
+    }
+}
+
+}  // namespace
+
+bool RunCompiledStatement(Interpreter& in, Execution& ex) {
+    if (!in.compiledForms || ex.keepContexts) return false;
+    const CompiledStatement* s = CompiledStatementAt(in, ex);
+    if (s == nullptr) return false;
+    Run(in, ex, *s);
+    return true;
+}
+
+}  // namespace veskor::interp

@@ -1,0 +1,17 @@
+// Statements run from their compiled form: made on a statement's first run from its
+// tokens, then run with its expression lists held directly and the reading positions the
+// walk would stand at restored, calling the statement hook exactly where the walk calls
+// it. Labels, goto, switch, misplaced declarations and programs that call setjmp are left
+// to the walk.
+#pragma once
+
+#include "execution.h"
+#include "interpreter.h"
+
+namespace veskor::interp {
+
+// Runs the statement at the current token from its compiled form (made now if this is its
+// first run), hook included; false, with nothing done, when the walk must run it.
+bool RunCompiledStatement(Interpreter& in, Execution& ex);
+
+}  // namespace veskor::interp

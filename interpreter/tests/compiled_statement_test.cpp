@@ -1,0 +1,199 @@
+// The compiled statements against the token walk: over a table of programs, the statement
+// hook must be called at the same points with the same file, line, reading position and
+// engine state whether the compiled forms are on or off, and the runs must end alike,
+// also when the debugger stops the run at one of those points.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "interpreter.h"
+#include "run.h"
+
+namespace veskor::interp {
+namespace {
+
+// What the debugger can see at one call of the statement hook.
+struct HookPoint {
+    std::int16_t file, line;
+    std::uint32_t progptr;
+    std::uint8_t token;
+    std::int32_t stackptr;
+    std::int16_t looping, switching, returning, breaking, continuing;
+    bool operator==(const HookPoint&) const = default;
+};
+
+void PrintTo(const HookPoint& p, std::ostream* os) {
+    *os << "file " << p.file << " line " << p.line << " at " << (p.progptr & 0xFFFF) << " token " << int{p.token}
+        << " stack " << p.stackptr << " loops " << p.looping << " switches " << p.switching << " flags " << p.returning
+        << p.breaking << p.continuing;
+}
+
+class RecordingHost final : public WorkbenchHost {
+public:
+    explicit RecordingHost(std::size_t stopAt) : stopAt_(stopAt) {}
+    void DispatchWhileBusy() override {}
+    void OpenBusyIndicator() override {}
+    void CloseBusyIndicator() override {}
+    void ShowOutputScreen() override {}
+    void BeginConsoleIo() override {}
+    void EndConsoleIo() override {}
+    int DebuggerHook(Interpreter& in) override {
+        const Ctx& c = in.ctx;
+        const EngineFlags& f = in.flags;
+        points.push_back(HookPoint{c.Curfile, c.Curline, c.Progptr, c.Token, c.Stackptr, c.Looping, c.Switching,
+                                   f.Returning, f.Breaking, f.Continuing});
+        return points.size() == stopAt_ ? 1 : 0;
+    }
+    bool PollBreak() override { return false; }
+    bool Stepping() const override { return false; }
+
+    std::vector<HookPoint> points;
+
+private:
+    std::size_t stopAt_;
+};
+
+struct RunRecord {
+    std::vector<HookPoint> points;
+    std::int16_t result = 0;
+    std::int16_t error = 0;
+    std::int16_t line = 0;
+    std::size_t compiledStatements = 0;
+};
+
+RunRecord RunWith(const std::string& source, bool compiled, std::size_t stopAt = 0) {
+    RecordingHost host(stopAt);
+    Interpreter in(host, StandardEngineHooks());
+    in.runActive = true;
+    in.compiledForms = compiled;
+    RunRecord r;
+    r.result = RunInterpreter(in, source, {"test.c"});
+    r.error = in.errorNumber;
+    r.line = in.errorNumber != 0 ? in.ctx.Curline : std::int16_t{0};
+    r.points = std::move(host.points);
+    r.compiledStatements = in.run.execution.statements.Count();
+    return r;
+}
+
+struct HookCase {
+    const char* name;
+    std::string source;
+    bool compiles = true;    // some statement of it takes the compiled form
+    std::int16_t error = 0;  // the error both runs end with
+};
+
+void PrintTo(const HookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HookPoints : public ::testing::TestWithParam<HookCase> {};
+
+TEST_P(HookPoints, AreTheWalksWithTheCompiledStatements) {
+    const HookCase& c = GetParam();
+    const RunRecord walked = RunWith(c.source, false);
+    const RunRecord compiled = RunWith(c.source, true);
+    EXPECT_EQ(walked.compiledStatements, 0u);
+    if (c.compiles)
+        EXPECT_GT(compiled.compiledStatements, 0u);
+    else
+        EXPECT_EQ(compiled.compiledStatements, 0u);
+    EXPECT_EQ(walked.error, c.error) << "line " << walked.line;
+    EXPECT_EQ(compiled.result, walked.result);
+    EXPECT_EQ(compiled.error, walked.error);
+    EXPECT_EQ(compiled.line, walked.line);
+    ASSERT_EQ(compiled.points.size(), walked.points.size());
+    for (std::size_t i = 0; i < walked.points.size(); ++i) ASSERT_EQ(compiled.points[i], walked.points[i]) << i;
+    // A stop at any of the first points ends both runs alike.
+    for (std::size_t stop = 1; stop <= walked.points.size() && stop <= 40; ++stop) {
+        const RunRecord w = RunWith(c.source, false, stop);
+        const RunRecord k = RunWith(c.source, true, stop);
+        ASSERT_EQ(k.points, w.points) << "stop " << stop;
+        ASSERT_EQ(k.result, w.result) << "stop " << stop;
+        ASSERT_EQ(k.error, w.error) << "stop " << stop;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, HookPoints,
+    ::testing::Values(
+        HookCase{"ForWhileAndDoWithBreakAndContinue",
+                 "int main(void)\n{\n    int i, j, n = 0;\n    for (i = 0; i < 4; i++) {\n"
+                 "        if (i == 1)\n            continue;\n        j = 0;\n        while (j < 5) {\n"
+                 "            j++;\n            if (j == 3) break;\n            n += j;\n        }\n"
+                 "        do {\n            n++;\n            if (n % 2) continue;\n            n += 10;\n"
+                 "        } while (n < 20);\n    }\n    return n;\n}\n"},
+        HookCase{"ReturnsFromInsideLoops",
+                 "int find(int k)\n{\n    int i, j;\n    for (i = 0; i < 10; i++)\n"
+                 "        for (j = 0; j < 10; j++)\n            if (i * j == k)\n                return i * 10 + j;\n"
+                 "    return -1;\n}\nint count(int k)\n{\n    int n = 0;\n    while (1) {\n        n++;\n"
+                 "        do\n            if (n == k) return n;\n        while (0);\n    }\n}\n"
+                 "int main(void)\n{\n    return find(42) + count(7);\n}\n"},
+        HookCase{"ForHeadsOverLinesAndEmptyParts",
+                 "int main(void)\n{\n    int i = 0, s = 0;\n    for (;\n         i < 5;\n         i++)\n"
+                 "        s += i;\n    for (i = 0;\n         ;\n         )\n    {\n        if (++i > 3)\n"
+                 "            break;\n        ;\n    }\n    for (; i; i--) ;\n    return s + i;\n}\n"},
+        HookCase{
+            "IfElseChainsAndBlocksWithDeclarations",
+            "int sign(int v)\n{\n    if (v < 0) {\n        int m = -1;\n        return m;\n    } else if (v == 0)\n"
+            "        return 0;\n    else {\n        int k;\n        k = 1;\n        { int z = k + 1; k = z - 1; }\n"
+            "        return k;\n    }\n}\nint main(void)\n{\n    int t = 0, i;\n"
+            "    for (i = -2; i <= 2; i++) t = t * 3 + sign(i) + 1;\n    return t;\n}\n"},
+        HookCase{"SwitchInsideACompiledLoop",
+                 "int main(void)\n{\n    int i, n = 0;\n    for (i = 0; i < 6; i++) {\n        switch (i % 3) {\n"
+                 "        case 0: n += 1; break;\n        case 1: { int k; for (k = 0; k < i; k++) n += 2; }\n"
+                 "        default: n += 4;\n        }\n        if (n > 30) break;\n    }\n    return n;\n}\n"},
+        HookCase{"GotoLeavesTheFunctionToTheWalk",
+                 "int f(int n)\n{\n    int i;\n    for (i = 0; i < n; i++)\n        if (i == 3) goto out;\n"
+                 "    return 0;\nout:\n    return i;\n}\nint g(int n)\n{\n    int s = 0;\n    while (n--) s += n;\n"
+                 "    return s;\n}\nint main(void)\n{\n    return f(5) + g(4);\n}\n"},
+        HookCase{"ErrorInTheFirstLineOfAForHead",
+                 "int main(void)\n{\n    int i, z = 0;\n    for (i = 1 / z;\n         i < 3;\n         i++)\n"
+                 "        ;\n    return i;\n}\n",
+                 true, 27},
+        HookCase{"ErrorInTheSecondLineOfAForHead",
+                 "int main(void)\n{\n    int i, z = 0;\n    for (i = 0;\n         i < 3 / z;\n         i++)\n"
+                 "        ;\n    return i;\n}\n",
+                 true, 27},
+        HookCase{"ErrorInTheThirdLineOfAForHead",
+                 "int main(void)\n{\n    int i, z = 0;\n    for (i = 0;\n         i < 3;\n         i += 1 / z)\n"
+                 "        ;\n    return i;\n}\n",
+                 true, 27},
+        HookCase{"ErrorInAConditionOfADoOverLines",
+                 "int main(void)\n{\n    int n = 3, z = 0;\n    do {\n        n--;\n    } while (n >\n"
+                 "             1 / z);\n    return n;\n}\n",
+                 true, 27},
+        HookCase{"StatementsAfterARefusedOne",
+                 "int main(void)\n{\n    int i, n = 0;\n    for (i = 0; i < 3; i++) {\n        n += i;\n"
+                 "        n = (n, n + 1);\n        { int unused; unused = 0; }\n        n++;\n    }\n"
+                 "    return n;\n}\n"},
+        HookCase{"StructAsAConditionFailsOnTheBodysLine",
+                 "struct P { int x; };\nint main(void)\n{\n    struct P p;\n    int n = 0;\n    while (n < 2)\n"
+                 "        n++;\n    if (p)\n        return 1;\n    return n;\n}\n",
+                 true, 51},
+        HookCase{"BreakOutsideALoopIsAnError",
+                 "int main(void)\n{\n    int n = 1;\n    if (n)\n        break;\n"
+                 "    return n;\n}\n",
+                 true, 29},
+        HookCase{"ContinueInASwitchOutsideALoop",
+                 "int main(void)\n{\n    int n = 1;\n    switch (n) {\n    case 1:\n        continue;\n    }\n"
+                 "    return n;\n}\n",
+                 true, 30},
+        HookCase{"VoidFunctionReturningAValue",
+                 "void f(void)\n{\n    if (1)\n        return 3;\n}\n"
+                 "int main(void)\n{\n    f();\n    return 0;\n}\n",
+                 true, 43},
+        HookCase{"StructResultsInALoop",
+                 "struct P { int x, y; };\nstruct P make(int v)\n{\n    struct P p;\n    p.x = v;\n    p.y = v * 2;\n"
+                 "    return p;\n}\nint main(void)\n{\n    int i, s = 0;\n    struct P q;\n"
+                 "    for (i = 0; i < 4; i++) {\n        q = make(i);\n        s += q.x + q.y;\n    }\n"
+                 "    return s;\n}\n"},
+        HookCase{"ProgramThatCallsSetjmpIsWalked",
+                 "typedef char jmp_buf[92];\nint setjmp(jmp_buf env);\nvoid longjmp(jmp_buf env, int value);\n"
+                 "jmp_buf b;\nint main(void)\n{\n    int i, n = 0;\n    for (i = 0; i < 3; i++) n += i;\n"
+                 "    if (setjmp(b) == 0)\n        longjmp(b, 2);\n    return n;\n}\n",
+                 false}));
+
+}  // namespace
+}  // namespace veskor::interp
