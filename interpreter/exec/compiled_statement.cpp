@@ -345,12 +345,26 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
     if (skip.setsSaved) in.ctx.SavedProgptr = skip.saved;
 }
 
+// PopCondition of a condition's n items. A single int value (what comparisons, logical
+// operators and "!" leave) is taken here; everything else as PopCondition takes it.
+[[gnu::always_inline]] inline bool TakeTruth(Interpreter& in, std::int16_t n) {
+    if (n == 1 && in.ctx.Stackptr > 0) [[likely]] {
+        const StackItem& item = in.Top();
+        if (item.IsAddress == 0 && item.Type == kInt && item.Size == 2 && item.PtrLevel == 0 && item.Dims[0] == 0 &&
+            !(item.Flags & kDesignatorFlag)) {
+            --in.ctx.Stackptr;
+            return GetU16(item.Value.bytes.data()) != 0;
+        }
+    }
+    return PopCondition(in, n);
+}
+
 // "(" list ")" of if, while and do.
 bool Condition(Interpreter& in, const CompiledStatement& s) {
     RestorePosition(in, s.listAt);
     const std::int16_t n = Items(in, *s.first);
     RestorePosition(in, s.afterList);
-    return PopCondition(in, n);
+    return TakeTruth(in, n);
 }
 
 void Run(Interpreter& in, Execution& ex, const CompiledStatement& s);
@@ -363,6 +377,18 @@ void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
         return;
     }
     Run(in, ex, *s);
+}
+
+// A loop's body. The loop restores another reading position right after it, so an
+// expression statement does not restore the one after its ";".
+void RunBody(Interpreter& in, Execution& ex, const CompiledStatement* s) {
+    if (s != nullptr && s->kind == Kind::Expression) {
+        StatementHook(in);
+        if (OneItem(in, *s->first) > 0) PopItem(in);
+        in.ctx.SavedProgptr = s->semicolon;
+        return;
+    }
+    RunInner(in, ex, s);
 }
 
 // The statements of a block from the current token on as the walk's statement loop runs
@@ -433,7 +459,7 @@ void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         in.ctx.NextData = temporaries;
         StatementHook(in);
         if (!Condition(in, s)) break;
-        RunInner(in, ex, s.body);
+        RunBody(in, ex, s.body);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
             in.flags.Breaking = 0;
@@ -451,7 +477,7 @@ void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         RestorePosition(in, s.head);
         in.ctx.NextData = temporaries;
         StatementHook(in);
-        RunInner(in, ex, s.body);
+        RunBody(in, ex, s.body);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
             in.flags.Breaking = 0;
@@ -482,8 +508,8 @@ void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         StatementHook(in);
         if (s.condition != nullptr) n = Items(in, *s.condition);
         RestorePosition(in, s.bodyAt);
-        if (n > 0 && !PopCondition(in, n)) break;
-        RunInner(in, ex, s.body);
+        if (n > 0 && !TakeTruth(in, n)) break;
+        RunBody(in, ex, s.body);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
             in.flags.Breaking = 0;

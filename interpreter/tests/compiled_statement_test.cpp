@@ -189,6 +189,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "    return p;\n}\nint main(void)\n{\n    int i, s = 0;\n    struct P q;\n"
                  "    for (i = 0; i < 4; i++) {\n        q = make(i);\n        s += q.x + q.y;\n    }\n"
                  "    return s;\n}\n"},
+        HookCase{"ConditionsOfEveryKindOverExpressionBodies",
+                 "int step(int v)\n{\n    return v + 1;\n}\nint main(void)\n{\n    int i = 0, n = 0;\n"
+                 "    long big = 65536L;\n    char c = 2;\n    unsigned u = 40000u;\n    double d = 0.5;\n"
+                 "    int *p = &n;\n    while (i < 3)\n        i = step(i);\n    while (!(i == 6)) i++;\n"
+                 "    while (c) c--;\n    if (big) n++;\n    if (big * 1L) n++;\n    for (; u; u /= 200u) n++;\n    if "
+                 "(d) n++;\n"
+                 "    if (p) n++;\n    do\n        n += 2;\n    while (n < 20 && i);\n"
+                 "    for (i = 0; i, i < 3; i++)\n        n = step(n);\n    while (i--, i > 0) n++;\n"
+                 "    big = 0;\n    while (big) n = 99;\n    return n;\n}\n"},
+        HookCase{"ErrorInAnExpressionBodyOfEachLoop",
+                 "int main(void)\n{\n    int i, z = 0, n = 0;\n    for (i = 0; i < 3; i++)\n        n += i;\n"
+                 "    while (n > 0)\n        n -= 1;\n    do\n        n++;\n    while (n < 2);\n"
+                 "    for (i = 0; i < 3; i++)\n        n = n +\n            1 / (i - 1 + z);\n    return n;\n}\n",
+                 true, 27},
+        HookCase{"StructConditionOfAForFailsOnTheBodysLine",
+                 "struct P { int x; };\nint main(void)\n{\n    struct P p;\n    int n = 0;\n    for (; n, p;\n"
+                 "         n++)\n        n++;\n    return n;\n}\n",
+                 true, 51},
         HookCase{"ProgramThatCallsSetjmpIsWalked",
                  "typedef char jmp_buf[92];\nint setjmp(jmp_buf env);\nvoid longjmp(jmp_buf env, int value);\n"
                  "jmp_buf b;\nint main(void)\n{\n    int i, n = 0;\n    for (i = 0; i < 3; i++) n += i;\n"
