@@ -334,6 +334,14 @@ std::int16_t OneItem(Interpreter& in, CompiledExpression& e) {
     return 1;
 }
 
+// PopItems of a list's n items.
+void Drop(Interpreter& in, std::int16_t n) {
+    if (n == 1) [[likely]]
+        PopItem(in);
+    else
+        PopItems(in, n);
+}
+
 // The walk's read past the statement's ";".
 void PassSemicolon(Interpreter& in, const CompiledStatement& s) {
     in.ctx.SavedProgptr = s.semicolon;
@@ -498,7 +506,7 @@ void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
 void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     RestorePosition(in, s.listAt);
     StatementHook(in);
-    if (s.first != nullptr) PopItems(in, Items(in, *s.first));
+    if (s.first != nullptr) Drop(in, Items(in, *s.first));
     RestorePosition(in, s.head);
     const NestCount looping(in.ctx.Looping);
     const ProgramPointer temporaries = in.ctx.NextData;
@@ -516,7 +524,7 @@ void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
             break;
         }
         RestorePosition(in, s.thirdAt);
-        if (s.third != nullptr) PopItems(in, Items(in, *s.third));
+        if (s.third != nullptr) Drop(in, Items(in, *s.third));
         in.flags.Continuing = 0;
         RestorePosition(in, s.head);
     }
