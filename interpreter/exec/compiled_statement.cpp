@@ -314,7 +314,7 @@ private:
 // ExpressionItems of a held list. The reading position after it is the caller's to set:
 // each caller restores the one the walk stands at next (a floating fault is raised at the
 // list's end, as the walk raises it).
-std::int16_t Items(Interpreter& in, CompiledExpression& e) {
+[[gnu::always_inline]] inline std::int16_t Items(Interpreter& in, CompiledExpression& e) {
     if (in.flags.NestingDepth == 0) std::feclearexcept(FE_ALL_EXCEPT);
     if (!ReplayCompiledList(in, e)) return ExpressionItems(in);
     if (in.flags.FloatingUsed) {
