@@ -833,18 +833,18 @@ void ReadAndRemember(Interpreter& in, Execution& ex) {
                       code,        PassesLineMarker(in, from, token),         true};
 }
 
-void StatementHook(Interpreter& in) {
-    if (in.flags.StepOverDepth != 0) {
-        // Inside a stepped-over call the hook only looks for the user's break, which may end
-        // the step over early; from then on the calls still open no longer count.
-        in.host.PollBreak();
-        if (in.host.StepOverPending()) return;
-        in.flags.StepOverDepth = 0;
-    }
-    if (in.host.DebuggerHook(in) != 0) {
-        PushInt(in, 0);
-        throw RunStop{};
-    }
+void SteppedOverHook(Interpreter& in) {
+    // Inside a stepped-over call the hook only looks for the user's break, which may end
+    // the step over early; from then on the calls still open no longer count.
+    in.host.PollBreak();
+    if (in.host.StepOverPending()) return;
+    in.flags.StepOverDepth = 0;
+    if (in.host.DebuggerHook(in) != 0) StopAtHook(in);
+}
+
+void StopAtHook(Interpreter& in) {
+    PushInt(in, 0);
+    throw RunStop{};
 }
 
 namespace {

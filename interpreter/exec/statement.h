@@ -40,8 +40,18 @@ inline void ReadToken(Interpreter& in, Execution& ex) {
 }
 // Passes over one statement without executing it.
 void SkipStatement(Interpreter& in);
+// StatementHook inside a stepped-over call, and the end of a run the debugger stops.
+void SteppedOverHook(Interpreter& in);
+[[noreturn]] void StopAtHook(Interpreter& in);
 // Gives the debugger its chance before a statement; a stop ends the run with exit value 0.
-void StatementHook(Interpreter& in);
+inline void StatementHook(Interpreter& in) {
+    if (in.flags.StepOverDepth != 0) [[unlikely]] {
+        SteppedOverHook(in);
+        return;
+    }
+    if (in.host.DebuggerHook(in) != 0) [[unlikely]]
+        StopAtHook(in);
+}
 // Runs the automatic initialisers of one declaration at the head of a block.
 void BlockDeclarations(Interpreter& in, Execution& ex);
 
