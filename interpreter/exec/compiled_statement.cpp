@@ -277,13 +277,9 @@ private:
     Execution& ex_;
 };
 
-// The compiled form of the statement at the current token, made on its first run; nullptr
-// for the walk. Nothing of the reading done to make it stays.
-const CompiledStatement* CompiledStatementAt(Interpreter& in, Execution& ex) {
-    CompiledStatement** slot =
-        ex.statements.Slot(in.ctx.Progptr, in.areas.tokenSelector, static_cast<std::size_t>(in.areas.programBytes));
-    if (slot == nullptr || *slot == CompiledStatements::Refused()) return nullptr;
-    if (*slot != nullptr) return *slot;
+// The compiled form of the statement at the current token, whose slot is still empty, made
+// now; nullptr for the walk. Nothing of the reading done to make it stays.
+[[gnu::noinline]] const CompiledStatement* CompileStatementAt(Interpreter& in, Execution& ex) {
     const EngineFlags& f = in.flags;
     if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return nullptr;
     const Ctx savedContext = in.ctx;
@@ -587,8 +583,14 @@ void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
 
 bool RunCompiledStatement(Interpreter& in, Execution& ex) {
     if (!in.compiledForms || ex.keepContexts) return false;
-    const CompiledStatement* s = CompiledStatementAt(in, ex);
-    if (s == nullptr) return false;
+    CompiledStatement* const* slot =
+        ex.statements.Slot(in.ctx.Progptr, in.areas.tokenSelector, static_cast<std::size_t>(in.areas.programBytes));
+    if (slot == nullptr || *slot == CompiledStatements::Refused()) return false;
+    const CompiledStatement* s = *slot;
+    if (s == nullptr) [[unlikely]] {
+        s = CompileStatementAt(in, ex);
+        if (s == nullptr) return false;
+    }
     Run(in, ex, *s);
     return true;
 }

@@ -82,8 +82,7 @@ public:
     CompiledStatement** Slot(ProgramPointer p, std::uint16_t selector, std::size_t size) {
         if (selector_ == 0) [[unlikely]] {
             if (selector == 0) return nullptr;
-            selector_ = selector;
-            slots_.assign(size + 1, nullptr);
+            Open(selector, size);
         }
         if (SelectorOf(p) != selector_ || OffsetOf(p) >= slots_.size()) return nullptr;
         return &slots_[OffsetOf(p)];
@@ -96,6 +95,11 @@ public:
     std::size_t Count() const { return entries_.size(); }
 
 private:
+    [[gnu::noinline]] void Open(std::uint16_t selector, std::size_t size) {
+        selector_ = selector;
+        slots_.assign(size + 1, nullptr);
+    }
+
     inline static CompiledStatement refused_;
     std::uint16_t selector_ = 0;
     std::vector<CompiledStatement*> slots_;
