@@ -324,7 +324,7 @@ private:
 }
 
 // Expression of a held list: several items leave the last.
-std::int16_t OneItem(Interpreter& in, CompiledExpression& e) {
+[[gnu::always_inline]] inline std::int16_t OneItem(Interpreter& in, CompiledExpression& e) {
     const std::int16_t n = Items(in, e);
     if (n < 2) return n;
     const StackItem last = in.Top();
