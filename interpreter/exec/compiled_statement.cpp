@@ -388,7 +388,7 @@ void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
 
 // A loop's body. The loop restores another reading position right after it, so an
 // expression statement does not restore the one after its ";".
-void RunBody(Interpreter& in, Execution& ex, const CompiledStatement* s) {
+[[gnu::always_inline]] inline void RunBody(Interpreter& in, Execution& ex, const CompiledStatement* s) {
     if (s != nullptr && s->kind == Kind::Expression) {
         StatementHook(in);
         if (OneItem(in, *s->first) > 0) PopItem(in);
