@@ -367,7 +367,7 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
 }
 
 // "(" list ")" of if, while and do.
-bool Condition(Interpreter& in, const CompiledStatement& s) {
+[[gnu::always_inline]] inline bool Condition(Interpreter& in, const CompiledStatement& s) {
     RestorePosition(in, s.listAt);
     const std::int16_t n = Items(in, *s.first);
     RestorePosition(in, s.afterList);
