@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "int step(int v)\n{\n    return v + 1;\n}\nint main(void)\n{\n    int i = 0, n = 0;\n"
                  "    long big = 65536L;\n    char c = 2;\n    unsigned u = 40000u;\n    double d = 0.5;\n"
                  "    int *p = &n;\n    while (i < 3)\n        i = step(i);\n    while (!(i == 6)) i++;\n"
-                 "    while (c) c--;\n    if (big) n++;\n    if (big * 1L) n++;\n    for (; u; u /= 200u) n++;\n    if "
-                 "(d) n++;\n"
-                 "    if (p) n++;\n    do\n        n += 2;\n    while (n < 20 && i);\n"
+                 "    while (c) c--;\n    if (big) n++;\n    if (big * 1L) n++;\n"
+                 "    for (; u; u /= 200u) n++;\n    if (d) n++;\n    if (p) n++;\n"
+                 "    do\n        n += 2;\n    while (n < 20 && i);\n"
                  "    for (i = 0; i, i < 3; i++)\n        n = step(n);\n    while (i--, i > 0) n++;\n"
                  "    big = 0;\n    while (big) n = 99;\n    return n;\n}\n"},
         HookCase{"ErrorInAnExpressionBodyOfEachLoop",
