@@ -889,9 +889,8 @@ bool UsesObject(Op code) {
     }
 }
 
-void Replay(Interpreter& in, CompiledExpression& e) {
-    const NestingGuard nesting(in);
-    const AddressOperandRestore address(in.flags);
+// The steps of e, one after the other.
+[[gnu::noinline]] void ReplaySteps(Interpreter& in, CompiledExpression& e) {
     const CompiledOp* ops = e.ops.data();
     const std::size_t n = e.ops.size();
     for (std::size_t pc = 0; pc < n; ++pc) {
@@ -1024,6 +1023,29 @@ void Replay(Interpreter& in, CompiledExpression& e) {
     }
 }
 
+// A list that calls no function cannot nest deeper, and one without AddressOperand steps
+// leaves the engine's AddressOperand as it found it: neither needs its guard.
+bool NeedsGuards(const CompiledExpression& e) {
+    for (const CompiledOp& o : e.ops)
+        if (o.code == Op::Call || o.code == Op::CallBegin || o.code == Op::CallEnd || o.code == Op::AddressOperand)
+            return true;
+    return false;
+}
+
+[[gnu::noinline]] void GuardedReplay(Interpreter& in, CompiledExpression& e) {
+    const NestingGuard nesting(in);
+    const AddressOperandRestore address(in.flags);
+    ReplaySteps(in, e);
+}
+
+inline void Replay(Interpreter& in, CompiledExpression& e) {
+    if (e.guarded) {
+        GuardedReplay(in, e);
+        return;
+    }
+    ReplaySteps(in, e);
+}
+
 }  // namespace
 
 bool CompileExpression(Interpreter& in, CompiledExpression& out) {
@@ -1042,6 +1064,7 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     }
     if (compiled) {
         FuseSteps(in, out);
+        out.guarded = NeedsGuards(out);
         for (CompiledOp& o : out.ops)
             if (UsesObject(o.code)) o.object = &out.objects[o.item];
         out.endProgptr = in.ctx.Progptr;

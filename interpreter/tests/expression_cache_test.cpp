@@ -25,6 +25,9 @@ struct Runs {
     std::uint8_t endToken = 0;
     bool compiled = false;
     std::ptrdiff_t members = -1;  // where the item's member list lies in the variable table
+    // The engine's flags the walk gives back however it ends.
+    std::int16_t addressOperand = 0;
+    std::int16_t nestingDepth = 0;
 };
 
 // Binds the names of a token region to their records, as the link pass binds the program's
@@ -91,6 +94,8 @@ Runs RunTimes(std::string_view expression, int times, bool compiled, int free = 
     }
     if (const VariableList* list = run.last.item.Members)
         run.members = reinterpret_cast<const char*>(list) - reinterpret_cast<const char*>(in.VariableTable());
+    run.addressOperand = in.flags.AddressOperand;
+    run.nestingDepth = in.flags.NestingDepth;
     const auto bytes = in.memory.Bytes(in.areas.dataSelector);
     run.data.assign(bytes.begin(), bytes.end());
     return run;
@@ -171,6 +176,10 @@ const Case kCases[] = {
     {"sizeof a[i++] + i", true},
     {"sizeof \"abc\" + sizeof a[4]", true},
     {"sizeof(struct s) * 2 + sizeof(char *) + sizeof(long)", true},
+    // errors inside an address operand, and outside one
+    {"ip = &a[i * 2]", true},
+    {"ip = &m[i][1] + 1", true},
+    {"a[i] + i", true},
     {"undefined + 1", false},
     {"i = ", false},
 };
@@ -188,6 +197,8 @@ TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
         EXPECT_EQ(replayed.members, walked.members) << c.text;
         EXPECT_EQ(replayed.endToken, walked.endToken) << c.text;
         EXPECT_EQ(replayed.data, walked.data) << c.text;
+        EXPECT_EQ(replayed.addressOperand, walked.addressOperand) << c.text;
+        EXPECT_EQ(replayed.nestingDepth, walked.nestingDepth) << c.text;
     }
 }
 
@@ -514,6 +525,8 @@ TEST(CompiledExpressions, CastsAgreeWithTheTokenWalk) {
         const Runs replayed = RunTimes(c.text, 3, true);
         EXPECT_DOUBLE_EQ(replayed.last.value, walked.last.value) << c.text;
         EXPECT_EQ(replayed.data, walked.data) << c.text;
+        EXPECT_EQ(replayed.addressOperand, walked.addressOperand) << c.text;
+        EXPECT_EQ(replayed.nestingDepth, walked.nestingDepth) << c.text;
     }
 }
 

@@ -125,6 +125,7 @@ struct CompiledExpression {
     std::vector<FunctionRecord*> functions;
     std::vector<CallSite> sites;  // CallEnd: what each call keeps between runs
     std::int16_t items = 0;       // items the list leaves, as ExpressionItems counts them
+    bool guarded = true;          // replayed under the nesting and AddressOperand guards
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;
     std::uint8_t endToken = 0;
