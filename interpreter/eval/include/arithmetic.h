@@ -93,8 +93,8 @@ inline bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std:
 
 // The same as the item ApplyBinary would push. result is written only when true comes back,
 // so it may be one of the operands' places.
-inline bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
-                                StackItem& result) {
+[[gnu::always_inline]] inline bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b,
+                                                       bool bLong, StackItem& result) {
     std::int32_t value;
     bool isLong;
     if (!SignedIntegerValue(op, a, aLong, b, bLong, value, isLong)) return false;
