@@ -130,9 +130,12 @@ public:
     [[noreturn]] static void InvalidAccess();
 
 private:
+    // A region that is not live has size and writable 0 (new pages and Release leave it so),
+    // so that one compare against them checks a load or a store of one or more bytes.
     struct Region {
         std::uint8_t* data = nullptr;  // owned's bytes, or the frame stack's
         std::uint32_t size = 0;
+        std::uint32_t writable = 0;  // size when live and ReadWrite, else 0
         bool live = false;
         bool frame = false;
         RegionKind kind = RegionKind::DataSpace;
@@ -164,6 +167,23 @@ private:
         return *r;
     }
     const std::uint8_t* CheckedData(ProgramPointer p, std::size_t n) const { return Checked(p, n).data + OffsetOf(p); }
+    // Checked and WritableData for the value sizes.
+    template <std::uint32_t N>
+    const std::uint8_t* LoadData(ProgramPointer p) const {
+        static_assert(N >= 1);
+        const Region* r = Find(SelectorOf(p));
+        if (r == nullptr || OffsetOf(p) + N > r->size) [[unlikely]]
+            InvalidAccess();
+        return r->data + OffsetOf(p);
+    }
+    template <std::uint32_t N>
+    std::uint8_t* StoreData(ProgramPointer p) {
+        static_assert(N >= 1);
+        const Region* r = Find(SelectorOf(p));
+        if (r == nullptr || OffsetOf(p) + N > r->writable) [[unlikely]]
+            InvalidAccess();
+        return r->data + OffsetOf(p);
+    }
     std::uint8_t* WritableData(ProgramPointer p, std::size_t n) {
         const Region& r = Checked(p, n);
         if (r.access == RegionAccess::ReadOnly) [[unlikely]]
@@ -346,34 +366,34 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
 }
 
 inline std::uint8_t Memory::LoadU8(ProgramPointer p) const {
-    return *CheckedData(p, 1);
+    return *LoadData<1>(p);
 }
 inline std::uint16_t Memory::LoadU16(ProgramPointer p) const {
-    return GetU16(CheckedData(p, 2));
+    return GetU16(LoadData<2>(p));
 }
 inline std::int16_t Memory::LoadS16(ProgramPointer p) const {
     return static_cast<std::int16_t>(LoadU16(p));
 }
 inline std::uint32_t Memory::LoadU32(ProgramPointer p) const {
-    return GetU32(CheckedData(p, 4));
+    return GetU32(LoadData<4>(p));
 }
 inline std::int32_t Memory::LoadS32(ProgramPointer p) const {
     return static_cast<std::int32_t>(LoadU32(p));
 }
 inline double Memory::LoadDouble(ProgramPointer p) const {
-    return GetDouble(CheckedData(p, 8));
+    return GetDouble(LoadData<8>(p));
 }
 inline void Memory::Store8(ProgramPointer p, std::uint8_t v) {
-    *WritableData(p, 1) = v;
+    *StoreData<1>(p) = v;
 }
 inline void Memory::Store16(ProgramPointer p, std::uint16_t v) {
-    PutU16(WritableData(p, 2), v);
+    PutU16(StoreData<2>(p), v);
 }
 inline void Memory::Store32(ProgramPointer p, std::uint32_t v) {
-    PutU32(WritableData(p, 4), v);
+    PutU32(StoreData<4>(p), v);
 }
 inline void Memory::StoreDouble(ProgramPointer p, double v) {
-    PutDouble(WritableData(p, 8), v);
+    PutDouble(StoreData<8>(p), v);
 }
 
 }  // namespace veskor::interp
