@@ -815,7 +815,7 @@ bool IndexedElement(Interpreter& in, const CompiledExpression& e, const Compiled
     ++in.ctx.Stackptr;
     StackItem& element = in.Top();
     element = e.objects[static_cast<std::size_t>(array.target)];
-    element.Value = Value8::FromPointer(AddOffset(base, static_cast<std::int32_t>(i * ElementSize(t))));
+    element.Value = Value8::FromPointer(AddOffset(base, static_cast<std::int32_t>(i * array.stride)));
     return true;
 }
 
@@ -868,6 +868,7 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             StackItem element;
             if (!ElementItem(in, item(o), element) || e.objects.size() > UINT16_MAX) continue;
             o.code = Op::IndexedElement;
+            o.stride = ElementSize(item(o));
             o.target = static_cast<std::int32_t>(e.objects.size());
             e.objects.push_back(element);
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {

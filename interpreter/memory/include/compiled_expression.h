@@ -93,6 +93,7 @@ struct CompiledOp {
     std::uint16_t item = 0;
     std::int32_t target = 0;
     Value8 value;
+    std::int32_t stride = 0;            // IndexedElement: the bytes of one element
     const StackItem* object = nullptr;  // &objects[item] once the list is complete
 };
 static_assert(sizeof(CompiledOp) <= 32);
