@@ -819,6 +819,19 @@ bool IndexedElement(Interpreter& in, const CompiledExpression& e, const Compiled
     return true;
 }
 
+// a[i] = constant as IndexedElement, AssignConstant and Assign leave it when each takes its
+// short path; the element is a plain integer object, not const (FuseSteps saw to it). False,
+// with nothing changed, when IndexedElement would not take its short path.
+bool ElementConstant(Interpreter& in, const CompiledExpression& e, const CompiledOp& array, const CompiledOp& index,
+                     const CompiledOp& constant) {
+    if (!IndexedElement(in, e, array, index)) return false;
+    StackItem& element = in.Top();
+    const auto v = static_cast<std::uint32_t>(ConstantInteger(constant));
+    element.Value = StorePlainInteger(in, element.Value.Pointer(), element.Size, v);
+    element.IsAddress = 0;
+    return true;
+}
+
 // The item ApplyIndex makes of a one-row array item for index 0, as the compiler's walk
 // would meet it; false when it makes none.
 bool ElementItem(Interpreter& in, const StackItem& array, StackItem& element) {
@@ -870,6 +883,9 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             o.code = Op::IndexedElement;
             o.stride = ElementSize(item(o));
             o.target = static_cast<std::int32_t>(e.objects.size());
+            if (IsPlainInteger(element) && element.ConstBits == 0 && at(k + 2, Op::PushConstant) &&
+                e.ops[k + 2].op != kDouble && at(k + 3, Op::Assign))
+                o.code = Op::ElementConstant;
             e.objects.push_back(element);
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
@@ -885,6 +901,7 @@ bool UsesObject(Op code) {
         case Op::ValueConstant:
         case Op::CompoundShort:
         case Op::IncDecShort:
+        case Op::ElementConstant:
         case Op::IndexedElement: return true;
         default: return false;
     }
@@ -897,6 +914,13 @@ bool UsesObject(Op code) {
     for (std::size_t pc = 0; pc < n; ++pc) {
         const CompiledOp& o = ops[pc];
         switch (o.code) {
+            case Op::ElementConstant:
+                if (ElementConstant(in, e, o, ops[pc + 1], ops[pc + 2])) {
+                    pc += 3;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::IndexedElement:
                 if (IndexedElement(in, e, o, ops[pc + 1])) {
                     ++pc;

@@ -17,7 +17,7 @@ constexpr std::string_view kPrelude =
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
     "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n"
     "const int k = 3; long big = 2147483647L; int top = 32767; const double cd = 1.5;\n"
-    "const char *cs = \"x\"; char *const cp = 0;\n";
+    "const char *cs = \"x\"; char *const cp = 0; char buf[3]; const int ca[2] = {1, 2}; long la[2]; double da[2];\n";
 
 struct Runs {
     Outcome last;
@@ -316,6 +316,19 @@ const char* const kFusedCases[] = {
     "!a[2]",
     "a[k] = 1",
     "a[i] = 1",
+    // a constant stored into an element
+    "a[3] = 70000L",
+    "a[0] = -32768",
+    "a[2] = 1U",
+    "(a[1] = 5) + a[1]",
+    "buf[1] = 300",
+    "buf[k - 1] = -1",
+    "buf[k] = 1",
+    "la[1] = 3000000000",
+    "la[0] = -1",
+    "da[1] = 3",
+    "ca[1] = 5",
+    "str[1] = 65",
     // truth of values of every width
     "c ? 1 : 2",
     "(l - 70000) ? 1 : 2",
