@@ -910,10 +910,10 @@ bool UsesObject(Op code) {
 // The steps of e, one after the other.
 [[gnu::noinline]] void ReplaySteps(Interpreter& in, CompiledExpression& e) {
     const CompiledOp* ops = e.ops.data();
-    const std::size_t n = e.ops.size();
-    for (std::size_t pc = 0; pc < n; ++pc) {
+    for (std::size_t pc = 0;; ++pc) {
         const CompiledOp& o = ops[pc];
         switch (o.code) {
+            case Op::End: return;
             case Op::ElementConstant:
                 if (ElementConstant(in, e, o, ops[pc + 1], ops[pc + 2])) {
                     pc += 3;
@@ -1044,6 +1044,7 @@ bool UsesObject(Op code) {
                 in.ctx.Curline = o.n;
                 in.ctx.Curfile = static_cast<std::int16_t>(o.target);
                 break;
+            default: __builtin_unreachable();  // every code has its case
         }
     }
 }
@@ -1090,6 +1091,7 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     if (compiled) {
         FuseSteps(in, out);
         out.guarded = NeedsGuards(out);
+        out.ops.emplace_back().code = Op::End;
         for (CompiledOp& o : out.ops)
             if (UsesObject(o.code)) o.object = &out.objects[o.item];
         out.endProgptr = in.ctx.Progptr;

@@ -63,6 +63,7 @@ enum class CompiledOpCode : std::uint8_t {
     Jump,
     AddressOperand,  // flag: the new value of the engine's AddressOperand
     Line,            // the walk reaches a line marker: n the line, target the file
+    End,             // the last step of every list
 };
 
 // The argument shapes of one call that last passed the parameter check of the function
