@@ -908,7 +908,7 @@ bool UsesObject(Op code) {
 }
 
 // The steps of e, one after the other.
-[[gnu::noinline]] void ReplaySteps(Interpreter& in, CompiledExpression& e) {
+[[gnu::always_inline]] inline void ReplaySteps(Interpreter& in, CompiledExpression& e) {
     const CompiledOp* ops = e.ops.data();
     for (std::size_t pc = 0;; ++pc) {
         const CompiledOp& o = ops[pc];
@@ -1058,18 +1058,22 @@ bool NeedsGuards(const CompiledExpression& e) {
     return false;
 }
 
-[[gnu::noinline]] void GuardedReplay(Interpreter& in, CompiledExpression& e) {
-    const NestingGuard nesting(in);
-    const AddressOperandRestore address(in.flags);
+}  // namespace
+
+void ReplayUnguardedSteps(Interpreter& in, CompiledExpression& e) {
     ReplaySteps(in, e);
 }
 
-inline void Replay(Interpreter& in, CompiledExpression& e) {
-    if (e.guarded) {
-        GuardedReplay(in, e);
-        return;
-    }
-    ReplaySteps(in, e);
+void ReplayGuardedSteps(Interpreter& in, CompiledExpression& e) {
+    const NestingGuard nesting(in);
+    const AddressOperandRestore address(in.flags);
+    ReplayUnguardedSteps(in, e);
+}
+
+namespace {
+
+void Replay(Interpreter& in, CompiledExpression& e) {
+    ReplayCompiledSteps(in, e);
 }
 
 }  // namespace
@@ -1136,10 +1140,6 @@ void TakeListEnd(Interpreter& in, const CompiledExpression& e) {
         c.Curfile = e.endFile;
         c.Curline = e.endLine;
     }
-}
-
-void ReplayCompiledSteps(Interpreter& in, CompiledExpression& e) {
-    Replay(in, e);
 }
 
 bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
