@@ -112,7 +112,6 @@ std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess a
     r.owned = std::move(bytes);
     r.data = r.owned.data();
     r.size = static_cast<std::uint32_t>(r.owned.size());
-    r.writable = access == RegionAccess::ReadWrite ? r.size : 0;
     return s;
 }
 
@@ -132,7 +131,6 @@ std::uint16_t Memory::AllocateFrame(std::size_t size) {
     r.frame = true;
     r.data = frameStack_.get() + frameTop_;
     r.size = static_cast<std::uint32_t>(size);
-    r.writable = r.size;
     // Small frames are zeroed in two fixed-size moves: the stack's bytes above the top are
     // nobody's.
     if (size <= kSmallFrame && kMaxRegionSize - frameTop_ >= kSmallFrame)
@@ -160,7 +158,6 @@ void Memory::Release(std::uint16_t selector) {
     }
     r.data = nullptr;
     r.size = 0;
-    r.writable = 0;
     recycled_.Push(selector);
     --live_;
     std::unique_ptr<Page>& page = pages_[selector >> kPageBits];

@@ -130,18 +130,19 @@ public:
     [[noreturn]] static void InvalidAccess();
 
 private:
-    // A region that is not live has size and writable 0 (new pages and Release leave it so),
-    // so that one compare against them checks a load or a store of one or more bytes.
+    // A region that is not live has size 0 (new pages and Release leave it so), so that the
+    // size alone refuses an access of one or more bytes to it. 40 bytes: frames walk through
+    // the table's entries, and a larger entry slows deep recursion down.
     struct Region {
         std::uint8_t* data = nullptr;  // owned's bytes, or the frame stack's
         std::uint32_t size = 0;
-        std::uint32_t writable = 0;  // size when live and ReadWrite, else 0
         bool live = false;
         bool frame = false;
         RegionKind kind = RegionKind::DataSpace;
         RegionAccess access = RegionAccess::ReadWrite;
         std::vector<std::uint8_t> owned;
     };
+    static_assert(sizeof(Region) <= 40);
 
     // The table of regions in pages of 64 selectors; a page is freed when none of its
     // regions is live, so that a long run's dead selectors cost no memory.
@@ -180,7 +181,7 @@ private:
     std::uint8_t* StoreData(ProgramPointer p) {
         static_assert(N >= 1);
         const Region* r = Find(SelectorOf(p));
-        if (r == nullptr || OffsetOf(p) + N > r->writable) [[unlikely]]
+        if (r == nullptr || OffsetOf(p) + N > r->size || r->access == RegionAccess::ReadOnly) [[unlikely]]
             InvalidAccess();
         return r->data + OffsetOf(p);
     }
