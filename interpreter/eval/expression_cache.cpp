@@ -800,7 +800,8 @@ bool IncDecShort(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
 // An array's element by a lone name or constant as PushVariable and the index step leave
 // it: the element's item with its address; false, with nothing changed, when the index
 // step would not take this path (no room for the index, a floating fault to report).
-bool IndexedElement(Interpreter& in, const CompiledExpression& e, const CompiledOp& array, const CompiledOp& index) {
+[[gnu::always_inline]] inline bool IndexedElement(Interpreter& in, const CompiledExpression& e, const CompiledOp& array,
+                                                  const CompiledOp& index) {
     if (in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.FloatingUsed || in.flags.ConstExprMode) return false;
     std::int64_t i = 0;
     if (index.code == Op::IndexConstant) {
