@@ -328,7 +328,7 @@ void CheckReturnValue(Interpreter& in) {
 }
 
 FrameRegion::~FrameRegion() {
-    if (selector_ != 0 && in_.memory.IsLive(selector_)) in_.memory.Release(selector_);
+    if (selector_ != 0) in_.memory.ReleaseIfLive(selector_);
 }
 
 namespace {
@@ -341,9 +341,15 @@ std::int32_t SlotBytes(std::int32_t slot) {
 
 void LayOut(const FunctionRecord& f, ParameterLayout& layout) {
     layout.parameters.clear();
-    for (const Variable* p = FirstParameter(f); p != nullptr; p = NextParameter(p))
-        layout.parameters.push_back(ParameterSlot{SlotBytes(static_cast<std::uint16_t>(p->TotalSize)),
-                                                  p->TotalSize == 1, p->PtrLevel > 0 && !(p->ConstBits & 0x02)});
+    layout.plain = true;
+    layout.bytes = 0;
+    for (const Variable* p = FirstParameter(f); p != nullptr; p = NextParameter(p)) {
+        const ParameterSlot slot{SlotBytes(static_cast<std::uint16_t>(p->TotalSize)), p->TotalSize == 1,
+                                 p->PtrLevel > 0 && !(p->ConstBits & 0x02)};
+        layout.parameters.push_back(slot);
+        layout.bytes += slot.slot;
+        if (slot.refusesConst) layout.plain = false;
+    }
     layout.known = true;
 }
 
@@ -402,7 +408,8 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     FunctionFrame* frame = in.ctx.Curfunc;
     if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
     ParameterLayout scratch;
-    const std::vector<ParameterSlot>& params = LayoutOf(in, *f, scratch).parameters;
+    const ParameterLayout& layout = LayoutOf(in, *f, scratch);
+    const std::vector<ParameterSlot>& params = layout.parameters;
     const auto parameter = [&](std::int16_t i) {
         return static_cast<std::size_t>(i) < params.size() ? &params[static_cast<std::size_t>(i)] : nullptr;
     };
@@ -410,11 +417,17 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
         return p != nullptr ? p->slot : SlotBytes(ValueSize(arg));
     };
     std::int32_t total = 0;
-    for (std::int16_t i = 0; i < count; ++i) {
-        const StackItem& arg = in.ItemAt(first + i);
-        const ParameterSlot* p = parameter(i);
-        if (p != nullptr && (arg.ConstBits & 0x02) && p->refusesConst) RaiseError(kConstToNonConst);
-        total += slotOf(p, arg);
+    if (layout.plain && params.size() == static_cast<std::size_t>(count)) {
+        // One argument per parameter, none of which refuses a const one: the slots are the
+        // parameters'.
+        total = layout.bytes;
+    } else {
+        for (std::int16_t i = 0; i < count; ++i) {
+            const StackItem& arg = in.ItemAt(first + i);
+            const ParameterSlot* p = parameter(i);
+            if (p != nullptr && (arg.ConstBits & 0x02) && p->refusesConst) RaiseError(kConstToNonConst);
+            total += slotOf(p, arg);
+        }
     }
     const std::int32_t paramSize = total;
     total += static_cast<std::uint16_t>(f->FrameSize);
@@ -423,19 +436,26 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     frame->FrameBase = in.ctx.NextData;
     if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
     AllocateData(in, static_cast<std::uint16_t>(total), false);
+    std::uint8_t* bytes = nullptr;
     if (total > 0) {
         in.ChargeAllocation();
-        region.selector_ = in.memory.AllocateFrame(static_cast<std::size_t>(total));
+        region.selector_ = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
         frame->FrameBase = MakePointer(region.selector_, 0);
     }
     frame->ParamSize = static_cast<std::int16_t>(paramSize);
-    ProgramPointer at = frame->FrameBase;
+    std::int32_t offset = 0;
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
         const ParameterSlot* p = parameter(i);
         const std::int32_t slot = slotOf(p, arg);
-        StoreArgument(in, p, arg, slot, at);
-        at = AddOffset(at, slot);
+        // A value that fills its slot exactly as an int, long, pointer or double is stored
+        // as its own bytes, straight into the frame just made for them.
+        if (!arg.IsAddress && ValueSize(arg) == slot && (slot == 2 || slot == 4 || slot == 8) &&
+            (p == nullptr || !p->oneByte))
+            MoveBytes(bytes + offset, arg.Value.bytes.data(), static_cast<std::size_t>(slot));
+        else
+            StoreArgument(in, p, arg, slot, AddOffset(frame->FrameBase, offset));
+        offset += slot;
     }
     return AddOffset(frame->FrameBase, paramSize);
 }
