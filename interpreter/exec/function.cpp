@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "arithmetic.h"
+#include "compiled_statement.h"
 #include "declaration.h"
 #include "errors.h"
 #include "expression.h"
@@ -462,11 +463,19 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
 
 namespace {
 
-// The call of f with its `count` argument items from `first` on the value stack, made on
-// callFile, callLine: leaves the result in place of the arguments, Ctx back on the
-// caller's line and function, and Progptr where it was.
-void RunCall(Interpreter& in, Execution& ex, FunctionRecord* f, CallSite* site, std::int16_t count, std::int32_t first,
-             std::int16_t callFile, std::int16_t callLine) {
+// The file and line a call is made on.
+struct CallPlace {
+    std::int16_t file;
+    std::int16_t line;
+};
+
+// The call of f with its `count` argument items from `first` on the value stack, made at
+// `place`: leaves the result in place of the arguments, Ctx back on the caller's line and
+// function, and Progptr where it was. It takes few enough arguments to be reached by a
+// jump from EndCompiledCall, so that a compiled call level costs one host frame less.
+void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t count, std::int32_t first,
+             CallPlace place) {
+    Execution& ex = in.run.execution;
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
     // A library function without a prototype takes no arguments, so that the dispatch
@@ -490,7 +499,10 @@ void RunCall(Interpreter& in, Execution& ex, FunctionRecord* f, CallSite* site, 
             if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
-            Statement(in, ex);
+            // What Statement does first, so that a compiled body costs no host frame of
+            // its own.
+            CheckHostStack();
+            if (ex.entryTarget != 0 || !RunCompiledStatement(in, ex)) Statement(in, ex);
         } else {
             CallLibrary(in, ex, *f, count, first);
             in.flags.Returning = 1;
@@ -520,8 +532,8 @@ void RunCall(Interpreter& in, Execution& ex, FunctionRecord* f, CallSite* site, 
         in.ctx.NextData = dataMark;
     }
     in.ctx.Progptr = after;
-    in.ctx.Curfile = callFile;
-    in.ctx.Curline = callLine;
+    in.ctx.Curfile = place.file;
+    in.ctx.Curline = place.line;
     in.ctx.Curfunc = frame.Prev;
     in.ctx.Curfunction = f;
 }
@@ -539,7 +551,7 @@ void CallFunction(Interpreter& in, Execution& ex, CallSite* site) {
     std::int16_t count = 0;
     if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
     if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
-    RunCall(in, ex, f, site, count, first, callFile, callLine);
+    RunCall(in, f, site, count, first, CallPlace{callFile, callLine});
     ReadToken(in, ex);
 }
 
@@ -550,7 +562,7 @@ void BeginCompiledCall(Interpreter&) {
 void EndCompiledCall(Interpreter& in, CallSite& site, std::int16_t count) {
     FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
-    RunCall(in, in.run.execution, f, &site, count, in.ctx.Stackptr - count + 1, in.ctx.Curfile, in.ctx.Curline);
+    RunCall(in, f, &site, count, in.ctx.Stackptr - count + 1, CallPlace{in.ctx.Curfile, in.ctx.Curline});
 }
 
 }  // namespace veskor::interp
