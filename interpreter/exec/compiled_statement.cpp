@@ -109,6 +109,9 @@ private:
     // The statement at the current token inside the one being compiled: its compiled form,
     // or nullptr for the walk. skip receives where passing over it ends.
     const CompiledStatement* Inner(int depth, StatementSkip& skip) {
+        // A "}" taken as the body: the walk reads it, passing over it does not, so no end
+        // position holds for the statements around it.
+        if (Token() == T_RBRACE) throw NotCompiled{true};
         const TokenPosition start = SavePosition(in_);
         skip = Skip();
         RestorePosition(in_, start);

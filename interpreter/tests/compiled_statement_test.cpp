@@ -189,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "    return p;\n}\nint main(void)\n{\n    int i, s = 0;\n    struct P q;\n"
                  "    for (i = 0; i < 4; i++) {\n        q = make(i);\n        s += q.x + q.y;\n    }\n"
                  "    return s;\n}\n"},
+        HookCase{"CloseBraceAsTheBodyOfAnIf",
+                 "int main(void)\n{\n    int i, t = 0;\n    for (i = 0; i < 4; i++) {\n        t += i;\n"
+                 "        if (i > 0)\n\n    }\n    return t * 10 + i;\n}\n"},
         HookCase{"ProgramThatCallsSetjmpIsWalked",
                  "typedef char jmp_buf[92];\nint setjmp(jmp_buf env);\nvoid longjmp(jmp_buf env, int value);\n"
                  "jmp_buf b;\nint main(void)\n{\n    int i, n = 0;\n    for (i = 0; i < 3; i++) n += i;\n"
