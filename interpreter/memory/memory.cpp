@@ -55,7 +55,9 @@ bool Memory::TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size) {
     return false;
 }
 
-Memory::Region& Memory::NewRegion(RegionKind kind, RegionAccess access, std::uint16_t& selector) {
+// Inline into its two callers: every call of a function makes a frame region.
+[[gnu::always_inline]] inline Memory::Region& Memory::NewRegion(RegionKind kind, RegionAccess access,
+                                                                std::uint16_t& selector) {
     std::uint16_t s = 0;
     if (fresh_ <= 0xFFFF) {
         s = static_cast<std::uint16_t>(fresh_);
