@@ -432,54 +432,8 @@ bool ComparePointers(Interpreter& in, std::uint8_t op) {
 
 }  // namespace
 
-bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, std::int32_t& value,
-                        bool& isLong) {
-    // Shifts take the left operand's type, the others the wider of the two.
-    isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
-    std::int64_t r;
-    switch (op) {
-        case T_PLUS: r = a + b; break;
-        case T_MINUS: r = a - b; break;
-        case T_STAR: r = a * b; break;
-        case T_DIV:
-        case T_MOD:
-            if (b == 0) RaiseError(kDivideByZero);
-            r = op == T_DIV ? a / b : a % b;
-            break;
-        case T_SHL: r = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << (b & 31)); break;
-        case T_SHR: r = a >> (b & 31); break;
-        case T_AMPER: r = a & b; break;
-        case T_BAR: r = a | b; break;
-        case T_XOR: r = a ^ b; break;
-        case T_EQ:
-            r = a == b;
-            isLong = false;
-            break;
-        case T_NE:
-            r = a != b;
-            isLong = false;
-            break;
-        case T_LT:
-            r = a < b;
-            isLong = false;
-            break;
-        case T_GT:
-            r = a > b;
-            isLong = false;
-            break;
-        case T_LE:
-            r = a <= b;
-            isLong = false;
-            break;
-        case T_GE:
-            r = a >= b;
-            isLong = false;
-            break;
-        default: return false;
-    }
-    value = isLong ? static_cast<std::int32_t>(static_cast<std::uint32_t>(r))
-                   : static_cast<std::int16_t>(static_cast<std::uint16_t>(r));
-    return true;
+void RaiseDivideByZero() {
+    RaiseError(kDivideByZero);
 }
 
 namespace {

@@ -800,7 +800,8 @@ bool IncDecShort(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
 // An array's element by a lone name or constant as PushVariable and the index step leave
 // it: the element's item with its address; false, with nothing changed, when the index
 // step would not take this path (no room for the index, a floating fault to report).
-bool IndexedElement(Interpreter& in, const CompiledExpression& e, const CompiledOp& array, const CompiledOp& index) {
+[[gnu::always_inline]] inline bool IndexedElement(Interpreter& in, const CompiledExpression& e, const CompiledOp& array,
+                                                  const CompiledOp& index) {
     if (in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.FloatingUsed || in.flags.ConstExprMode) return false;
     std::int64_t i = 0;
     if (index.code == Op::IndexConstant) {
@@ -815,7 +816,20 @@ bool IndexedElement(Interpreter& in, const CompiledExpression& e, const Compiled
     ++in.ctx.Stackptr;
     StackItem& element = in.Top();
     element = e.objects[static_cast<std::size_t>(array.target)];
-    element.Value = Value8::FromPointer(AddOffset(base, static_cast<std::int32_t>(i * ElementSize(t))));
+    element.Value = Value8::FromPointer(AddOffset(base, static_cast<std::int32_t>(i * array.stride)));
+    return true;
+}
+
+// a[i] = constant as IndexedElement, AssignConstant and Assign leave it when each takes its
+// short path; the element is a plain integer object, not const (FuseSteps saw to it). False,
+// with nothing changed, when IndexedElement would not take its short path.
+bool ElementConstant(Interpreter& in, const CompiledExpression& e, const CompiledOp& array, const CompiledOp& index,
+                     const CompiledOp& constant) {
+    if (!IndexedElement(in, e, array, index)) return false;
+    StackItem& element = in.Top();
+    const auto v = static_cast<std::uint32_t>(ConstantInteger(constant));
+    element.Value = StorePlainInteger(in, element.Value.Pointer(), element.Size, v);
+    element.IsAddress = 0;
     return true;
 }
 
@@ -868,7 +882,11 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             StackItem element;
             if (!ElementItem(in, item(o), element) || e.objects.size() > UINT16_MAX) continue;
             o.code = Op::IndexedElement;
+            o.stride = ElementSize(item(o));
             o.target = static_cast<std::int32_t>(e.objects.size());
+            if (IsPlainInteger(element) && element.ConstBits == 0 && at(k + 2, Op::PushConstant) &&
+                e.ops[k + 2].op != kDouble && at(k + 3, Op::Assign))
+                o.code = Op::ElementConstant;
             e.objects.push_back(element);
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
@@ -884,19 +902,26 @@ bool UsesObject(Op code) {
         case Op::ValueConstant:
         case Op::CompoundShort:
         case Op::IncDecShort:
+        case Op::ElementConstant:
         case Op::IndexedElement: return true;
         default: return false;
     }
 }
 
-void Replay(Interpreter& in, CompiledExpression& e) {
-    const NestingGuard nesting(in);
-    const AddressOperandRestore address(in.flags);
+// The steps of e, one after the other.
+[[gnu::always_inline]] inline void ReplaySteps(Interpreter& in, CompiledExpression& e) {
     const CompiledOp* ops = e.ops.data();
-    const std::size_t n = e.ops.size();
-    for (std::size_t pc = 0; pc < n; ++pc) {
+    for (std::size_t pc = 0;; ++pc) {
         const CompiledOp& o = ops[pc];
         switch (o.code) {
+            case Op::End: return;
+            case Op::ElementConstant:
+                if (ElementConstant(in, e, o, ops[pc + 1], ops[pc + 2])) {
+                    pc += 3;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::IndexedElement:
                 if (IndexedElement(in, e, o, ops[pc + 1])) {
                     ++pc;
@@ -1020,8 +1045,36 @@ void Replay(Interpreter& in, CompiledExpression& e) {
                 in.ctx.Curline = o.n;
                 in.ctx.Curfile = static_cast<std::int16_t>(o.target);
                 break;
+            default: __builtin_unreachable();  // every code has its case
         }
     }
+}
+
+// A list that calls no function cannot nest deeper, and one without AddressOperand steps
+// leaves the engine's AddressOperand as it found it: neither needs its guard.
+bool NeedsGuards(const CompiledExpression& e) {
+    for (const CompiledOp& o : e.ops)
+        if (o.code == Op::Call || o.code == Op::CallBegin || o.code == Op::CallEnd || o.code == Op::AddressOperand)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void ReplayUnguardedSteps(Interpreter& in, CompiledExpression& e) {
+    ReplaySteps(in, e);
+}
+
+void ReplayGuardedSteps(Interpreter& in, CompiledExpression& e) {
+    const NestingGuard nesting(in);
+    const AddressOperandRestore address(in.flags);
+    ReplayUnguardedSteps(in, e);
+}
+
+namespace {
+
+void Replay(Interpreter& in, CompiledExpression& e) {
+    ReplayCompiledSteps(in, e);
 }
 
 }  // namespace
@@ -1042,6 +1095,8 @@ bool CompileExpression(Interpreter& in, CompiledExpression& out) {
     }
     if (compiled) {
         FuseSteps(in, out);
+        out.guarded = NeedsGuards(out);
+        out.ops.emplace_back().code = Op::End;
         for (CompiledOp& o : out.ops)
             if (UsesObject(o.code)) o.object = &out.objects[o.item];
         out.endProgptr = in.ctx.Progptr;
@@ -1086,10 +1141,6 @@ void TakeListEnd(Interpreter& in, const CompiledExpression& e) {
         c.Curfile = e.endFile;
         c.Curline = e.endLine;
     }
-}
-
-void ReplayCompiledSteps(Interpreter& in, CompiledExpression& e) {
-    Replay(in, e);
 }
 
 bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {

@@ -17,7 +17,7 @@ constexpr std::string_view kPrelude =
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
     "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n"
     "const int k = 3; long big = 2147483647L; int top = 32767; const double cd = 1.5;\n"
-    "const char *cs = \"x\"; char *const cp = 0;\n";
+    "const char *cs = \"x\"; char *const cp = 0; char buf[3]; const int ca[2] = {1, 2}; long la[2]; double da[2];\n";
 
 struct Runs {
     Outcome last;
@@ -25,6 +25,9 @@ struct Runs {
     std::uint8_t endToken = 0;
     bool compiled = false;
     std::ptrdiff_t members = -1;  // where the item's member list lies in the variable table
+    // The engine's flags the walk gives back however it ends.
+    std::int16_t addressOperand = 0;
+    std::int16_t nestingDepth = 0;
 };
 
 // Binds the names of a token region to their records, as the link pass binds the program's
@@ -91,6 +94,8 @@ Runs RunTimes(std::string_view expression, int times, bool compiled, int free = 
     }
     if (const VariableList* list = run.last.item.Members)
         run.members = reinterpret_cast<const char*>(list) - reinterpret_cast<const char*>(in.VariableTable());
+    run.addressOperand = in.flags.AddressOperand;
+    run.nestingDepth = in.flags.NestingDepth;
     const auto bytes = in.memory.Bytes(in.areas.dataSelector);
     run.data.assign(bytes.begin(), bytes.end());
     return run;
@@ -171,6 +176,10 @@ const Case kCases[] = {
     {"sizeof a[i++] + i", true},
     {"sizeof \"abc\" + sizeof a[4]", true},
     {"sizeof(struct s) * 2 + sizeof(char *) + sizeof(long)", true},
+    // errors inside an address operand, and outside one
+    {"ip = &a[i * 2]", true},
+    {"ip = &m[i][1] + 1", true},
+    {"a[i] + i", true},
     {"undefined + 1", false},
     {"i = ", false},
 };
@@ -188,6 +197,8 @@ TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
         EXPECT_EQ(replayed.members, walked.members) << c.text;
         EXPECT_EQ(replayed.endToken, walked.endToken) << c.text;
         EXPECT_EQ(replayed.data, walked.data) << c.text;
+        EXPECT_EQ(replayed.addressOperand, walked.addressOperand) << c.text;
+        EXPECT_EQ(replayed.nestingDepth, walked.nestingDepth) << c.text;
     }
 }
 
@@ -305,6 +316,19 @@ const char* const kFusedCases[] = {
     "!a[2]",
     "a[k] = 1",
     "a[i] = 1",
+    // a constant stored into an element
+    "a[3] = 70000L",
+    "a[0] = -32768",
+    "a[2] = 1U",
+    "(a[1] = 5) + a[1]",
+    "buf[1] = 300",
+    "buf[k - 1] = -1",
+    "buf[k] = 1",
+    "la[1] = 3000000000",
+    "la[0] = -1",
+    "da[1] = 3",
+    "ca[1] = 5",
+    "str[1] = 65",
     // truth of values of every width
     "c ? 1 : 2",
     "(l - 70000) ? 1 : 2",
@@ -514,6 +538,8 @@ TEST(CompiledExpressions, CastsAgreeWithTheTokenWalk) {
         const Runs replayed = RunTimes(c.text, 3, true);
         EXPECT_DOUBLE_EQ(replayed.last.value, walked.last.value) << c.text;
         EXPECT_EQ(replayed.data, walked.data) << c.text;
+        EXPECT_EQ(replayed.addressOperand, walked.addressOperand) << c.text;
+        EXPECT_EQ(replayed.nestingDepth, walked.nestingDepth) << c.text;
     }
 }
 

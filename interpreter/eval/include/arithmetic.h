@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "records.h"
+#include "tokens.h"
 
 namespace veskor::interp {
 
@@ -34,15 +35,66 @@ void CheckIntegral(const StackItem& item);
 // Pops the two top items (left below right) and pushes left op right. op is a token code:
 // + - * / % & | ^ << >> == != < > <= >=.
 void ApplyBinary(Interpreter& in, std::uint8_t op);
+// Raises 27.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseDivideByZero();
 // The value of op on two signed integers (a long when aLong or bLong says so), as ApplyBinary
 // would push it: wrapped to 16 bits, or to 32 when isLong comes back set; 27 for a division by
 // zero. False for an operator it does not take.
-bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong, std::int32_t& value,
-                        bool& isLong);
+inline bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
+                               std::int32_t& value, bool& isLong) {
+    // Shifts take the left operand's type, the others the wider of the two.
+    isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
+    std::int64_t r;
+    switch (op) {
+        case T_PLUS: r = a + b; break;
+        case T_MINUS: r = a - b; break;
+        case T_STAR: r = a * b; break;
+        case T_DIV:
+        case T_MOD:
+            if (b == 0) [[unlikely]]
+                RaiseDivideByZero();
+            r = op == T_DIV ? a / b : a % b;
+            break;
+        case T_SHL: r = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << (b & 31)); break;
+        case T_SHR: r = a >> (b & 31); break;
+        case T_AMPER: r = a & b; break;
+        case T_BAR: r = a | b; break;
+        case T_XOR: r = a ^ b; break;
+        case T_EQ:
+            r = a == b;
+            isLong = false;
+            break;
+        case T_NE:
+            r = a != b;
+            isLong = false;
+            break;
+        case T_LT:
+            r = a < b;
+            isLong = false;
+            break;
+        case T_GT:
+            r = a > b;
+            isLong = false;
+            break;
+        case T_LE:
+            r = a <= b;
+            isLong = false;
+            break;
+        case T_GE:
+            r = a >= b;
+            isLong = false;
+            break;
+        default: return false;
+    }
+    value = isLong ? static_cast<std::int32_t>(static_cast<std::uint32_t>(r))
+                   : static_cast<std::int16_t>(static_cast<std::uint16_t>(r));
+    return true;
+}
+
 // The same as the item ApplyBinary would push. result is written only when true comes back,
 // so it may be one of the operands' places.
-inline bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
-                                StackItem& result) {
+[[gnu::always_inline]] inline bool SignedIntegerResult(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b,
+                                                       bool bLong, StackItem& result) {
     std::int32_t value;
     bool isLong;
     if (!SignedIntegerValue(op, a, aLong, b, bLong, value, isLong)) return false;

@@ -9,6 +9,11 @@
 
 namespace veskor::interp {
 
+// The steps of a list, with the guards its steps need (CompiledExpression::guarded) and
+// without them.
+void ReplayGuardedSteps(Interpreter& in, CompiledExpression& e);
+void ReplayUnguardedSteps(Interpreter& in, CompiledExpression& e);
+
 // The compiled list of the expression at the current token, compiled and kept in the run
 // areas on first asking; nullptr when the token walk must run it. The reading position is
 // left as it was.
@@ -16,7 +21,12 @@ CompiledExpression* CompiledListAt(Interpreter& in);
 // Replays the steps of e with the reading position at its start. The reading position after
 // the steps is left to the caller, who sets the one the walk would stand at (TakeListEnd, or
 // a later one).
-void ReplayCompiledSteps(Interpreter& in, CompiledExpression& e);
+inline void ReplayCompiledSteps(Interpreter& in, CompiledExpression& e) {
+    if (e.guarded)
+        ReplayGuardedSteps(in, e);
+    else
+        ReplayUnguardedSteps(in, e);
+}
 // ReplayCompiledSteps, or false with nothing done when the engine's state asks for the walk
 // (the evaluator passing over an operand, a constant expression, an address operand).
 inline bool ReplayCompiledList(Interpreter& in, CompiledExpression& e) {

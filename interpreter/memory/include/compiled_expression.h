@@ -16,33 +16,35 @@
 namespace veskor::interp {
 
 enum class CompiledOpCode : std::uint8_t {
-    PushVariable,    // item: the named object's item; flag: how its address is found
-    PushValue,       // the same, read at once (the left operand of a binary operator)
-    PushConstant,    // value with type op (kInt, kLong, kDouble), flag: unsigned
-    PushString,      // value: the literal's pointer
-    PushDesignator,  // function: the function named
-    Call,            // n: index into calls, the reading position on the "(" of the arguments
-    CallBegin,       // a call of the function named, whose arguments the steps up to its
-                     // CallEnd push: item as PushDesignator's, n as Call's, target: the
-                     // CallEnd's index
-    CallEnd,         // item as CallBegin's, n: the argument items, value: the position
-                     // after the ")", target: the call's index in sites
-    LoadOperand,     // the left operand of a binary operator is read
-    Binary,          // op: the operator token
-    BinaryConstant,  // a constant right operand (as PushConstant) and the operator n
-    ValueConstant,   // PushValue of a plain signed integer whose BinaryConstant follows:
-                     // both done at once when the short path applies
-    CompoundShort,   // PushVariable of L op= R, R a named object or constant: the four
-                     // steps done at once between plain signed integers
-    AssignConstant,  // PushConstant of an integer whose Assign follows: both at once when
-                     // the object is a plain integer one
-    IncDecShort,     // PushVariable of a plain integer whose postfix IncDec follows: both
-                     // at once when there is room for the item
-    IndexedElement,  // PushVariable of an array whose first IndexVariable or IndexConstant
-                     // follows: the element's item made at once; target: its index in
-                     // elements
-    IndexVariable,   // [name] (as PushVariable); target: first of a row of subscripts
-    IndexConstant,   // [constant] (as PushConstant); target: first of a row
+    PushVariable,     // item: the named object's item; flag: how its address is found
+    PushValue,        // the same, read at once (the left operand of a binary operator)
+    PushConstant,     // value with type op (kInt, kLong, kDouble), flag: unsigned
+    PushString,       // value: the literal's pointer
+    PushDesignator,   // function: the function named
+    Call,             // n: index into calls, the reading position on the "(" of the arguments
+    CallBegin,        // a call of the function named, whose arguments the steps up to its
+                      // CallEnd push: item as PushDesignator's, n as Call's, target: the
+                      // CallEnd's index
+    CallEnd,          // item as CallBegin's, n: the argument items, value: the position
+                      // after the ")", target: the call's index in sites
+    LoadOperand,      // the left operand of a binary operator is read
+    Binary,           // op: the operator token
+    BinaryConstant,   // a constant right operand (as PushConstant) and the operator n
+    ValueConstant,    // PushValue of a plain signed integer whose BinaryConstant follows:
+                      // both done at once when the short path applies
+    CompoundShort,    // PushVariable of L op= R, R a named object or constant: the four
+                      // steps done at once between plain signed integers
+    AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
+                      // the object is a plain integer one
+    IncDecShort,      // PushVariable of a plain integer whose postfix IncDec follows: both
+                      // at once when there is room for the item
+    IndexedElement,   // PushVariable of an array whose first IndexVariable or IndexConstant
+                      // follows: the element's item made at once; target: its index in
+                      // elements
+    ElementConstant,  // IndexedElement whose AssignConstant and Assign follow, the element
+                      // a plain integer object: the element stored at once
+    IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
+    IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
     CompoundBegin,  // L op= R: the object is duplicated and read
     CompoundEnd,    // op: the operator token without its assignment flag
@@ -61,6 +63,7 @@ enum class CompiledOpCode : std::uint8_t {
     Jump,
     AddressOperand,  // flag: the new value of the engine's AddressOperand
     Line,            // the walk reaches a line marker: n the line, target the file
+    End,             // the last step of every list
 };
 
 // The argument shapes of one call that last passed the parameter check of the function
@@ -93,6 +96,7 @@ struct CompiledOp {
     std::uint16_t item = 0;
     std::int32_t target = 0;
     Value8 value;
+    std::int32_t stride = 0;            // IndexedElement: the bytes of one element
     const StackItem* object = nullptr;  // &objects[item] once the list is complete
 };
 static_assert(sizeof(CompiledOp) <= 32);
@@ -125,6 +129,7 @@ struct CompiledExpression {
     std::vector<FunctionRecord*> functions;
     std::vector<CallSite> sites;  // CallEnd: what each call keeps between runs
     std::int16_t items = 0;       // items the list leaves, as ExpressionItems counts them
+    bool guarded = true;          // replayed under the nesting and AddressOperand guards
     // Where the token walk would stand after the list, and what it would have read.
     ProgramPointer endProgptr = 0;
     std::uint8_t endToken = 0;

@@ -134,6 +134,9 @@ public:
     [[noreturn]] static void InvalidAccess();
 
 private:
+    // A region that is not live has size 0 (new pages and Release leave it so), so that the
+    // size alone refuses an access of one or more bytes to it. 40 bytes: frames walk through
+    // the table's entries, and a larger entry slows deep recursion down.
     struct Region {
         std::uint8_t* data = nullptr;  // owned's bytes, or the frame stack's
         std::uint32_t size = 0;
@@ -143,6 +146,7 @@ private:
         RegionAccess access = RegionAccess::ReadWrite;
         std::vector<std::uint8_t> owned;
     };
+    static_assert(sizeof(Region) <= 40);
 
     // The table of regions in pages of 64 selectors; a page is freed when none of its
     // regions is live, so that a long run's dead selectors cost no memory.
@@ -168,6 +172,23 @@ private:
         return *r;
     }
     const std::uint8_t* CheckedData(ProgramPointer p, std::size_t n) const { return Checked(p, n).data + OffsetOf(p); }
+    // Checked and WritableData for the value sizes.
+    template <std::uint32_t N>
+    const std::uint8_t* LoadData(ProgramPointer p) const {
+        static_assert(N >= 1);
+        const Region* r = Find(SelectorOf(p));
+        if (r == nullptr || OffsetOf(p) + N > r->size) [[unlikely]]
+            InvalidAccess();
+        return r->data + OffsetOf(p);
+    }
+    template <std::uint32_t N>
+    std::uint8_t* StoreData(ProgramPointer p) {
+        static_assert(N >= 1);
+        const Region* r = Find(SelectorOf(p));
+        if (r == nullptr || OffsetOf(p) + N > r->size || r->access == RegionAccess::ReadOnly) [[unlikely]]
+            InvalidAccess();
+        return r->data + OffsetOf(p);
+    }
     std::uint8_t* WritableData(ProgramPointer p, std::size_t n) {
         const Region& r = Checked(p, n);
         if (r.access == RegionAccess::ReadOnly) [[unlikely]]
@@ -351,34 +372,34 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
 }
 
 inline std::uint8_t Memory::LoadU8(ProgramPointer p) const {
-    return *CheckedData(p, 1);
+    return *LoadData<1>(p);
 }
 inline std::uint16_t Memory::LoadU16(ProgramPointer p) const {
-    return GetU16(CheckedData(p, 2));
+    return GetU16(LoadData<2>(p));
 }
 inline std::int16_t Memory::LoadS16(ProgramPointer p) const {
     return static_cast<std::int16_t>(LoadU16(p));
 }
 inline std::uint32_t Memory::LoadU32(ProgramPointer p) const {
-    return GetU32(CheckedData(p, 4));
+    return GetU32(LoadData<4>(p));
 }
 inline std::int32_t Memory::LoadS32(ProgramPointer p) const {
     return static_cast<std::int32_t>(LoadU32(p));
 }
 inline double Memory::LoadDouble(ProgramPointer p) const {
-    return GetDouble(CheckedData(p, 8));
+    return GetDouble(LoadData<8>(p));
 }
 inline void Memory::Store8(ProgramPointer p, std::uint8_t v) {
-    *WritableData(p, 1) = v;
+    *StoreData<1>(p) = v;
 }
 inline void Memory::Store16(ProgramPointer p, std::uint16_t v) {
-    PutU16(WritableData(p, 2), v);
+    PutU16(StoreData<2>(p), v);
 }
 inline void Memory::Store32(ProgramPointer p, std::uint32_t v) {
-    PutU32(WritableData(p, 4), v);
+    PutU32(StoreData<4>(p), v);
 }
 inline void Memory::StoreDouble(ProgramPointer p, double v) {
-    PutDouble(WritableData(p, 8), v);
+    PutDouble(StoreData<8>(p), v);
 }
 
 }  // namespace veskor::interp
