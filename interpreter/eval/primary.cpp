@@ -505,15 +505,6 @@ bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arg
     return true;
 }
 
-void EndNamedCall(Interpreter& in, FunctionRecord& f, ProgramPointer after, CallSite& site, std::int16_t count) {
-    in.ctx.Curfunction = &f;
-    // Where the walk stands once it has read the arguments: on their ")".
-    in.ctx.Progptr = after;
-    in.ctx.Token = T_RPAREN;
-    FlagScope value(in.flags.AddressOperand, 0);
-    in.hooks.endCompiledCall(in, site, count);
-}
-
 void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site) {
     // What the designator's item would have done: its region made, its place taken.
     in.ctx.Curfunction = &f;

@@ -7,8 +7,10 @@
 
 #include "compiled_expression.h"
 #include "expression.h"
+#include "interpreter.h"
 #include "records.h"
 #include "token_position.h"
+#include "tokens.h"
 
 namespace veskor::interp {
 
@@ -50,6 +52,19 @@ void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& 
 // itself (the engine gives no halves, the debugger steps over); End makes the call with
 // the `count` argument items on top and Progptr at `after`, past the ")".
 bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments);
-void EndNamedCall(Interpreter& in, FunctionRecord& f, ProgramPointer after, CallSite& site, std::int16_t count);
+// Inline, so that a call level costs the host stack one frame less.
+inline void EndNamedCall(Interpreter& in, FunctionRecord& f, ProgramPointer after, CallSite& site, std::int16_t count) {
+    in.ctx.Curfunction = &f;
+    // Where the walk stands once it has read the arguments: on their ")".
+    in.ctx.Progptr = after;
+    in.ctx.Token = T_RPAREN;
+    struct AddressOperandScope {
+        std::int16_t& flag;
+        std::int16_t saved;
+        ~AddressOperandScope() { flag = saved; }
+    } value{in.flags.AddressOperand, in.flags.AddressOperand};
+    in.flags.AddressOperand = 0;
+    in.hooks.endCompiledCall(in, site, count);
+}
 
 }  // namespace veskor::interp

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "arithmetic.h"
+#include "compiled_statement.h"
 #include "declaration.h"
 #include "errors.h"
 #include "expression.h"
@@ -328,7 +329,7 @@ void CheckReturnValue(Interpreter& in) {
 }
 
 FrameRegion::~FrameRegion() {
-    if (selector_ != 0 && in_.memory.IsLive(selector_)) in_.memory.Release(selector_);
+    if (selector_ != 0) in_.memory.ReleaseIfLive(selector_);
 }
 
 namespace {
@@ -341,9 +342,15 @@ std::int32_t SlotBytes(std::int32_t slot) {
 
 void LayOut(const FunctionRecord& f, ParameterLayout& layout) {
     layout.parameters.clear();
-    for (const Variable* p = FirstParameter(f); p != nullptr; p = NextParameter(p))
-        layout.parameters.push_back(ParameterSlot{SlotBytes(static_cast<std::uint16_t>(p->TotalSize)),
-                                                  p->TotalSize == 1, p->PtrLevel > 0 && !(p->ConstBits & 0x02)});
+    layout.plain = true;
+    layout.bytes = 0;
+    for (const Variable* p = FirstParameter(f); p != nullptr; p = NextParameter(p)) {
+        const ParameterSlot slot{SlotBytes(static_cast<std::uint16_t>(p->TotalSize)), p->TotalSize == 1,
+                                 p->PtrLevel > 0 && !(p->ConstBits & 0x02)};
+        layout.parameters.push_back(slot);
+        layout.bytes += slot.slot;
+        if (slot.refusesConst) layout.plain = false;
+    }
     layout.known = true;
 }
 
@@ -402,7 +409,8 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     FunctionFrame* frame = in.ctx.Curfunc;
     if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
     ParameterLayout scratch;
-    const std::vector<ParameterSlot>& params = LayoutOf(in, *f, scratch).parameters;
+    const ParameterLayout& layout = LayoutOf(in, *f, scratch);
+    const std::vector<ParameterSlot>& params = layout.parameters;
     const auto parameter = [&](std::int16_t i) {
         return static_cast<std::size_t>(i) < params.size() ? &params[static_cast<std::size_t>(i)] : nullptr;
     };
@@ -410,11 +418,17 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
         return p != nullptr ? p->slot : SlotBytes(ValueSize(arg));
     };
     std::int32_t total = 0;
-    for (std::int16_t i = 0; i < count; ++i) {
-        const StackItem& arg = in.ItemAt(first + i);
-        const ParameterSlot* p = parameter(i);
-        if (p != nullptr && (arg.ConstBits & 0x02) && p->refusesConst) RaiseError(kConstToNonConst);
-        total += slotOf(p, arg);
+    if (layout.plain && params.size() == static_cast<std::size_t>(count)) {
+        // One argument per parameter, none of which refuses a const one: the slots are the
+        // parameters'.
+        total = layout.bytes;
+    } else {
+        for (std::int16_t i = 0; i < count; ++i) {
+            const StackItem& arg = in.ItemAt(first + i);
+            const ParameterSlot* p = parameter(i);
+            if (p != nullptr && (arg.ConstBits & 0x02) && p->refusesConst) RaiseError(kConstToNonConst);
+            total += slotOf(p, arg);
+        }
     }
     const std::int32_t paramSize = total;
     total += static_cast<std::uint16_t>(f->FrameSize);
@@ -423,30 +437,45 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
     frame->FrameBase = in.ctx.NextData;
     if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
     AllocateData(in, static_cast<std::uint16_t>(total), false);
+    std::uint8_t* bytes = nullptr;
     if (total > 0) {
         in.ChargeAllocation();
-        region.selector_ = in.memory.AllocateFrame(static_cast<std::size_t>(total));
+        region.selector_ = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
         frame->FrameBase = MakePointer(region.selector_, 0);
     }
     frame->ParamSize = static_cast<std::int16_t>(paramSize);
-    ProgramPointer at = frame->FrameBase;
+    std::int32_t offset = 0;
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = in.ItemAt(first + i);
         const ParameterSlot* p = parameter(i);
         const std::int32_t slot = slotOf(p, arg);
-        StoreArgument(in, p, arg, slot, at);
-        at = AddOffset(at, slot);
+        // A value that fills its slot exactly as an int, long, pointer or double is stored
+        // as its own bytes, straight into the frame just made for them.
+        if (!arg.IsAddress && ValueSize(arg) == slot && (slot == 2 || slot == 4 || slot == 8) &&
+            (p == nullptr || !p->oneByte))
+            MoveBytes(bytes + offset, arg.Value.bytes.data(), static_cast<std::size_t>(slot));
+        else
+            StoreArgument(in, p, arg, slot, AddOffset(frame->FrameBase, offset));
+        offset += slot;
     }
     return AddOffset(frame->FrameBase, paramSize);
 }
 
 namespace {
 
-// The call of f with its `count` argument items from `first` on the value stack, made on
-// callFile, callLine: leaves the result in place of the arguments, Ctx back on the
-// caller's line and function, and Progptr where it was.
-void RunCall(Interpreter& in, Execution& ex, FunctionRecord* f, CallSite* site, std::int16_t count, std::int32_t first,
-             std::int16_t callFile, std::int16_t callLine) {
+// The file and line a call is made on.
+struct CallPlace {
+    std::int16_t file;
+    std::int16_t line;
+};
+
+// The call of f with its `count` argument items from `first` on the value stack, made at
+// `place`: leaves the result in place of the arguments, Ctx back on the caller's line and
+// function, and Progptr where it was. It takes few enough arguments to be reached by a
+// jump from EndCompiledCall, so that a compiled call level costs one host frame less.
+void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t count, std::int32_t first,
+             CallPlace place) {
+    Execution& ex = in.run.execution;
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
     // A library function without a prototype takes no arguments, so that the dispatch
@@ -470,7 +499,10 @@ void RunCall(Interpreter& in, Execution& ex, FunctionRecord* f, CallSite* site, 
             if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
-            Statement(in, ex);
+            // What Statement does first, so that a compiled body costs no host frame of
+            // its own.
+            CheckHostStack();
+            if (ex.entryTarget != 0 || !RunCompiledStatement(in, ex)) Statement(in, ex);
         } else {
             CallLibrary(in, ex, *f, count, first);
             in.flags.Returning = 1;
@@ -500,8 +532,8 @@ void RunCall(Interpreter& in, Execution& ex, FunctionRecord* f, CallSite* site, 
         in.ctx.NextData = dataMark;
     }
     in.ctx.Progptr = after;
-    in.ctx.Curfile = callFile;
-    in.ctx.Curline = callLine;
+    in.ctx.Curfile = place.file;
+    in.ctx.Curline = place.line;
     in.ctx.Curfunc = frame.Prev;
     in.ctx.Curfunction = f;
 }
@@ -519,7 +551,7 @@ void CallFunction(Interpreter& in, Execution& ex, CallSite* site) {
     std::int16_t count = 0;
     if (in.ctx.Token != T_RPAREN) count = ExpressionItems(in);
     if (in.ctx.Token != T_RPAREN) RaiseError(kMissingCloseParen);
-    RunCall(in, ex, f, site, count, first, callFile, callLine);
+    RunCall(in, f, site, count, first, CallPlace{callFile, callLine});
     ReadToken(in, ex);
 }
 
@@ -530,7 +562,7 @@ void BeginCompiledCall(Interpreter&) {
 void EndCompiledCall(Interpreter& in, CallSite& site, std::int16_t count) {
     FunctionRecord* f = in.ctx.Curfunction;
     if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
-    RunCall(in, in.run.execution, f, &site, count, in.ctx.Stackptr - count + 1, in.ctx.Curfile, in.ctx.Curline);
+    RunCall(in, f, &site, count, in.ctx.Stackptr - count + 1, CallPlace{in.ctx.Curfile, in.ctx.Curline});
 }
 
 }  // namespace veskor::interp

@@ -55,7 +55,9 @@ bool Memory::TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size) {
     return false;
 }
 
-Memory::Region& Memory::NewRegion(RegionKind kind, RegionAccess access, std::uint16_t& selector) {
+// Inline into its two callers: every call of a function makes a frame region.
+[[gnu::always_inline]] inline Memory::Region& Memory::NewRegion(RegionKind kind, RegionAccess access,
+                                                                std::uint16_t& selector) {
     std::uint16_t s = 0;
     if (fresh_ <= 0xFFFF) {
         s = static_cast<std::uint16_t>(fresh_);
@@ -116,6 +118,11 @@ std::uint16_t Memory::Allocate(RegionKind kind, std::size_t size, RegionAccess a
 }
 
 std::uint16_t Memory::AllocateFrame(std::size_t size) {
+    std::uint8_t* data = nullptr;
+    return AllocateFrame(size, data);
+}
+
+std::uint16_t Memory::AllocateFrame(std::size_t size, std::uint8_t*& data) {
     if (size > kMaxRegionSize) RaiseError(kOutOfMemory);
     if (frameStack_ == nullptr) {
         try {
@@ -125,7 +132,11 @@ std::uint16_t Memory::AllocateFrame(std::size_t size) {
         }
     }
     // A frame that does not fit on the stack gets bytes of its own.
-    if (size > kMaxRegionSize - frameTop_) return Allocate(RegionKind::DataSpace, size);
+    if (size > kMaxRegionSize - frameTop_) {
+        const std::uint16_t own = Allocate(RegionKind::DataSpace, size);
+        data = Entry(own).data;
+        return own;
+    }
     std::uint16_t s = 0;
     Region& r = NewRegion(RegionKind::DataSpace, RegionAccess::ReadWrite, s);
     r.frame = true;
@@ -138,13 +149,23 @@ std::uint16_t Memory::AllocateFrame(std::size_t size) {
     else
         std::memset(r.data, 0, size);
     frameTop_ += size;
+    data = r.data;
     return s;
 }
 
 void Memory::Release(std::uint16_t selector) {
     if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
+    Unlink(selector);
+}
+
+void Memory::ReleaseIfLive(std::uint16_t selector) {
+    if (IsLive(selector)) Unlink(selector);
+}
+
+void Memory::Unlink(std::uint16_t selector) {
     if (readable_.selector == selector) readable_.Forget();
-    Region& r = Entry(selector);
+    std::unique_ptr<Page>& page = pages_[selector >> kPageBits];
+    Region& r = page->regions[selector & (kPageSize - 1)];
     r.live = false;
     if (r.frame) {
         // Frames end in the reverse order of their start: the newest gives its bytes back.
@@ -160,7 +181,6 @@ void Memory::Release(std::uint16_t selector) {
     r.size = 0;
     recycled_.Push(selector);
     --live_;
-    std::unique_ptr<Page>& page = pages_[selector >> kPageBits];
     if (--page->live == 0 && sparePages_.size() < kSparePages)
         sparePages_.push_back(std::move(page));
     else if (page->live == 0)

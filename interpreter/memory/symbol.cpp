@@ -36,18 +36,6 @@ std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f) {
     return static_cast<std::int16_t>(f - in.areas.functions.get());
 }
 
-std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero) {
-    const std::size_t size = in.memory.SizeOf(in.areas.dataSelector);
-    const std::size_t next = OffsetOf(in.ctx.NextData);
-    if (next >= size || size - next < n) RaiseError(kDataSpaceExhausted);
-    if (zero && n != 0) {
-        auto bytes = in.memory.Bytes(in.areas.dataSelector);
-        std::memset(bytes.data() + next, 0, n);
-    }
-    in.ctx.NextData = MakePointer(in.areas.dataSelector, static_cast<std::uint16_t>(next + n));
-    return static_cast<std::uint16_t>(next);
-}
-
 std::uint8_t* AllocatePrototype(Interpreter& in, std::size_t n) {
     auto& area = in.areas.prototypes;
     if (area.size() - in.areas.prototypeNext < n) RaiseError(kOutOfMemory);

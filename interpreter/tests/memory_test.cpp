@@ -203,6 +203,37 @@ TEST(Memory, FramesOnTheFrameStackAreRegionsOfTheirOwn) {
     m.Release(big);
 }
 
+// AllocateFrame hands back the bytes the frame's region reads, on the stack and off it;
+// ReleaseIfLive frees a live frame as Release does and leaves a dead one alone.
+TEST(Memory, FrameBytesAreTheRegionsAndReleaseIfLiveFreesOnce) {
+    Memory m;
+    std::uint8_t* bytes = nullptr;
+    const std::uint16_t onStack = m.AllocateFrame(6, bytes);
+    ASSERT_NE(bytes, nullptr);
+    bytes[4] = 0x34;
+    bytes[5] = 0x12;
+    EXPECT_EQ(m.LoadU16(MakePointer(onStack, 4)), 0x1234);
+    const std::uint16_t big = m.AllocateFrame(kMaxRegionSize - 2);
+    std::uint8_t* own = nullptr;
+    const std::uint16_t offStack = m.AllocateFrame(16, own);  // does not fit: bytes of its own
+    ASSERT_NE(own, nullptr);
+    own[15] = 0x5A;
+    EXPECT_EQ(m.LoadU8(MakePointer(offStack, 15)), 0x5A);
+    EXPECT_EQ(m.LoadU8(MakePointer(offStack, 0)), 0);
+
+    m.ReleaseIfLive(offStack);
+    EXPECT_EQ(ErrorOf([&] { m.LoadU8(MakePointer(offStack, 0)); }), kInvalidMemoryAccess);
+    m.ReleaseIfLive(offStack);  // dead already: nothing happens
+    m.ReleaseIfLive(big);
+    m.ReleaseIfLive(onStack);
+    EXPECT_EQ(m.LiveCount(), 0u);
+    EXPECT_EQ(ErrorOf([&] { m.Release(onStack); }), kInvalidMemoryAccess);
+    // The stack is empty again: the next frame starts where the first one did.
+    std::uint8_t* again = nullptr;
+    m.AllocateFrame(2, again);
+    EXPECT_EQ(again, bytes);
+}
+
 // Regions come and go through every selector many times over; those freed stay dead and
 // those held stay intact.
 TEST(Memory, SelectorsStayDeadOrIntactOverManyFrames) {

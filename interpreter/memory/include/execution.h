@@ -171,6 +171,8 @@ struct ParameterSlot {
 // A function's parameters as its calls lay them out, made at its first call.
 struct ParameterLayout {
     bool known = false;
+    bool plain = true;       // no parameter refuses a const argument
+    std::int32_t bytes = 0;  // the parameters' slots together
     std::vector<ParameterSlot> parameters;
 };
 

@@ -63,10 +63,14 @@ public:
     // own: frames are released in the reverse order of their allocation. The region is
     // checked as any other.
     std::uint16_t AllocateFrame(std::size_t size);
+    // The same, with data set to the frame's bytes.
+    std::uint16_t AllocateFrame(std::size_t size, std::uint8_t*& data);
     // Frees a live region; its selector is not handed out again while fresh ones remain, nor
     // before the selectors freed earlier, so a dangling pointer keeps failing. Raises 99 for
     // a selector that is not live.
     void Release(std::uint16_t selector);
+    // The same for a selector that may be dead already (a frame's region after ReleaseAll).
+    void ReleaseIfLive(std::uint16_t selector);
     void ReleaseAll();
     // Releases a region that no program pointer can refer to (a scratch area of the host's):
     // when it is the newest region, its selector is handed out next again, so that the
@@ -192,6 +196,7 @@ private:
         return r.data + OffsetOf(p);
     }
     Region& NewRegion(RegionKind kind, RegionAccess access, std::uint16_t& selector);
+    void Unlink(std::uint16_t selector);  // Release of a live selector
 
     // Freed selectors in the order they were freed. Once fresh ones run out, the one freed
     // longest ago is handed out first, so that a stale pointer keeps failing for as long as

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "errors.h"
+#include "interpreter.h"
 #include "memory.h"
 #include "records.h"
 
@@ -19,7 +22,18 @@ std::int16_t FunctionIndex(const Interpreter& in, const FunctionRecord* f);
 std::uint16_t VariableIndex(const Interpreter& in, const Variable* v);
 // Position (from the data space's start) of n new bytes; 57 when they do not fit, and
 // whenever the space is exactly full.
-std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero);
+// Inline: every call's frame is counted here.
+inline std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero) {
+    const std::size_t size = in.memory.SizeOf(in.areas.dataSelector);
+    const std::size_t next = OffsetOf(in.ctx.NextData);
+    if (next >= size || size - next < n) RaiseError(kDataSpaceExhausted);
+    if (zero && n != 0) {
+        auto bytes = in.memory.Bytes(in.areas.dataSelector);
+        std::memset(bytes.data() + next, 0, n);
+    }
+    in.ctx.NextData = MakePointer(in.areas.dataSelector, static_cast<std::uint16_t>(next + n));
+    return static_cast<std::uint16_t>(next);
+}
 // n bytes of the prototype area; 34 when it is full.
 std::uint8_t* AllocatePrototype(Interpreter& in, std::size_t n);
 
