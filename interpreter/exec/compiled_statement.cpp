@@ -294,22 +294,6 @@ private:
     return s;
 }
 
-bool Interrupted(const Interpreter& in) {
-    const EngineFlags& f = in.flags;
-    return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
-}
-
-class NestCount {
-public:
-    explicit NestCount(std::int16_t& counter) : counter_(counter) { ++counter_; }
-    ~NestCount() { --counter_; }
-    NestCount(const NestCount&) = delete;
-    NestCount& operator=(const NestCount&) = delete;
-
-private:
-    std::int16_t& counter_;
-};
-
 // ExpressionItems of a held list. The reading position after it is the caller's to set:
 // each caller restores the one the walk stands at next (a floating fault is raised at the
 // list's end, as the walk raises it).

@@ -34,11 +34,6 @@ private:
     Execution& ex_;
 };
 
-bool Interrupted(const Interpreter& in) {
-    const EngineFlags& f = in.flags;
-    return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
-}
-
 bool SameReadingState(const TokenPosition& a, const TokenPosition& b) {
     return a.progptr == b.progptr && a.token == b.token && a.value.bytes == b.value.bytes && a.curfile == b.curfile &&
            a.curline == b.curline && a.curvar == b.curvar && a.curfunction == b.curfunction &&
@@ -120,19 +115,6 @@ FunctionFrame& RunningFrame(Interpreter& in) {
     if (in.ctx.Curfunc == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "stmt");
     return *in.ctx.Curfunc;
 }
-
-// Keeps a loop or switch counted while it runs; a goto or longjmp out of it restores the
-// counters from its recovery point instead.
-class NestCount {
-public:
-    explicit NestCount(std::int16_t& counter) : counter_(counter) { ++counter_; }
-    ~NestCount() { --counter_; }
-    NestCount(const NestCount&) = delete;
-    NestCount& operator=(const NestCount&) = delete;
-
-private:
-    std::int16_t& counter_;
-};
 
 // Temporaries (struct results) of one statement or loop iteration are given back before
 // the next.

@@ -38,6 +38,25 @@ inline void ReadToken(Interpreter& in, Execution& ex) {
     if (read->code == T_VARIABLE) ctx.Curvar = read->var;
     in.flags.TagExpected = false;
 }
+// A return, break or continue is on its way out of the statements.
+inline bool Interrupted(const Interpreter& in) {
+    const EngineFlags& f = in.flags;
+    return f.Returning != 0 || f.Breaking != 0 || f.Continuing != 0;
+}
+
+// Keeps a loop or switch counted while it runs; a goto or longjmp out of it restores the
+// counters from its recovery point instead.
+class NestCount {
+public:
+    explicit NestCount(std::int16_t& counter) : counter_(counter) { ++counter_; }
+    ~NestCount() { --counter_; }
+    NestCount(const NestCount&) = delete;
+    NestCount& operator=(const NestCount&) = delete;
+
+private:
+    std::int16_t& counter_;
+};
+
 // Passes over one statement without executing it.
 void SkipStatement(Interpreter& in);
 // StatementHook inside a stepped-over call, and the end of a run the debugger stops.
