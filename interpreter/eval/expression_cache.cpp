@@ -1121,6 +1121,8 @@ CompiledExpression* CompiledListAt(Interpreter& in) {
     if (slot == nullptr || *slot == CompiledExpressions::Refused()) return nullptr;
     if (*slot == nullptr) {
         CompiledExpression e;
+        e.startFile = in.ctx.Curfile;
+        e.startLine = in.ctx.Curline;
         if (!CompileExpression(in, e)) {
             *slot = CompiledExpressions::Refused();
             return nullptr;
@@ -1149,6 +1151,10 @@ bool RunCompiledExpression(Interpreter& in, std::int16_t& count) {
     if (f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) return false;
     CompiledExpression* e = CompiledListAt(in);
     if (e == nullptr) return false;
+    // Read on another line than the walk stands on (by a compiled statement passing over a
+    // run call): its lines are not the walk's.
+    if (e->startLine != in.ctx.Curline || e->startFile != in.ctx.Curfile) [[unlikely]]
+        return false;
     Replay(in, *e);
     TakeListEnd(in, *e);
     count = e->items;

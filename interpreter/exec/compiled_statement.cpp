@@ -48,6 +48,8 @@ public:
         }
         if (depth > kMaxDepth) throw NotCompiled{};
         auto s = std::make_unique<CompiledStatement>();
+        s->startFile = in_.ctx.Curfile;
+        s->startLine = in_.ctx.Curline;
         try {
             Read(*s, depth);
         } catch (const NotCompiled&) {
@@ -360,10 +362,15 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
 
 void Run(Interpreter& in, Execution& ex, const CompiledStatement& s);
 
+// The walk stands on the file and line the statement's positions hold.
+[[gnu::always_inline]] inline bool StartsHere(const Interpreter& in, const CompiledStatement& s) {
+    return in.ctx.Curline == s.startLine && in.ctx.Curfile == s.startFile;
+}
+
 // A statement inside a compiled one. The host stack was checked where the outermost
 // compiled statement began, and the compiled ones nest only so deep.
 void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
-    if (s == nullptr) {
+    if (s == nullptr || !StartsHere(in, *s)) [[unlikely]] {
         Statement(in, ex);
         return;
     }
@@ -373,7 +380,7 @@ void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
 // A loop's body. The loop restores another reading position right after it, so an
 // expression statement does not restore the one after its ";".
 [[gnu::always_inline]] inline void RunBody(Interpreter& in, Execution& ex, const CompiledStatement* s) {
-    if (s != nullptr && s->kind == Kind::Expression) {
+    if (s != nullptr && s->kind == Kind::Expression && StartsHere(in, *s)) {
         StatementHook(in);
         if (OneItem(in, *s->first) > 0) PopItem(in);
         in.ctx.SavedProgptr = s->semicolon;
@@ -575,6 +582,8 @@ bool RunCompiledStatement(Interpreter& in, Execution& ex) {
         s = CompileStatementAt(in, ex);
         if (s == nullptr) return false;
     }
+    if (!StartsHere(in, *s)) [[unlikely]]
+        return false;
     Run(in, ex, *s);
     return true;
 }

@@ -210,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
         HookCase{"CloseBraceAsTheBodyOfAnIf",
                  "int main(void)\n{\n    int i, t = 0;\n    for (i = 0; i < 4; i++) {\n        t += i;\n"
                  "        if (i > 0)\n\n    }\n    return t * 10 + i;\n}\n"},
+        HookCase{"StatementAfterACallOverTwoLines",
+                 "int f(int a, int b)\n{\n    return a + b;\n}\nint main(void)\n{\n    int n;\n    n = f(1,\n"
+                 "2)  ;  n = n + 1;\n    if (n > 0)\n        n = f(n,\n  1); n = n * 2; return n 0;\n}\n",
+                 true, 23},
         HookCase{"ProgramThatCallsSetjmpIsWalked",
                  "typedef char jmp_buf[92];\nint setjmp(jmp_buf env);\nvoid longjmp(jmp_buf env, int value);\n"
                  "jmp_buf b;\nint main(void)\n{\n    int i, n = 0;\n    for (i = 0; i < 3; i++) n += i;\n"

@@ -141,6 +141,9 @@ struct CompiledExpression {
     bool setsLine = false;  // the list spans lines: the walk ends on endFile, endLine
     std::int16_t endFile = 0;
     std::int16_t endLine = 0;
+    // The file and line the walk stood on where the list was read (a run call leaves the
+    // walk on the line of its "(", passing over it on the line of its ")").
+    std::int16_t startFile = 0, startLine = 0;
 };
 
 // Compiled expressions by the offset of their first token's end in the program's token

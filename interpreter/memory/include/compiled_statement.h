@@ -41,6 +41,10 @@ struct CompiledStatement {
     CompiledStatementKind kind = CompiledStatementKind::Empty;
     bool hasElse = false;       // if: an else branch follows
     bool declarations = false;  // block: declarations stand at its head
+    // The file and line the walk stood on where the statement was read; its positions hold
+    // them, so it runs compiled only from there (a run call leaves the walk on the line of
+    // its "(", passing over it on the line of its ")").
+    std::int16_t startFile = 0, startLine = 0;
     // Expression, Return (nullptr: no value), If, While and Do: the list; For: the first
     // expression (nullptr when empty).
     CompiledExpression* first = nullptr;
