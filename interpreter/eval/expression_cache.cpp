@@ -8,6 +8,7 @@
 
 #include "arithmetic.h"
 #include "compiled_list.h"
+#include "compiled_object.h"
 #include "declaration.h"
 #include "errors.h"
 #include "expression.h"
@@ -573,33 +574,6 @@ void PushConstant(Interpreter& in, const CompiledOp& o) {
     if (o.flag) in.Top().Unsigned = 1;
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void NoRunningCall() {
-    VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "symbol");
-}
-
-// The address of a named object in the running call, as VariableAddress finds it.
-inline ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
-    const auto where = static_cast<CompiledAddress>(o.flag);
-    if (where == CompiledAddress::Fixed) return o.value.Pointer();
-    const FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) [[unlikely]]
-        NoRunningCall();
-    const auto offset = static_cast<std::uint16_t>(o.n);
-    if (where == CompiledAddress::Parameter) return AddOffset(frame->FrameBase, offset);
-    return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + offset));
-}
-
-[[gnu::always_inline]] inline StackItem& PushCompiledObject(Interpreter& in, const CompiledOp& o) {
-    if (in.ctx.Stackptr >= in.StackEnd()) [[unlikely]]
-        RaiseError(kStackExhausted);
-    const ProgramPointer address = ObjectAddress(in, o);
-    ++in.ctx.Stackptr;
-    StackItem& t = in.Top();
-    t = *o.object;
-    t.Value = Value8::FromPointer(address);
-    return t;
-}
-
 // "." or "->" and a member name: the member is looked up once per struct type that meets
 // the step, and its item kept with the step.
 // The struct or union on top as MemberList leaves it, when it is one the step has met and
@@ -643,11 +617,6 @@ void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     s.Value = Value8::FromPointer(address);
 }
 
-std::int64_t ConstantInteger(const CompiledOp& o) {
-    if (o.op == kLong) return o.flag ? static_cast<std::int64_t>(o.value.Uint32()) : o.value.Int32();
-    return o.flag ? static_cast<std::int64_t>(static_cast<std::uint16_t>(o.value.Int16())) : o.value.Int16();
-}
-
 // op with a constant right operand: computed in place when the left operand is a signed
 // integer, else pushed and applied as the general step would.
 void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
@@ -665,30 +634,6 @@ void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
 void IndexWith(Interpreter& in, const CompiledOp& o, std::int64_t i) {
     if (in.flags.FloatingUsed) CheckFloatingFault(in);
     ApplyIndex(in, in.ctx.Stackptr, o.target != 0, i);
-}
-
-// The plain integer object of `size` bytes at `at`, extended by its signedness: what
-// PlainIntegerValue reads for its address item.
-[[gnu::always_inline]] inline std::int64_t IntegerAt(Interpreter& in, ProgramPointer at, std::int16_t size,
-                                                     bool isUnsigned) {
-    switch (size) {
-        case 1: {
-            const std::uint8_t v = in.memory.LoadU8(at);
-            return isUnsigned ? v : static_cast<std::int8_t>(v);
-        }
-        case 2: {
-            const std::uint16_t v = in.memory.LoadU16(at);
-            return isUnsigned ? v : static_cast<std::int16_t>(v);
-        }
-        default: {
-            const std::uint32_t v = in.memory.LoadU32(at);
-            return isUnsigned ? static_cast<std::int64_t>(v) : static_cast<std::int32_t>(v);
-        }
-    }
-}
-
-inline std::int64_t SignedAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
-    return IntegerAt(in, at, size, false);
 }
 
 void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
