@@ -1066,12 +1066,13 @@ CompiledExpression* CompiledListAt(Interpreter& in) {
     if (slot == nullptr || *slot == CompiledExpressions::Refused()) return nullptr;
     if (*slot == nullptr) {
         CompiledExpression e;
-        e.startFile = in.ctx.Curfile;
-        e.startLine = in.ctx.Curline;
         if (!CompileExpression(in, e)) {
             *slot = CompiledExpressions::Refused();
             return nullptr;
         }
+        // Where the walk stands: the compiler leaves it there.
+        e.startFile = in.ctx.Curfile;
+        e.startLine = in.ctx.Curline;
         *slot = table.Add(std::move(e));
     }
     return *slot;

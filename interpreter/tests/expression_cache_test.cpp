@@ -202,6 +202,33 @@ TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
     }
 }
 
+// A list runs from its compiled form whenever the walk reaches it on the line it was first
+// read on (from that first run on), and never from another line.
+TEST(CompiledExpressions, ListsRunCompiledOnTheLineTheyWereReadOn) {
+    Program p;
+    ASSERT_EQ(p.Link(kPrelude), 0);
+    Interpreter& in = p.in;
+    const std::string text = "{i + 1}";
+    const std::size_t capacity = 4 * text.size() + 16;
+    const std::uint16_t region = TokenizeToRegion(in, text, capacity);
+    BindNames(in, region);
+    in.areas.compiled.Enable(region, capacity);
+    in.compiledForms = true;
+    const auto runFrom = [&](std::int16_t line) {
+        in.ctx.Progptr = MakePointer(region, 0);
+        in.ctx.Stackptr = 0;
+        NextToken(in);
+        NextToken(in);
+        in.ctx.Curline = line;
+        std::int16_t count = 0;
+        return RunCompiledExpression(in, count) && count == 1 && in.Top().Value.Int16() == 6;
+    };
+    EXPECT_TRUE(runFrom(7));
+    EXPECT_TRUE(runFrom(7));
+    EXPECT_FALSE(runFrom(8));
+    EXPECT_TRUE(runFrom(7));
+}
+
 // The steps that run together when their operands are plain signed integers: they must
 // leave the very item the separate steps leave, wrap as they do, and hand every operand
 // they do not take (unsigned, double, const, near the stack's end) to the separate steps.
