@@ -594,6 +594,18 @@ bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPo
     return true;
 }
 
+// The value bytes of an object of `size` (0 to 8) bytes at `at`, as LoadLvalue reads them.
+[[gnu::always_inline]] inline Value8 ValueAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
+    Value8 v;
+    switch (size) {
+        case 1: v.bytes[0] = in.memory.LoadU8(at); break;
+        case 2: PutU16(v.bytes.data(), in.memory.LoadU16(at)); break;
+        case 4: PutU32(v.bytes.data(), in.memory.LoadU32(at)); break;
+        default: in.memory.Read(at, std::span(v.bytes).first(static_cast<std::size_t>(size))); break;
+    }
+    return v;
+}
+
 // The struct an item of that shape at `at` stands for, as KnownStruct finds it for the item
 // with `at` as its value; false when KnownStruct would not find it.
 [[gnu::always_inline]] inline bool KnownMember(Interpreter& in, const CompiledMember& m, bool arrow, const StackItem& s,
@@ -644,14 +656,7 @@ bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPo
     if (!t.IsAddress || (!IsPointer(t) && (t.Type == kStruct || t.Type == kUnion))) return last + 1;
     const std::int16_t size = ValueSize(t);
     if (size < 0 || size > 8) return last + 1;
-    Value8 v;
-    switch (size) {
-        case 1: v.bytes[0] = in.memory.LoadU8(at); break;
-        case 2: PutU16(v.bytes.data(), in.memory.LoadU16(at)); break;
-        case 4: PutU32(v.bytes.data(), in.memory.LoadU32(at)); break;
-        default: in.memory.Read(at, std::span(v.bytes).first(static_cast<std::size_t>(size))); break;
-    }
-    t.Value = v;
+    t.Value = ValueAt(in, at, size);
     t.IsAddress = 0;
     return last + 1;
 }
@@ -770,6 +775,25 @@ bool CompoundEndShort(Interpreter& in, std::uint8_t op) {
     if (!SignedIntegerValue(op, a, l.Type == kLong, b, r.Type == kLong, value, isLong)) return false;
     StorePlainInteger(in, target.Value.Pointer(), target.Size, static_cast<std::uint32_t>(value));
     in.ctx.Stackptr = sp - 2;
+    return true;
+}
+
+// L op= R's object and its value as PushVariable and CompoundBegin leave them, L a plain
+// integer object; false, with nothing changed, when there is no room for both items or the
+// value may not be read.
+bool CompoundObject(Interpreter& in, const CompiledOp& target) {
+    if (in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const ProgramPointer at = ObjectAddress(in, target);
+    const std::int32_t sp = in.ctx.Stackptr;
+    StackItem& object = in.ItemAt(sp + 1);
+    object = *target.object;
+    object.Value = Value8::FromPointer(at);
+    StackItem& value = in.ItemAt(sp + 2);
+    value = object;
+    value.StorageBits = 0;  // the copy CompoundBegin pushes has none
+    value.Value = ValueAt(in, at, object.Size);
+    value.IsAddress = 0;
+    in.ctx.Stackptr = sp + 2;
     return true;
 }
 
@@ -917,7 +941,13 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
                    at(k + 1, Op::CompoundBegin) && at(k + 3, Op::CompoundEnd)) {
             const CompiledOp& r = e.ops[k + 2];
             const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
-            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(item(r)))) o.code = Op::CompoundShort;
+            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(item(r))))
+                o.code = Op::CompoundShort;
+            else
+                o.code = Op::CompoundObject;
+        } else if (o.code == Op::PushVariable && at(k + 1, Op::CompoundBegin) && item(o).IsAddress &&
+                   IsPlainInteger(item(o))) {
+            o.code = Op::CompoundObject;
         } else if (o.code == Op::PushVariable && item(o).IsAddress && IsPlainInteger(item(o)) &&
                    item(o).ConstBits == 0 && at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
             o.code = Op::IncDecShort;
@@ -961,6 +991,7 @@ bool UsesObject(Op code) {
         case Op::IncDecShort:
         case Op::ElementConstant:
         case Op::IndexedElement:
+        case Op::CompoundObject:
         case Op::MemberChain:
         case Op::MemberValue:
         case Op::CastConstant: return true;
@@ -1002,6 +1033,13 @@ bool UsesObject(Op code) {
                     break;
                 }
                 [[fallthrough]];
+            case Op::CompoundObject:
+                if (CompoundObject(in, o)) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::PushVariable: PushCompiledObject(in, o); break;
             case Op::MemberChain:
             case Op::MemberValue: pc = MemberChain(in, e, ops, pc); break;
@@ -1076,7 +1114,9 @@ bool UsesObject(Op code) {
                 PushPointer(in, o.value.Pointer(), kChar);
                 in.Top().ConstBits = 1;
                 break;
-            case Op::LoadOperand: LoadOperand(in); break;
+            case Op::LoadOperand:
+                if (in.Top().IsAddress) LoadOperand(in);  // a value stays as it is
+                break;
             case Op::Binary: ApplyBinary(in, o.op); break;
             case Op::BinaryConstant: BinaryWithConstant(in, o); break;
             case Op::IndexVariable: IndexWithVariable(in, o); break;

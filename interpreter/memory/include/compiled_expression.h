@@ -36,6 +36,8 @@ enum class CompiledOpCode : std::uint8_t {
                       // steps done at once between plain signed integers
     CastConstant,     // PushConstant of an integer whose Cast follows: the cast's item (item)
                       // pushed at once
+    CompoundObject,   // PushVariable of a plain integer whose CompoundBegin follows: both at
+                      // once when there is room for the two items
     AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
                       // the object is a plain integer one
     IncDecShort,      // PushVariable of a plain integer whose postfix IncDec follows: both
