@@ -4,6 +4,8 @@
 // fault raises what the list raises.
 #include "direct_forms.h"
 
+#include <array>
+
 #include "arithmetic.h"
 #include "compiled_object.h"
 #include "stack.h"
@@ -16,6 +18,8 @@ using Op = CompiledOpCode;
 using Shape = DirectShape;
 
 // ---- Running them ------------------------------------------------------------------------
+// The functions come in one copy per width of the object read or stored (Size, 1, 2 or 4
+// bytes), chosen when the form is made.
 
 // Where the object lies in the running call, as ObjectAddress finds it.
 [[gnu::always_inline]] inline ProgramPointer AddressOf(Interpreter& in, const DirectObject& o) {
@@ -27,6 +31,26 @@ using Shape = DirectShape;
     return AddOffset(frame->FrameBase, static_cast<std::uint16_t>(frame->ParamSize + o.offset));
 }
 
+template <int Size>
+[[gnu::always_inline]] inline std::int64_t SignedLoad(Interpreter& in, ProgramPointer at) {
+    if constexpr (Size == 1) return static_cast<std::int8_t>(in.memory.LoadU8(at));
+    if constexpr (Size == 2) return static_cast<std::int16_t>(in.memory.LoadU16(at));
+    if constexpr (Size == 4) return static_cast<std::int32_t>(in.memory.LoadU32(at));
+}
+
+template <int Size>
+[[gnu::always_inline]] inline bool IsZeroAt(Interpreter& in, ProgramPointer at) {
+    return SignedLoad<Size>(in, at) == 0;
+}
+
+template <int Size>
+[[gnu::always_inline]] inline void StoreLow(Interpreter& in, ProgramPointer at, std::uint32_t v) {
+    if constexpr (Size == 1) in.memory.Store8(at, static_cast<std::uint8_t>(v));
+    if constexpr (Size == 2) in.memory.Store16(at, static_cast<std::uint16_t>(v));
+    if constexpr (Size == 4) in.memory.Store32(at, v);
+}
+
+// A signed operand of any width, or an index read by its own signedness.
 [[gnu::always_inline]] inline std::int64_t ValueOf(Interpreter& in, const DirectObject& o) {
     return IntegerAt(in, AddressOf(in, o), o.size, o.isUnsigned);
 }
@@ -40,109 +64,177 @@ using Shape = DirectShape;
     return true;
 }
 
-// The result of op on a and the right operand as the arithmetic gives it; false where the
-// general path must run.
-[[gnu::always_inline]] inline bool Combine(std::uint8_t op, const DirectObject& left, std::int64_t a, std::int64_t b,
-                                           bool bLong, std::int32_t& value) {
-    bool isLong;
-    return SignedIntegerValue(op, a, left.isLong, b, bLong, value, isLong);
+template <std::uint8_t Op>
+[[gnu::always_inline]] inline bool Compare(std::int64_t a, std::int64_t b) {
+    if constexpr (Op == T_LT) return a < b;
+    if constexpr (Op == T_LE) return a <= b;
+    if constexpr (Op == T_GT) return a > b;
+    if constexpr (Op == T_GE) return a >= b;
+    if constexpr (Op == T_EQ) return a == b;
+    if constexpr (Op == T_NE) return a != b;
 }
 
-bool RunNone(Interpreter&, const DirectForm&, bool&) {
-    return false;
-}
-
+template <int Size, std::uint8_t Op>
 bool RunCompareConstant(Interpreter& in, const DirectForm& f, bool& truth) {
-    std::int32_t value;
-    if (!Combine(f.op, f.object, ValueOf(in, f.object), f.constant, f.constantLong, value)) return false;
-    truth = value != 0;
+    truth = Compare<Op>(SignedLoad<Size>(in, AddressOf(in, f.object)), f.constant);
     return true;
 }
 
+template <std::uint8_t Op>
 bool RunCompareObject(Interpreter& in, const DirectForm& f, bool& truth) {
     const std::int64_t a = ValueOf(in, f.object);
-    std::int32_t value;
-    if (!Combine(f.op, f.object, a, ValueOf(in, f.other), f.other.isLong, value)) return false;
-    truth = value != 0;
+    truth = Compare<Op>(a, ValueOf(in, f.other));
     return true;
 }
 
+template <int Size>
 bool RunNotObject(Interpreter& in, const DirectForm& f, bool& truth) {
-    truth = ValueOf(in, f.object) == 0;
+    truth = IsZeroAt<Size>(in, AddressOf(in, f.object));
     return true;
 }
 
+template <int Size>
+bool RunTruthObject(Interpreter& in, const DirectForm& f, bool& truth) {
+    truth = !IsZeroAt<Size>(in, AddressOf(in, f.object));
+    return true;
+}
+
+template <int Size>
 bool RunNotElement(Interpreter& in, const DirectForm& f, bool& truth) {
     ProgramPointer at;
     if (!ElementAddress(in, f, at)) return false;
-    truth = IntegerAt(in, at, f.element.size, f.element.isUnsigned) == 0;
+    truth = IsZeroAt<Size>(in, at);
     return true;
 }
 
-bool RunTruthObject(Interpreter& in, const DirectForm& f, bool& truth) {
-    truth = ValueOf(in, f.object) != 0;
-    return true;
-}
-
-bool Compound(Interpreter& in, const DirectForm& f, std::int64_t b, bool bLong) {
-    const ProgramPointer at = AddressOf(in, f.object);
+// x op= b: x read, then b, then the result stored, as the compound steps do it; false where
+// the arithmetic leaves the operator to the general path.
+template <int Size>
+[[gnu::always_inline]] inline bool Compound(Interpreter& in, const DirectForm& f, ProgramPointer at, std::int64_t a,
+                                            std::int64_t b, bool bLong) {
     std::int32_t value;
-    if (!Combine(f.op, f.object, IntegerAt(in, at, f.object.size, false), b, bLong, value)) return false;
-    StorePlainInteger(in, at, f.object.size, static_cast<std::uint32_t>(value));
+    bool isLong;
+    if (!SignedIntegerValue(f.op, a, Size == 4, b, bLong, value, isLong)) return false;
+    StoreLow<Size>(in, at, static_cast<std::uint32_t>(value));
     return true;
 }
 
+template <int Size>
 bool RunCompoundConstant(Interpreter& in, const DirectForm& f, bool&) {
-    return Compound(in, f, f.constant, f.constantLong);
+    const ProgramPointer at = AddressOf(in, f.object);
+    return Compound<Size>(in, f, at, SignedLoad<Size>(in, at), f.constant, f.constantLong);
 }
 
-// The target is read before the operand, as the compound steps read them.
+template <int Size>
 bool RunCompoundObject(Interpreter& in, const DirectForm& f, bool&) {
     const ProgramPointer at = AddressOf(in, f.object);
-    const std::int64_t a = IntegerAt(in, at, f.object.size, false);
-    std::int32_t value;
-    if (!Combine(f.op, f.object, a, ValueOf(in, f.other), f.other.isLong, value)) return false;
-    StorePlainInteger(in, at, f.object.size, static_cast<std::uint32_t>(value));
-    return true;
+    const std::int64_t a = SignedLoad<Size>(in, at);
+    return Compound<Size>(in, f, at, a, ValueOf(in, f.other), f.other.isLong);
 }
 
+// ++ and -- of any sign: the low bits of the object stepped.
+template <int Size, int Step>
 bool RunStep(Interpreter& in, const DirectForm& f, bool&) {
     const ProgramPointer at = AddressOf(in, f.object);
-    const std::uint32_t step = f.op == T_INCR ? 1u : ~0u;
-    Memory& mem = in.memory;
-    switch (f.object.size) {
-        case 1: mem.Store8(at, static_cast<std::uint8_t>(mem.LoadU8(at) + step)); break;
-        case 2: mem.Store16(at, static_cast<std::uint16_t>(mem.LoadU16(at) + step)); break;
-        default: mem.Store32(at, mem.LoadU32(at) + step); break;
-    }
+    StoreLow<Size>(in, at, static_cast<std::uint32_t>(SignedLoad<Size>(in, at) + Step));
     return true;
 }
 
+template <int Size>
 bool RunStoreConstant(Interpreter& in, const DirectForm& f, bool&) {
-    StorePlainInteger(in, AddressOf(in, f.object), f.object.size, static_cast<std::uint32_t>(f.constant));
+    StoreLow<Size>(in, AddressOf(in, f.object), static_cast<std::uint32_t>(f.constant));
     return true;
 }
 
+template <int Size>
 bool RunStoreObject(Interpreter& in, const DirectForm& f, bool&) {
     const ProgramPointer at = AddressOf(in, f.object);
-    StorePlainInteger(in, at, f.object.size, static_cast<std::uint32_t>(ValueOf(in, f.other)));
+    StoreLow<Size>(in, at, static_cast<std::uint32_t>(ValueOf(in, f.other)));
     return true;
 }
 
+template <int Size>
 bool RunElementConstant(Interpreter& in, const DirectForm& f, bool&) {
     ProgramPointer at;
     if (!ElementAddress(in, f, at)) return false;
-    StorePlainInteger(in, at, f.element.size, static_cast<std::uint32_t>(f.constant));
+    StoreLow<Size>(in, at, static_cast<std::uint32_t>(f.constant));
     return true;
 }
 
 // The element is found before the value is read, as the list's steps do it.
+template <int Size>
 bool RunElementObject(Interpreter& in, const DirectForm& f, bool&) {
     ProgramPointer at;
     if (!ElementAddress(in, f, at)) return false;
-    const std::uint32_t v = static_cast<std::uint32_t>(ValueOf(in, f.value));
-    StorePlainInteger(in, at, f.element.size, v);
+    StoreLow<Size>(in, at, static_cast<std::uint32_t>(ValueOf(in, f.value)));
     return true;
+}
+
+// The tables, by width: 1, 2 and 4 bytes at 0, 1 and 2.
+using BySize = std::array<DirectRun, 3>;
+
+template <std::uint8_t Op>
+constexpr BySize kCompareConstant = {RunCompareConstant<1, Op>, RunCompareConstant<2, Op>, RunCompareConstant<4, Op>};
+constexpr BySize kNotObject = {RunNotObject<1>, RunNotObject<2>, RunNotObject<4>};
+constexpr BySize kTruthObject = {RunTruthObject<1>, RunTruthObject<2>, RunTruthObject<4>};
+constexpr BySize kNotElement = {RunNotElement<1>, RunNotElement<2>, RunNotElement<4>};
+constexpr BySize kCompoundConstant = {RunCompoundConstant<1>, RunCompoundConstant<2>, RunCompoundConstant<4>};
+constexpr BySize kCompoundObject = {RunCompoundObject<1>, RunCompoundObject<2>, RunCompoundObject<4>};
+constexpr BySize kIncrement = {RunStep<1, 1>, RunStep<2, 1>, RunStep<4, 1>};
+constexpr BySize kDecrement = {RunStep<1, -1>, RunStep<2, -1>, RunStep<4, -1>};
+constexpr BySize kStoreConstant = {RunStoreConstant<1>, RunStoreConstant<2>, RunStoreConstant<4>};
+constexpr BySize kStoreObject = {RunStoreObject<1>, RunStoreObject<2>, RunStoreObject<4>};
+constexpr BySize kElementConstant = {RunElementConstant<1>, RunElementConstant<2>, RunElementConstant<4>};
+constexpr BySize kElementObject = {RunElementObject<1>, RunElementObject<2>, RunElementObject<4>};
+
+std::size_t SizeIndex(std::int16_t size) {
+    return size == 1 ? 0 : size == 2 ? 1 : 2;
+}
+
+// A comparison operator's functions.
+const BySize& CompareConstantRuns(std::uint8_t op) {
+    switch (op) {
+        case T_LT: return kCompareConstant<T_LT>;
+        case T_LE: return kCompareConstant<T_LE>;
+        case T_GT: return kCompareConstant<T_GT>;
+        case T_GE: return kCompareConstant<T_GE>;
+        case T_EQ: return kCompareConstant<T_EQ>;
+        default: return kCompareConstant<T_NE>;
+    }
+}
+
+DirectRun CompareObjectRun(std::uint8_t op) {
+    switch (op) {
+        case T_LT: return RunCompareObject<T_LT>;
+        case T_LE: return RunCompareObject<T_LE>;
+        case T_GT: return RunCompareObject<T_GT>;
+        case T_GE: return RunCompareObject<T_GE>;
+        case T_EQ: return RunCompareObject<T_EQ>;
+        default: return RunCompareObject<T_NE>;
+    }
+}
+
+// The function of a form whose shape, operator and operands are set.
+DirectRun RunOf(const DirectForm& f) {
+    const std::size_t object = SizeIndex(f.object.size);
+    const std::size_t element = SizeIndex(f.element.size);
+    switch (f.shape) {
+        case Shape::None:
+        case Shape::Count: return nullptr;
+        case Shape::CompareConstant: return CompareConstantRuns(f.op)[object];
+        case Shape::CompareObject: return CompareObjectRun(f.op);
+        case Shape::NotObject: return kNotObject[object];
+        case Shape::NotElement: return kNotElement[element];
+        case Shape::TruthObject: return kTruthObject[object];
+        case Shape::CompoundConstant: return kCompoundConstant[object];
+        case Shape::CompoundObject: return kCompoundObject[object];
+        case Shape::Step: return (f.op == T_INCR ? kIncrement : kDecrement)[object];
+        case Shape::StoreConstant: return kStoreConstant[object];
+        case Shape::StoreObject: return kStoreObject[object];
+        case Shape::ElementConstant: return kElementConstant[element];
+        case Shape::ElementObject: return kElementObject[element];
+    }
+    return nullptr;
 }
 
 // ---- Recognising them --------------------------------------------------------------------
@@ -234,13 +326,7 @@ bool SetElement(DirectForm& f, const Steps& s) {
 
 }  // namespace
 
-const DirectRun kDirectRuns[static_cast<std::size_t>(DirectShape::Count)] = {
-    RunNone,        RunCompareConstant,  RunCompareObject,  RunNotObject, RunNotElement,
-    RunTruthObject, RunCompoundConstant, RunCompoundObject, RunStep,      RunStoreConstant,
-    RunStoreObject, RunElementConstant,  RunElementObject,
-};
-
-DirectForm DirectCondition(const CompiledExpression& e) {
+DirectForm ConditionShape(const CompiledExpression& e) {
     const Steps s(e);
     DirectForm f;
     if (s.Are({Op::ValueConstant, Op::BinaryConstant})) {
@@ -272,7 +358,7 @@ DirectForm DirectCondition(const CompiledExpression& e) {
     return f;
 }
 
-DirectForm DirectEffect(const CompiledExpression& e) {
+DirectForm EffectShape(const CompiledExpression& e) {
     const Steps s(e);
     DirectForm f;
     const bool compound = s.Are({Op::CompoundShort, Op::CompoundBegin, Op::PushConstant, Op::CompoundEnd}) ||
@@ -317,6 +403,18 @@ DirectForm DirectEffect(const CompiledExpression& e) {
         f.shape = Shape::ElementObject;
         f.value = ObjectOf(s[2], s.Item(2));
     }
+    return f;
+}
+
+DirectForm DirectCondition(const CompiledExpression& e) {
+    DirectForm f = ConditionShape(e);
+    f.run = RunOf(f);
+    return f;
+}
+
+DirectForm DirectEffect(const CompiledExpression& e) {
+    DirectForm f = EffectShape(e);
+    f.run = RunOf(f);
     return f;
 }
 

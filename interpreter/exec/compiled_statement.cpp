@@ -339,7 +339,7 @@ private:
 // The direct form of a list, when it has one and it applies now: a condition's truth in
 // truth. The current file and line must be the list's.
 [[gnu::always_inline]] inline bool Direct(Interpreter& in, const DirectForm& f, bool& truth) {
-    return f.shape != DirectShape::None && RunDirectForm(in, f, truth);
+    return f.run != nullptr && RunDirectForm(in, f, truth);
 }
 
 // PopItems of a list's n items.
@@ -391,7 +391,7 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
 
 // "(" list ")" of if, while and do.
 [[gnu::always_inline]] inline bool Condition(Interpreter& in, const CompiledStatement& s) {
-    if (s.firstForm.shape != DirectShape::None) {
+    if (s.firstForm.run != nullptr) {
         in.ctx.Curfile = s.listAt.curfile;
         in.ctx.Curline = s.listAt.curline;
         bool truth;
@@ -407,6 +407,9 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
 }
 
 void Run(Interpreter& in, Execution& ex, const CompiledStatement& s);
+// restoreEnd: the position after the "}" is restored (the walk reads it), unless the caller
+// restores another at once.
+inline void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s, bool restoreEnd);
 
 // The walk stands on the file and line the statement's positions hold.
 [[gnu::always_inline]] inline bool StartsHere(const Interpreter& in, const CompiledStatement& s) {
@@ -425,12 +428,19 @@ void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
 
 // A loop's body. The loop restores another reading position right after it, so an
 // expression statement does not restore the one after its ";".
+// For the same reason a block does not restore the position after its "}".
 [[gnu::always_inline]] inline void RunBody(Interpreter& in, Execution& ex, const CompiledStatement* s) {
-    if (s != nullptr && s->kind == Kind::Expression && StartsHere(in, *s)) {
-        StatementHook(in);
-        StatementList(in, *s);
-        in.ctx.SavedProgptr = s->semicolon;
-        return;
+    if (s != nullptr && StartsHere(in, *s)) {
+        if (s->kind == Kind::Expression) {
+            StatementHook(in);
+            StatementList(in, *s);
+            in.ctx.SavedProgptr = s->semicolon;
+            return;
+        }
+        if (s->kind == Kind::Block) {
+            RunBlock(in, ex, *s, false);
+            return;
+        }
     }
     RunInner(in, ex, s);
 }
@@ -451,7 +461,8 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     --frame.BlockDepth;
 }
 
-void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+[[gnu::always_inline]] inline void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s,
+                                            bool restoreEnd) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
     RestorePosition(in, s.bodyAt);
     if (in.ctx.Curfunc == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "stmt");
@@ -477,7 +488,7 @@ void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         RunInner(in, ex, inner);
     }
     // The closing brace of a function body stays the current token.
-    if (!Interrupted(in) && frame.BlockDepth > 1) RestorePosition(in, s.end);
+    if (restoreEnd && !Interrupted(in) && frame.BlockDepth > 1) RestorePosition(in, s.end);
     --frame.BlockDepth;
 }
 
@@ -539,6 +550,16 @@ void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     }
 }
 
+// The direct form of a for's third expression. Only the file and line of its position are
+// read before the head's is restored.
+[[gnu::always_inline]] inline bool ThirdDirect(Interpreter& in, const CompiledStatement& s) {
+    if (s.thirdForm.run == nullptr) return false;
+    in.ctx.Curfile = s.thirdAt.curfile;
+    in.ctx.Curline = s.thirdAt.curline;
+    bool unused;
+    return RunDirectForm(in, s.thirdForm, unused);
+}
+
 void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     RestorePosition(in, s.listAt);
     StatementHook(in);
@@ -568,16 +589,9 @@ void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
             in.flags.Breaking = 0;
             break;
         }
-        if (s.third != nullptr) {
-            // Only the file and line of the third expression's position are read before the
-            // head's is restored, when its direct form runs.
-            in.ctx.Curfile = s.thirdAt.curfile;
-            in.ctx.Curline = s.thirdAt.curline;
-            bool unused;
-            if (!Direct(in, s.thirdForm, unused)) {
-                RestorePosition(in, s.thirdAt);
-                Drop(in, Items(in, *s.third));
-            }
+        if (s.third != nullptr && !ThirdDirect(in, s)) {
+            RestorePosition(in, s.thirdAt);
+            Drop(in, Items(in, *s.third));
         }
         in.flags.Continuing = 0;
         RestorePosition(in, s.head);
@@ -615,7 +629,7 @@ void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
             StatementList(in, s);
             PassSemicolon(in, s);
             return;
-        case Kind::Block: RunBlock(in, ex, s); return;
+        case Kind::Block: RunBlock(in, ex, s, true); return;
         case Kind::If: RunIf(in, ex, s); return;
         case Kind::While: RunWhile(in, ex, s); return;
         case Kind::Do: RunDo(in, ex, s); return;

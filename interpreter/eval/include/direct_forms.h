@@ -19,14 +19,10 @@ namespace veskor::interp {
 DirectForm DirectCondition(const CompiledExpression& e);
 DirectForm DirectEffect(const CompiledExpression& e);
 
-using DirectRun = bool (*)(Interpreter& in, const DirectForm& f, bool& truth);
-// By DirectShape; None's entry runs nothing.
-extern const DirectRun kDirectRuns[static_cast<std::size_t>(DirectShape::Count)];
-
 // Room the lists of these shapes never need more of on the value stack.
 inline constexpr std::int32_t kDirectRoom = 4;
 
-// Runs f (not None) with the current file and line the list's: a condition's truth comes back
+// Runs f (one with a function) with the current file and line the list's: a condition's truth comes back
 // in truth. False, with nothing done, when the list must run: the engine passing over
 // operands, a constant expression or address operand, a floating fault to report at the
 // list's end, too little room for the list's items, or a form that does not apply to the
@@ -37,7 +33,7 @@ inline constexpr std::int32_t kDirectRoom = 4;
         in.ctx.Stackptr + kDirectRoom >= in.StackEnd()) [[unlikely]]
         return false;
     if (g.NestingDepth == 0) std::feclearexcept(FE_ALL_EXCEPT);  // as a list's run begins
-    return kDirectRuns[static_cast<std::size_t>(f.shape)](in, f, truth);
+    return f.run(in, f, truth);
 }
 
 }  // namespace veskor::interp

@@ -12,6 +12,12 @@
 
 namespace veskor::interp {
 
+class Interpreter;
+struct DirectForm;
+// Runs a direct form: false, with nothing done, when the list must run instead; a
+// condition's truth in truth.
+using DirectRun = bool (*)(Interpreter& in, const DirectForm& f, bool& truth);
+
 enum class DirectShape : std::uint8_t {
     None,              // the list runs
     CompareConstant,   // x cmp C
@@ -41,7 +47,8 @@ struct DirectObject {
 
 struct DirectForm {
     DirectShape shape = DirectShape::None;
-    std::uint8_t op = 0;  // the comparison or operator token; Step: T_INCR or T_DECR
+    DirectRun run = nullptr;  // the shape's function for the widths of its objects
+    std::uint8_t op = 0;      // the comparison or operator token; Step: T_INCR or T_DECR
     // The object compared, stored or stepped; the array of an element form.
     DirectObject object;
     // The right operand y; the index of an element form (when indexConstant is not set).
