@@ -5,6 +5,7 @@
 #include "direct_forms.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "arithmetic.h"
 #include "compiled_object.h"
@@ -324,8 +325,6 @@ bool SetElement(DirectForm& f, const Steps& s) {
     return true;
 }
 
-}  // namespace
-
 DirectForm ConditionShape(const CompiledExpression& e) {
     const Steps s(e);
     DirectForm f;
@@ -405,6 +404,8 @@ DirectForm EffectShape(const CompiledExpression& e) {
     }
     return f;
 }
+
+}  // namespace
 
 DirectForm DirectCondition(const CompiledExpression& e) {
     DirectForm f = ConditionShape(e);
