@@ -684,6 +684,12 @@ void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     s.Value = Value8::FromPointer(address);
 }
 
+// The constant pushed and op applied, as the general steps do it.
+[[gnu::noinline]] void ConstantBinary(Interpreter& in, const CompiledOp& o) {
+    PushConstant(in, o);
+    ApplyBinary(in, static_cast<std::uint8_t>(o.n));
+}
+
 // op with a constant right operand: computed in place when the left operand is a signed
 // integer, else pushed and applied as the general step would.
 void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
@@ -693,8 +699,7 @@ void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr + 1 < in.StackEnd() && !l.Unsigned && PlainIntegerValue(in, l, a) &&
         SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, l))
         return;
-    PushConstant(in, o);
-    ApplyBinary(in, op);
+    ConstantBinary(in, o);
 }
 
 // A subscript whose index is a lone name or constant: its value read directly.
