@@ -1147,7 +1147,9 @@ bool UsesObject(Op code) {
                 in.Top() = last;
                 break;
             }
-            case Op::CheckFloating: CheckFloatingFault(in); break;
+            case Op::CheckFloating:
+                if (in.flags.FloatingUsed) CheckFloatingFault(in);
+                break;
             case Op::LogicalTest: {
                 const bool left = PopCondition(in, 1);
                 const bool decided = o.op == T_LOR ? left : !left;
