@@ -514,24 +514,6 @@ void ApplyCall(Interpreter& in) {
     CallDesignated(in, f, nullptr);
 }
 
-bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments) {
-    if (in.hooks.beginCompiledCall == nullptr || in.hooks.endCompiledCall == nullptr || in.host.StepOverPending())
-        return false;
-    // As CallNamedFunction up to the reading of the arguments; the designators' region
-    // stands ready after the first call.
-    in.ctx.Curfunction = &f;
-    const std::uint16_t designators = in.flags.DesignatorSelector;
-    if (designators == 0 || !in.memory.IsLiveOfKind(designators, RegionKind::FunctionDesignator)) [[unlikely]]
-        DesignatorRegion(in);
-    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
-    RestorePosition(in, arguments);
-    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
-    in.ctx.Curfunction = &f;
-    if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
-    in.hooks.beginCompiledCall(in);
-    return true;
-}
-
 void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site) {
     // What the designator's item would have done: its region made, its place taken.
     in.ctx.Curfunction = &f;
