@@ -514,9 +514,9 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
             if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
-            // What Statement does first, so that a compiled body costs no host frame of
-            // its own.
-            CheckHostStack();
+            // A compiled body costs no host frame of its own. Statement's first check, of the
+            // host stack, cannot fail here: every call checked it with a larger margin
+            // before its arguments.
             if (ex.entryTarget != 0 || !RunCompiledStatement(in, ex)) Statement(in, ex);
         } else {
             CallLibrary(in, ex, *f, count, first);
