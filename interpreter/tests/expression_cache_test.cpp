@@ -623,6 +623,12 @@ const CastCase kCastCases[] = {
     {"(const char *) (void *) str", "pointer", 0, false},
     {"*(const char *) (void *) str", "char", 'h'},
     {"((struct t *) (void *) sp)->tag = 'w', st.x", "int", 0x77},
+    {"(long) c + (long) uc", "long", 199},
+    {"(unsigned char) u", "unsigned char", 255},
+    {"(char) uc", "char", -56},
+    {"(int) (unsigned long) neg", "int", -7},
+    {"(unsigned) l", "unsigned", 4464},
+    {"(char) l", "char", 112},
 };
 
 TEST(CompiledExpressions, CastsAgreeWithTheTokenWalk) {
