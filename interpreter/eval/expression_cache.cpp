@@ -802,6 +802,23 @@ bool CompoundObject(Interpreter& in, const CompiledOp& target) {
     return true;
 }
 
+// The pointer on top compared for == or != with the pointer value r, as the push of r and
+// ApplyBinary leave it when ComparePointers takes the pair; false, with nothing changed, for
+// any other left operand or without room for r.
+[[gnu::noinline]] bool ComparedWithPointer(Interpreter& in, const StackItem& r, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp < 1 || sp + 1 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    StackItem& l = in.Top();
+    if (!IsPointer(l)) return false;
+    const std::uint32_t a = l.IsAddress ? in.memory.LoadU32(l.Value.Pointer()) : l.Value.Uint32();
+    const bool holds = op == T_EQ ? a == r.Value.Uint32() : a != r.Value.Uint32();
+    l = StackItem{};
+    l.Type = kInt;
+    l.Size = 2;
+    l.Value = Value8::FromInt16(holds ? 1 : 0);
+    return true;
+}
+
 // An integer constant stored into the plain integer object on top, as PushConstant and
 // Assign leave it when Assign takes its short path; false, with nothing changed, else.
 bool AssignConstant(Interpreter& in, const CompiledOp& constant) {
@@ -980,6 +997,9 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             o.code = Op::CastConstant;
             o.item = static_cast<std::uint16_t>(e.objects.size());
             e.objects.push_back(cast);
+            // A pointer compared with == or != at once.
+            const bool equality = at(k + 2, Op::Binary) && (e.ops[k + 2].op == T_EQ || e.ops[k + 2].op == T_NE);
+            o.stride = IsPointer(cast) && equality ? 1 : 0;
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
         }
@@ -1071,6 +1091,10 @@ bool UsesObject(Op code) {
                 [[fallthrough]];
             case Op::PushConstant: PushConstant(in, o); break;
             case Op::CastConstant:
+                if (o.stride != 0 && ComparedWithPointer(in, *o.object, ops[pc + 2].op)) {
+                    pc += 2;
+                    break;
+                }
                 if (in.ctx.Stackptr < in.StackEnd()) {
                     // The cast's member list as ApplyCast finds it when it runs.
                     const Variable& type = e.types[static_cast<std::size_t>(ops[pc + 1].n)];
