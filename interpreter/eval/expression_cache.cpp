@@ -661,6 +661,19 @@ bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPo
     return last + 1;
 }
 
+// A plain signed integer object as the right operand of the Binary after it, as
+// PushVariable and ApplyBinary leave it when ApplyBinary takes its short path for two signed
+// integers; false, with nothing changed, when it would not.
+[[gnu::noinline]] bool ObjectOperand(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
+    if (in.ctx.Stackptr < 1 || in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    StackItem& l = in.Top();
+    std::int64_t a;
+    if (l.Unsigned || !PlainIntegerValue(in, l, a)) return false;
+    const StackItem& r = *object.object;
+    return SignedIntegerResult(op, a, l.Type == kLong, SignedAt(in, ObjectAddress(in, object), r.Size), r.Type == kLong,
+                               l);
+}
+
 void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     ProgramPointer base;
     if (in.ctx.Stackptr < in.StackEnd() && KnownStruct(in, m, o.flag != 0, base)) {
@@ -984,6 +997,8 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
                 e.ops[k + 2].op != kDouble && at(k + 3, Op::Assign))
                 o.code = Op::ElementConstant;
             e.objects.push_back(element);
+        } else if (o.code == Op::PushVariable && at(k + 1, Op::Binary) && SignedObjectItem(item(o))) {
+            o.code = Op::ObjectOperand;
         } else if (o.code == Op::PushVariable && at(k + 1, Op::Member)) {
             std::size_t n = 1;
             while (at(k + 1 + n, Op::Member)) ++n;
@@ -1017,6 +1032,7 @@ bool UsesObject(Op code) {
         case Op::ElementConstant:
         case Op::IndexedElement:
         case Op::CompoundObject:
+        case Op::ObjectOperand:
         case Op::MemberChain:
         case Op::MemberValue:
         case Op::CastConstant: return true;
@@ -1068,6 +1084,13 @@ bool UsesObject(Op code) {
             case Op::PushVariable: PushCompiledObject(in, o); break;
             case Op::MemberChain:
             case Op::MemberValue: pc = MemberChain(in, e, ops, pc); break;
+            case Op::ObjectOperand:
+                if (ObjectOperand(in, o, ops[pc + 1].op)) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::ValueConstant:
                 if (ValueWithConstant(in, o, ops[pc + 1])) {
                     ++pc;

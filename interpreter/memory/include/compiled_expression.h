@@ -51,6 +51,9 @@ enum class CompiledOpCode : std::uint8_t {
                       // (target: how many): the last member's item made at once while
                       // each step meets the struct it met before
     MemberValue,      // MemberChain whose LoadOperand follows: the member read at once
+    ObjectOperand,    // PushVariable of a plain signed integer whose Binary follows: the
+                      // object taken by the operator at once when the left operand is a
+                      // signed integer too
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
