@@ -581,7 +581,8 @@ void PushConstant(Interpreter& in, const CompiledOp& o) {
 // a pointer to one for "->". Its address, or false, with nothing changed, for any other.
 bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPointer& address) {
     const StackItem& s = in.Top();
-    if (m.var == nullptr || s.Members == nullptr || s.Members->first != m.key.first || s.Members->last != m.key.last)
+    if (m.needs == kMemberUnknown || s.Members == nullptr || s.Members->first != m.key.first ||
+        s.Members->last != m.key.last)
         return false;
     if (!arrow) {
         if (s.PtrLevel != 0 || !s.IsAddress) return false;
@@ -606,19 +607,20 @@ bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPo
     return v;
 }
 
-// The struct an item of that shape at `at` stands for, as KnownStruct finds it for the item
-// with `at` as its value; false when KnownStruct would not find it.
-[[gnu::always_inline]] inline bool KnownMember(Interpreter& in, const CompiledMember& m, bool arrow, const StackItem& s,
-                                               ProgramPointer at, ProgramPointer& address) {
-    if (m.var == nullptr || s.Members == nullptr || s.Members->first != m.key.first || s.Members->last != m.key.last)
-        return false;
-    if (!arrow) {
-        if (s.PtrLevel != 0 || !s.IsAddress) return false;
-        address = at;
-        return true;
-    }
-    if (s.PtrLevel != 1 || s.Dims[1] != 0) return false;
-    address = s.IsAddress ? in.memory.LoadU32(at) : at;
+// What an item of this shape offers to a member step after it (kMemberOfObject,
+// kMemberOfPointer), as KnownStruct's checks of the item's shape decide it.
+std::uint8_t MemberShape(const StackItem& s) {
+    if (s.Members == nullptr) return 0;
+    if (s.PtrLevel == 0) return s.IsAddress ? kMemberOfObject : 0;
+    return s.PtrLevel == 1 && s.Dims[1] == 0 ? kMemberOfPointer : 0;
+}
+
+// The struct an item of that shape (offering `offers`) at `at` stands for, as KnownStruct
+// finds it for the item with `at` as its value; false when KnownStruct would not find it.
+[[gnu::always_inline]] inline bool KnownMember(Interpreter& in, const CompiledMember& m, const StackItem& s,
+                                               std::uint8_t offers, ProgramPointer at, ProgramPointer& address) {
+    if ((offers & m.needs) == 0 || s.Members->first != m.key.first || s.Members->last != m.key.last) return false;
+    address = m.needs == kMemberOfPointer && s.IsAddress ? in.memory.LoadU32(at) : at;
     return true;
 }
 
@@ -637,14 +639,15 @@ bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPo
     const StackItem* s = o.object;
     ProgramPointer at = ObjectAddress(in, o);
     const std::size_t last = pc + static_cast<std::size_t>(o.target);
+    std::uint8_t offers = o.offers;
     std::size_t k = pc + 1;
     for (; k <= last; ++k) {
-        const CompiledOp& step = ops[k];
-        CompiledMember& m = e.members[step.item];
+        const CompiledMember& m = e.members[ops[k].item];
         ProgramPointer base;
-        if (!KnownMember(in, m, step.flag != 0, *s, at, base)) break;
+        if (!KnownMember(in, m, *s, offers, at, base)) break;
         s = &m.item;
-        at = AddOffset(base, static_cast<std::uint16_t>(m.var->Offset));
+        offers = m.offers;
+        at = AddOffset(base, m.offset);
     }
     ++in.ctx.Stackptr;
     StackItem& t = in.Top();
@@ -679,20 +682,23 @@ void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     if (in.ctx.Stackptr < in.StackEnd() && KnownStruct(in, m, o.flag != 0, base)) {
         StackItem& s = in.Top();
         s = m.item;
-        s.Value = Value8::FromPointer(AddOffset(base, static_cast<std::uint16_t>(m.var->Offset)));
+        s.Value = Value8::FromPointer(AddOffset(base, m.offset));
         return;
     }
     const VariableList members = MemberList(in, o.flag != 0);
-    if (members.first != m.key.first || members.last != m.key.last || m.var == nullptr) {
-        m.var = SelectMember(in, members, o.n);
+    if (members.first != m.key.first || members.last != m.key.last || m.needs == kMemberUnknown) {
+        const Variable* member = SelectMember(in, members, o.n);
         m.key = members;
         m.item = in.Top();
+        m.offset = static_cast<std::uint16_t>(member->Offset);
+        m.needs = o.flag != 0 ? kMemberOfPointer : kMemberOfObject;
+        m.offers = MemberShape(m.item);
         return;
     }
     StackItem& s = in.Top();
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);  // where the member's item would go
     if (!s.IsAddress) RaiseError(kNeedLvalue);
-    const ProgramPointer address = AddOffset(s.Value.Pointer(), static_cast<std::uint16_t>(m.var->Offset));
+    const ProgramPointer address = AddOffset(s.Value.Pointer(), m.offset);
     s = m.item;
     s.Value = Value8::FromPointer(address);
 }
@@ -1003,6 +1009,7 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             std::size_t n = 1;
             while (at(k + 1 + n, Op::Member)) ++n;
             o.code = at(k + 1 + n, Op::LoadOperand) ? Op::MemberValue : Op::MemberChain;
+            o.offers = MemberShape(item(o));
             o.target = static_cast<std::int32_t>(n);
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Cast)) {
             StackItem cast;

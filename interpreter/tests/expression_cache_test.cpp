@@ -413,6 +413,10 @@ const char* const kFusedCases[] = {
     "cpt.x = 5",
     "cpt.x + 1",
     "pv.pp->id",
+    // "->" on an array and on a struct object: not the pointer the chain reads
+    "recs[0].id = 7, recs->id",
+    "recs[0].at.y = 9, recs->at.y + 1",
+    "st->x",
     // operators between two objects or values
     "i + neg",
     "top + i",

@@ -100,6 +100,7 @@ struct CompiledOp {
     CompiledOpCode code = CompiledOpCode::Jump;
     std::uint8_t op = 0;
     std::uint8_t flag = 0;
+    std::uint8_t offers = 0;  // MemberChain, MemberValue: MemberShape of the object's item
     std::int16_t n = 0;
     // PushVariable, PushValue, IndexVariable and the fused steps that start with them: the
     // named object's item in objects. Member: its entry in members. PushDesignator: the
@@ -112,11 +113,19 @@ struct CompiledOp {
 };
 static_assert(sizeof(CompiledOp) <= 32);
 
-// A member step's item of the member last found, for the member list starting at key.
+// A member step's item of the member last found, for the member list starting at key, and
+// decided when it is found: the member's offset, what the step asks of the item
+// before it (kMemberOfObject for ".", kMemberOfPointer for "->"; kMemberUnknown before the
+// member is found) and which of those the member's own item offers to a step after it.
+inline constexpr std::uint8_t kMemberOfObject = 1;   // a struct object with members
+inline constexpr std::uint8_t kMemberOfPointer = 2;  // one level of pointer to one, no array
+inline constexpr std::uint8_t kMemberUnknown = 0x80;
 struct CompiledMember {
     StackItem item;
     VariableList key;
-    Variable* var = nullptr;
+    std::uint16_t offset = 0;
+    std::uint8_t needs = kMemberUnknown;
+    std::uint8_t offers = 0;
 };
 
 // Where a named object lies: at a fixed place, or in the running call's frame.
