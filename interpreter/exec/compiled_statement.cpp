@@ -131,6 +131,9 @@ private:
         // A "}" taken as the body: the walk reads it, passing over it does not, so no end
         // position holds for the statements around it.
         if (Token() == T_RBRACE) throw NotCompiled{true};
+        // An "else" without its if: the walk passes over the statement after it, passing
+        // over the "else" stops at the first ";".
+        if (Token() == T_ELSE) throw NotCompiled{true};
         const TokenPosition start = SavePosition(in_);
         skip = Skip();
         RestorePosition(in_, start);
