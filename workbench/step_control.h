@@ -62,6 +62,12 @@ public:
     // text). After a pause the workbench runs its loop; the hook then answers StopRequested().
     HookDecision OnStatement(const BreakpointTable& breakpoints, std::int16_t file, std::int16_t line);
     bool StopRequested() const { return stopRequest_; }
+    // True when OnStatement would let any statement run on without a stop and nothing is to
+    // be shown: a run at full speed with no breakpoint, no break and no evaluation under way.
+    bool RunsOn(const BreakpointTable& breakpoints) const {
+        return !stepping_ && !breakRequest_ && !stopRequest_ && !stepOverPending_ && startupPassed_ &&
+               evaluating_ == 0 && breakpoints.Count() == 0;
+    }
     void EnterPause() { pauseActive_ = true; }
     bool PauseActive() const { return pauseActive_; }
 

@@ -82,7 +82,17 @@ void ProgramHost::EndConsoleIo() {
 }
 
 int ProgramHost::DebuggerHook(interp::Interpreter& in) {
-    WorkbenchState& wb = Wb();
+    // The common case, kept small: a program running at full speed between two looks at
+    // the keyboard, with nothing that could stop it here.
+    if (untilPoll_ != 0 && wb_.control.RunsOn(wb_.breakpoints)) [[likely]] {
+        --untilPoll_;
+        return 0;
+    }
+    return DecideAtStatement(in);
+}
+
+int ProgramHost::DecideAtStatement(interp::Interpreter& in) {
+    WorkbenchState& wb = wb_;
     PollBreak();
     const HookDecision d = wb.control.OnStatement(wb.breakpoints, in.ctx.Curfile, in.ctx.Curline);
     if (d.interruptEvaluation) interp::RaiseError(interp::kProgramInterrupted);
@@ -171,7 +181,7 @@ std::FILE* ProgramHost::ProgramStream(int n) {
 interp::Interpreter& ProgramInterpreter() {
     WorkbenchState& wb = Wb();
     if (!wb.interp) {
-        wb.host = std::make_unique<ProgramHost>();
+        wb.host = std::make_unique<ProgramHost>(wb);
         wb.interp = std::make_unique<interp::Interpreter>(*wb.host, interp::StandardEngineHooks());
     }
     return *wb.interp;

@@ -15,6 +15,8 @@ namespace veskor::workbench {
 // the workbench's (Wb()): the step control, the breakpoints, the redirection files.
 class ProgramHost final : public interp::WorkbenchHost {
 public:
+    explicit ProgramHost(WorkbenchState& wb) : wb_(wb) {}
+
     // Statements between two looks at the keyboard for the break key: a look costs a system
     // call, a statement a fraction of a microsecond.
     static constexpr std::uint32_t kBreakPollInterval = 1024;
@@ -42,6 +44,10 @@ public:
     std::FILE* ProgramStream(int n) override;
 
 private:
+    // The hook's decision when the statement may have to stop or the break key is due.
+    int DecideAtStatement(interp::Interpreter& in);
+
+    WorkbenchState& wb_;
     Window* busy_ = nullptr;
     std::uint32_t untilPoll_ = 0;
 };

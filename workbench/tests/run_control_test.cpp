@@ -120,6 +120,47 @@ TEST_F(RunTest, ABreakpointStopsARunWithItsBoxAndRunGoesOnToTheNext) {
     EXPECT_EQ(stops, 2);
 }
 
+TEST_F(RunTest, ARunAtFullSpeedStillStopsAtTheFirstStatementDue) {
+    // Each stop is due thousands of statements into the run, many looks at the keyboard
+    // apart, and only once: a stop that comes late comes not at all.
+    const char* const loop =
+        "int getch(void);\n"                // 1
+        "int main()\n"                      // 2
+        "{\n"                               // 3
+        "    int i, s;\n"                   // 4
+        "    s = 0;\n"                      // 5
+        "    for (i = 0; i < 3000; i++)\n"  // 6
+        "        if (i == 2500)\n"          // 7
+        "            s = s + i;\n"          // 8
+        "    if (s > 0)\n"                  // 9
+        "        getch();\n"                // 10
+        "    s = s + 1;\n"                  // 11
+        "    return s;\n"                   // 12
+        "}\n";                              // 13
+    struct Case {
+        const char* what;
+        s16 breakpoint;     // 0 none
+        bool breakKeyRead;  // getch reads the break key
+        const char* box;
+        s16 stopLine;
+    } cases[] = {
+        {"a breakpoint inside the loop", 8, false, "Breakpoint", 8},
+        {"the break key read by the program", 0, true, "program interrupted", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wb().breakpoints.DeleteAll();
+        if (c.breakpoint != 0) Wb().breakpoints.Set(c.breakpoint);
+        if (c.breakKeyRead) Script({Key{kBreakKey, platform::SHIFT_CTRL}});
+        Check([&] { EXPECT_TRUE(Shows(ScreenText(), c.box)) << ScreenText(); });
+        Script({kEnter});
+        Check([&] { EXPECT_EQ(Wb().control.StepLine(), c.stopLine); });
+        Script({kStop});
+        EXPECT_EQ(Start(loop, false), 0);
+        EXPECT_TRUE(checks_.empty());
+    }
+}
+
 TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {
     const char* endless =
         "int main()\n"
