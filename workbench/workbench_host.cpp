@@ -119,6 +119,9 @@ bool ProgramHost::PollBreak() {
         return false;
     }
     untilPoll_ = kBreakPollInterval;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPoll_ < kBreakPollPeriod) return false;
+    lastPoll_ = now;
     if (!TakeBreakKey()) return false;
     Wb().control.UserBreak();
     return true;
