@@ -11,6 +11,7 @@
 
 #include "compiled_list.h"
 #include "declaration.h"
+#include "direct_forms.h"
 #include "errors.h"
 #include "expression.h"
 #include "function.h"
@@ -60,6 +61,7 @@ public:
             throw NotCompiled{};
         }
         s->end = SavePosition(in_);
+        MakeDirectForms(*s);
         *slot = ex_.statements.Add(std::move(s));
         return *slot;
     }
@@ -68,6 +70,21 @@ private:
     static constexpr int kMaxDepth = 24;
 
     [[noreturn]] static void Refuse() { throw NotCompiled{}; }
+
+    static void MakeDirectForms(CompiledStatement& s) {
+        switch (s.kind) {
+            case Kind::Expression: s.firstForm = DirectEffect(*s.first); break;
+            case Kind::If:
+            case Kind::While:
+            case Kind::Do: s.firstForm = DirectCondition(*s.first); break;
+            case Kind::For:
+                if (s.first != nullptr) s.firstForm = DirectEffect(*s.first);
+                if (s.condition != nullptr) s.conditionForm = DirectCondition(*s.condition);
+                if (s.third != nullptr) s.thirdForm = DirectEffect(*s.third);
+                break;
+            default: break;
+        }
+    }
 
     std::uint8_t Token() const { return in_.ctx.Token; }
     void Next() { NextToken(in_); }
@@ -319,12 +336,32 @@ private:
     return 1;
 }
 
+// The direct form of a list, when it has one and it applies now: a condition's truth in
+// truth. The current file and line must be the list's.
+[[gnu::always_inline]] inline bool Direct(Interpreter& in, const DirectForm& f, bool& truth) {
+    return f.run != nullptr && RunDirectForm(in, f, truth);
+}
+
 // PopItems of a list's n items.
 void Drop(Interpreter& in, std::int16_t n) {
     if (n == 1) [[likely]]
         PopItem(in);
     else
         PopItems(in, n);
+}
+
+// A list whose value is dropped: its direct form, else its items popped.
+[[gnu::always_inline]] inline void DropList(Interpreter& in, CompiledExpression& e, const DirectForm& f) {
+    bool unused;
+    if (Direct(in, f, unused)) return;
+    Drop(in, Items(in, e));
+}
+
+// An expression statement's list.
+[[gnu::always_inline]] inline void StatementList(Interpreter& in, const CompiledStatement& s) {
+    bool unused;
+    if (Direct(in, s.firstForm, unused)) return;
+    if (OneItem(in, *s.first) > 0) PopItem(in);
 }
 
 // The walk's read past the statement's ";".
@@ -354,6 +391,15 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
 
 // "(" list ")" of if, while and do.
 [[gnu::always_inline]] inline bool Condition(Interpreter& in, const CompiledStatement& s) {
+    if (s.firstForm.run != nullptr) {
+        in.ctx.Curfile = s.listAt.curfile;
+        in.ctx.Curline = s.listAt.curline;
+        bool truth;
+        if (RunDirectForm(in, s.firstForm, truth)) {
+            RestorePosition(in, s.afterList);
+            return truth;
+        }
+    }
     RestorePosition(in, s.listAt);
     const std::int16_t n = Items(in, *s.first);
     RestorePosition(in, s.afterList);
@@ -361,6 +407,9 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
 }
 
 void Run(Interpreter& in, Execution& ex, const CompiledStatement& s);
+// restoreEnd: the position after the "}" is restored (the walk reads it), unless the caller
+// restores another at once.
+inline void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s, bool restoreEnd);
 
 // The walk stands on the file and line the statement's positions hold.
 [[gnu::always_inline]] inline bool StartsHere(const Interpreter& in, const CompiledStatement& s) {
@@ -379,12 +428,19 @@ void RunInner(Interpreter& in, Execution& ex, const CompiledStatement* s) {
 
 // A loop's body. The loop restores another reading position right after it, so an
 // expression statement does not restore the one after its ";".
+// For the same reason a block does not restore the position after its "}".
 [[gnu::always_inline]] inline void RunBody(Interpreter& in, Execution& ex, const CompiledStatement* s) {
-    if (s != nullptr && s->kind == Kind::Expression && StartsHere(in, *s)) {
-        StatementHook(in);
-        if (OneItem(in, *s->first) > 0) PopItem(in);
-        in.ctx.SavedProgptr = s->semicolon;
-        return;
+    if (s != nullptr && StartsHere(in, *s)) {
+        if (s->kind == Kind::Expression) {
+            StatementHook(in);
+            StatementList(in, *s);
+            in.ctx.SavedProgptr = s->semicolon;
+            return;
+        }
+        if (s->kind == Kind::Block) {
+            RunBlock(in, ex, *s, false);
+            return;
+        }
     }
     RunInner(in, ex, s);
 }
@@ -405,7 +461,8 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     --frame.BlockDepth;
 }
 
-void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+[[gnu::always_inline]] inline void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s,
+                                            bool restoreEnd) {
     in.ctx.SavedProgptr = in.ctx.Progptr;
     RestorePosition(in, s.bodyAt);
     if (in.ctx.Curfunc == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "stmt");
@@ -431,7 +488,7 @@ void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         RunInner(in, ex, inner);
     }
     // The closing brace of a function body stays the current token.
-    if (!Interrupted(in) && frame.BlockDepth > 1) RestorePosition(in, s.end);
+    if (restoreEnd && !Interrupted(in) && frame.BlockDepth > 1) RestorePosition(in, s.end);
     --frame.BlockDepth;
 }
 
@@ -493,28 +550,49 @@ void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     }
 }
 
+// The direct form of a for's third expression. Only the file and line of its position are
+// read before the head's is restored.
+[[gnu::always_inline]] inline bool ThirdDirect(Interpreter& in, const CompiledStatement& s) {
+    if (s.thirdForm.run == nullptr) return false;
+    in.ctx.Curfile = s.thirdAt.curfile;
+    in.ctx.Curline = s.thirdAt.curline;
+    bool unused;
+    return RunDirectForm(in, s.thirdForm, unused);
+}
+
 void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     RestorePosition(in, s.listAt);
     StatementHook(in);
-    if (s.first != nullptr) Drop(in, Items(in, *s.first));
+    if (s.first != nullptr) DropList(in, *s.first, s.firstForm);
     RestorePosition(in, s.head);
     const NestCount looping(in.ctx.Looping);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
         in.ctx.NextData = temporaries;
-        std::int16_t n = 0;
         StatementHook(in);
-        if (s.condition != nullptr) n = Items(in, *s.condition);
-        RestorePosition(in, s.bodyAt);
-        if (n > 0 && !TakeTruth(in, n)) break;
+        if (s.condition != nullptr) {
+            bool truth;
+            if (Direct(in, s.conditionForm, truth)) {
+                RestorePosition(in, s.bodyAt);
+                if (!truth) break;
+            } else {
+                const std::int16_t n = Items(in, *s.condition);
+                RestorePosition(in, s.bodyAt);
+                if (n > 0 && !TakeTruth(in, n)) break;
+            }
+        } else {
+            RestorePosition(in, s.bodyAt);
+        }
         RunBody(in, ex, s.body);
         if (in.flags.Returning) return;
         if (in.flags.Breaking) {
             in.flags.Breaking = 0;
             break;
         }
-        RestorePosition(in, s.thirdAt);
-        if (s.third != nullptr) Drop(in, Items(in, *s.third));
+        if (s.third != nullptr && !ThirdDirect(in, s)) {
+            RestorePosition(in, s.thirdAt);
+            Drop(in, Items(in, *s.third));
+        }
         in.flags.Continuing = 0;
         RestorePosition(in, s.head);
     }
@@ -548,10 +626,10 @@ void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     switch (s.kind) {
         case Kind::Empty: PassSemicolon(in, s); return;
         case Kind::Expression:
-            if (OneItem(in, *s.first) > 0) PopItem(in);
+            StatementList(in, s);
             PassSemicolon(in, s);
             return;
-        case Kind::Block: RunBlock(in, ex, s); return;
+        case Kind::Block: RunBlock(in, ex, s, true); return;
         case Kind::If: RunIf(in, ex, s); return;
         case Kind::While: RunWhile(in, ex, s); return;
         case Kind::Do: RunDo(in, ex, s); return;

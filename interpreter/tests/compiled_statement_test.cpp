@@ -220,5 +220,112 @@ INSTANTIATE_TEST_SUITE_P(
                  "    if (setjmp(b) == 0)\n        longjmp(b, 2);\n    return n;\n}\n",
                  false}));
 
+// Programs whose loops and statements take the direct forms of their lists (comparisons,
+// "!", truth, assignments and steps of plain integer objects and elements) and each case
+// that must leave the list to run: unsigned operands, wrap-around, division by zero, an
+// index out of range, a value stack nearly full.
+const char kDirectPrelude[] =
+    "int g = 3;\nlong gl = 100000L;\nchar gc = -2;\nunsigned gu = 40000u;\nint ga[5];\nchar cs[6];\n"
+    "long la[3];\nunsigned char ua[4] = {0, 200, 0, 1};\n";
+
+std::vector<HookCase> DirectFormCases() {
+    std::vector<HookCase> cases = {
+        {"ComparisonsOfEveryWidthWithConstantsAndObjects",
+         "int main(void)\n{\n    int i, n = 0, neg = -5;\n    long l = 65536L;\n    char c = -1;\n"
+         "    static int st = 7;\n    for (i = -3; i < 4; i++) {\n        if (i <= neg) n += 1;\n"
+         "        if (i > c) n += 2;\n        if (i >= st) n += 4;\n        if (i == c) n += 8;\n"
+         "        if (i != 0) n += 16;\n        if (l > i) n += 32;\n        if (c < l) n += 64;\n"
+         "        if (gl >= 100000L) n += 128;\n        if (gc < -1) n++;\n    }\n    while (n > 70000L) n--;\n"
+         "    while (l > 65530) l--;\n    do n -= 3; while (n >= 1000);\n    return n + (int) l;\n}\n"},
+        {"UnsignedOperandsCompareUnsigned",
+         "int main(void)\n{\n    unsigned u = 40000u;\n    unsigned char uc = 200;\n    int n = 0, i = -1;\n"
+         "    if (u > 0) n += 1;\n    if (u > i) n += 2;\n    if (i < u) n += 4;\n    if (uc > 100) n += 8;\n"
+         "    while (gu > 39998) gu--;\n    if (u >= 40000) n += 16;\n    return n + gu;\n}\n"},
+        {"NotAndTruthOfObjectsAndElements",
+         "int main(void)\n{\n    int i, n = 0, z = 0;\n    long big = 65536L;\n    char c = 0;\n"
+         "    for (i = 0; i < 5; i++) ga[i] = i % 2;\n    for (i = 0; i < 5; i++)\n        if (!ga[i]) n++;\n"
+         "    for (i = 0; i < 4; i++)\n        if (!ua[i]) n += 10;\n    if (!ga[3]) n += 100;\n"
+         "    if (!big) n += 1000;\n    if (big) n += 2000;\n    if (!c) n += 4000;\n    if (z) n = 0;\n"
+         "    la[1] = 65536L;\n    if (!la[1]) n = 1;\n    if (!cs[5]) n += 8000;\n    return n;\n}\n"},
+        {"CompoundAssignmentsWrapAsTheListDoes",
+         "int main(void)\n{\n    int i = 32767, n = 0, three = 3;\n    long big = 2147483647L;\n    char c = 127;\n"
+         "    i += 1;\n    big += 1;\n    c += 1;\n    n = i == -32768;\n    n += big < 0;\n    n += c == -128;\n"
+         "    i -= three;\n    i *= 3;\n    i /= 7;\n    i %= 100;\n    i <<= 2;\n    i >>= 1;\n    i &= 0x7F;\n"
+         "    i |= 0x100;\n    i ^= 0x55;\n    big *= three;\n    big += i;\n    c -= three;\n    g += c;\n"
+         "    gl %= three;\n    gl <<= 20;\n    n += i + (int) (big >> 16) + c + g + (int) (gl >> 4);\n    return "
+         "n;\n}\n"},
+        {"StepsOfEveryWidthAndSign",
+         "int main(void)\n{\n    int i = 32767, n = 0;\n    long l = -1L;\n    char c = -128;\n"
+         "    unsigned u = 0;\n    i++;\n    ++l;\n    c--;\n    --u;\n    n = i == -32768;\n    n += l == 0;\n"
+         "    n += c == 127;\n    n += u == 65535u;\n    for (i = 0; i < 10; ++i) --l;\n    for (; i > 0; i--) c++;\n"
+         "    gc++;\n    return n * 1000 + (int) l + c + gc;\n}\n"},
+        {"StoresOfConstantsAndObjectsConvert",
+         "int main(void)\n{\n    int i, n;\n    long l;\n    char c;\n    unsigned u;\n    l = 70000L;\n"
+         "    i = 70000L;\n    c = 300;\n    u = 40000u;\n    n = i;\n    l = c;\n    c = n;\n    i = l;\n"
+         "    for (i = 0; i < 5; i++) ga[i] = 1000;\n    for (i = 0; i < 6; i++) cs[i] = i;\n"
+         "    for (i = 0; i < 3; i++) la[i] = c;\n    n = 513;\n    cs[2] = n;\n    ga[4] = c;\n"
+         "    la[2] = n;\n    cs[3] = 70000L;\n    ga[u % 5] = 7;\n"
+         "    return ga[0] + ga[4] + cs[2] + cs[3] + cs[5] + (int) la[0] + (int) la[2] + n + (int) l + c + u % "
+         "1000;\n}\n"},
+        {"ParametersAndStaticLocals",
+         "int f(int a, long b, char c)\n{\n    static int calls = 0;\n    calls++;\n    a += c;\n"
+         "    b -= a;\n    while (a < 10) a++;\n    if (b > 0) b = a;\n    return a + (int) b + calls;\n}\n"
+         "int main(void)\n{\n    int i, s = 0;\n    for (i = 0; i < 4; i++) s += f(i, 100L * i, -i);\n    return "
+         "s;\n}\n"},
+        {"DivisionByZeroInAForsThirdExpression",
+         "int main(void)\n{\n    int i, z = 2, n = 0;\n    for (i = 0; i < 5;\n         i /= z)\n"
+         "    {\n        n++;\n        z--;\n        if (n > 3) break;\n    }\n    return n;\n}\n",
+         true, 27},
+        {"ModuloByZeroInALoopBody",
+         "int main(void)\n{\n    int i, z = 3;\n    long l = 50L;\n    for (i = 0; i < 5; i++)\n"
+         "        l %= z--;\n    return (int) l;\n}\n",
+         true, 27},
+        {"DivisionByZeroOfALongObject",
+         "int main(void)\n{\n    long l = 9L, z = 0L;\n    l /= z;\n    return (int) l;\n}\n", true, 27},
+        {"IndexOutOfRangeInALoopBody",
+         "int main(void)\n{\n    int i;\n    for (i = 0; i <= 5; i++)\n        ga[i] = 2;\n    return ga[0];\n}\n",
+         true, 99},
+        {"NegativeIndexInACondition",
+         "int main(void)\n{\n    int i = 2, n = 0;\n    while (i > -3) {\n        if (!ga[i]) n++;\n        i--;\n"
+         "    }\n    return n;\n}\n",
+         true, 99},
+        {"IndexOutOfRangeStoringAnObject",
+         "int main(void)\n{\n    int i, v = 4;\n    for (i = 0; i < 9; i++)\n        cs[i] = v;\n    return "
+         "cs[0];\n}\n",
+         true, 99},
+        {"ConstantIndexOneBeyondTheEnd",
+         "int main(void)\n{\n    int n = 0;\n    ga[4] = 1;\n    n += 1;\n    ga[5] = 1;\n    return n;\n}\n", true,
+         99},
+        {"ConstObjectsAreNotStoredInto",
+         "int main(void)\n{\n    const int k = 2;\n    int n = 0;\n    n++;\n    k = 3;\n    return n;\n}\n", true, 12},
+        {"DoublesBetweenDirectForms",
+         "int main(void)\n{\n    int i, n = 0;\n    double d = 0.5;\n    for (i = 0; i < 4; i++) {\n        d *= 3.0;\n"
+         "        n += i;\n        if (n > 2) n++;\n    }\n    d = d * 1e308;\n    for (i = 0; i < 2; i++) n++;\n"
+         "    d = d * 1e308;\n    return n;\n}\n",
+         true, 89},
+    };
+    // A recursion that fills the value stack: its statements meet every amount of room left,
+    // pad changing how many items stand below the deepest call.
+    for (int pad = 0; pad < 5; ++pad) {
+        std::string open, close;
+        for (int k = 0; k < pad; ++k) {
+            open += "1 + (";
+            close += ")";
+        }
+        cases.push_back(
+            {"ValueStackNearlyFull",
+             "int deep(int n)\n{\n    int i, s = 0;\n    long l = 0;\n    char c[3];\n    s += n;\n    l += s;\n"
+             "    s = n;\n    c[1] = 1;\n    c[2] = s;\n    s++;\n    for (i = 0; i < 2; i++) l -= i;\n"
+             "    if (!c[1]) return 0;\n    if (s > n) s--;\n    return n + deep(n + 1);\n}\n"
+             "int main(void)\n{\n    return " +
+                 open + "deep(0)" + close + ";\n}\n",
+             true, 15});
+    }
+    for (HookCase& c : cases) c.source = kDirectPrelude + c.source;
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectForms, HookPoints, ::testing::ValuesIn(DirectFormCases()));
+
 }  // namespace
 }  // namespace veskor::interp

@@ -10,6 +10,7 @@
 
 #include "compiled_expression.h"
 #include "context.h"
+#include "direct_form.h"
 #include "memory.h"
 
 namespace veskor::interp {
@@ -48,8 +49,11 @@ struct CompiledStatement {
     // Expression, Return (nullptr: no value), If, While and Do: the list; For: the first
     // expression (nullptr when empty).
     CompiledExpression* first = nullptr;
-    CompiledExpression* condition = nullptr;           // For, nullptr when empty
-    CompiledExpression* third = nullptr;               // For, nullptr when empty
+    CompiledExpression* condition = nullptr;  // For, nullptr when empty
+    CompiledExpression* third = nullptr;      // For, nullptr when empty
+    // The direct forms of the three lists (DirectShape::None for a list of another shape):
+    // first as a condition for If, While and Do, its value dropped for Expression and For.
+    DirectForm firstForm, conditionForm, thirdForm;
     const CompiledStatement* body = nullptr;           // loops and the branch of if
     const CompiledStatement* other = nullptr;          // the else branch
     std::vector<const CompiledStatement*> statements;  // Block
