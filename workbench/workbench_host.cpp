@@ -2,6 +2,8 @@
 // break key, the console, the program's commands and the busy indicator.
 #include "workbench_host.h"
 
+#include <utility>
+
 #include "bios.h"
 #include "busy_indicator.h"
 #include "context_switch.h"
@@ -82,13 +84,11 @@ void ProgramHost::EndConsoleIo() {
 }
 
 int ProgramHost::DebuggerHook(interp::Interpreter& in) {
-    // The common case, kept small: a program running at full speed between two looks at
-    // the keyboard, with nothing that could stop it here.
-    if (untilPoll_ != 0 && wb_.control.RunsOn(wb_.breakpoints)) [[likely]] {
-        --untilPoll_;
-        return 0;
-    }
-    return DecideAtStatement(in);
+    const int answer = DecideAtStatement(in);
+    // A program running at full speed with nothing that could stop it goes on without the
+    // hook until the next look at the keyboard.
+    if (wb_.control.RunsOn(wb_.breakpoints)) statementsWithoutHook = std::exchange(untilPoll_, 0);
+    return answer;
 }
 
 int ProgramHost::DecideAtStatement(interp::Interpreter& in) {

@@ -47,7 +47,8 @@ public:
     std::FILE* ProgramStream(int n) override;
 
 private:
-    // The hook's decision when the statement may have to stop or the break key is due.
+    // The break key's look and the step control's decision for one statement, with the
+    // pause it may ask for; nonzero asks the run to stop.
     int DecideAtStatement(interp::Interpreter& in);
 
     WorkbenchState& wb_;

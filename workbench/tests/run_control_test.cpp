@@ -63,6 +63,19 @@ TEST_F(RunTest, StepStopsOnEachNewLineWithTheCurrentLineMarked) {
     EXPECT_FALSE(Wb().control.Paused());
 }
 
+TEST_F(RunTest, AStepRightAfterARunAtFullSpeedStopsAtEachLine) {
+    // The run before ends between two looks at the keyboard, with statements left that it
+    // would have let pass unasked; the stepped run starts afresh.
+    EXPECT_EQ(Start(kLoop, false), 1);
+    std::vector<s16> stops;
+    for (int i = 0; i < 8; ++i) {
+        Check([&] { stops.push_back(Wb().control.StepLine()); });
+        Script({kStep});
+    }
+    EXPECT_EQ(Start(kLoop, true), 1);
+    EXPECT_EQ(stops, (std::vector<s16>{1, 4, 5, 6, 5, 6, 5, 7}));
+}
+
 TEST_F(RunTest, StepOverRunsTheCallsOfTheLineWithoutStoppingInThem) {
     const char* program =
         "int twice(int n)\n"   // 1
@@ -123,29 +136,32 @@ TEST_F(RunTest, ABreakpointStopsARunWithItsBoxAndRunGoesOnToTheNext) {
 TEST_F(RunTest, ARunAtFullSpeedStillStopsAtTheFirstStatementDue) {
     // Each stop is due thousands of statements into the run, many looks at the keyboard
     // apart, and only once: a stop that comes late comes not at all.
-    const char* const loop =
+    const std::string loop =
         "int getch(void);\n"                // 1
-        "int main()\n"                      // 2
-        "{\n"                               // 3
-        "    int i, s;\n"                   // 4
-        "    s = 0;\n"                      // 5
-        "    for (i = 0; i < 3000; i++)\n"  // 6
-        "        if (i == 2500)\n"          // 7
-        "            s = s + i;\n"          // 8
-        "    if (s > 0)\n"                  // 9
-        "        getch();\n"                // 10
-        "    s = s + 1;\n"                  // 11
-        "    return s;\n"                   // 12
-        "}\n";                              // 13
+        "int scanf(char *f, ...);\n"        // 2
+        "int main()\n"                      // 3
+        "{\n"                               // 4
+        "    int i, s;\n"                   // 5
+        "    s = 0;\n"                      // 6
+        "    for (i = 0; i < 3000; i++)\n"  // 7
+        "        if (i == 2500)\n"          // 8
+        "            s = s + i;\n"          // 9
+        "    if (s > 0)\n"                  // 10
+        "        READ\n"                    // 11
+        "    s = s + 1;\n"                  // 12
+        "    return s;\n"                   // 13
+        "}\n";                              // 14
     struct Case {
         const char* what;
-        s16 breakpoint;     // 0 none
-        bool breakKeyRead;  // getch reads the break key
+        s16 breakpoint;  // 0 none
+        const char* read;
+        bool breakKeyRead;  // the read meets the break key
         const char* box;
         s16 stopLine;
     } cases[] = {
-        {"a breakpoint inside the loop", 8, false, "Breakpoint", 8},
-        {"the break key read by the program", 0, true, "program interrupted", 11},
+        {"a breakpoint inside the loop", 9, "getch();", false, "Breakpoint", 9},
+        {"the break key read by getch", 0, "getch();", true, "program interrupted", 12},
+        {"the break key in a line read by scanf", 0, "scanf(\"%d\", &i);", true, "program interrupted", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +172,9 @@ TEST_F(RunTest, ARunAtFullSpeedStillStopsAtTheFirstStatementDue) {
         Script({kEnter});
         Check([&] { EXPECT_EQ(Wb().control.StepLine(), c.stopLine); });
         Script({kStop});
-        EXPECT_EQ(Start(loop, false), 0);
+        std::string program = loop;
+        program.replace(program.find("READ"), 4, c.read);
+        EXPECT_EQ(Start(program, false), 0);
         EXPECT_TRUE(checks_.empty());
     }
 }
