@@ -396,7 +396,7 @@ bool ComparedBits(Interpreter& in, const StackItem& item, std::uint32_t& v) {
 // A comparison of two pointers, or of a pointer with a plain integer for == and !=,
 // computed directly. False when the general path is needed (its errors among them). Taken
 // with the compiled forms only, so that the walk alone checks it against the general path.
-bool ComparePointers(Interpreter& in, std::uint8_t op) {
+[[gnu::noinline]] bool ComparePointers(Interpreter& in, std::uint8_t op) {
     const std::int32_t sp = in.ctx.Stackptr;
     if (!in.compiledForms || sp >= in.StackEnd()) return false;
     const StackItem& l = in.ItemAt(sp - 1);

@@ -594,6 +594,86 @@ bool KnownStruct(Interpreter& in, const CompiledMember& m, bool arrow, ProgramPo
     return true;
 }
 
+// The value bytes of an object of `size` (0 to 8) bytes at `at`, as LoadLvalue reads them.
+[[gnu::always_inline]] inline Value8 ValueAt(Interpreter& in, ProgramPointer at, std::int16_t size) {
+    Value8 v;
+    switch (size) {
+        case 1: v.bytes[0] = in.memory.LoadU8(at); break;
+        case 2: PutU16(v.bytes.data(), in.memory.LoadU16(at)); break;
+        case 4: PutU32(v.bytes.data(), in.memory.LoadU32(at)); break;
+        default: in.memory.Read(at, std::span(v.bytes).first(static_cast<std::size_t>(size))); break;
+    }
+    return v;
+}
+
+// The struct an item of that shape at `at` stands for, as KnownStruct finds it for the item
+// with `at` as its value; false when KnownStruct would not find it.
+[[gnu::always_inline]] inline bool KnownMember(Interpreter& in, const CompiledMember& m, bool arrow, const StackItem& s,
+                                               ProgramPointer at, ProgramPointer& address) {
+    if (m.var == nullptr || s.Members == nullptr || s.Members->first != m.key.first || s.Members->last != m.key.last)
+        return false;
+    if (!arrow) {
+        if (s.PtrLevel != 0 || !s.IsAddress) return false;
+        address = at;
+        return true;
+    }
+    if (s.PtrLevel != 1 || s.Dims[1] != 0) return false;
+    address = s.IsAddress ? in.memory.LoadU32(at) : at;
+    return true;
+}
+
+// PushVariable and the Member steps after it as each leaves the item when the member steps
+// take their short paths, and for MemberValue the LoadOperand after them. Where a member
+// step would not, the item made so far is pushed and the index of the last step done comes
+// back, so that the general steps go on from there.
+[[gnu::always_inline]] inline std::size_t MemberChain(Interpreter& in, CompiledExpression& e, const CompiledOp* ops,
+                                                      std::size_t pc) {
+    const CompiledOp& o = ops[pc];
+    // Room for the item and for each member's (ReplayMember's check); no constant read.
+    if (in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.ConstExprMode) [[unlikely]] {
+        PushCompiledObject(in, o);
+        return pc;
+    }
+    const StackItem* s = o.object;
+    ProgramPointer at = ObjectAddress(in, o);
+    const std::size_t last = pc + static_cast<std::size_t>(o.target);
+    std::size_t k = pc + 1;
+    for (; k <= last; ++k) {
+        const CompiledOp& step = ops[k];
+        CompiledMember& m = e.members[step.item];
+        ProgramPointer base;
+        if (!KnownMember(in, m, step.flag != 0, *s, at, base)) break;
+        s = &m.item;
+        at = AddOffset(base, static_cast<std::uint16_t>(m.var->Offset));
+    }
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = *s;
+    t.Value = Value8::FromPointer(at);
+    if (k <= last) return k - 1;
+    if (o.code != Op::MemberValue) return last;
+    // LoadOperand: a scalar of at most eight bytes is read.
+    if (!t.IsAddress || (!IsPointer(t) && (t.Type == kStruct || t.Type == kUnion))) return last + 1;
+    const std::int16_t size = ValueSize(t);
+    if (size < 0 || size > 8) return last + 1;
+    t.Value = ValueAt(in, at, size);
+    t.IsAddress = 0;
+    return last + 1;
+}
+
+// A plain signed integer object as the right operand of the Binary after it, as
+// PushVariable and ApplyBinary leave it when ApplyBinary takes its short path for two signed
+// integers; false, with nothing changed, when it would not.
+[[gnu::noinline]] bool ObjectOperand(Interpreter& in, const CompiledOp& object, std::uint8_t op) {
+    if (in.ctx.Stackptr < 1 || in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    StackItem& l = in.Top();
+    std::int64_t a;
+    if (l.Unsigned || !PlainIntegerValue(in, l, a)) return false;
+    const StackItem& r = *object.object;
+    return SignedIntegerResult(op, a, l.Type == kLong, SignedAt(in, ObjectAddress(in, object), r.Size), r.Type == kLong,
+                               l);
+}
+
 void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     ProgramPointer base;
     if (in.ctx.Stackptr < in.StackEnd() && KnownStruct(in, m, o.flag != 0, base)) {
@@ -617,6 +697,12 @@ void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     s.Value = Value8::FromPointer(address);
 }
 
+// The constant pushed and op applied, as the general steps do it.
+[[gnu::noinline]] void ConstantBinary(Interpreter& in, const CompiledOp& o) {
+    PushConstant(in, o);
+    ApplyBinary(in, static_cast<std::uint8_t>(o.n));
+}
+
 // op with a constant right operand: computed in place when the left operand is a signed
 // integer, else pushed and applied as the general step would.
 void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
@@ -626,8 +712,7 @@ void BinaryWithConstant(Interpreter& in, const CompiledOp& o) {
     if (in.ctx.Stackptr + 1 < in.StackEnd() && !l.Unsigned && PlainIntegerValue(in, l, a) &&
         SignedIntegerResult(op, a, l.Type == kLong, ConstantInteger(o), o.op == kLong, l))
         return;
-    PushConstant(in, o);
-    ApplyBinary(in, op);
+    ConstantBinary(in, o);
 }
 
 // A subscript whose index is a lone name or constant: its value read directly.
@@ -688,6 +773,62 @@ bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& 
     StackItem& t = in.Top();
     t = l;
     t.Value = Value8::FromPointer(at);
+    return true;
+}
+
+// The end of L op= R as CompoundEnd leaves it when its operation and its assignment take
+// their short paths: L a plain integer object, not const, its value read below R, both
+// signed; the result stored into L, whose item stays. False, with nothing changed, else.
+bool CompoundEndShort(Interpreter& in, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp < 3 || sp >= in.StackEnd() || in.flags.SkipDepth || in.flags.ConstExprMode) return false;
+    const StackItem& target = in.ItemAt(sp - 2);
+    const StackItem& l = in.ItemAt(sp - 1);
+    const StackItem& r = in.Top();
+    if (!target.IsAddress || target.ConstBits != 0 || !IsPlainInteger(target)) return false;
+    std::int64_t a, b;
+    if (l.Unsigned || r.Unsigned || !PlainIntegerValue(in, l, a) || !PlainIntegerValue(in, r, b)) return false;
+    std::int32_t value;
+    bool isLong;
+    if (!SignedIntegerValue(op, a, l.Type == kLong, b, r.Type == kLong, value, isLong)) return false;
+    StorePlainInteger(in, target.Value.Pointer(), target.Size, static_cast<std::uint32_t>(value));
+    in.ctx.Stackptr = sp - 2;
+    return true;
+}
+
+// L op= R's object and its value as PushVariable and CompoundBegin leave them, L a plain
+// integer object; false, with nothing changed, when there is no room for both items or the
+// value may not be read.
+bool CompoundObject(Interpreter& in, const CompiledOp& target) {
+    if (in.ctx.Stackptr + 1 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    const ProgramPointer at = ObjectAddress(in, target);
+    const std::int32_t sp = in.ctx.Stackptr;
+    StackItem& object = in.ItemAt(sp + 1);
+    object = *target.object;
+    object.Value = Value8::FromPointer(at);
+    StackItem& value = in.ItemAt(sp + 2);
+    value = object;
+    value.StorageBits = 0;  // the copy CompoundBegin pushes has none
+    value.Value = ValueAt(in, at, object.Size);
+    value.IsAddress = 0;
+    in.ctx.Stackptr = sp + 2;
+    return true;
+}
+
+// The pointer on top compared for == or != with the pointer value r, as the push of r and
+// ApplyBinary leave it when ComparePointers takes the pair; false, with nothing changed, for
+// any other left operand or without room for r.
+[[gnu::noinline]] bool ComparedWithPointer(Interpreter& in, const StackItem& r, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp < 1 || sp + 1 >= in.StackEnd() || in.flags.ConstExprMode) return false;
+    StackItem& l = in.Top();
+    if (!IsPointer(l)) return false;
+    const std::uint32_t a = l.IsAddress ? in.memory.LoadU32(l.Value.Pointer()) : l.Value.Uint32();
+    const bool holds = op == T_EQ ? a == r.Value.Uint32() : a != r.Value.Uint32();
+    l = StackItem{};
+    l.Type = kInt;
+    l.Size = 2;
+    l.Value = Value8::FromInt16(holds ? 1 : 0);
     return true;
 }
 
@@ -797,6 +938,23 @@ bool ElementItem(Interpreter& in, const StackItem& array, StackItem& element) {
     return made;
 }
 
+// The item a cast to `type` makes of an integer constant, as the compiler's walk would meet
+// it; false when the cast raises an error or its item is not a pointer or plain integer.
+bool CastItem(Interpreter& in, const CompiledOp& constant, const Variable& type, StackItem& item) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp >= in.StackEnd()) return false;
+    bool made = false;
+    try {
+        PushConstant(in, constant);
+        ApplyCast(in, type);
+        item = in.Top();
+        made = !item.IsAddress && !(item.Flags & kDesignatorFlag) && (IsPointer(item) || IsPlainInteger(item));
+    } catch (const InterpreterError&) {
+    }
+    in.ctx.Stackptr = sp;
+    return made;
+}
+
 bool SignedObjectItem(const StackItem& t) {
     return t.IsAddress && IsPlainInteger(t) && !t.Unsigned && ValueSize(t) == t.Size;
 }
@@ -818,7 +976,13 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
                    at(k + 1, Op::CompoundBegin) && at(k + 3, Op::CompoundEnd)) {
             const CompiledOp& r = e.ops[k + 2];
             const bool constant = at(k + 2, Op::PushConstant) && r.op != kDouble && !r.flag;
-            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(item(r)))) o.code = Op::CompoundShort;
+            if (constant || (at(k + 2, Op::PushVariable) && SignedObjectItem(item(r))))
+                o.code = Op::CompoundShort;
+            else
+                o.code = Op::CompoundObject;
+        } else if (o.code == Op::PushVariable && at(k + 1, Op::CompoundBegin) && item(o).IsAddress &&
+                   IsPlainInteger(item(o))) {
+            o.code = Op::CompoundObject;
         } else if (o.code == Op::PushVariable && item(o).IsAddress && IsPlainInteger(item(o)) &&
                    item(o).ConstBits == 0 && at(k + 1, Op::IncDec) && e.ops[k + 1].flag != 0) {
             o.code = Op::IncDecShort;
@@ -833,6 +997,24 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
                 e.ops[k + 2].op != kDouble && at(k + 3, Op::Assign))
                 o.code = Op::ElementConstant;
             e.objects.push_back(element);
+        } else if (o.code == Op::PushVariable && at(k + 1, Op::Binary) && SignedObjectItem(item(o))) {
+            o.code = Op::ObjectOperand;
+        } else if (o.code == Op::PushVariable && at(k + 1, Op::Member)) {
+            std::size_t n = 1;
+            while (at(k + 1 + n, Op::Member)) ++n;
+            o.code = at(k + 1 + n, Op::LoadOperand) ? Op::MemberValue : Op::MemberChain;
+            o.target = static_cast<std::int32_t>(n);
+        } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Cast)) {
+            StackItem cast;
+            if (e.objects.size() > UINT16_MAX ||
+                !CastItem(in, o, e.types[static_cast<std::size_t>(e.ops[k + 1].n)], cast))
+                continue;
+            o.code = Op::CastConstant;
+            o.item = static_cast<std::uint16_t>(e.objects.size());
+            e.objects.push_back(cast);
+            // A pointer compared with == or != at once.
+            const bool equality = at(k + 2, Op::Binary) && (e.ops[k + 2].op == T_EQ || e.ops[k + 2].op == T_NE);
+            o.stride = IsPointer(cast) && equality ? 1 : 0;
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
         }
@@ -848,7 +1030,12 @@ bool UsesObject(Op code) {
         case Op::CompoundShort:
         case Op::IncDecShort:
         case Op::ElementConstant:
-        case Op::IndexedElement: return true;
+        case Op::IndexedElement:
+        case Op::CompoundObject:
+        case Op::ObjectOperand:
+        case Op::MemberChain:
+        case Op::MemberValue:
+        case Op::CastConstant: return true;
         default: return false;
     }
 }
@@ -887,7 +1074,23 @@ bool UsesObject(Op code) {
                     break;
                 }
                 [[fallthrough]];
+            case Op::CompoundObject:
+                if (CompoundObject(in, o)) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::PushVariable: PushCompiledObject(in, o); break;
+            case Op::MemberChain:
+            case Op::MemberValue: pc = MemberChain(in, e, ops, pc); break;
+            case Op::ObjectOperand:
+                if (ObjectOperand(in, o, ops[pc + 1].op)) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
+                break;
             case Op::ValueConstant:
                 if (ValueWithConstant(in, o, ops[pc + 1])) {
                     ++pc;
@@ -910,6 +1113,23 @@ bool UsesObject(Op code) {
                 }
                 [[fallthrough]];
             case Op::PushConstant: PushConstant(in, o); break;
+            case Op::CastConstant:
+                if (o.stride != 0 && ComparedWithPointer(in, *o.object, ops[pc + 2].op)) {
+                    pc += 2;
+                    break;
+                }
+                if (in.ctx.Stackptr < in.StackEnd()) {
+                    // The cast's member list as ApplyCast finds it when it runs.
+                    const Variable& type = e.types[static_cast<std::size_t>(ops[pc + 1].n)];
+                    ++in.ctx.Stackptr;
+                    StackItem& t = in.Top();
+                    t = *o.object;
+                    t.Members = type.Tag != nullptr && type.Tag->HasMembers() ? &type.Tag->Members : nullptr;
+                    ++pc;
+                    break;
+                }
+                PushConstant(in, o);
+                break;
             case Op::PushDesignator:
                 // Reading the name would have made it the current function.
                 in.ctx.Curfunction = e.functions[o.item];
@@ -946,7 +1166,9 @@ bool UsesObject(Op code) {
                 PushPointer(in, o.value.Pointer(), kChar);
                 in.Top().ConstBits = 1;
                 break;
-            case Op::LoadOperand: LoadOperand(in); break;
+            case Op::LoadOperand:
+                if (in.Top().IsAddress) LoadOperand(in);  // a value stays as it is
+                break;
             case Op::Binary: ApplyBinary(in, o.op); break;
             case Op::BinaryConstant: BinaryWithConstant(in, o); break;
             case Op::IndexVariable: IndexWithVariable(in, o); break;
@@ -956,7 +1178,9 @@ bool UsesObject(Op code) {
                 break;
             case Op::Assign: Assign(in); break;
             case Op::CompoundBegin: BeginCompoundAssignment(in); break;
-            case Op::CompoundEnd: EndCompoundAssignment(in, o.op); break;
+            case Op::CompoundEnd:
+                if (!CompoundEndShort(in, o.op)) EndCompoundAssignment(in, o.op);
+                break;
             case Op::Unary: ApplyUnary(in, o.op); break;
             case Op::AddressOf: ApplyAddressOf(in); break;
             case Op::IncDec: IncDec(in, o.flag != 0, o.op); break;
@@ -970,7 +1194,9 @@ bool UsesObject(Op code) {
                 in.Top() = last;
                 break;
             }
-            case Op::CheckFloating: CheckFloatingFault(in); break;
+            case Op::CheckFloating:
+                if (in.flags.FloatingUsed) CheckFloatingFault(in);
+                break;
             case Op::LogicalTest: {
                 const bool left = PopCondition(in, 1);
                 const bool decided = o.op == T_LOR ? left : !left;
@@ -1066,12 +1292,13 @@ CompiledExpression* CompiledListAt(Interpreter& in) {
     if (slot == nullptr || *slot == CompiledExpressions::Refused()) return nullptr;
     if (*slot == nullptr) {
         CompiledExpression e;
-        e.startFile = in.ctx.Curfile;
-        e.startLine = in.ctx.Curline;
         if (!CompileExpression(in, e)) {
             *slot = CompiledExpressions::Refused();
             return nullptr;
         }
+        // Where the walk stands: the compiler leaves it there.
+        e.startFile = in.ctx.Curfile;
+        e.startLine = in.ctx.Curline;
         *slot = table.Add(std::move(e));
     }
     return *slot;

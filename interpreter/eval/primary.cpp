@@ -121,6 +121,24 @@ void PushNamedObject(Interpreter& in, const Variable& v) {
     PushObject(in, v, VariableAddress(in, v));
 }
 
+namespace {
+
+// The cast's item: the converted value with the type's shape.
+void FinishCast(StackItem& t, const Variable& type, const Value8& value) {
+    t.Value = value;
+    t.IsAddress = 0;
+    t.PtrLevel = type.PtrLevel;
+    t.Size = type.Size;
+    t.Type = static_cast<std::uint8_t>(type.Type);
+    t.Tag = type.Tag;
+    t.Dims = type.Dims;
+    t.Unsigned = type.Unsigned;
+    t.Flags = static_cast<std::uint8_t>(t.Flags | (type.Flags & kFunctionPointerFlag));
+    t.Members = type.Tag != nullptr && type.Tag->HasMembers() ? &type.Tag->Members : nullptr;
+}
+
+}  // namespace
+
 void ApplyCast(Interpreter& in, const Variable& type) {
     StackItem& t = in.Top();
     if (type.Type == kVoid && type.PtrLevel == 0) {
@@ -136,8 +154,23 @@ void ApplyCast(Interpreter& in, const Variable& type) {
         if (IsPointer(t) || t.Tag != type.Tag) RaiseError(kIncompatibleTypes);
         return;
     }
-    const Number n = NumberOf(in, t);
     Value8 value;
+    std::int64_t v = 0;
+    // A plain char, int or long to one of them keeps the low bits of its value.
+    if (!toPointer && (type.Type == kChar || type.Type == kInt || type.Type == kLong) && PlainIntegerValue(in, t, v))
+        [[likely]] {
+        if (type.Type == kChar) {
+            const auto low = static_cast<std::uint8_t>(v);
+            value = Value8::FromInt16(type.Unsigned ? low : static_cast<std::int8_t>(low));
+        } else if (type.Type == kLong) {
+            value = Value8::FromInt32(static_cast<std::int32_t>(v));
+        } else {
+            value = Value8::FromInt16(static_cast<std::int16_t>(v));
+        }
+        FinishCast(t, type, value);
+        return;
+    }
+    const Number n = NumberOf(in, t);
     if (toPointer) {
         value = Value8::FromPointer(static_cast<ProgramPointer>(ConvertNumber(n, NumberKind::UnsignedLong).i));
     } else {
@@ -154,16 +187,7 @@ void ApplyCast(Interpreter& in, const Variable& type) {
             default: value = Value8::FromInt16(static_cast<std::int16_t>(ConvertNumber(n, NumberKind::Int).i)); break;
         }
     }
-    t.Value = value;
-    t.IsAddress = 0;
-    t.PtrLevel = type.PtrLevel;
-    t.Size = type.Size;
-    t.Type = static_cast<std::uint8_t>(type.Type);
-    t.Tag = type.Tag;
-    t.Dims = type.Dims;
-    t.Unsigned = type.Unsigned;
-    t.Flags = static_cast<std::uint8_t>(t.Flags | (type.Flags & kFunctionPointerFlag));
-    t.Members = type.Tag != nullptr && type.Tag->HasMembers() ? &type.Tag->Members : nullptr;
+    FinishCast(t, type, value);
 }
 
 namespace {
@@ -488,21 +512,6 @@ void ApplyCall(Interpreter& in) {
     FunctionRecord* f = DesignatedFunction(in, p);
     if (f == nullptr) RaiseError(kInvalidMemoryAccess);  // a call through a null pointer
     CallDesignated(in, f, nullptr);
-}
-
-bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments) {
-    if (in.hooks.beginCompiledCall == nullptr || in.hooks.endCompiledCall == nullptr || in.host.StepOverPending())
-        return false;
-    // As CallNamedFunction up to the reading of the arguments.
-    in.ctx.Curfunction = &f;
-    DesignatorRegion(in);
-    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
-    RestorePosition(in, arguments);
-    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
-    in.ctx.Curfunction = &f;
-    if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
-    in.hooks.beginCompiledCall(in);
-    return true;
 }
 
 void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments, CallSite& site) {

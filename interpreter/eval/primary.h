@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "compiled_expression.h"
+#include "errors.h"
 #include "expression.h"
 #include "interpreter.h"
+#include "item_shape.h"
 #include "records.h"
 #include "token_position.h"
 #include "tokens.h"
@@ -51,7 +53,23 @@ void CallNamedFunction(Interpreter& in, FunctionRecord& f, const TokenPosition& 
 // what comes before their reading, or nothing and false when the call must read them
 // itself (the engine gives no halves, the debugger steps over); End makes the call with
 // the `count` argument items on top and Progptr at `after`, past the ")".
-bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments);
+// Inline, as End: every compiled call runs it.
+inline bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPosition& arguments) {
+    if (in.hooks.beginCompiledCall == nullptr || in.hooks.endCompiledCall == nullptr || in.host.StepOverPending())
+        return false;
+    // As CallNamedFunction up to the reading of the arguments; the designators' region
+    // stands ready after the first call.
+    in.ctx.Curfunction = &f;
+    const std::uint16_t designators = in.flags.DesignatorSelector;
+    if (designators == 0 || !in.memory.IsLiveOfKind(designators, RegionKind::FunctionDesignator)) [[unlikely]]
+        DesignatorRegion(in);
+    if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
+    RestorePosition(in, arguments);
+    if (in.flags.ConstExprMode) RaiseError(kConstantRequired);
+    if (!in.hooks.callFunction) RaiseError(kInvalidFunctionCall);
+    in.hooks.beginCompiledCall(in);
+    return true;
+}
 // Inline, so that a call level costs the host stack one frame less.
 inline void EndNamedCall(Interpreter& in, FunctionRecord& f, ProgramPointer after, CallSite& site, std::int16_t count) {
     in.ctx.Curfunction = &f;

@@ -113,10 +113,13 @@ ArgumentShape ShapeOf(const StackItem& arg) {
 // passed last time.
 void CheckArgumentsAt(Interpreter& in, const FunctionRecord& f, std::int16_t count, std::int32_t first,
                       CallSite* site) {
-    if (site != nullptr && site->checked == &f && site->shapes.size() == static_cast<std::size_t>(count)) {
+    if (site != nullptr && site->checked == &f && site->shapes.size() == static_cast<std::size_t>(count)) [[likely]] {
+        const StackItem* args = &in.ItemAt(first);
+        const ArgumentShape* shapes = site->shapes.data();
         std::int16_t i = 0;
-        while (i < count && ShapeOf(in.ItemAt(first + i)) == site->shapes[static_cast<std::size_t>(i)]) ++i;
-        if (i == count) return;
+        while (i < count && ShapeOf(args[i]) == shapes[i]) ++i;
+        if (i == count) [[likely]]
+            return;
     }
     CheckArguments(in, f, count, first);
     if (site == nullptr) return;
@@ -274,7 +277,7 @@ void CallLibrary(Interpreter& in, Execution& ex, const FunctionRecord& f, std::i
         default: break;
     }
     const LibraryFunction* row = LibraryFunctionOf(f.LibraryCode);
-    FrameRegion region(in);
+    FrameRegion region(in.memory);
     if (row != nullptr && row->Formatted()) CopyArguments(in, count, first, region);
     PushInt(in, f.LibraryCode);
     SyncErrnoIn(in, ex);
@@ -328,10 +331,6 @@ void CheckReturnValue(Interpreter& in) {
     if (!f->IsMain && (f->ReturnType != kVoid || f->ReturnPtrLevel != 0)) RaiseError(kMissingReturnValue);
 }
 
-FrameRegion::~FrameRegion() {
-    if (selector_ != 0) in_.memory.ReleaseIfLive(selector_);
-}
-
 namespace {
 
 // Bytes of an argument's slot: its parameter's size, else its value's; chars take two.
@@ -352,21 +351,6 @@ void LayOut(const FunctionRecord& f, ParameterLayout& layout) {
         if (slot.refusesConst) layout.plain = false;
     }
     layout.known = true;
-}
-
-// The parameter layout of f: kept in the run's execution state after its first call, made
-// afresh for each call when the compiled forms are off.
-const ParameterLayout& LayoutOf(Interpreter& in, const FunctionRecord& f, ParameterLayout& scratch) {
-    if (!in.compiledForms) {
-        LayOut(f, scratch);
-        return scratch;
-    }
-    std::vector<ParameterLayout>& layouts = in.run.execution.layouts;
-    const auto index = static_cast<std::size_t>(&f - in.FunctionTable());
-    if (index >= layouts.size()) layouts.resize(std::max(index + 1, in.areas.functionCount));
-    ParameterLayout& layout = layouts[index];
-    if (!layout.known) LayOut(f, layout);
-    return layout;
 }
 
 // Converts the argument into its slot at `at`; p is its parameter's, null past them.
@@ -403,14 +387,17 @@ void StoreArgument(Interpreter& in, const ParameterSlot* p, const StackItem& arg
 
 }  // namespace
 
-ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region) {
-    const FunctionRecord* f = in.ctx.Curfunction;
-    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
-    FunctionFrame* frame = in.ctx.Curfunc;
-    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
-    ParameterLayout scratch;
-    const ParameterLayout& layout = LayoutOf(in, *f, scratch);
+namespace {
+
+// CopyArguments with f's layout. Inline: it is a part of every call.
+[[gnu::always_inline]] inline ProgramPointer LayFrame(Interpreter& in, const FunctionRecord& f, FunctionFrame& frame,
+                                                      const ParameterLayout& layout, std::int16_t count,
+                                                      std::int32_t first, FrameRegion& region) {
     const std::vector<ParameterSlot>& params = layout.parameters;
+    const StackItem* args = &in.ItemAt(first);
+    // One argument per parameter, none of which refuses a const one: the slots are the
+    // parameters'.
+    const bool matched = params.size() == static_cast<std::size_t>(count);
     const auto parameter = [&](std::int16_t i) {
         return static_cast<std::size_t>(i) < params.size() ? &params[static_cast<std::size_t>(i)] : nullptr;
     };
@@ -418,47 +405,72 @@ ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t f
         return p != nullptr ? p->slot : SlotBytes(ValueSize(arg));
     };
     std::int32_t total = 0;
-    if (layout.plain && params.size() == static_cast<std::size_t>(count)) {
-        // One argument per parameter, none of which refuses a const one: the slots are the
-        // parameters'.
+    if (layout.plain && matched) [[likely]] {
         total = layout.bytes;
     } else {
         for (std::int16_t i = 0; i < count; ++i) {
-            const StackItem& arg = in.ItemAt(first + i);
+            const StackItem& arg = args[i];
             const ParameterSlot* p = parameter(i);
             if (p != nullptr && (arg.ConstBits & 0x02) && p->refusesConst) RaiseError(kConstToNonConst);
             total += slotOf(p, arg);
         }
     }
     const std::int32_t paramSize = total;
-    total += static_cast<std::uint16_t>(f->FrameSize);
+    total += static_cast<std::uint16_t>(f.FrameSize);
     // The data space counts the frame (57 when it does not fit); the bytes themselves live
     // in a region of the frame's size, so that a store past the frame's objects fails.
-    frame->FrameBase = in.ctx.NextData;
+    frame.FrameBase = in.ctx.NextData;
     if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
     AllocateData(in, static_cast<std::uint16_t>(total), false);
     std::uint8_t* bytes = nullptr;
     if (total > 0) {
         in.ChargeAllocation();
-        region.selector_ = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
-        frame->FrameBase = MakePointer(region.selector_, 0);
+        const std::uint16_t selector = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
+        region.Hold(selector);
+        frame.FrameBase = MakePointer(selector, 0);
     }
-    frame->ParamSize = static_cast<std::int16_t>(paramSize);
+    frame.ParamSize = static_cast<std::int16_t>(paramSize);
     std::int32_t offset = 0;
     for (std::int16_t i = 0; i < count; ++i) {
-        const StackItem& arg = in.ItemAt(first + i);
-        const ParameterSlot* p = parameter(i);
+        const StackItem& arg = args[i];
+        const ParameterSlot* p = matched ? &params[static_cast<std::size_t>(i)] : parameter(i);
         const std::int32_t slot = slotOf(p, arg);
         // A value that fills its slot exactly as an int, long, pointer or double is stored
         // as its own bytes, straight into the frame just made for them.
         if (!arg.IsAddress && ValueSize(arg) == slot && (slot == 2 || slot == 4 || slot == 8) &&
-            (p == nullptr || !p->oneByte))
+            (p == nullptr || !p->oneByte)) [[likely]]
             MoveBytes(bytes + offset, arg.Value.bytes.data(), static_cast<std::size_t>(slot));
         else
-            StoreArgument(in, p, arg, slot, AddOffset(frame->FrameBase, offset));
+            StoreArgument(in, p, arg, slot, AddOffset(frame.FrameBase, offset));
         offset += slot;
     }
-    return AddOffset(frame->FrameBase, paramSize);
+    return AddOffset(frame.FrameBase, paramSize);
+}
+
+// The parameter layout of f, kept in the run's execution state after its first call.
+[[gnu::always_inline]] inline const ParameterLayout& KeptLayout(Interpreter& in, const FunctionRecord& f) {
+    std::vector<ParameterLayout>& layouts = in.run.execution.layouts;
+    const auto index = static_cast<std::size_t>(&f - in.FunctionTable());
+    if (index >= layouts.size()) [[unlikely]]
+        layouts.resize(std::max(index + 1, in.areas.functionCount));
+    ParameterLayout& layout = layouts[index];
+    if (!layout.known) [[unlikely]]
+        LayOut(f, layout);
+    return layout;
+}
+
+}  // namespace
+
+ProgramPointer CopyArguments(Interpreter& in, std::int16_t count, std::int32_t first, FrameRegion& region) {
+    const FunctionRecord* f = in.ctx.Curfunction;
+    if (f == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunction != NULL", "func");
+    FunctionFrame* frame = in.ctx.Curfunc;
+    if (frame == nullptr) VESKOR_ASSERT_FAILED("Ctx.Curfunc != NULL", "func");
+    if (in.compiledForms) return LayFrame(in, *f, *frame, KeptLayout(in, *f), count, first, region);
+    // Made afresh for each call when the compiled forms are off.
+    ParameterLayout scratch;
+    LayOut(*f, scratch);
+    return LayFrame(in, *f, *frame, scratch, count, first, region);
 }
 
 namespace {
@@ -484,13 +496,16 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
 
     const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
-    FrameRegion region(in);
+    FrameRegion region(in.memory);
     in.ctx.Curfunc = &frame;
     in.flags.Returning = 0;
     {
         CallerState caller(in);
         if (f->Body != 0) {
-            CopyArguments(in, count, first, region);
+            if (in.compiledForms) [[likely]]
+                LayFrame(in, *f, frame, KeptLayout(in, *f), count, first, region);
+            else
+                CopyArguments(in, count, first, region);
             in.ctx.Curfile = static_cast<std::int16_t>(f->File);
             in.ctx.Curline = f->Line;
             StatementHook(in);
@@ -499,9 +514,9 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
             if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
-            // What Statement does first, so that a compiled body costs no host frame of
-            // its own.
-            CheckHostStack();
+            // A compiled body costs no host frame of its own. Statement's first check, of the
+            // host stack, cannot fail here: every call checked it with a larger margin
+            // before its arguments.
             if (ex.entryTarget != 0 || !RunCompiledStatement(in, ex)) Statement(in, ex);
         } else {
             CallLibrary(in, ex, *f, count, first);

@@ -27,14 +27,17 @@ void EndCompiledCall(Interpreter& in, CallSite& site, std::int16_t count);
 // however it ends.
 class FrameRegion {
 public:
-    explicit FrameRegion(Interpreter& in) : in_(in) {}
-    ~FrameRegion();
+    explicit FrameRegion(Memory& memory) : memory_(memory) {}
+    ~FrameRegion() {
+        if (selector_ != 0) memory_.ReleaseIfLive(selector_);
+    }
     FrameRegion(const FrameRegion&) = delete;
     FrameRegion& operator=(const FrameRegion&) = delete;
 
+    void Hold(std::uint16_t selector) { selector_ = selector; }  // the frame's new region
+
 private:
-    friend ProgramPointer CopyArguments(Interpreter&, std::int16_t, std::int32_t, FrameRegion&);
-    Interpreter& in_;
+    Memory& memory_;
     std::uint16_t selector_ = 0;
 };
 

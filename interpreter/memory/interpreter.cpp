@@ -13,8 +13,7 @@ Interpreter::~Interpreter() {
     ReleaseAreas();
 }
 
-void Interpreter::ChargeAllocation() {
-    if (failAfter_ == 0) return;
+void Interpreter::CountDownFailure() {
     if (--failAfter_ == 0) RaiseError(kOutOfMemory);
 }
 

@@ -122,7 +122,7 @@ std::uint16_t Memory::AllocateFrame(std::size_t size) {
     return AllocateFrame(size, data);
 }
 
-std::uint16_t Memory::AllocateFrame(std::size_t size, std::uint8_t*& data) {
+std::uint16_t Memory::AllocateFrameElsewhere(std::size_t size, std::uint8_t*& data) {
     if (size > kMaxRegionSize) RaiseError(kOutOfMemory);
     if (frameStack_ == nullptr) {
         try {
@@ -156,10 +156,6 @@ std::uint16_t Memory::AllocateFrame(std::size_t size, std::uint8_t*& data) {
 void Memory::Release(std::uint16_t selector) {
     if (!IsLive(selector)) RaiseError(kInvalidMemoryAccess);
     Unlink(selector);
-}
-
-void Memory::ReleaseIfLive(std::uint16_t selector) {
-    if (IsLive(selector)) Unlink(selector);
 }
 
 void Memory::Unlink(std::uint16_t selector) {

@@ -293,15 +293,8 @@ bool AssignPlainPointer(Interpreter& in, StackItem& lvalue, const StackItem& rig
     return true;
 }
 
-}  // namespace
-
-void Assign(Interpreter& in) {
-    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
-    StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
-    const StackItem& right = in.Top();
-    if (AssignPlainInteger(in, lvalue, right) || AssignPlainPointer(in, lvalue, right) ||
-        AssignPlainDouble(in, lvalue, right))
-        return;
+// The general path of Assign, kept apart so that the short paths do not pay for its frame.
+[[gnu::noinline]] void AssignAny(Interpreter& in, StackItem& lvalue, const StackItem& right) {
     if (!lvalue.IsAddress) RaiseError(kNeedLvalue);
     if (IsPointer(lvalue) ? (lvalue.ConstBits & 1) != 0 : lvalue.ConstBits != 0) RaiseError(kNeedLvalue);
     if (IsPointer(lvalue) && lvalue.ConstBits != 2 && right.ConstBits > 1) RaiseError(kIncompatiblePointers);
@@ -331,6 +324,18 @@ void Assign(Interpreter& in) {
         return;
     }
     LoadLvalue(in, in.Top());
+}
+
+}  // namespace
+
+void Assign(Interpreter& in) {
+    if (in.ctx.Stackptr < 2) RaiseError(kStackUnderflow);
+    StackItem& lvalue = in.ItemAt(in.ctx.Stackptr - 1);
+    const StackItem& right = in.Top();
+    if (AssignPlainInteger(in, lvalue, right) || AssignPlainPointer(in, lvalue, right) ||
+        AssignPlainDouble(in, lvalue, right))
+        return;
+    AssignAny(in, lvalue, right);
 }
 
 }  // namespace veskor::interp

@@ -17,7 +17,10 @@ constexpr std::string_view kPrelude =
     "struct s { int x; long y; struct s *next; char tag; } st, *sp = &st;\n"
     "struct t { char tag; int x; } other, *tp = &other;\ntypedef unsigned char byte;\n"
     "const int k = 3; long big = 2147483647L; int top = 32767; const double cd = 1.5;\n"
-    "const char *cs = \"x\"; char *const cp = 0; char buf[3]; const int ca[2] = {1, 2}; long la[2]; double da[2];\n";
+    "const char *cs = \"x\"; char *const cp = 0; char buf[3]; const int ca[2] = {1, 2}; long la[2]; double da[2];\n"
+    "struct pt { int x; int y; }; struct rec { int id; long w; struct pt at; struct rec *next; } recs[3];\n"
+    "struct rec *rp = &recs[0], *np, *bp; union u { int i; long l; char c; } un, *up = &un; int zero;\n"
+    "const struct pt cpt; struct pt pt2; struct pp { struct rec **pp; } pv;\n";
 
 struct Runs {
     Outcome last;
@@ -202,6 +205,33 @@ TEST(CompiledExpressions, AgreeWithTheTokenWalk) {
     }
 }
 
+// A list runs from its compiled form whenever the walk reaches it on the line it was first
+// read on (from that first run on), and never from another line.
+TEST(CompiledExpressions, ListsRunCompiledOnTheLineTheyWereReadOn) {
+    Program p;
+    ASSERT_EQ(p.Link(kPrelude), 0);
+    Interpreter& in = p.in;
+    const std::string text = "{i + 1}";
+    const std::size_t capacity = 4 * text.size() + 16;
+    const std::uint16_t region = TokenizeToRegion(in, text, capacity);
+    BindNames(in, region);
+    in.areas.compiled.Enable(region, capacity);
+    in.compiledForms = true;
+    const auto runFrom = [&](std::int16_t line) {
+        in.ctx.Progptr = MakePointer(region, 0);
+        in.ctx.Stackptr = 0;
+        NextToken(in);
+        NextToken(in);
+        in.ctx.Curline = line;
+        std::int16_t count = 0;
+        return RunCompiledExpression(in, count) && count == 1 && in.Top().Value.Int16() == 6;
+    };
+    EXPECT_TRUE(runFrom(7));
+    EXPECT_TRUE(runFrom(7));
+    EXPECT_FALSE(runFrom(8));
+    EXPECT_TRUE(runFrom(7));
+}
+
 // The steps that run together when their operands are plain signed integers: they must
 // leave the very item the separate steps leave, wrap as they do, and hand every operand
 // they do not take (unsigned, double, const, near the stack's end) to the separate steps.
@@ -364,6 +394,84 @@ const char* const kFusedCases[] = {
     "(i ? other : other).tag",
     "(i++ < 6 ? other : (other = other)).tag",
     "(&sp)->x",
+    // chains of members read at once, nested, through pointers, of unions and array elements
+    "rp->at.x + i",
+    "rp->at.x = (rp->at.x + i) % 100",
+    "rp->at.y = (rp->at.y + rp->at.x) % 100, rp->w = (rp->w + rp->at.x + rp->at.y) % 100000L",
+    "rp->next = &recs[2], rp->next->at.y = neg, rp->next->at.y * 2",
+    "rp->next = rp, rp->next->next->next->id",
+    "rp->next = &recs[1], rp->next + 1",
+    "recs[1].at.x = 5, recs[1].at.x",
+    "rp = &recs[1], rp->at",
+    "np->id",
+    "np->at.x + 1",
+    "bp = (struct rec *) 70000L, bp->at.x",
+    "bp = (struct rec *) 70000L, bp->w = 1",
+    "up->l = l, up->i + un.c",
+    "un.c = 'a', up->c",
+    "pt2.x = 3, pt2.y = pt2.x * pt2.x, pt2.y",
+    "cpt.x = 5",
+    "cpt.x + 1",
+    "pv.pp->id",
+    // operators between two objects or values
+    "i + neg",
+    "top + i",
+    "big + l",
+    "c * l",
+    "uc + neg",
+    "u - i",
+    "i / zero",
+    "l % zero",
+    "neg >> i",
+    "i < neg",
+    "l == l",
+    "d - i",
+    // pointers against a cast null, and casts of constants
+    "rp != (struct rec *) 0",
+    "np == (struct rec *) 0",
+    "(struct rec *) 0 != rp",
+    "sp->next == (struct s *) 0",
+    "rp->next = rp, rp->next == (struct rec *) 0",
+    "i == (char *) 0",
+    "d != (char *) 0",
+    "str == (char *) 5 + 1",
+    "ip < (int *) 0",
+    "rp->next = rp, rp->next != (struct rec *) 0 && rp->next->next != (struct rec *) 0",
+    "(long) 5 * i",
+    "(char) 300 + c",
+    "(unsigned) 65535 + i",
+    "(struct s) 0",
+    "(double) 3 / 2",
+    "(struct rec *) 0",
+    "(char *) 1 - (char *) 0",
+    // L op= R with R any value
+    "l += i * 2",
+    "i += neg + 1",
+    "top += i - 4",
+    "c += i + 130",
+    "u += i + 1",
+    "k += i + 1",
+    "i /= neg - neg",
+    "la[1] += l + l",
+    "rp->w += rp->id + rp->w",
+    "i += d + 1",
+    "d += i + 1",
+    "i <<= i + 10",
+    "*ip += i * i",
+    // values stored into integer, pointer and struct objects
+    "rp->at.x = i + neg",
+    "rp->w = l * 3",
+    "c = i + 250",
+    "uc = neg - 1",
+    "k = i + 1",
+    "rp = rp->next",
+    "rp->next = rp, rp = rp->next->next",
+    "sp = tp",
+    "st = other",
+    "pt2 = cpt",
+    "cpt = pt2",
+    "rp->id = 4, recs[1] = *rp, recs[1].id",
+    "un = un",
     // comparisons of pointers
     "sp == &st",
     "sp != 0",
@@ -520,6 +628,12 @@ const CastCase kCastCases[] = {
     {"(const char *) (void *) str", "pointer", 0, false},
     {"*(const char *) (void *) str", "char", 'h'},
     {"((struct t *) (void *) sp)->tag = 'w', st.x", "int", 0x77},
+    {"(long) c + (long) uc", "long", 199},
+    {"(unsigned char) u", "unsigned char", 255},
+    {"(char) uc", "char", -56},
+    {"(int) (unsigned long) neg", "int", -7},
+    {"(unsigned) l", "unsigned", 4464},
+    {"(char) l", "char", 112},
 };
 
 TEST(CompiledExpressions, CastsAgreeWithTheTokenWalk) {

@@ -40,8 +40,8 @@ void ApplyBinary(Interpreter& in, std::uint8_t op);
 // The value of op on two signed integers (a long when aLong or bLong says so), as ApplyBinary
 // would push it: wrapped to 16 bits, or to 32 when isLong comes back set; 27 for a division by
 // zero. False for an operator it does not take.
-inline bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b, bool bLong,
-                               std::int32_t& value, bool& isLong) {
+[[gnu::always_inline]] inline bool SignedIntegerValue(std::uint8_t op, std::int64_t a, bool aLong, std::int64_t b,
+                                                      bool bLong, std::int32_t& value, bool& isLong) {
     // Shifts take the left operand's type, the others the wider of the two.
     isLong = aLong || (bLong && op != T_SHL && op != T_SHR);
     std::int64_t r;

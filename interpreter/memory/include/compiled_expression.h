@@ -34,6 +34,10 @@ enum class CompiledOpCode : std::uint8_t {
                       // both done at once when the short path applies
     CompoundShort,    // PushVariable of L op= R, R a named object or constant: the four
                       // steps done at once between plain signed integers
+    CastConstant,     // PushConstant of an integer whose Cast follows: the cast's item (item)
+                      // pushed at once
+    CompoundObject,   // PushVariable of a plain integer whose CompoundBegin follows: both at
+                      // once when there is room for the two items
     AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
                       // the object is a plain integer one
     IncDecShort,      // PushVariable of a plain integer whose postfix IncDec follows: both
@@ -43,6 +47,13 @@ enum class CompiledOpCode : std::uint8_t {
                       // elements
     ElementConstant,  // IndexedElement whose AssignConstant and Assign follow, the element
                       // a plain integer object: the element stored at once
+    MemberChain,      // PushVariable of a struct or pointer whose Member steps follow
+                      // (target: how many): the last member's item made at once while
+                      // each step meets the struct it met before
+    MemberValue,      // MemberChain whose LoadOperand follows: the member read at once
+    ObjectOperand,    // PushVariable of a plain signed integer whose Binary follows: the
+                      // object taken by the operator at once when the left operand is a
+                      // signed integer too
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,

@@ -108,8 +108,11 @@ public:
     // (0 = never).
     void FailAllocationAfter(std::size_t n) { failAfter_ = n; }
     // Counts one allocation of the run areas or the program's blocks; raises 34 when the
-    // injected failure is due.
-    void ChargeAllocation();
+    // injected failure is due. Inline: every call's frame is counted.
+    void ChargeAllocation() {
+        if (failAfter_ != 0) [[unlikely]]
+            CountDownFailure();
+    }
     // A new zero-filled region of program memory (a heap block, a library static...);
     // 34 when it cannot be had.
     std::uint16_t GetMemory(RegionKind kind, std::size_t size);
@@ -137,6 +140,7 @@ public:
     FunctionRecord* FunctionTable() { return areas.functions.get(); }
 
 private:
+    void CountDownFailure();
     std::size_t failAfter_ = 0;
 };
 

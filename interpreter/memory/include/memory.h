@@ -63,13 +63,14 @@ public:
     // own: frames are released in the reverse order of their allocation. The region is
     // checked as any other.
     std::uint16_t AllocateFrame(std::size_t size);
-    // The same, with data set to the frame's bytes.
+    // The same, with data set to the frame's bytes. Inline: every call makes one.
     std::uint16_t AllocateFrame(std::size_t size, std::uint8_t*& data);
     // Frees a live region; its selector is not handed out again while fresh ones remain, nor
     // before the selectors freed earlier, so a dangling pointer keeps failing. Raises 99 for
     // a selector that is not live.
     void Release(std::uint16_t selector);
     // The same for a selector that may be dead already (a frame's region after ReleaseAll).
+    // Inline: every call's frame ends here.
     void ReleaseIfLive(std::uint16_t selector);
     void ReleaseAll();
     // Releases a region that no program pointer can refer to (a scratch area of the host's):
@@ -80,6 +81,10 @@ public:
     bool IsLive(std::uint16_t selector) const {
         const Region* r = Find(selector);
         return r != nullptr && r->live;
+    }
+    bool IsLiveOfKind(std::uint16_t selector, RegionKind kind) const {
+        const Region* r = Find(selector);
+        return r != nullptr && r->live && r->kind == kind;
     }
     RegionKind KindOf(std::uint16_t selector) const {  // selector must be live
         const Region* r = Find(selector);
@@ -197,6 +202,8 @@ private:
     }
     Region& NewRegion(RegionKind kind, RegionAccess access, std::uint16_t& selector);
     void Unlink(std::uint16_t selector);  // Release of a live selector
+    // AllocateFrame where the inline part does not apply.
+    std::uint16_t AllocateFrameElsewhere(std::size_t size, std::uint8_t*& data);
 
     // Freed selectors in the order they were freed. Once fresh ones run out, the one freed
     // longest ago is handed out first, so that a stale pointer keeps failing for as long as
@@ -369,6 +376,61 @@ inline void Memory::Read(ProgramPointer p, std::span<std::uint8_t> out) const {
 }
 inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
     MoveBytes(WritableData(p, in.size()), in.data(), in.size());
+}
+
+// A small frame whose selector's page is at hand takes the stack's next bytes; everything
+// else goes the long way, which hands out the same selector and bytes.
+[[gnu::always_inline]] inline std::uint16_t Memory::AllocateFrame(std::size_t size, std::uint8_t*& data) {
+    if (frameStack_ == nullptr || size > kSmallFrame || kMaxRegionSize - frameTop_ < kSmallFrame) [[unlikely]]
+        return AllocateFrameElsewhere(size, data);
+    const bool fresh = fresh_ <= 0xFFFF;
+    if (!fresh && recycled_.Empty()) [[unlikely]]
+        return AllocateFrameElsewhere(size, data);
+    const std::uint16_t s = fresh ? static_cast<std::uint16_t>(fresh_) : recycled_.Oldest();
+    Page* page = pages_[s >> kPageBits].get();
+    if (page == nullptr) [[unlikely]]
+        return AllocateFrameElsewhere(size, data);
+    if (fresh) {
+        ++fresh_;
+    } else {
+        recycled_.TakeOldest();
+        if (recycled_.Count() > kFetchAhead) __builtin_prefetch(&pages_[recycled_.Peek(kFetchAhead) >> kPageBits]);
+        if (!recycled_.Empty())
+            if (const Region* next = Find(recycled_.Oldest())) __builtin_prefetch(next, 1);
+    }
+    Region& r = page->regions[s & (kPageSize - 1)];
+    r.live = true;
+    r.frame = true;
+    r.kind = RegionKind::DataSpace;
+    r.access = RegionAccess::ReadWrite;
+    r.data = frameStack_.get() + frameTop_;
+    r.size = static_cast<std::uint32_t>(size);
+    std::memset(r.data, 0, kSmallFrame);  // the stack's bytes above the top are nobody's
+    frameTop_ += size;
+    ++page->live;
+    ++live_;
+    data = r.data;
+    return s;
+}
+
+// The newest frame of a page that stays live gives its bytes back here; the rest is Unlink's.
+[[gnu::always_inline]] inline void Memory::ReleaseIfLive(std::uint16_t selector) {
+    Page* page = pages_[selector >> kPageBits].get();
+    if (page == nullptr) return;
+    Region& r = page->regions[selector & (kPageSize - 1)];
+    if (!r.live) return;
+    if (!r.frame || page->live <= 1 || readable_.selector == selector ||
+        r.data + r.size != frameStack_.get() + frameTop_) [[unlikely]] {
+        Unlink(selector);
+        return;
+    }
+    r.live = false;
+    frameTop_ = static_cast<std::size_t>(r.data - frameStack_.get());
+    r.data = nullptr;
+    r.size = 0;
+    recycled_.Push(selector);
+    --live_;
+    --page->live;
 }
 
 inline std::uint8_t Memory::LoadU8(ProgramPointer p) const {

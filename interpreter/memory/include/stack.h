@@ -182,14 +182,30 @@ inline bool IsPlainInteger(const StackItem& item) {
 // for an address under ConstExprMode, which the general path refuses with 76.
 [[gnu::always_inline]] inline bool PlainIntegerValue(Interpreter& in, const StackItem& item, std::int64_t& v) {
     if (!IsPlainInteger(item)) return false;
-    const std::uint8_t* b;
+    const bool u = item.Unsigned != 0;
     if (item.IsAddress) {
         if (in.flags.ConstExprMode) return false;
-        b = in.memory.View(item.Value.Pointer(), static_cast<std::size_t>(item.Size)).data();
-    } else {
-        b = item.Value.bytes.data();
+        const ProgramPointer at = item.Value.Pointer();
+        switch (item.Size) {
+            case 1: {
+                const std::uint8_t x = in.memory.LoadU8(at);
+                v = u ? x : static_cast<std::int8_t>(x);
+                break;
+            }
+            case 2: {
+                const std::uint16_t x = in.memory.LoadU16(at);
+                v = u ? x : static_cast<std::int16_t>(x);
+                break;
+            }
+            default: {
+                const std::uint32_t x = in.memory.LoadU32(at);
+                v = u ? static_cast<std::int64_t>(x) : static_cast<std::int64_t>(static_cast<std::int32_t>(x));
+                break;
+            }
+        }
+        return true;
     }
-    const bool u = item.Unsigned != 0;
+    const std::uint8_t* b = item.Value.bytes.data();
     switch (item.Size) {
         case 1: v = u ? b[0] : static_cast<std::int8_t>(b[0]); break;
         case 2: v = u ? GetU16(b) : static_cast<std::int16_t>(GetU16(b)); break;
