@@ -123,32 +123,32 @@ bool ProgramHost::PollBreak() {
     if (now - lastPoll_ < kBreakPollPeriod) return false;
     lastPoll_ = now;
     if (!TakeBreakKey()) return false;
-    Wb().control.UserBreak();
+    wb_.control.UserBreak();
     return true;
 }
 
 bool ProgramHost::Stepping() const {
-    return Wb().control.Stepping();
+    return wb_.control.Stepping();
 }
 
 bool ProgramHost::StepOverPending() const {
-    return Wb().control.StepOverPending();
+    return wb_.control.StepOverPending();
 }
 
 int ProgramHost::ReadConsoleKey() {
-    return Wb().console.ReadKey();
+    return wb_.console.ReadKey();
 }
 
 void ProgramHost::WriteConsole(std::string_view text) {
-    Wb().console.Write(text);
+    wb_.console.Write(text);
 }
 
 void ProgramHost::ClearScreen() {
-    Wb().console.ClearScreen();
+    wb_.console.ClearScreen();
 }
 
 void ProgramHost::SetCursorPosition(int x, int y) {
-    Wb().console.SetCursorPosition(x, y);
+    wb_.console.SetCursorPosition(x, y);
 }
 
 void ProgramHost::ProgramBreak() {
@@ -170,11 +170,11 @@ int ProgramHost::RunCommand(const std::string& command) {
 }
 
 bool ProgramHost::InputRedirected() const {
-    return Wb().redirection.InputRedirected();
+    return wb_.redirection.InputRedirected();
 }
 
 bool ProgramHost::OutputRedirected() const {
-    return Wb().redirection.OutputRedirected();
+    return wb_.redirection.OutputRedirected();
 }
 
 std::FILE* ProgramHost::ProgramStream(int n) {
