@@ -78,7 +78,9 @@ public:
     }
 };
 
-class HeadlessHost final : public WorkbenchHost {
+// A host without a screen, a break key or stepping, whose statement hook lets every
+// statement run: the base of hosts that only watch or end a run.
+class HeadlessHost : public WorkbenchHost {
 public:
     void DispatchWhileBusy() override {}
     void OpenBusyIndicator() override {}
