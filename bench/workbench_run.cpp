@@ -195,8 +195,13 @@ int main(int argc, char** argv) {
                 plainResult = veskor::interp::RunInterpreter(in, source, {path});
                 plain = std::min(plain, CpuSeconds() - start);
             }
+            // Bracketed as F9 brackets its run (without the prompt and the exit code box).
+            StepControl& control = Wb().control;
             const double start = CpuSeconds();
+            control.Run();
+            control.BeginRun();
             hostedResult = ExecuteProgram();
+            control.EndRun(ProgramInterpreter().errorNumber);
             hosted = std::min(hosted, CpuSeconds() - start);
         }
         const double ratio = hosted / plain;

@@ -18,7 +18,11 @@ bool InProgramContext() {
 }
 
 void ProgramBreak() {
-    Wb().control.ProgramBreak();
+    WorkbenchState& wb = Wb();
+    wb.control.ProgramBreak();
+    // The only change of the step control while a program runs: the statements the host let
+    // pass without its hook are over, the stop is due at the next one.
+    if (wb.host) wb.host->statementsWithoutHook = 0;
 }
 
 bool TakeBreakKey() {

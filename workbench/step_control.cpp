@@ -5,13 +5,15 @@ namespace veskor::workbench {
 
 bool StepControl::Run() {
     stopRequest_ = false;
-    if (stepping_) {
+    const bool paused = stepping_;
+    if (paused) {
         pauseActive_ = false;
         stepping_ = false;
-        return false;
+    } else {
+        runStepped_ = false;
     }
-    runStepped_ = false;
-    return true;
+    Refresh();
+    return !paused;
 }
 
 bool StepControl::Step() {
@@ -23,11 +25,13 @@ bool StepControl::Step() {
     stopRequest_ = false;
     stepLine_ = 0;
     runStepped_ = true;
+    Refresh();
     return true;
 }
 
 bool StepControl::StepOver() {
     stepOverPending_ = true;
+    Refresh();
     return Step();
 }
 
@@ -39,6 +43,7 @@ std::int16_t StepControl::Stop() {
     stepOverPending_ = false;
     const std::int16_t line = stepLine_;
     stepLine_ = 0;
+    Refresh();
     return line;
 }
 
@@ -57,17 +62,20 @@ std::uint16_t StepControl::TakePendingKey() {
 
 void StepControl::ProgramBreak() {
     if (!Stepping()) breakRequest_ = true;
+    Refresh();
 }
 
 void StepControl::UserBreak() {
     breakRequest_ = true;
     if (evaluating_ == 0) stepOverPending_ = false;
+    Refresh();
 }
 
 void StepControl::BeginRun() {
     startupPassed_ = false;
     breakRequest_ = false;
     pauseActive_ = false;
+    Refresh();
 }
 
 RunEnd StepControl::EndRun(std::int16_t errorNumber) {
@@ -81,10 +89,17 @@ RunEnd StepControl::EndRun(std::int16_t errorNumber) {
     breakRequest_ = false;
     pauseActive_ = false;
     startupPassed_ = false;
+    Refresh();
     return end;
 }
 
 HookDecision StepControl::OnStatement(const BreakpointTable& breakpoints, std::int16_t file, std::int16_t line) {
+    const HookDecision d = Decide(breakpoints, file, line);
+    Refresh();
+    return d;
+}
+
+HookDecision StepControl::Decide(const BreakpointTable& breakpoints, std::int16_t file, std::int16_t line) {
     HookDecision d;
     if (evaluating_ > 0) {
         // Inside an evaluated call nothing stops; the user's break ends that evaluation only.

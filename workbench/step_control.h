@@ -62,14 +62,21 @@ public:
     // text). After a pause the workbench runs its loop; the hook then answers StopRequested().
     HookDecision OnStatement(const BreakpointTable& breakpoints, std::int16_t file, std::int16_t line);
     bool StopRequested() const { return stopRequest_; }
+    // True when OnStatement would let any statement run on without a stop and nothing is to
+    // be shown: a run at full speed with no breakpoint, no break and no evaluation under way.
+    bool RunsOn(const BreakpointTable& breakpoints) const { return runsOn_ && breakpoints.Count() == 0; }
     void EnterPause() { pauseActive_ = true; }
     bool PauseActive() const { return pauseActive_; }
 
     // Watch and Examine evaluations: no step or breakpoint stops while they run, and a
     // break key pressed meanwhile concerns the evaluation only.
-    void BeginEvaluation() { ++evaluating_; }
+    void BeginEvaluation() {
+        ++evaluating_;
+        Refresh();
+    }
     void EndEvaluation() {
         if (evaluating_ > 0 && --evaluating_ == 0) breakRequest_ = false;
+        Refresh();
     }
     bool Evaluating() const { return evaluating_ > 0; }
 
@@ -80,6 +87,14 @@ public:
     std::int16_t StepLine() const { return stepLine_; }
 
 private:
+    HookDecision Decide(const BreakpointTable& breakpoints, std::int16_t file, std::int16_t line);
+    // Every change of the flags below ends here, so that RunsOn reads one of them.
+    void Refresh() {
+        runsOn_ =
+            !stepping_ && !breakRequest_ && !stopRequest_ && !stepOverPending_ && startupPassed_ && evaluating_ == 0;
+    }
+
+    bool runsOn_ = false;
     bool stepping_ = false;
     std::int16_t stepLine_ = 0;
     bool pauseActive_ = false;

@@ -2,6 +2,8 @@
 // break key, the console, the program's commands and the busy indicator.
 #include "workbench_host.h"
 
+#include <utility>
+
 #include "bios.h"
 #include "busy_indicator.h"
 #include "context_switch.h"
@@ -82,7 +84,15 @@ void ProgramHost::EndConsoleIo() {
 }
 
 int ProgramHost::DebuggerHook(interp::Interpreter& in) {
-    WorkbenchState& wb = Wb();
+    const int answer = DecideAtStatement(in);
+    // A program running at full speed with nothing that could stop it goes on without the
+    // hook until the next look at the keyboard.
+    if (wb_.control.RunsOn(wb_.breakpoints)) statementsWithoutHook = std::exchange(untilPoll_, 0);
+    return answer;
+}
+
+int ProgramHost::DecideAtStatement(interp::Interpreter& in) {
+    WorkbenchState& wb = wb_;
     PollBreak();
     const HookDecision d = wb.control.OnStatement(wb.breakpoints, in.ctx.Curfile, in.ctx.Curline);
     if (d.interruptEvaluation) interp::RaiseError(interp::kProgramInterrupted);
@@ -109,33 +119,36 @@ bool ProgramHost::PollBreak() {
         return false;
     }
     untilPoll_ = kBreakPollInterval;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPoll_ < kBreakPollPeriod) return false;
+    lastPoll_ = now;
     if (!TakeBreakKey()) return false;
-    Wb().control.UserBreak();
+    wb_.control.UserBreak();
     return true;
 }
 
 bool ProgramHost::Stepping() const {
-    return Wb().control.Stepping();
+    return wb_.control.Stepping();
 }
 
 bool ProgramHost::StepOverPending() const {
-    return Wb().control.StepOverPending();
+    return wb_.control.StepOverPending();
 }
 
 int ProgramHost::ReadConsoleKey() {
-    return Wb().console.ReadKey();
+    return wb_.console.ReadKey();
 }
 
 void ProgramHost::WriteConsole(std::string_view text) {
-    Wb().console.Write(text);
+    wb_.console.Write(text);
 }
 
 void ProgramHost::ClearScreen() {
-    Wb().console.ClearScreen();
+    wb_.console.ClearScreen();
 }
 
 void ProgramHost::SetCursorPosition(int x, int y) {
-    Wb().console.SetCursorPosition(x, y);
+    wb_.console.SetCursorPosition(x, y);
 }
 
 void ProgramHost::ProgramBreak() {
@@ -157,11 +170,11 @@ int ProgramHost::RunCommand(const std::string& command) {
 }
 
 bool ProgramHost::InputRedirected() const {
-    return Wb().redirection.InputRedirected();
+    return wb_.redirection.InputRedirected();
 }
 
 bool ProgramHost::OutputRedirected() const {
-    return Wb().redirection.OutputRedirected();
+    return wb_.redirection.OutputRedirected();
 }
 
 std::FILE* ProgramHost::ProgramStream(int n) {
@@ -171,7 +184,7 @@ std::FILE* ProgramHost::ProgramStream(int n) {
 interp::Interpreter& ProgramInterpreter() {
     WorkbenchState& wb = Wb();
     if (!wb.interp) {
-        wb.host = std::make_unique<ProgramHost>();
+        wb.host = std::make_unique<ProgramHost>(wb);
         wb.interp = std::make_unique<interp::Interpreter>(*wb.host, interp::StandardEngineHooks());
     }
     return *wb.interp;

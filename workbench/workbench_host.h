@@ -3,6 +3,7 @@
 // interpreter.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,9 +16,13 @@ namespace veskor::workbench {
 // the workbench's (Wb()): the step control, the breakpoints, the redirection files.
 class ProgramHost final : public interp::WorkbenchHost {
 public:
-    // Statements between two looks at the keyboard for the break key: a look costs a system
-    // call, a statement a fraction of a microsecond.
+    explicit ProgramHost(WorkbenchState& wb) : wb_(wb) {}
+
+    // Statements between two looks at the clock, and the least time between two looks at the
+    // keyboard for the break key: a look at the keyboard costs system calls, a statement a
+    // fraction of a microsecond, and a break key seen within a few milliseconds is prompt.
     static constexpr std::uint32_t kBreakPollInterval = 1024;
+    static constexpr std::chrono::milliseconds kBreakPollPeriod{5};
 
     void DispatchWhileBusy() override;
     void OpenBusyIndicator() override;
@@ -42,8 +47,14 @@ public:
     std::FILE* ProgramStream(int n) override;
 
 private:
+    // The break key's look and the step control's decision for one statement, with the
+    // pause it may ask for; nonzero asks the run to stop.
+    int DecideAtStatement(interp::Interpreter& in);
+
+    WorkbenchState& wb_;
     Window* busy_ = nullptr;
     std::uint32_t untilPoll_ = 0;
+    std::chrono::steady_clock::time_point lastPoll_{};
 };
 
 // The interpreter and its host, made on first use with the standard engine.

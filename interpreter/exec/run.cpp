@@ -75,6 +75,7 @@ private:
 };
 
 void ResetRunState(Interpreter& in) {
+    in.host.statementsWithoutHook = 0;
     in.globals = {};
     in.scopeFloor = nullptr;
     in.ctx.Curvar = nullptr;

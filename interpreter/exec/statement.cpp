@@ -815,6 +815,15 @@ void ReadAndRemember(Interpreter& in, Execution& ex) {
                       code,        PassesLineMarker(in, from, token),         true};
 }
 
+void AskDebugger(Interpreter& in) {
+    if (in.flags.StepOverDepth != 0) [[unlikely]] {
+        SteppedOverHook(in);
+        return;
+    }
+    if (in.host.DebuggerHook(in) != 0) [[unlikely]]
+        StopAtHook(in);
+}
+
 void SteppedOverHook(Interpreter& in) {
     // Inside a stepped-over call the hook only looks for the user's break, which may end
     // the step over early; from then on the calls still open no longer count.

@@ -62,14 +62,15 @@ void SkipStatement(Interpreter& in);
 // StatementHook inside a stepped-over call, and the end of a run the debugger stops.
 void SteppedOverHook(Interpreter& in);
 [[noreturn]] void StopAtHook(Interpreter& in);
+// StatementHook's call of the debugger, once the statements the host let pass are over.
+void AskDebugger(Interpreter& in);
 // Gives the debugger its chance before a statement; a stop ends the run with exit value 0.
 inline void StatementHook(Interpreter& in) {
-    if (in.flags.StepOverDepth != 0) [[unlikely]] {
-        SteppedOverHook(in);
+    if (in.host.statementsWithoutHook != 0) [[likely]] {
+        --in.host.statementsWithoutHook;
         return;
     }
-    if (in.host.DebuggerHook(in) != 0) [[unlikely]]
-        StopAtHook(in);
+    AskDebugger(in);
 }
 // Runs the automatic initialisers of one declaration at the head of a block.
 void BlockDeclarations(Interpreter& in, Execution& ex);

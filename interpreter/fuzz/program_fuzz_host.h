@@ -10,19 +10,11 @@
 
 namespace veskor::interp::fuzz {
 
-class BudgetHost final : public WorkbenchHost {
+class BudgetHost final : public HeadlessHost {
 public:
     // output: where the program's standard output goes (nullptr: the process's stdout).
     explicit BudgetHost(std::FILE* output = nullptr) : output_(output) {}
-    void DispatchWhileBusy() override {}
-    void OpenBusyIndicator() override {}
-    void CloseBusyIndicator() override {}
-    void ShowOutputScreen() override {}
-    void BeginConsoleIo() override {}
-    void EndConsoleIo() override {}
     int DebuggerHook(Interpreter&) override { return ++statements_ > kStatementBudget; }
-    bool PollBreak() override { return false; }
-    bool Stepping() const override { return false; }
     bool OutputRedirected() const override { return output_ != nullptr || WorkbenchHost::OutputRedirected(); }
     std::FILE* ProgramStream(int n) override { return n == 1 ? output_ : nullptr; }
 

@@ -78,23 +78,7 @@ bool Memory::TakeSpare(std::vector<std::uint8_t>& bytes, std::size_t size) {
             }
         }
     }
-    if (fresh_ <= 0xFFFF) {
-        ++fresh_;
-    } else {
-        recycled_.TakeOldest();
-        // The next regions handed out are ones not touched for long: fetch the entry of the
-        // next and the page slot of one further on early.
-        if (recycled_.Count() > kFetchAhead) __builtin_prefetch(&pages_[recycled_.Peek(kFetchAhead) >> kPageBits]);
-        if (!recycled_.Empty())
-            if (const Region* next = Find(recycled_.Oldest())) __builtin_prefetch(next, 1);
-    }
-    Region& r = page->regions[s & (kPageSize - 1)];
-    r.live = true;
-    r.frame = false;
-    r.kind = kind;
-    r.access = access;
-    ++page->live;
-    ++live_;
+    Region& r = ClaimRegion(*page, s, fresh_ <= 0xFFFF, false, kind, access);
     selector = s;
     return r;
 }

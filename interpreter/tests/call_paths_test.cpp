@@ -16,20 +16,12 @@ namespace veskor::interp {
 namespace {
 
 // Keeps the program's standard output in a file of its own and the lines of the hook.
-class CapturingHost final : public WorkbenchHost {
+class CapturingHost final : public HeadlessHost {
 public:
-    void DispatchWhileBusy() override {}
-    void OpenBusyIndicator() override {}
-    void CloseBusyIndicator() override {}
-    void ShowOutputScreen() override {}
-    void BeginConsoleIo() override {}
-    void EndConsoleIo() override {}
     int DebuggerHook(Interpreter& in) override {
         lines.push_back(in.ctx.Curline);
         return 0;
     }
-    bool PollBreak() override { return false; }
-    bool Stepping() const override { return false; }
     bool OutputRedirected() const override { return true; }
     std::FILE* ProgramStream(int n) override { return n == 1 ? out_.get() : nullptr; }
 

@@ -30,15 +30,9 @@ void PrintTo(const HookPoint& p, std::ostream* os) {
         << p.breaking << p.continuing;
 }
 
-class RecordingHost final : public WorkbenchHost {
+class RecordingHost final : public HeadlessHost {
 public:
     explicit RecordingHost(std::size_t stopAt) : stopAt_(stopAt) {}
-    void DispatchWhileBusy() override {}
-    void OpenBusyIndicator() override {}
-    void CloseBusyIndicator() override {}
-    void ShowOutputScreen() override {}
-    void BeginConsoleIo() override {}
-    void EndConsoleIo() override {}
     int DebuggerHook(Interpreter& in) override {
         const Ctx& c = in.ctx;
         const EngineFlags& f = in.flags;
@@ -46,8 +40,6 @@ public:
                                    f.Returning, f.Breaking, f.Continuing});
         return points.size() == stopAt_ ? 1 : 0;
     }
-    bool PollBreak() override { return false; }
-    bool Stepping() const override { return false; }
 
     std::vector<HookPoint> points;
 

@@ -275,17 +275,10 @@ TEST(LinkProgram, FuzzSeedsLinkAsExpected) {
 namespace veskor::interp::testing {
 namespace {
 
-class CountingHost final : public WorkbenchHost {
+class CountingHost final : public HeadlessHost {
 public:
     int dispatched = 0;
     void DispatchWhileBusy() override { ++dispatched; }
-    void OpenBusyIndicator() override {}
-    void CloseBusyIndicator() override {}
-    void ShowOutputScreen() override {}
-    void BeginConsoleIo() override {}
-    void EndConsoleIo() override {}
-    int DebuggerHook(Interpreter&) override { return 0; }
-    bool PollBreak() override { return false; }
     bool Stepping() const override { return false; }
 };
 

@@ -481,15 +481,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "int setjmp(char *b);\nint main(void) { char small[10];\nreturn setjmp(small);\n}", 0, 99, 3}));
 
 // A host whose debugger asks to stop at the n-th statement, recording where it was asked.
-class StoppingHost final : public WorkbenchHost {
+class StoppingHost final : public HeadlessHost {
 public:
     explicit StoppingHost(int stopAt) : stopAt_(stopAt) {}
-    void DispatchWhileBusy() override {}
-    void OpenBusyIndicator() override {}
-    void CloseBusyIndicator() override {}
-    void ShowOutputScreen() override {}
-    void BeginConsoleIo() override {}
-    void EndConsoleIo() override {}
     int DebuggerHook(Interpreter& in) override {
         lines.push_back(in.ctx.Curline);
         return static_cast<int>(lines.size()) == stopAt_;
@@ -501,7 +495,6 @@ public:
         stepOver = false;
         return true;
     }
-    bool Stepping() const override { return false; }
     bool StepOverPending() const override { return stepOver; }
     std::vector<int> lines;
     bool stepOver = false;

@@ -63,6 +63,19 @@ TEST_F(RunTest, StepStopsOnEachNewLineWithTheCurrentLineMarked) {
     EXPECT_FALSE(Wb().control.Paused());
 }
 
+TEST_F(RunTest, AStepRightAfterARunAtFullSpeedStopsAtEachLine) {
+    // The run before ends between two looks at the keyboard, with statements left that it
+    // would have let pass unasked; the stepped run starts afresh.
+    EXPECT_EQ(Start(kLoop, false), 1);
+    std::vector<s16> stops;
+    for (int i = 0; i < 8; ++i) {
+        Check([&] { stops.push_back(Wb().control.StepLine()); });
+        Script({kStep});
+    }
+    EXPECT_EQ(Start(kLoop, true), 1);
+    EXPECT_EQ(stops, (std::vector<s16>{1, 4, 5, 6, 5, 6, 5, 7}));
+}
+
 TEST_F(RunTest, StepOverRunsTheCallsOfTheLineWithoutStoppingInThem) {
     const char* program =
         "int twice(int n)\n"   // 1
@@ -118,6 +131,52 @@ TEST_F(RunTest, ABreakpointStopsARunWithItsBoxAndRunGoesOnToTheNext) {
     Script({kRun});
     EXPECT_EQ(Start(kLoop, false), 1);
     EXPECT_EQ(stops, 2);
+}
+
+TEST_F(RunTest, ARunAtFullSpeedStillStopsAtTheFirstStatementDue) {
+    // Each stop is due thousands of statements into the run, many looks at the keyboard
+    // apart, and only once: a stop that comes late comes not at all.
+    const std::string loop =
+        "int getch(void);\n"                // 1
+        "int scanf(char *f, ...);\n"        // 2
+        "int main()\n"                      // 3
+        "{\n"                               // 4
+        "    int i, s;\n"                   // 5
+        "    s = 0;\n"                      // 6
+        "    for (i = 0; i < 3000; i++)\n"  // 7
+        "        if (i == 2500)\n"          // 8
+        "            s = s + i;\n"          // 9
+        "    if (s > 0)\n"                  // 10
+        "        READ\n"                    // 11
+        "    s = s + 1;\n"                  // 12
+        "    return s;\n"                   // 13
+        "}\n";                              // 14
+    struct Case {
+        const char* what;
+        s16 breakpoint;  // 0 none
+        const char* read;
+        bool breakKeyRead;  // the read meets the break key
+        const char* box;
+        s16 stopLine;
+    } cases[] = {
+        {"a breakpoint inside the loop", 9, "getch();", false, "Breakpoint", 9},
+        {"the break key read by getch", 0, "getch();", true, "program interrupted", 12},
+        {"the break key in a line read by scanf", 0, "scanf(\"%d\", &i);", true, "program interrupted", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wb().breakpoints.DeleteAll();
+        if (c.breakpoint != 0) Wb().breakpoints.Set(c.breakpoint);
+        if (c.breakKeyRead) Script({Key{kBreakKey, platform::SHIFT_CTRL}});
+        Check([&] { EXPECT_TRUE(Shows(ScreenText(), c.box)) << ScreenText(); });
+        Script({kEnter});
+        Check([&] { EXPECT_EQ(Wb().control.StepLine(), c.stopLine); });
+        Script({kStop});
+        std::string program = loop;
+        program.replace(program.find("READ"), 4, c.read);
+        EXPECT_EQ(Start(program, false), 0);
+        EXPECT_TRUE(checks_.empty());
+    }
 }
 
 TEST_F(RunTest, TheBreakKeyInterruptsARunningProgramAndOnlyThen) {

@@ -187,5 +187,76 @@ TEST(StepControl, AnEditWhilePausedRefusesToGoOnAndKeepsTheKey) {
     EXPECT_EQ(c.TakePendingKey(), 0);
 }
 
+// RunsOn lets the host pass over the decision; wherever it holds, the decision must be to
+// run on with nothing shown and nothing changed. Each sequence drives the control through
+// commands, statements and breaks, and the claim is checked after every one of them.
+TEST(StepControl, RunsOnHoldsOnlyWhereNoStatementCouldStop) {
+    enum class Op {
+        Run,
+        Step,
+        StepOver,
+        Stop,
+        BeginRun,
+        EndRun,
+        Statement,
+        ProgramBreak,
+        UserBreak,
+        Evaluate,
+        Done,
+        Breakpoint
+    };
+    struct Case {
+        const char* what;
+        std::vector<Op> ops;
+        bool runsOnAtEnd;
+    } cases[] = {
+        {"a run past its start-up statement", {Op::Run, Op::BeginRun, Op::Statement, Op::Statement}, true},
+        {"a run at its start-up statement", {Op::Run, Op::BeginRun}, false},
+        {"the program's break key", {Op::Run, Op::BeginRun, Op::Statement, Op::ProgramBreak}, false},
+        {"the hook's break key", {Op::Run, Op::BeginRun, Op::Statement, Op::UserBreak}, false},
+        {"the break taken, paused", {Op::Run, Op::BeginRun, Op::Statement, Op::UserBreak, Op::Statement}, false},
+        {"run on after a break",
+         {Op::Run, Op::BeginRun, Op::Statement, Op::ProgramBreak, Op::Statement, Op::Run, Op::Statement},
+         true},
+        {"a breakpoint set", {Op::Run, Op::BeginRun, Op::Statement, Op::Breakpoint}, false},
+        {"stepping", {Op::Step, Op::BeginRun, Op::Statement, Op::Statement}, false},
+        {"a step over", {Op::Step, Op::BeginRun, Op::Statement, Op::Statement, Op::StepOver}, false},
+        {"an evaluation", {Op::Run, Op::BeginRun, Op::Statement, Op::Evaluate}, false},
+        {"an evaluation ended", {Op::Run, Op::BeginRun, Op::Statement, Op::Evaluate, Op::Done}, true},
+        {"stopped while paused", {Op::Step, Op::BeginRun, Op::Statement, Op::Statement, Op::Stop}, false},
+        {"a run ended", {Op::Run, Op::BeginRun, Op::Statement, Op::EndRun}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepControl control;
+        BreakpointTable bp;
+        for (const Op op : c.ops) {
+            switch (op) {
+                case Op::Run: control.Run(); break;
+                case Op::Step: control.Step(); break;
+                case Op::StepOver: control.StepOver(); break;
+                case Op::Stop: control.Stop(); break;
+                case Op::BeginRun: control.BeginRun(); break;
+                case Op::EndRun: control.EndRun(0); break;
+                case Op::Statement: control.OnStatement(bp, 0, 5); break;
+                case Op::ProgramBreak: control.ProgramBreak(); break;
+                case Op::UserBreak: control.UserBreak(); break;
+                case Op::Evaluate: control.BeginEvaluation(); break;
+                case Op::Done: control.EndEvaluation(); break;
+                case Op::Breakpoint: bp.Set(6); break;
+            }
+            if (!control.RunsOn(bp)) continue;
+            for (const std::int16_t line : {5, 6}) {
+                StepControl probe = control;
+                const HookDecision d = probe.OnStatement(bp, 0, line);
+                EXPECT_EQ(d.pause, PauseReason::None) << "line " << line;
+                EXPECT_FALSE(d.showIdeScreen || d.interruptEvaluation || probe.StopRequested());
+                EXPECT_TRUE(probe.RunsOn(bp));
+            }
+        }
+        EXPECT_EQ(control.RunsOn(bp), c.runsOnAtEnd);
+    }
+}
+
 }  // namespace
 }  // namespace veskor::workbench

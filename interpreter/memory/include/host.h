@@ -2,6 +2,7 @@
 // stand-in that does nothing, so the interpreter builds and runs on its own.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     virtual void EndConsoleIo() = 0;
     // Called before every statement; nonzero asks the run to stop.
     virtual int DebuggerHook(Interpreter& interp) = 0;
+    // Statements to come that run without DebuggerHook, counted down by the interpreter: the
+    // host sets the count where none of them could stop. A run starts with none.
+    std::uint32_t statementsWithoutHook = 0;
     // Looks for the user's break key and acts on it; true once after it was pressed. Called
     // by the debugger's hook, and by the statement hook inside a stepped-over call.
     virtual bool PollBreak() = 0;
@@ -74,7 +78,9 @@ public:
     }
 };
 
-class HeadlessHost final : public WorkbenchHost {
+// A host without a screen, a break key or stepping, whose statement hook lets every
+// statement run: the base of hosts that only watch or end a run.
+class HeadlessHost : public WorkbenchHost {
 public:
     void DispatchWhileBusy() override {}
     void OpenBusyIndicator() override {}
@@ -82,7 +88,10 @@ public:
     void ShowOutputScreen() override {}
     void BeginConsoleIo() override {}
     void EndConsoleIo() override {}
-    int DebuggerHook(Interpreter&) override { return 0; }
+    int DebuggerHook(Interpreter&) override {
+        statementsWithoutHook = UINT32_MAX;  // no statement ever stops
+        return 0;
+    }
     bool PollBreak() override { return false; }
     bool Stepping() const override { return false; }
 };

@@ -201,6 +201,9 @@ private:
         return r.data + OffsetOf(p);
     }
     Region& NewRegion(RegionKind kind, RegionAccess access, std::uint16_t& selector);
+    // Selector s (fresh_, or the oldest recycled one when fresh ones have run out) taken,
+    // and its entry in `page` made live.
+    Region& ClaimRegion(Page& page, std::uint16_t s, bool fresh, bool frame, RegionKind kind, RegionAccess access);
     void Unlink(std::uint16_t selector);  // Release of a live selector
     // AllocateFrame where the inline part does not apply.
     std::uint16_t AllocateFrameElsewhere(std::size_t size, std::uint8_t*& data);
@@ -378,6 +381,28 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
     MoveBytes(WritableData(p, in.size()), in.data(), in.size());
 }
 
+[[gnu::always_inline]] inline Memory::Region& Memory::ClaimRegion(Page& page, std::uint16_t s, bool fresh, bool frame,
+                                                                  RegionKind kind, RegionAccess access) {
+    if (fresh) {
+        ++fresh_;
+    } else {
+        recycled_.TakeOldest();
+        // The next regions handed out are ones not touched for long: fetch the entry of the
+        // next and the page slot of one further on early.
+        if (recycled_.Count() > kFetchAhead) __builtin_prefetch(&pages_[recycled_.Peek(kFetchAhead) >> kPageBits]);
+        if (!recycled_.Empty())
+            if (const Region* next = Find(recycled_.Oldest())) __builtin_prefetch(next, 1);
+    }
+    Region& r = page.regions[s & (kPageSize - 1)];
+    r.live = true;
+    r.frame = frame;
+    r.kind = kind;
+    r.access = access;
+    ++page.live;
+    ++live_;
+    return r;
+}
+
 // A small frame whose selector's page is at hand takes the stack's next bytes; everything
 // else goes the long way, which hands out the same selector and bytes.
 [[gnu::always_inline]] inline std::uint16_t Memory::AllocateFrame(std::size_t size, std::uint8_t*& data) {
@@ -390,25 +415,11 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
     Page* page = pages_[s >> kPageBits].get();
     if (page == nullptr) [[unlikely]]
         return AllocateFrameElsewhere(size, data);
-    if (fresh) {
-        ++fresh_;
-    } else {
-        recycled_.TakeOldest();
-        if (recycled_.Count() > kFetchAhead) __builtin_prefetch(&pages_[recycled_.Peek(kFetchAhead) >> kPageBits]);
-        if (!recycled_.Empty())
-            if (const Region* next = Find(recycled_.Oldest())) __builtin_prefetch(next, 1);
-    }
-    Region& r = page->regions[s & (kPageSize - 1)];
-    r.live = true;
-    r.frame = true;
-    r.kind = RegionKind::DataSpace;
-    r.access = RegionAccess::ReadWrite;
+    Region& r = ClaimRegion(*page, s, fresh, true, RegionKind::DataSpace, RegionAccess::ReadWrite);
     r.data = frameStack_.get() + frameTop_;
     r.size = static_cast<std::uint32_t>(size);
     std::memset(r.data, 0, kSmallFrame);  // the stack's bytes above the top are nobody's
     frameTop_ += size;
-    ++page->live;
-    ++live_;
     data = r.data;
     return s;
 }
