@@ -4,6 +4,7 @@
 // fault raises what the list raises.
 #include "direct_forms.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -171,6 +172,92 @@ bool RunElementObject(Interpreter& in, const DirectForm& f, bool&) {
     return true;
 }
 
+// The address of an Integer form's object and its IntegerShape: a member as the list's
+// MemberChain step finds it; false when a member step would not take its short path.
+[[gnu::always_inline]] inline bool TermAddress(Interpreter& in, const DirectTerm& t, ProgramPointer& at,
+                                               std::uint8_t& integer) {
+    at = AddressOf(in, t.object);
+    if (t.kind == DirectTermKind::Object) {
+        integer = t.integer;
+        return true;
+    }
+    const StackItem* s = t.item;
+    std::uint8_t offers = t.offers;
+    const CompiledMember* m = nullptr;
+    for (std::size_t k = 0; k < t.count; ++k) {
+        m = t.members[k];
+        ProgramPointer base;
+        if (!KnownMember(in, *m, *s, offers, at, base)) return false;
+        s = &m->item;
+        offers = m->offers;
+        at = AddOffset(base, m->offset);
+    }
+    integer = m->integer;
+    return true;
+}
+
+constexpr int kIntegerDepth = 8;  // values an Integer form holds at once, at most
+
+// x = e and x op= e: x's address found first, then (op=) its value read, then e's operands
+// read and combined in the list's order, then the result stored. False, before anything is
+// stored, where the list would take another path: a member not met before, an unsigned or
+// const object, too little room for the list's items.
+bool RunInteger(Interpreter& in, const DirectForm& f, bool&) {
+    if (in.ctx.Stackptr + f.room >= in.StackEnd()) return false;
+    const DirectTerm* t = f.terms.data();
+    const DirectTerm* const end = t + f.terms.size();
+    ProgramPointer target;
+    std::uint8_t shape;
+    if (!TermAddress(in, *t, target, shape) || shape == 0 || (shape & kIntegerConst) != 0) return false;
+    const auto size = static_cast<std::int16_t>(shape & kIntegerSize);
+    std::array<std::int64_t, kIntegerDepth> v;
+    std::array<bool, kIntegerDepth> isLong;
+    int n = 0;
+    if (f.op != 0) {
+        if (shape & kIntegerUnsigned) return false;
+        v[0] = SignedAt(in, target, size);
+        isLong[0] = size == 4;
+        n = 1;
+    }
+    for (++t; t != end; ++t) {
+        switch (t->kind) {
+            case DirectTermKind::Constant:
+                v[n] = t->constant;
+                isLong[n++] = t->isLong;
+                break;
+            case DirectTermKind::Object:
+            case DirectTermKind::Member: {
+                ProgramPointer at;
+                std::uint8_t operand;
+                if (!TermAddress(in, *t, at, operand) || operand == 0 || (operand & kIntegerUnsigned) != 0)
+                    return false;
+                const auto width = static_cast<std::int16_t>(operand & kIntegerSize);
+                v[n] = SignedAt(in, at, width);
+                isLong[n++] = width == 4;
+                break;
+            }
+            case DirectTermKind::Operator: {
+                --n;
+                std::int32_t value;
+                bool wide;
+                if (!SignedIntegerValue(t->op, v[n - 1], isLong[n - 1], v[n], isLong[n], value, wide)) return false;
+                v[n - 1] = value;
+                isLong[n - 1] = wide;
+                break;
+            }
+        }
+    }
+    std::int64_t value = v[n - 1];
+    if (f.op != 0) {
+        std::int32_t result;
+        bool wide;
+        if (!SignedIntegerValue(f.op, v[0], isLong[0], v[1], isLong[1], result, wide)) return false;
+        value = result;
+    }
+    StorePlainInteger(in, target, size, static_cast<std::uint32_t>(value));
+    return true;
+}
+
 // The tables, by width: 1, 2 and 4 bytes at 0, 1 and 2.
 using BySize = std::array<DirectRun, 3>;
 
@@ -234,6 +321,7 @@ DirectRun RunOf(const DirectForm& f) {
         case Shape::StoreObject: return kStoreObject[object];
         case Shape::ElementConstant: return kElementConstant[element];
         case Shape::ElementObject: return kElementObject[element];
+        case Shape::Integer: return RunInteger;
     }
     return nullptr;
 }
@@ -405,6 +493,179 @@ DirectForm EffectShape(const CompiledExpression& e) {
     return f;
 }
 
+// The operators SignedIntegerValue computes.
+bool IntegerOperator(std::uint8_t op) {
+    switch (op) {
+        case T_PLUS:
+        case T_MINUS:
+        case T_STAR:
+        case T_DIV:
+        case T_MOD:
+        case T_SHL:
+        case T_SHR:
+        case T_AMPER:
+        case T_BAR:
+        case T_XOR: return true;
+        default: return IsComparison(op);
+    }
+}
+
+// Reads a list of the Integer shape into its terms: x's step first (a named plain integer
+// or a MemberChain), CompoundBegin for op=, then the value's steps up to the Assign or
+// CompoundEnd that ends the list. Each operand is read where the list reads it: a left
+// operand at once (LoadOperand follows it), a right one by the step right after it.
+class IntegerReader {
+public:
+    IntegerReader(const CompiledExpression& e, DirectForm& f) : e_(e), f_(f) {}
+
+    bool Read() {
+        const auto& ops = e_.ops;
+        if (e_.guarded || ops.size() < 3 || ops.back().code != Op::End) return false;
+        if (!Target()) return false;
+        if (ops[k_].code == Op::CompoundBegin) {
+            compound_ = true;
+            ++k_;
+            Push();
+        }
+        const int base = depth_;
+        while (k_ < ops.size()) {
+            const CompiledOp& o = ops[k_];
+            switch (o.code) {
+                case Op::MemberValue:
+                    if (!Chain() || !At(Op::LoadOperand)) return false;
+                    ++k_;
+                    break;
+                case Op::MemberChain:
+                    if (!Chain() || !ReadNext()) return false;
+                    break;
+                case Op::PushVariable:
+                    if (!Object(o) || !ReadNext()) return false;
+                    break;
+                case Op::PushValue:
+                case Op::ObjectOperand:
+                case Op::ValueConstant:
+                    if (!Object(o)) return false;
+                    break;
+                case Op::PushConstant:
+                case Op::AssignConstant:
+                    if (!Constant(o)) return false;
+                    ++k_;
+                    break;
+                case Op::BinaryConstant:
+                    if (!Constant(o) || !Operator(static_cast<std::uint8_t>(o.n), base)) return false;
+                    ++k_;
+                    break;
+                case Op::Binary:
+                    if (!Operator(o.op, base)) return false;
+                    ++k_;
+                    break;
+                case Op::LoadOperand:
+                case Op::CheckFloating: ++k_; break;
+                case Op::Assign:
+                case Op::CompoundEnd:
+                    if ((o.code == Op::CompoundEnd) != compound_ || k_ + 2 != ops.size() || depth_ != base + 1)
+                        return false;
+                    if (compound_) {
+                        if (!IntegerOperator(o.op)) return false;
+                        f_.op = o.op;
+                    }
+                    f_.room = most_ + 2;
+                    return true;
+                default: return false;
+            }
+            if (f_.terms.size() > 32 || most_ > kIntegerDepth) return false;
+        }
+        return false;
+    }
+
+private:
+    // x: a named writable plain integer (signed for op=), or a member chain.
+    bool Target() {
+        const CompiledOp& o = e_.ops[0];
+        if (o.code == Op::MemberChain) return Chain();
+        if (o.code != Op::PushVariable && o.code != Op::CompoundObject && o.code != Op::CompoundShort) return false;
+        const StackItem& t = e_.objects[o.item];
+        if (!WritableObject(t)) return false;
+        if (o.code != Op::PushVariable && !SignedObject(t)) return false;
+        Add(ObjectTerm(o, t));
+        ++k_;
+        return true;
+    }
+    // The step after a right operand's reads it.
+    bool ReadNext() const { return At(Op::Binary) || At(Op::Assign) || At(Op::CompoundEnd); }
+    bool At(Op code) const { return k_ < e_.ops.size() && e_.ops[k_].code == code; }
+
+    DirectTerm ObjectTerm(const CompiledOp& o, const StackItem& t) const {
+        DirectTerm d;
+        d.kind = DirectTermKind::Object;
+        d.object = ObjectOf(o, t);
+        d.integer = IntegerShape(t);
+        return d;
+    }
+    bool Object(const CompiledOp& o) {
+        const StackItem& t = e_.objects[o.item];
+        if (!SignedObject(t)) return false;
+        Add(ObjectTerm(o, t));
+        ++k_;
+        return true;
+    }
+    bool Chain() {
+        const CompiledOp& o = e_.ops[k_];
+        const auto n = static_cast<std::size_t>(o.target);
+        if (n == 0 || n > kDirectChain || k_ + n >= e_.ops.size()) return false;
+        DirectTerm d;
+        d.kind = DirectTermKind::Member;
+        d.object = ObjectOf(o, e_.objects[o.item]);
+        d.item = &e_.objects[o.item];
+        d.offers = o.offers;
+        d.count = static_cast<std::uint8_t>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const CompiledOp& m = e_.ops[k_ + 1 + i];
+            if (m.code != Op::Member) return false;
+            d.members[i] = &e_.members[m.item];
+        }
+        Add(d);
+        k_ += 1 + n;
+        return true;
+    }
+    bool Constant(const CompiledOp& o) {
+        if (!IntegerConstant(o) || o.flag) return false;
+        DirectTerm d;
+        d.constant = ConstantInteger(o);
+        d.isLong = o.op == kLong;
+        Add(d);
+        return true;
+    }
+    bool Operator(std::uint8_t op, int base) {
+        if (!IntegerOperator(op) || depth_ < base + 2) return false;
+        DirectTerm d;
+        d.kind = DirectTermKind::Operator;
+        d.op = op;
+        f_.terms.push_back(d);
+        --depth_;
+        return true;
+    }
+    void Add(const DirectTerm& d) {
+        f_.terms.push_back(d);
+        Push();
+    }
+    void Push() { most_ = std::max(most_, ++depth_); }
+
+    const CompiledExpression& e_;
+    DirectForm& f_;
+    std::size_t k_ = 0;
+    int depth_ = 0;
+    int most_ = 0;
+    bool compound_ = false;
+};
+
+DirectForm IntegerShapeOf(const CompiledExpression& e) {
+    DirectForm f;
+    if (!IntegerReader(e, f).Read()) return {};
+    f.shape = Shape::Integer;
+    return f;
+}
+
 }  // namespace
 
 DirectForm DirectCondition(const CompiledExpression& e) {
@@ -415,6 +676,7 @@ DirectForm DirectCondition(const CompiledExpression& e) {
 
 DirectForm DirectEffect(const CompiledExpression& e) {
     DirectForm f = EffectShape(e);
+    if (f.shape == Shape::None) f = IntegerShapeOf(e);
     f.run = RunOf(f);
     return f;
 }

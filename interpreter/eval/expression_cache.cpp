@@ -615,15 +615,6 @@ std::uint8_t MemberShape(const StackItem& s) {
     return s.PtrLevel == 1 && s.Dims[1] == 0 ? kMemberOfPointer : 0;
 }
 
-// The struct an item of that shape (offering `offers`) at `at` stands for, as KnownStruct
-// finds it for the item with `at` as its value; false when KnownStruct would not find it.
-[[gnu::always_inline]] inline bool KnownMember(Interpreter& in, const CompiledMember& m, const StackItem& s,
-                                               std::uint8_t offers, ProgramPointer at, ProgramPointer& address) {
-    if ((offers & m.needs) == 0 || s.Members->first != m.key.first || s.Members->last != m.key.last) return false;
-    address = m.needs == kMemberOfPointer && s.IsAddress ? in.memory.LoadU32(at) : at;
-    return true;
-}
-
 // PushVariable and the Member steps after it as each leaves the item when the member steps
 // take their short paths, and for MemberValue the LoadOperand after them. Where a member
 // step would not, the item made so far is pushed and the index of the last step done comes
@@ -693,6 +684,7 @@ void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
         m.offset = static_cast<std::uint16_t>(member->Offset);
         m.needs = o.flag != 0 ? kMemberOfPointer : kMemberOfObject;
         m.offers = MemberShape(m.item);
+        m.integer = IntegerShape(m.item);
         return;
     }
     StackItem& s = in.Top();

@@ -295,6 +295,51 @@ std::vector<HookCase> DirectFormCases() {
          "        n += i;\n        if (n > 2) n++;\n    }\n    d = d * 1e308;\n    for (i = 0; i < 2; i++) n++;\n"
          "    d = d * 1e308;\n    return n;\n}\n",
          true, 89},
+        {"ArithmeticOnMembersAndObjects",
+         "struct pt {\n    int x;\n    char c;\n    long w;\n};\nstruct rec {\n    int id;\n    struct pt at;\n"
+         "    unsigned u;\n    struct rec *next;\n};\nstruct rec pool[3];\n"
+         "int main(void)\n{\n    struct rec *r = &pool[0];\n    struct rec o;\n    int i, k = 7, n = 0;\n"
+         "    long total = 0L;\n    pool[0].next = &pool[1];\n    pool[1].next = &pool[2];\n"
+         "    for (i = 0; i < 40; i++) {\n        r->at.x = (r->at.x + i * 1000) % 30001;\n"
+         "        r->at.c = r->at.x + k;\n        r->at.w = (r->at.w + r->at.x + r->at.c) * 3L % 100000L;\n"
+         "        r->next->id = r->at.x * 3 - r->id << 2 >> 1 & 0x7FFF | 3 ^ k;\n"
+         "        r->next->next->at.x += r->next->id / 3 - (r->at.c == k) + (r->at.x >= r->id);\n"
+         "        o.at.w = r->at.x * 300;\n        o.at.x = o.at.w;\n        o.u = r->at.x - 40000;\n"
+         "        o.at.c -= o.at.x % 7;\n        total += r->at.w + r->next->next->at.x;\n        n = o.at.c + r->id;\n"
+         "        k = k * 31 % 1000 + o.at.x / 100;\n    }\n"
+         "    return (int) (total % 30000L) + n + k + pool[1].id + (int) (o.u % 1000u) + pool[2].at.x;\n}\n"},
+        {"UnsignedMembersAndLongChainsLeaveTheList",
+         "struct in {\n    unsigned u;\n    unsigned char b;\n    int v;\n};\nstruct a3 {\n    struct in i;\n};\n"
+         "struct a2 {\n    struct a3 t;\n};\nstruct a1 {\n    struct a2 t;\n};\nstruct a0 {\n    struct a1 t;\n"
+         "    int arr[3];\n};\n"
+         "int main(void)\n{\n    struct a0 s;\n    struct in m;\n    int i, n = 0;\n    m.u = 65000u;\n"
+         "    m.b = 250;\n    for (i = 0; i < 6; i++) {\n        m.v = m.u + i;\n        m.u += 300;\n"
+         "        m.b += 3;\n        n = n + m.b % 7;\n        s.t.t.t.i.v = m.v + i;\n"
+         "        s.t.t.t.i.u = s.t.t.t.i.v * 2 + 1;\n        s.arr[1] = s.t.t.t.i.v + n;\n"
+         "        n = n + (1 + (2 + (3 + (4 + (5 + (6 + (7 + (8 + (9 + s.arr[1] % 3)))))))));\n    }\n"
+         "    return n + m.v % 100 + (int) (s.t.t.t.i.u % 1000u);\n}\n"},
+        {"MembersOfStructsDeclaredInBlocks",
+         "int main(void)\n{\n    int i, n = 0;\n    for (i = 0; i < 6; i++) {\n        if (i % 2) {\n"
+         "            struct odd {\n                int a;\n                long b;\n            } v;\n"
+         "            v.a = i * 3;\n            v.b = v.a + 70000L;\n            n += v.a + (int) (v.b % 100L);\n"
+         "        } else {\n            struct even {\n                long b;\n                char a;\n"
+         "            } v;\n            v.a = i * 50;\n            v.b = v.a - 1;\n"
+         "            n += v.a + (int) (v.b % 100L);\n        }\n    }\n    return n;\n}\n"},
+        {"NullPointerMemberInALoop",
+         "struct node {\n    int v;\n    struct node *next;\n};\nstruct node a, b;\n"
+         "int main(void)\n{\n    struct node *p = &a;\n    int n = 0;\n    a.next = &b;\n"
+         "    while (n < 10) {\n        n++;\n        p->v = p->v + n;\n        p = p->next;\n    }\n"
+         "    return n;\n}\n",
+         true, 99},
+        {"DivisionByZeroOfAMember",
+         "struct q {\n    int d;\n    long n;\n};\nint main(void)\n{\n    struct q s;\n    int i;\n"
+         "    s.d = 3;\n    s.n = 100L;\n    for (i = 0; i < 5; i++) {\n        s.n = s.n / s.d + i;\n"
+         "        s.d = s.d - 1;\n    }\n    return (int) s.n;\n}\n",
+         true, 27},
+        {"StoresIntoMembersOfAConstStruct",
+         "struct k {\n    int a;\n    int b;\n};\nint main(void)\n{\n    const struct k c = {1, 2};\n"
+         "    struct k m;\n    int i;\n    for (i = 0; i < 3; i++) m.a = c.a + c.b * i;\n    c.a = m.a + 1;\n"
+         "    return m.a + c.a;\n}\n"},
     };
     // A recursion that fills the value stack: its statements meet every amount of room left,
     // pad changing how many items stand below the deepest call.
@@ -312,6 +357,21 @@ std::vector<HookCase> DirectFormCases() {
              "int main(void)\n{\n    return " +
                  open + "deep(0)" + close + ";\n}\n",
              true, 15});
+    }
+    // The same with member arithmetic, whose lists need more room than the others.
+    for (int pad = 0; pad < 5; ++pad) {
+        std::string open, close;
+        for (int k = 0; k < pad; ++k) {
+            open += "1 + (";
+            close += ")";
+        }
+        cases.push_back({"MemberArithmeticWithTheValueStackNearlyFull",
+                         "struct p {\n    int x;\n    long y;\n};\nint deep(int n)\n{\n    struct p s;\n    s.x = n;\n"
+                         "    s.y = s.x * 2L + 1;\n    s.x = (s.x + 1) * (s.x - 1) % 1000;\n    s.y -= s.x + (s.x * "
+                         "(s.x + (s.x + 1)));\n"
+                         "    return s.x + deep(n + 1);\n}\nint main(void)\n{\n    return " +
+                             open + "deep(0)" + close + ";\n}\n",
+                         true, 15});
     }
     for (HookCase& c : cases) c.source = kDirectPrelude + c.source;
     return cases;

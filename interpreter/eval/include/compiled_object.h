@@ -38,6 +38,25 @@ inline ProgramPointer ObjectAddress(Interpreter& in, const CompiledOp& o) {
     return t;
 }
 
+// What an item is as a plain integer object, for the direct forms: its size (1, 2 or 4) with
+// kIntegerUnsigned and kIntegerConst; 0 for an item that is no such object.
+inline constexpr std::uint8_t kIntegerSize = 0x07;
+inline constexpr std::uint8_t kIntegerUnsigned = 0x10;
+inline constexpr std::uint8_t kIntegerConst = 0x20;
+inline std::uint8_t IntegerShape(const StackItem& t) {
+    if (!t.IsAddress || !IsPlainInteger(t) || ValueSize(t) != t.Size) return 0;
+    return static_cast<std::uint8_t>(t.Size | (t.Unsigned ? kIntegerUnsigned : 0) | (t.ConstBits ? kIntegerConst : 0));
+}
+
+// The struct an item of that shape (offering `offers`) at `at` stands for, as a member step
+// finds it when it takes its short path; false when the step would not take it.
+[[gnu::always_inline]] inline bool KnownMember(Interpreter& in, const CompiledMember& m, const StackItem& s,
+                                               std::uint8_t offers, ProgramPointer at, ProgramPointer& address) {
+    if ((offers & m.needs) == 0 || s.Members->first != m.key.first || s.Members->last != m.key.last) return false;
+    address = m.needs == kMemberOfPointer && s.IsAddress ? in.memory.LoadU32(at) : at;
+    return true;
+}
+
 inline std::int64_t ConstantInteger(const CompiledOp& o) {
     if (o.op == kLong) return o.flag ? static_cast<std::int64_t>(o.value.Uint32()) : o.value.Int32();
     return o.flag ? static_cast<std::int64_t>(static_cast<std::uint16_t>(o.value.Int16())) : o.value.Int16();

@@ -126,6 +126,7 @@ struct CompiledMember {
     std::uint16_t offset = 0;
     std::uint8_t needs = kMemberUnknown;
     std::uint8_t offers = 0;
+    std::uint8_t integer = 0;  // IntegerShape of item
 };
 
 // Where a named object lies: at a fixed place, or in the running call's frame.

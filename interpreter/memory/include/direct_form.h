@@ -1,11 +1,14 @@
 // The direct form of a statement's expression list of one of the commonest shapes: a
 // comparison, "!" or truth of a plain integer object or array element taken as a
-// condition, or an assignment, compound assignment or step of one whose value is dropped.
+// condition, or an assignment, compound assignment or step of one whose value is dropped,
+// the assignments also of signed integer arithmetic on named objects and struct members.
 // Its operands are found once, when the statement is compiled; running it reads and stores
 // the objects themselves, without the list's items.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "compiled_expression.h"
 #include "memory.h"
@@ -32,6 +35,7 @@ enum class DirectShape : std::uint8_t {
     StoreObject,       // x = y
     ElementConstant,   // a[i] = C
     ElementObject,     // a[i] = y
+    Integer,           // x = e, x op= e: x and e's operands named objects or members
     Count
 };
 
@@ -43,6 +47,22 @@ struct DirectObject {
     std::int16_t size = 0;     // 1, 2 or 4
     std::uint16_t offset = 0;  // Parameter and Local: in the frame's part
     ProgramPointer fixed = 0;  // Fixed: its address
+};
+
+// One operand or operator of an Integer form, in the order the list's steps take them.
+enum class DirectTermKind : std::uint8_t { Object, Member, Constant, Operator };
+inline constexpr std::size_t kDirectChain = 4;  // member steps of one operand, at most
+struct DirectTerm {
+    DirectTermKind kind = DirectTermKind::Constant;
+    std::uint8_t op = 0;       // Operator: the operator token
+    std::uint8_t count = 0;    // Member: its member steps
+    std::uint8_t offers = 0;   // Member: MemberShape of the named object's item
+    std::uint8_t integer = 0;  // Object: IntegerShape of its item
+    bool isLong = false;       // Constant: a long
+    std::int64_t constant = 0;
+    DirectObject object;                                        // Object; Member: the named struct or pointer
+    const StackItem* item = nullptr;                            // Member: the named object's item in the list
+    std::array<const CompiledMember*, kDirectChain> members{};  // Member: the steps' entries
 };
 
 struct DirectForm {
@@ -62,6 +82,11 @@ struct DirectForm {
     std::int32_t stride = 0;
     DirectObject element;
     DirectObject value;  // ElementObject: y
+    // Integer: the object assigned (first), then the value's operands and operators in
+    // postfix order; op is the compound operator, 0 for "="; room is the value-stack items
+    // the list needs free.
+    std::vector<DirectTerm> terms;
+    std::int32_t room = 0;
 };
 
 }  // namespace veskor::interp
