@@ -668,6 +668,30 @@ std::uint8_t MemberShape(const StackItem& s) {
                                l);
 }
 
+// A plain integer object cast to a plain char, int or long, as PushVariable and ApplyCast
+// leave it; false, with nothing changed, when there is no room for its item.
+[[gnu::always_inline]] inline bool CastObject(Interpreter& in, const CompiledExpression& e, const CompiledOp& o) {
+    if (in.ctx.Stackptr >= in.StackEnd() || in.flags.ConstExprMode) [[unlikely]]
+        return false;
+    const StackItem& object = *o.object;
+    const StackItem& shape = e.objects[static_cast<std::size_t>(o.target)];
+    const std::int64_t v = IntegerAt(in, ObjectAddress(in, o), object.Size, object.Unsigned != 0);
+    Value8 value;
+    if (shape.Type == kChar) {
+        const auto low = static_cast<std::uint8_t>(v);
+        value = Value8::FromInt16(shape.Unsigned ? low : static_cast<std::int8_t>(low));
+    } else if (shape.Type == kLong) {
+        value = Value8::FromInt32(static_cast<std::int32_t>(v));
+    } else {
+        value = Value8::FromInt16(static_cast<std::int16_t>(v));
+    }
+    ++in.ctx.Stackptr;
+    StackItem& t = in.Top();
+    t = shape;
+    t.Value = value;
+    return true;
+}
+
 void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     ProgramPointer base;
     if (in.ctx.Stackptr < in.StackEnd() && KnownStruct(in, m, o.flag != 0, base)) {
@@ -728,7 +752,8 @@ void IndexWithVariable(Interpreter& in, const CompiledOp& o) {
 // A plain signed integer object read and combined with a constant, as PushValue and
 // BinaryWithConstant would do it when both take their short paths; false when one of
 // them would not, and nothing is changed then.
-bool ValueWithConstant(Interpreter& in, const CompiledOp& value, const CompiledOp& constant) {
+[[gnu::always_inline]] inline bool ValueWithConstant(Interpreter& in, const CompiledOp& value,
+                                                     const CompiledOp& constant) {
     if (in.ctx.Stackptr + 2 >= in.StackEnd() || in.flags.ConstExprMode) return false;
     const StackItem& t = *value.object;
     const std::int64_t a = SignedAt(in, ObjectAddress(in, value), t.Size);
@@ -777,7 +802,7 @@ bool CompoundShort(Interpreter& in, const CompiledOp& target, const CompiledOp& 
 // The end of L op= R as CompoundEnd leaves it when its operation and its assignment take
 // their short paths: L a plain integer object, not const, its value read below R, both
 // signed; the result stored into L, whose item stays. False, with nothing changed, else.
-bool CompoundEndShort(Interpreter& in, std::uint8_t op) {
+[[gnu::always_inline]] inline bool CompoundEndShort(Interpreter& in, std::uint8_t op) {
     const std::int32_t sp = in.ctx.Stackptr;
     if (sp < 3 || sp >= in.StackEnd() || in.flags.SkipDepth || in.flags.ConstExprMode) return false;
     const StackItem& target = in.ItemAt(sp - 2);
@@ -953,6 +978,29 @@ bool CastItem(Interpreter& in, const CompiledOp& constant, const Variable& type,
     return made;
 }
 
+// The item a cast to `type`, a plain char, int or long, makes of the plain integer object
+// `object` (its value aside), as the cast makes it of the object's address item; false when
+// the cast is of another kind.
+bool ObjectCastItem(Interpreter& in, const StackItem& object, const Variable& type, StackItem& item) {
+    if (type.PtrLevel != 0 || type.Dims[0] != 0 || (type.Type != kChar && type.Type != kInt && type.Type != kLong))
+        return false;
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (IntegerShape(object) == 0 || sp >= in.StackEnd()) return false;
+    bool made = false;
+    try {
+        ++in.ctx.Stackptr;
+        in.Top() = object;
+        in.Top().IsAddress = 0;
+        in.Top().Value = Value8{};
+        ApplyCast(in, type);
+        item = in.Top();
+        made = !item.IsAddress && IsPlainInteger(item);
+    } catch (const InterpreterError&) {
+    }
+    in.ctx.Stackptr = sp;
+    return made;
+}
+
 bool SignedObjectItem(const StackItem& t) {
     return t.IsAddress && IsPlainInteger(t) && !t.Unsigned && ValueSize(t) == t.Size;
 }
@@ -1003,6 +1051,14 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             o.code = at(k + 1 + n, Op::LoadOperand) ? Op::MemberValue : Op::MemberChain;
             o.offers = MemberShape(item(o));
             o.target = static_cast<std::int32_t>(n);
+        } else if (o.code == Op::PushVariable && at(k + 1, Op::Cast)) {
+            StackItem cast;
+            if (e.objects.size() > UINT16_MAX ||
+                !ObjectCastItem(in, item(o), e.types[static_cast<std::size_t>(e.ops[k + 1].n)], cast))
+                continue;
+            o.code = Op::CastObject;
+            o.target = static_cast<std::int32_t>(e.objects.size());
+            e.objects.push_back(cast);
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Cast)) {
             StackItem cast;
             if (e.objects.size() > UINT16_MAX ||
@@ -1034,7 +1090,8 @@ bool UsesObject(Op code) {
         case Op::ObjectOperand:
         case Op::MemberChain:
         case Op::MemberValue:
-        case Op::CastConstant: return true;
+        case Op::CastConstant:
+        case Op::CastObject: return true;
         default: return false;
     }
 }
@@ -1128,6 +1185,13 @@ bool UsesObject(Op code) {
                     break;
                 }
                 PushConstant(in, o);
+                break;
+            case Op::CastObject:
+                if (CastObject(in, e, o)) {
+                    ++pc;
+                    break;
+                }
+                PushCompiledObject(in, o);
                 break;
             case Op::PushDesignator:
                 // Reading the name would have made it the current function.

@@ -36,6 +36,9 @@ enum class CompiledOpCode : std::uint8_t {
                       // steps done at once between plain signed integers
     CastConstant,     // PushConstant of an integer whose Cast follows: the cast's item (item)
                       // pushed at once
+    CastObject,       // PushVariable of a plain integer whose Cast to a plain char, int or
+                      // long follows: the cast's item (target: its shape in objects) made
+                      // at once
     CompoundObject,   // PushVariable of a plain integer whose CompoundBegin follows: both at
                       // once when there is room for the two items
     AssignConstant,   // PushConstant of an integer whose Assign follows: both at once when
