@@ -495,7 +495,12 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     --frame.BlockDepth;
 }
 
-void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+[[gnu::noinline]] void RunBlockStatement(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    RunBlock(in, ex, s, true);
+}
+
+[[gnu::noinline]] void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    StatementHook(in);
     if (Condition(in, s)) {
         RunInner(in, ex, s.body);
         if (Interrupted(in)) return;
@@ -509,7 +514,8 @@ void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     }
 }
 
-void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+[[gnu::noinline]] void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    StatementHook(in);
     const NestCount looping(in.ctx.Looping);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
@@ -528,7 +534,8 @@ void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     Restore(in, s.bodySkip);
 }
 
-void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+[[gnu::noinline]] void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    StatementHook(in);
     const NestCount looping(in.ctx.Looping);
     const ProgramPointer temporaries = in.ctx.NextData;
     for (;;) {
@@ -563,7 +570,8 @@ void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     return RunDirectForm(in, s.thirdForm, unused);
 }
 
-void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+[[gnu::noinline]] void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    StatementHook(in);
     RestorePosition(in, s.listAt);
     StatementHook(in);
     if (s.first != nullptr) DropList(in, *s.first, s.firstForm);
@@ -602,7 +610,25 @@ void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     Restore(in, s.bodySkip);
 }
 
-void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+[[gnu::noinline]] void RunSimple(Interpreter& in, const CompiledStatement& s) {
+    StatementHook(in);
+    switch (s.kind) {
+        case Kind::Expression: StatementList(in, s); break;
+        case Kind::Break:
+            if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(kBreakOutsideLoop);
+            in.flags.Breaking = 1;
+            break;
+        case Kind::Continue:
+            if (in.ctx.Looping == 0) RaiseError(kContinueOutsideLoop);
+            in.flags.Continuing = 1;
+            break;
+        default: break;
+    }
+    PassSemicolon(in, s);
+}
+
+[[gnu::noinline]] void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    StatementHook(in);
     if (s.first == nullptr) {
         ReadToken(in, ex);
         CheckReturnValue(in);
@@ -624,30 +650,20 @@ void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     in.flags.Returning = 1;
 }
 
+// Each kind runs in a function of its own, reached by a jump: a statement costs only the
+// host frame its own kind needs.
 void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
-    if (s.kind != Kind::Block) StatementHook(in);
     switch (s.kind) {
-        case Kind::Empty: PassSemicolon(in, s); return;
+        case Kind::Block: return RunBlockStatement(in, ex, s);
+        case Kind::If: return RunIf(in, ex, s);
+        case Kind::While: return RunWhile(in, ex, s);
+        case Kind::Do: return RunDo(in, ex, s);
+        case Kind::For: return RunFor(in, ex, s);
+        case Kind::Return: return RunReturn(in, ex, s);
+        case Kind::Empty:
         case Kind::Expression:
-            StatementList(in, s);
-            PassSemicolon(in, s);
-            return;
-        case Kind::Block: RunBlock(in, ex, s, true); return;
-        case Kind::If: RunIf(in, ex, s); return;
-        case Kind::While: RunWhile(in, ex, s); return;
-        case Kind::Do: RunDo(in, ex, s); return;
-        case Kind::For: RunFor(in, ex, s); return;
-        case Kind::Return: RunReturn(in, ex, s); return;
         case Kind::Break:
-            if (in.ctx.Looping == 0 && in.ctx.Switching == 0) RaiseError(kBreakOutsideLoop);
-            PassSemicolon(in, s);
-            in.flags.Breaking = 1;
-            return;
-        case Kind::Continue:
-            if (in.ctx.Looping == 0) RaiseError(kContinueOutsideLoop);
-            PassSemicolon(in, s);
-            in.flags.Continuing = 1;
-            return;
+        case Kind::Continue: return RunSimple(in, s);
     }
 }
 
