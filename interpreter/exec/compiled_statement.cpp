@@ -26,6 +26,8 @@ namespace {
 
 using Kind = CompiledStatementKind;
 
+CompiledStatementRunner RunnerOf(Kind kind);
+
 // Thrown inside the compiler when a statement is not compiled. A goto or label inside
 // poisons every statement around it as well: a goto must meet the walk's statement loops.
 struct NotCompiled {
@@ -61,6 +63,7 @@ public:
             throw NotCompiled{};
         }
         s->end = SavePosition(in_);
+        s->run = RunnerOf(s->kind);
         MakeDirectForms(*s);
         *slot = ex_.statements.Add(std::move(s));
         return *slot;
@@ -219,6 +222,10 @@ private:
                 return;
             case T_RETURN:
                 s.kind = Kind::Return;
+                if (const FunctionFrame* frame = in_.ctx.Curfunc) {
+                    const FunctionRecord* f = frame->Function;
+                    s.voidFunction = f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0;
+                }
                 Next();
                 s.listAt = SavePosition(in_);
                 if (Token() != T_SEMICOLON) {
@@ -329,6 +336,19 @@ private:
     return e.items;
 }
 
+// Stands where a held list starts. A list replayed without guards calls nothing, so that no
+// hook runs inside it and its steps read only the file and line; the rest of the position
+// is the caller's to restore after it.
+[[gnu::always_inline]] inline void ListStart(Interpreter& in, const CompiledExpression& e, const TokenPosition& at) {
+    const EngineFlags& f = in.flags;
+    if (e.guarded || f.SkipDepth != 0 || f.ConstExprMode != 0 || f.AddressOperand != 0) {
+        RestorePosition(in, at);
+        return;
+    }
+    in.ctx.Curfile = at.curfile;
+    in.ctx.Curline = at.curline;
+}
+
 // Expression of a held list: several items leave the last.
 [[gnu::always_inline]] inline std::int16_t OneItem(Interpreter& in, CompiledExpression& e) {
     const std::int16_t n = Items(in, e);
@@ -392,14 +412,15 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
     return PopCondition(in, n);
 }
 
-// "(" list ")" of if, while and do.
+// "(" list ")" of if, while and do. Where a direct form finds it false, the caller
+// restores another position at once, so the one after the ")" is not restored.
 [[gnu::always_inline]] inline bool Condition(Interpreter& in, const CompiledStatement& s) {
     if (s.firstForm.run != nullptr) {
         in.ctx.Curfile = s.listAt.curfile;
         in.ctx.Curline = s.listAt.curline;
         bool truth;
         if (RunDirectForm(in, s.firstForm, truth)) {
-            RestorePosition(in, s.afterList);
+            if (truth) RestorePosition(in, s.afterList);
             return truth;
         }
     }
@@ -409,7 +430,9 @@ void Restore(Interpreter& in, const StatementSkip& skip) {
     return TakeTruth(in, n);
 }
 
-void Run(Interpreter& in, Execution& ex, const CompiledStatement& s);
+[[gnu::always_inline]] inline void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    s.run(in, ex, s);
+}
 // restoreEnd: the position after the "}" is restored (the walk reads it), unless the caller
 // restores another at once.
 inline void RunBlock(Interpreter& in, Execution& ex, const CompiledStatement& s, bool restoreEnd);
@@ -495,11 +518,11 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     --frame.BlockDepth;
 }
 
-[[gnu::noinline]] void RunBlockStatement(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+void RunBlockStatement(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     RunBlock(in, ex, s, true);
 }
 
-[[gnu::noinline]] void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+void RunIf(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     StatementHook(in);
     if (Condition(in, s)) {
         RunInner(in, ex, s.body);
@@ -514,7 +537,7 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     }
 }
 
-[[gnu::noinline]] void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+void RunWhile(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     StatementHook(in);
     const NestCount looping(in.ctx.Looping);
     const ProgramPointer temporaries = in.ctx.NextData;
@@ -534,7 +557,7 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     Restore(in, s.bodySkip);
 }
 
-[[gnu::noinline]] void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+void RunDo(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     StatementHook(in);
     const NestCount looping(in.ctx.Looping);
     const ProgramPointer temporaries = in.ctx.NextData;
@@ -570,7 +593,7 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     return RunDirectForm(in, s.thirdForm, unused);
 }
 
-[[gnu::noinline]] void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+void RunFor(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     StatementHook(in);
     RestorePosition(in, s.listAt);
     StatementHook(in);
@@ -610,7 +633,7 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     Restore(in, s.bodySkip);
 }
 
-[[gnu::noinline]] void RunSimple(Interpreter& in, const CompiledStatement& s) {
+void RunSimple(Interpreter& in, Execution&, const CompiledStatement& s) {
     StatementHook(in);
     switch (s.kind) {
         case Kind::Expression: StatementList(in, s); break;
@@ -627,18 +650,18 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     PassSemicolon(in, s);
 }
 
-[[gnu::noinline]] void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
     StatementHook(in);
     if (s.first == nullptr) {
         ReadToken(in, ex);
         CheckReturnValue(in);
         PushInt(in, 0);
     } else {
-        RestorePosition(in, s.listAt);
-        if (const FunctionFrame* frame = in.ctx.Curfunc) {
-            const FunctionRecord* f = frame->Function;
-            if (f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0) RaiseError(kVoidReturnsValue);
+        if (s.voidFunction) {
+            RestorePosition(in, s.listAt);
+            RaiseError(kVoidReturnsValue);
         }
+        ListStart(in, *s.first, s.listAt);
         OneItem(in, *s.first);
         StackItem& top = in.Top();
         if (top.IsAddress && (IsPointer(top) || (top.Type != kStruct && top.Type != kUnion))) {
@@ -650,21 +673,22 @@ void WalkBlockStatements(Interpreter& in, Execution& ex, FunctionFrame& frame) {
     in.flags.Returning = 1;
 }
 
-// Each kind runs in a function of its own, reached by a jump: a statement costs only the
-// host frame its own kind needs.
-void Run(Interpreter& in, Execution& ex, const CompiledStatement& s) {
-    switch (s.kind) {
-        case Kind::Block: return RunBlockStatement(in, ex, s);
-        case Kind::If: return RunIf(in, ex, s);
-        case Kind::While: return RunWhile(in, ex, s);
-        case Kind::Do: return RunDo(in, ex, s);
-        case Kind::For: return RunFor(in, ex, s);
-        case Kind::Return: return RunReturn(in, ex, s);
+// Each kind runs in a function of its own: a statement costs only the host frame its own
+// kind needs.
+CompiledStatementRunner RunnerOf(Kind kind) {
+    switch (kind) {
+        case Kind::Block: return RunBlockStatement;
+        case Kind::If: return RunIf;
+        case Kind::While: return RunWhile;
+        case Kind::Do: return RunDo;
+        case Kind::For: return RunFor;
+        case Kind::Return: return RunReturn;
         case Kind::Empty:
         case Kind::Expression:
         case Kind::Break:
-        case Kind::Continue: return RunSimple(in, s);
+        case Kind::Continue: break;
     }
+    return RunSimple;
 }
 
 }  // namespace

@@ -340,6 +340,27 @@ std::vector<HookCase> DirectFormCases() {
          "struct k {\n    int a;\n    int b;\n};\nint main(void)\n{\n    const struct k c = {1, 2};\n"
          "    struct k m;\n    int i;\n    for (i = 0; i < 3; i++) m.a = c.a + c.b * i;\n    c.a = m.a + 1;\n"
          "    return m.a + c.a;\n}\n"},
+        {"ReturnsOfCastObjectsOfEveryWidth",
+         "long fib(int n)\n{\n    if (n < 2)\n        return (long) n;\n    return fib(n - 1) + fib(n - 2);\n}\n"
+         "unsigned char low(int v)\n{\n    return (unsigned char) v;\n}\n"
+         "int narrow(long v)\n{\n    if (v > 0)\n        return (int) v;\n    return\n        (char)\n"
+         "        v;\n}\nlong wide(unsigned u, char c)\n{\n    if (c < 0) return (long) c;\n    return (long) u;\n}\n"
+         "int main(void)\n{\n    long t = fib(7);\n    t += low(-3) + low(300);\n    t += narrow(70000L) + "
+         "narrow(-200L);\n"
+         "    t += wide(65535u, 1) + wide(0, -1);\n    return (int) (t % 1000);\n}\n"},
+        {"DivisionByZeroInAReturnOverLines",
+         "int f(int n, int z)\n{\n    if (n > 2)\n        return n +\n            n / z;\n    return (long) n;\n}\n"
+         "int main(void)\n{\n    int i, s = 0;\n    for (i = 0; i < 5; i++) s += f(i, 0);\n    return s;\n}\n",
+         true, 27},
+        {"DivisionByZeroInAReturnOnTheLineAfterIt",
+         "int f(int n, int z)\n{\n    if (n > 2)\n        return\n            n / z;\n    return (long) n;\n}\n"
+         "int main(void)\n{\n    int i, s = 0;\n    for (i = 0; i < 5; i++) s += f(i, 0);\n    return s;\n}\n",
+         true, 27},
+        {"VoidFunctionReturningACastOverLines",
+         "int total;\nvoid f(int n)\n{\n    if (n < 2)\n        return;\n    total += n;\n    return\n        (long) "
+         "n;\n}\n"
+         "int main(void)\n{\n    f(1);\n    f(3);\n    return total;\n}\n",
+         true, 43},
     };
     // A recursion that fills the value stack: its statements meet every amount of room left,
     // pad changing how many items stand below the deepest call.

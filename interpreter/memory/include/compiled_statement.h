@@ -36,12 +36,20 @@ struct StatementSkip {
     bool setsSaved = false;
 };
 
+struct CompiledStatement;
+struct Execution;
+class Interpreter;
+// Runs a compiled statement of one kind.
+using CompiledStatementRunner = void (*)(Interpreter&, Execution&, const CompiledStatement&);
+
 // One compiled statement. A statement inside it is its compiled form, or nullptr when the
 // walk runs it.
 struct CompiledStatement {
+    CompiledStatementRunner run = nullptr;  // the runner of its kind
     CompiledStatementKind kind = CompiledStatementKind::Empty;
     bool hasElse = false;       // if: an else branch follows
     bool declarations = false;  // block: declarations stand at its head
+    bool voidFunction = false;  // Return: in a function returning void
     // The file and line the walk stood on where the statement was read; its positions hold
     // them, so it runs compiled only from there (a run call leaves the walk on the line of
     // its "(", passing over it on the line of its ")").
