@@ -719,6 +719,32 @@ void ReplayMember(Interpreter& in, CompiledMember& m, const CompiledOp& o) {
     s.Value = Value8::FromPointer(address);
 }
 
+// A plain signed char, int or long item that is a value, no object.
+[[gnu::always_inline]] inline bool SignedValueItem(const StackItem& t) {
+    if ((t.Unsigned | t.PtrLevel | t.IsAddress | (t.Flags & kDesignatorFlag)) != 0 || t.Dims[0] != 0) return false;
+    return (t.Type == kLong && t.Size == 4) || (t.Type == kInt && t.Size == 2) || (t.Type == kChar && t.Size == 1);
+}
+
+[[gnu::always_inline]] inline std::int64_t SignedValueOf(const StackItem& t) {
+    const std::uint8_t* b = t.Value.bytes.data();
+    if (t.Size == 4) return static_cast<std::int32_t>(GetU32(b));
+    if (t.Size == 2) return static_cast<std::int16_t>(GetU16(b));
+    return static_cast<std::int8_t>(b[0]);
+}
+
+// A Binary between two plain signed integer values as ApplyBinary's short path for signed
+// integers leaves it; false, with nothing changed, for any other pair.
+[[gnu::noinline]] bool CallOperand(Interpreter& in, std::uint8_t op) {
+    const std::int32_t sp = in.ctx.Stackptr;
+    if (sp < 2 || sp >= in.StackEnd()) return false;
+    StackItem& l = in.ItemAt(sp - 1);
+    const StackItem& r = in.Top();
+    if (!SignedValueItem(r) || !SignedValueItem(l)) return false;
+    if (!SignedIntegerResult(op, SignedValueOf(l), l.Type == kLong, SignedValueOf(r), r.Type == kLong, l)) return false;
+    in.ctx.Stackptr = sp - 1;
+    return true;
+}
+
 // The constant pushed and op applied, as the general steps do it.
 [[gnu::noinline]] void ConstantBinary(Interpreter& in, const CompiledOp& o) {
     PushConstant(in, o);
@@ -1072,6 +1098,9 @@ void FuseSteps(Interpreter& in, CompiledExpression& e) {
             o.stride = IsPointer(cast) && equality ? 1 : 0;
         } else if (o.code == Op::PushConstant && o.op != kDouble && at(k + 1, Op::Assign)) {
             o.code = Op::AssignConstant;
+        } else if (o.code == Op::Binary && k > 0 &&
+                   (e.ops[k - 1].code == Op::CallEnd || e.ops[k - 1].code == Op::Call)) {
+            o.code = Op::CallOperand;
         }
     }
 }
@@ -1233,6 +1262,9 @@ bool UsesObject(Op code) {
                 if (in.Top().IsAddress) LoadOperand(in);  // a value stays as it is
                 break;
             case Op::Binary: ApplyBinary(in, o.op); break;
+            case Op::CallOperand:
+                if (!CallOperand(in, o.op)) ApplyBinary(in, o.op);
+                break;
             case Op::BinaryConstant: BinaryWithConstant(in, o); break;
             case Op::IndexVariable: IndexWithVariable(in, o); break;
             case Op::IndexConstant:

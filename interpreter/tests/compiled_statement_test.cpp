@@ -348,6 +348,19 @@ std::vector<HookCase> DirectFormCases() {
          "int main(void)\n{\n    long t = fib(7);\n    t += low(-3) + low(300);\n    t += narrow(70000L) + "
          "narrow(-200L);\n"
          "    t += wide(65535u, 1) + wide(0, -1);\n    return (int) (t % 1000);\n}\n"},
+        {"OperatorsOnCallResultsOfEveryWidth",
+         "int half(int v)\n{\n    return v / 2;\n}\nlong twice(long v)\n{\n    return v * 2;\n}\n"
+         "char low(int v)\n{\n    return v;\n}\nunsigned big(void)\n{\n    return 65535u;\n}\n"
+         "double third(int v)\n{\n    return v / 3.0;\n}\nchar *text(void)\n{\n    return \"abc\";\n}\n"
+         "int main(void)\n{\n    long t = 0;\n    int i;\n    for (i = -2; i < 3; i++) {\n"
+         "        t += twice(i) - half(i * 7);\n        t += half(32767) + half(32767) + low(i * 100);\n"
+         "        t += twice(70000L) * half(i) % 1000;\n        t += i < half(i) + low(300);\n"
+         "        t += (big() + big()) % 7 + (long) third(i) + (low(i) << half(6));\n"
+         "        t += (text() + 1) - text();\n    }\n    return (int) (t % 30000);\n}\n"},
+        {"DivisionByZeroOfCallResults",
+         "int same(int v)\n{\n    return v;\n}\nint main(void)\n{\n    int i, s = 0;\n"
+         "    for (i = 3; i >= 0; i--)\n        s += 100 / same(i) % same(i + 7);\n    return s;\n}\n",
+         true, 27},
         {"DivisionByZeroInAReturnOverLines",
          "int f(int n, int z)\n{\n    if (n > 2)\n        return n +\n            n / z;\n    return (long) n;\n}\n"
          "int main(void)\n{\n    int i, s = 0;\n    for (i = 0; i < 5; i++) s += f(i, 0);\n    return s;\n}\n",

@@ -57,6 +57,8 @@ enum class CompiledOpCode : std::uint8_t {
     ObjectOperand,    // PushVariable of a plain signed integer whose Binary follows: the
                       // object taken by the operator at once when the left operand is a
                       // signed integer too
+    CallOperand,      // Binary whose right operand a call has just left: two plain signed
+                      // integer values taken at once
     IndexVariable,    // [name] (as PushVariable); target: first of a row of subscripts
     IndexConstant,    // [constant] (as PushConstant); target: first of a row
     Assign,
