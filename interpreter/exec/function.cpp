@@ -448,7 +448,7 @@ namespace {
 }
 
 // The parameter layout of f, kept in the run's execution state after its first call.
-[[gnu::always_inline]] inline const ParameterLayout& KeptLayout(Interpreter& in, const FunctionRecord& f) {
+[[gnu::always_inline]] inline ParameterLayout& KeptLayout(Interpreter& in, const FunctionRecord& f) {
     std::vector<ParameterLayout>& layouts = in.run.execution.layouts;
     const auto index = static_cast<std::size_t>(&f - in.FunctionTable());
     if (index >= layouts.size()) [[unlikely]]
@@ -457,6 +457,49 @@ namespace {
     if (!layout.known) [[unlikely]]
         LayOut(f, layout);
     return layout;
+}
+
+// ReadToken of the body's "{" at Progptr, from the layout once its read is remembered.
+[[gnu::always_inline]] inline void EnterBody(Interpreter& in, Execution& ex, ParameterLayout& layout) {
+    const TokenRead& read = layout.entry;
+    if (!read.known) [[unlikely]] {
+        const ProgramPointer body = in.ctx.Progptr;
+        ReadToken(in, ex);
+        if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
+        if (const TokenRead* kept = ex.reads.At(body); kept != nullptr && kept->known) layout.entry = *kept;
+        return;
+    }
+    in.ctx.Token = T_LBRACE;
+    in.ctx.Progptr = read.next;
+    if (read.setsLine) {
+        in.ctx.Curfile = read.file;
+        in.ctx.Curline = read.line;
+    }
+    in.flags.TagExpected = false;
+}
+
+// The body at the current token, "{", run from its compiled form kept in the layout where
+// RunCompiledStatement would run it, else as RunCompiledStatement and the walk run it.
+[[gnu::always_inline]] inline void RunBody(Interpreter& in, Execution& ex, ParameterLayout& layout) {
+    if (ex.entryTarget != 0) [[unlikely]] {
+        Statement(in, ex);
+        return;
+    }
+    const CompiledStatement* body = layout.body;
+    if (body == nullptr) [[unlikely]] {
+        body = CompiledStatementHere(in, ex);
+        if (body == nullptr) {
+            Statement(in, ex);
+            return;
+        }
+        layout.body = body;
+    }
+    // A body is kept only in a run without setjmp, whose statements keep no contexts.
+    if (in.ctx.Curline != body->startLine || in.ctx.Curfile != body->startFile) [[unlikely]] {
+        Statement(in, ex);
+        return;
+    }
+    RunCompiled(in, ex, *body);
 }
 
 }  // namespace
@@ -501,11 +544,22 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
     in.flags.Returning = 0;
     {
         CallerState caller(in);
-        if (f->Body != 0) {
-            if (in.compiledForms) [[likely]]
-                LayFrame(in, *f, frame, KeptLayout(in, *f), count, first, region);
-            else
-                CopyArguments(in, count, first, region);
+        if (f->Body != 0 && in.compiledForms) [[likely]] {
+            ParameterLayout& layout = KeptLayout(in, *f);
+            LayFrame(in, *f, frame, layout, count, first, region);
+            in.ctx.Curfile = static_cast<std::int16_t>(f->File);
+            in.ctx.Curline = f->Line;
+            StatementHook(in);
+            in.ctx.Progptr = f->Body;
+            EnterBody(in, ex, layout);
+            in.ctx.Stackptr = first - 1;
+            in.ctx.SavedProgptr = in.ctx.Progptr;
+            // A compiled body costs no host frame of its own. Statement's first check, of the
+            // host stack, cannot fail here: every call checked it with a larger margin
+            // before its arguments.
+            RunBody(in, ex, layout);
+        } else if (f->Body != 0) {
+            CopyArguments(in, count, first, region);
             in.ctx.Curfile = static_cast<std::int16_t>(f->File);
             in.ctx.Curline = f->Line;
             StatementHook(in);
@@ -514,10 +568,7 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
             if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
-            // A compiled body costs no host frame of its own. Statement's first check, of the
-            // host stack, cannot fail here: every call checked it with a larger margin
-            // before its arguments.
-            if (ex.entryTarget != 0 || !RunCompiledStatement(in, ex)) Statement(in, ex);
+            Statement(in, ex);
         } else {
             CallLibrary(in, ex, *f, count, first);
             in.flags.Returning = 1;

@@ -168,12 +168,17 @@ struct ParameterSlot {
     bool refusesConst = false;
 };
 
-// A function's parameters as its calls lay them out, made at its first call.
+// A function's parameters as its calls lay them out, made at its first call, and the way
+// into its body as its calls find it.
 struct ParameterLayout {
     bool known = false;
     bool plain = true;       // no parameter refuses a const argument
     std::int32_t bytes = 0;  // the parameters' slots together
     std::vector<ParameterSlot> parameters;
+    // The remembered read of the body's "{" once there is one (entry.known), and the
+    // body's compiled form once it has one.
+    TokenRead entry;
+    const CompiledStatement* body = nullptr;
 };
 
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
