@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "arithmetic.h"
@@ -123,6 +124,7 @@ void CheckArgumentsAt(Interpreter& in, const FunctionRecord& f, std::int16_t cou
     }
     CheckArguments(in, f, count, first);
     if (site == nullptr) return;
+    site->planned = nullptr;  // made again for the new shapes
     site->checked = &f;
     site->shapes.resize(static_cast<std::size_t>(count));
     for (std::int16_t i = 0; i < count; ++i) site->shapes[static_cast<std::size_t>(i)] = ShapeOf(in.ItemAt(first + i));
@@ -389,6 +391,112 @@ void StoreArgument(Interpreter& in, const ParameterSlot* p, const StackItem& arg
 
 namespace {
 
+// The frame of f with paramSize bytes of parameters: counted against the data space (57 when
+// it does not fit), its bytes in a region of the frame's size, so that a store past the
+// frame's objects fails. Gives the frame's zero-filled bytes.
+[[gnu::always_inline]] inline std::uint8_t* MakeFrame(Interpreter& in, const FunctionRecord& f, FunctionFrame& frame,
+                                                      std::int32_t paramSize, FrameRegion& region) {
+    const std::int32_t total = paramSize + static_cast<std::uint16_t>(f.FrameSize);
+    frame.FrameBase = in.ctx.NextData;
+    if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
+    AllocateData(in, static_cast<std::uint16_t>(total), false);
+    std::uint8_t* bytes = nullptr;
+    if (total > 0) {
+        in.ChargeAllocation();
+        const std::uint16_t selector = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
+        region.Hold(selector);
+        frame.FrameBase = MakePointer(selector, 0);
+    }
+    frame.ParamSize = static_cast<std::int16_t>(paramSize);
+    return bytes;
+}
+
+// The bytes of an argument item that decide its shape and how it goes into its slot: the
+// designator flag, pointer level, IsAddress and Size in the head, Type and the outermost
+// dimension in the type.
+static_assert(offsetof(StackItem, Flags) == 0 && offsetof(StackItem, PtrLevel) == 2 &&
+              offsetof(StackItem, IsAddress) == 3 && offsetof(StackItem, Size) == 6 && offsetof(StackItem, Type) == 8 &&
+              offsetof(StackItem, Dims) == 10);
+
+struct ItemKey {
+    std::uint64_t head;
+    std::uint32_t type;
+};
+
+ItemKey RawKey(const StackItem& item) {
+    ItemKey k;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&item);
+    std::memcpy(&k.head, bytes, sizeof k.head);
+    std::memcpy(&k.type, bytes + 8, sizeof k.type);
+    return k;
+}
+
+const ItemKey kKeyMask = [] {
+    StackItem fields;
+    std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+    fields.Flags = kDesignatorFlag;
+    fields.PtrLevel = fields.IsAddress = fields.Type = 0xFF;
+    fields.Size = -1;
+    fields.Dims[0] = -1;
+    return RawKey(fields);
+}();
+
+[[gnu::always_inline]] inline ItemKey KeyOf(const StackItem& item) {
+    const ItemKey k = RawKey(item);
+    return ItemKey{k.head & kKeyMask.head, k.type & kKeyMask.type};
+}
+
+// The site's plan for f fits the arguments: they have the shapes that passed f's check last
+// time (the key holds all ArgumentShape reads), and each goes into its slot as its own bytes.
+[[gnu::always_inline]] inline bool PlanFits(const CallSite* site, const FunctionRecord& f, std::int16_t count,
+                                            const StackItem* args) {
+    if (site == nullptr || site->planned != &f || site->planCount != count) return false;
+    const ArgumentPlan* plan = site->plan.data();
+    for (std::int16_t i = 0; i < count; ++i) {
+        const ItemKey k = KeyOf(args[i]);
+        if (k.head != plan[i].head || k.type != plan[i].type || args[i].Tag != plan[i].tag) return false;
+    }
+    return true;
+}
+
+// After a call of f that passed the check at the site without fitting its plan: the plan of
+// its arguments when each went into its slot as its own bytes, else a plan for f that fits
+// no call (planCount -1), not made again until the site's shapes change.
+void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout& layout, std::int16_t count,
+              const StackItem* args) {
+    if (site.planned == &f && site.planCount < 0) return;
+    site.planned = &f;
+    site.planCount = -1;
+    if (!layout.plain || layout.parameters.size() != static_cast<std::size_t>(count)) return;
+    site.plan.resize(static_cast<std::size_t>(count));
+    for (std::int16_t i = 0; i < count; ++i) {
+        const StackItem& arg = args[i];
+        const ParameterSlot& p = layout.parameters[static_cast<std::size_t>(i)];
+        if (arg.IsAddress || ValueSize(arg) != p.slot || (p.slot != 2 && p.slot != 4 && p.slot != 8) || p.oneByte)
+            return;
+        const ItemKey k = KeyOf(arg);
+        site.plan[static_cast<std::size_t>(i)] = ArgumentPlan{k.head, k.type, p.slot, arg.Tag};
+    }
+    site.planCount = count;
+}
+
+// LayFrame of arguments that fit the site's plan.
+[[gnu::always_inline]] inline void LayPlannedFrame(Interpreter& in, const FunctionRecord& f, FunctionFrame& frame,
+                                                   const ParameterLayout& layout, const CallSite& site,
+                                                   std::int16_t count, const StackItem* args, FrameRegion& region) {
+    std::uint8_t* bytes = MakeFrame(in, f, frame, layout.bytes, region);
+    const ArgumentPlan* plan = site.plan.data();
+    for (std::int16_t i = 0; i < count; ++i) {
+        const std::uint8_t* value = args[i].Value.bytes.data();
+        switch (plan[i].slot) {
+            case 2: std::memcpy(bytes, value, 2); break;
+            case 4: std::memcpy(bytes, value, 4); break;
+            default: std::memcpy(bytes, value, 8); break;
+        }
+        bytes += plan[i].slot;
+    }
+}
+
 // CopyArguments with f's layout. Inline: it is a part of every call.
 [[gnu::always_inline]] inline ProgramPointer LayFrame(Interpreter& in, const FunctionRecord& f, FunctionFrame& frame,
                                                       const ParameterLayout& layout, std::int16_t count,
@@ -416,20 +524,7 @@ namespace {
         }
     }
     const std::int32_t paramSize = total;
-    total += static_cast<std::uint16_t>(f.FrameSize);
-    // The data space counts the frame (57 when it does not fit); the bytes themselves live
-    // in a region of the frame's size, so that a store past the frame's objects fails.
-    frame.FrameBase = in.ctx.NextData;
-    if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
-    AllocateData(in, static_cast<std::uint16_t>(total), false);
-    std::uint8_t* bytes = nullptr;
-    if (total > 0) {
-        in.ChargeAllocation();
-        const std::uint16_t selector = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
-        region.Hold(selector);
-        frame.FrameBase = MakePointer(selector, 0);
-    }
-    frame.ParamSize = static_cast<std::int16_t>(paramSize);
+    std::uint8_t* bytes = MakeFrame(in, f, frame, paramSize, region);
     std::int32_t offset = 0;
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = args[i];
@@ -533,9 +628,12 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
     Execution& ex = in.run.execution;
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
+    const StackItem* args = &in.ItemAt(first);
+    const bool compiledBody = f->Body != 0 && in.compiledForms;
+    const bool planned = compiledBody && PlanFits(site, *f, count, args);
     // A library function without a prototype takes no arguments, so that the dispatch
     // never takes more or fewer items than were pushed.
-    if (!f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArgumentsAt(in, *f, count, first, site);
+    if (!planned && !f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArgumentsAt(in, *f, count, first, site);
 
     const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
@@ -544,9 +642,14 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
     in.flags.Returning = 0;
     {
         CallerState caller(in);
-        if (f->Body != 0 && in.compiledForms) [[likely]] {
+        if (compiledBody) [[likely]] {
             ParameterLayout& layout = KeptLayout(in, *f);
-            LayFrame(in, *f, frame, layout, count, first, region);
+            if (planned) [[likely]] {
+                LayPlannedFrame(in, *f, frame, layout, *site, count, args, region);
+            } else {
+                LayFrame(in, *f, frame, layout, count, first, region);
+                if (site != nullptr && !f->IsMain) MakePlan(*site, *f, layout, count, args);
+            }
             in.ctx.Curfile = static_cast<std::int16_t>(f->File);
             in.ctx.Curline = f->Line;
             StatementHook(in);
