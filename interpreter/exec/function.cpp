@@ -6,9 +6,11 @@
 
 #include <pthread.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "arithmetic.h"
 #include "compiled_statement.h"
@@ -335,6 +337,26 @@ void CheckReturnValue(Interpreter& in) {
 
 namespace {
 
+// The bytes of an argument item that decide its shape and how it goes into its slot: the
+// designator flag, pointer level, IsAddress and Size in the head, Type and the outermost
+// dimension in the type.
+static_assert(offsetof(StackItem, Flags) == 0 && offsetof(StackItem, PtrLevel) == 2 &&
+              offsetof(StackItem, IsAddress) == 3 && offsetof(StackItem, Size) == 6 && offsetof(StackItem, Type) == 8 &&
+              offsetof(StackItem, Dims) == 10);
+
+struct ItemKey {
+    std::uint64_t head;
+    std::uint32_t type;
+};
+
+ItemKey RawKey(const StackItem& item) {
+    ItemKey k;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&item);
+    std::memcpy(&k.head, bytes, sizeof k.head);
+    std::memcpy(&k.type, bytes + 8, sizeof k.type);
+    return k;
+}
+
 // Bytes of an argument's slot: its parameter's size, else its value's; chars take two.
 std::int32_t SlotBytes(std::int32_t slot) {
     if (slot < 0) slot = 0;
@@ -352,7 +374,26 @@ void LayOut(const FunctionRecord& f, ParameterLayout& layout) {
         layout.bytes += slot.slot;
         if (slot.refusesConst) layout.plain = false;
     }
+    layout.resultType = 0x100;
+    if (f.ReturnPtrLevel == 0 && f.ReturnType >= kChar && f.ReturnType <= kDouble) {
+        // As ConvertResult passes it: no designator, no pointer, the declared type and
+        // signedness.
+        StackItem fields;
+        std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+        fields.Flags = kDesignatorFlag;
+        fields.Unsigned = fields.PtrLevel = 0xFF;
+        layout.resultMask = RawKey(fields).head;
+        std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+        fields.Unsigned = f.ReturnType != kDouble && f.ReturnUnsigned ? 1 : 0;
+        layout.resultHead = RawKey(fields).head;
+        layout.resultType = static_cast<std::uint16_t>(f.ReturnType);
+    }
     layout.known = true;
+}
+
+// The result on top needs no conversion to f's declared type: ConvertResult would leave it.
+[[gnu::always_inline]] inline bool ResultFits(const ParameterLayout& layout, const StackItem& top) {
+    return (RawKey(top).head & layout.resultMask) == layout.resultHead && top.Type == layout.resultType;
 }
 
 // Converts the argument into its slot at `at`; p is its parameter's, null past them.
@@ -411,27 +452,8 @@ namespace {
     return bytes;
 }
 
-// The bytes of an argument item that decide its shape and how it goes into its slot: the
-// designator flag, pointer level, IsAddress and Size in the head, Type and the outermost
-// dimension in the type.
-static_assert(offsetof(StackItem, Flags) == 0 && offsetof(StackItem, PtrLevel) == 2 &&
-              offsetof(StackItem, IsAddress) == 3 && offsetof(StackItem, Size) == 6 && offsetof(StackItem, Type) == 8 &&
-              offsetof(StackItem, Dims) == 10);
-
-struct ItemKey {
-    std::uint64_t head;
-    std::uint32_t type;
-};
-
-ItemKey RawKey(const StackItem& item) {
-    ItemKey k;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&item);
-    std::memcpy(&k.head, bytes, sizeof k.head);
-    std::memcpy(&k.type, bytes + 8, sizeof k.type);
-    return k;
-}
-
-const ItemKey kKeyMask = [] {
+// The masks of those bytes: on a little-endian host constants.
+ItemKey KeyMaskOf() {
     StackItem fields;
     std::memset(static_cast<void*>(&fields), 0, sizeof fields);
     fields.Flags = kDesignatorFlag;
@@ -439,10 +461,14 @@ const ItemKey kKeyMask = [] {
     fields.Size = -1;
     fields.Dims[0] = -1;
     return RawKey(fields);
-}();
+}
+const ItemKey kKeyMask =
+    std::endian::native == std::endian::little ? ItemKey{0xFFFF0000FFFF0001u, 0xFFFF00FFu} : KeyMaskOf();
 
 [[gnu::always_inline]] inline ItemKey KeyOf(const StackItem& item) {
     const ItemKey k = RawKey(item);
+    if constexpr (std::endian::native == std::endian::little)
+        return ItemKey{k.head & 0xFFFF0000FFFF0001u, k.type & 0xFFFF00FFu};
     return ItemKey{k.head & kKeyMask.head, k.type & kKeyMask.type};
 }
 
@@ -546,7 +572,8 @@ void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout& la
 [[gnu::always_inline]] inline ParameterLayout& KeptLayout(Interpreter& in, const FunctionRecord& f) {
     std::vector<ParameterLayout>& layouts = in.run.execution.layouts;
     const auto index = static_cast<std::size_t>(&f - in.FunctionTable());
-    if (index >= layouts.size()) [[unlikely]]
+    // Compared as pointers, which takes no division by the record size.
+    if (layouts.data() + index >= std::to_address(layouts.end())) [[unlikely]]
         layouts.resize(std::max(index + 1, in.areas.functionCount));
     ParameterLayout& layout = layouts[index];
     if (!layout.known) [[unlikely]]
@@ -638,12 +665,14 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
     const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
     FrameRegion region(in.memory);
+    const ParameterLayout* kept = nullptr;  // f's, for a compiled body
     in.ctx.Curfunc = &frame;
     in.flags.Returning = 0;
     {
         CallerState caller(in);
         if (compiledBody) [[likely]] {
             ParameterLayout& layout = KeptLayout(in, *f);
+            kept = &layout;
             if (planned) [[likely]] {
                 LayPlannedFrame(in, *f, frame, layout, *site, count, args, region);
             } else {
@@ -680,7 +709,7 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
             StackItem& top = in.Top();
             if (top.IsAddress && !IsAggregate(top)) LoadLvalue(in, top);
             in.flags.Returning = 0;
-            if (f->Body != 0) ConvertResult(in, *f);
+            if (f->Body != 0 && (kept == nullptr || !ResultFits(*kept, top))) ConvertResult(in, *f);
         } else {
             PushInt(in, 0);
             CheckReturnValue(in);

@@ -175,6 +175,12 @@ struct ParameterLayout {
     bool plain = true;       // no parameter refuses a const argument
     std::int32_t bytes = 0;  // the parameters' slots together
     std::vector<ParameterSlot> parameters;
+    // A result needs no conversion when the bytes of its item that ConvertResult reads
+    // (masked) are these: an arithmetic value of the declared type and signedness.
+    // Results of other types have no such bytes (resultType 0x100) and all go there.
+    std::uint64_t resultHead = 0;
+    std::uint64_t resultMask = 0;
+    std::uint16_t resultType = 0x100;
     // The remembered read of the body's "{" once there is one (entry.known), and the
     // body's compiled form once it has one.
     TokenRead entry;

@@ -215,7 +215,7 @@ private:
     public:
         bool Empty() const { return count_ == 0; }
         void Push(std::uint16_t selector) {
-            if (count_ == slots_.size()) [[unlikely]]
+            if (count_ == capacity_) [[unlikely]]
                 Grow();
             slots_[(head_ + count_) & mask_] = selector;
             ++count_;
@@ -237,7 +237,7 @@ private:
         }
         void Clear() {
             std::vector<std::uint16_t>().swap(slots_);
-            head_ = count_ = mask_ = 0;
+            head_ = count_ = mask_ = capacity_ = 0;
         }
 
     private:
@@ -245,12 +245,14 @@ private:
             std::vector<std::uint16_t> bigger(std::max<std::size_t>(64, slots_.size() * 2));
             for (std::size_t i = 0; i < count_; ++i) bigger[i] = slots_[(head_ + i) & mask_];
             slots_.swap(bigger);
-            mask_ = slots_.size() - 1;
+            capacity_ = slots_.size();
+            mask_ = capacity_ - 1;
             head_ = 0;
         }
 
         std::vector<std::uint16_t> slots_;
-        std::size_t mask_ = 0;  // slots_.size() - 1
+        std::size_t capacity_ = 0;  // slots_.size()
+        std::size_t mask_ = 0;      // capacity_ - 1
         std::size_t head_ = 0;
         std::size_t count_ = 0;
     };
