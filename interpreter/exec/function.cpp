@@ -477,31 +477,35 @@ const ItemKey kKeyMask =
 [[gnu::always_inline]] inline bool PlanFits(const CallSite* site, const FunctionRecord& f, std::int16_t count,
                                             const StackItem* args) {
     if (site == nullptr || site->planned != &f || site->planCount != count) return false;
-    const ArgumentPlan* plan = site->plan.data();
-    for (std::int16_t i = 0; i < count; ++i) {
-        const ItemKey k = KeyOf(args[i]);
-        if (k.head != plan[i].head || k.type != plan[i].type || args[i].Tag != plan[i].tag) return false;
+    for (const ArgumentPlan *plan = site->plan.data(), *end = plan + count; plan != end; ++plan, ++args) {
+        const ItemKey k = KeyOf(*args);
+        if (k.head != plan->head || k.type != plan->type || args->Tag != plan->tag) return false;
     }
     return true;
 }
 
 // After a call of f that passed the check at the site without fitting its plan: the plan of
-// its arguments when each went into its slot as its own bytes, else a plan for f that fits
-// no call (planCount -1), not made again until the site's shapes change.
-void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout& layout, std::int16_t count,
+// its arguments. For a function with a body (its layout given) only when each went into its
+// slot as its own bytes, else a plan for f that fits no call (planCount -1), not made again
+// until the site's shapes change; a library function's plan stands for the check alone.
+void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout* layout, std::int16_t count,
               const StackItem* args) {
     if (site.planned == &f && site.planCount < 0) return;
     site.planned = &f;
     site.planCount = -1;
-    if (!layout.plain || layout.parameters.size() != static_cast<std::size_t>(count)) return;
+    if (layout != nullptr && (!layout->plain || layout->parameters.size() != static_cast<std::size_t>(count))) return;
     site.plan.resize(static_cast<std::size_t>(count));
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = args[i];
-        const ParameterSlot& p = layout.parameters[static_cast<std::size_t>(i)];
-        if (arg.IsAddress || ValueSize(arg) != p.slot || (p.slot != 2 && p.slot != 4 && p.slot != 8) || p.oneByte)
-            return;
+        std::int32_t slot = 0;
+        if (layout != nullptr) {
+            const ParameterSlot& p = layout->parameters[static_cast<std::size_t>(i)];
+            if (arg.IsAddress || ValueSize(arg) != p.slot || (p.slot != 2 && p.slot != 4 && p.slot != 8) || p.oneByte)
+                return;
+            slot = p.slot;
+        }
         const ItemKey k = KeyOf(arg);
-        site.plan[static_cast<std::size_t>(i)] = ArgumentPlan{k.head, k.type, p.slot, arg.Tag};
+        site.plan[static_cast<std::size_t>(i)] = ArgumentPlan{k.head, k.type, slot, arg.Tag};
     }
     site.planCount = count;
 }
@@ -511,15 +515,14 @@ void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout& la
                                                    const ParameterLayout& layout, const CallSite& site,
                                                    std::int16_t count, const StackItem* args, FrameRegion& region) {
     std::uint8_t* bytes = MakeFrame(in, f, frame, layout.bytes, region);
-    const ArgumentPlan* plan = site.plan.data();
-    for (std::int16_t i = 0; i < count; ++i) {
-        const std::uint8_t* value = args[i].Value.bytes.data();
-        switch (plan[i].slot) {
+    for (const ArgumentPlan *plan = site.plan.data(), *end = plan + count; plan != end; ++plan, ++args) {
+        const std::uint8_t* value = args->Value.bytes.data();
+        switch (plan->slot) {
             case 2: std::memcpy(bytes, value, 2); break;
             case 4: std::memcpy(bytes, value, 4); break;
             default: std::memcpy(bytes, value, 8); break;
         }
-        bytes += plan[i].slot;
+        bytes += plan->slot;
     }
 }
 
@@ -657,10 +660,15 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
     const ProgramPointer after = in.ctx.Progptr;
     const StackItem* args = &in.ItemAt(first);
     const bool compiledBody = f->Body != 0 && in.compiledForms;
-    const bool planned = compiledBody && PlanFits(site, *f, count, args);
+    // A plan is made only where the check ran (never for main); a function with a body
+    // takes it only where its frames are laid the same way, in a compiled run.
+    const bool planned = (compiledBody || f->Body == 0) && PlanFits(site, *f, count, args);
     // A library function without a prototype takes no arguments, so that the dispatch
     // never takes more or fewer items than were pushed.
-    if (!planned && !f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArgumentsAt(in, *f, count, first, site);
+    if (!planned && !f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) {
+        CheckArgumentsAt(in, *f, count, first, site);
+        if (site != nullptr && f->Body == 0) MakePlan(*site, *f, nullptr, count, args);
+    }
 
     const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
@@ -677,7 +685,7 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
                 LayPlannedFrame(in, *f, frame, layout, *site, count, args, region);
             } else {
                 LayFrame(in, *f, frame, layout, count, first, region);
-                if (site != nullptr && !f->IsMain) MakePlan(*site, *f, layout, count, args);
+                if (site != nullptr && !f->IsMain) MakePlan(*site, *f, &layout, count, args);
             }
             in.ctx.Curfile = static_cast<std::int16_t>(f->File);
             in.ctx.Curline = f->Line;

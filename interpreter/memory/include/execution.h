@@ -204,6 +204,9 @@ struct Execution {
     ProgramPointer entryTarget = 0;
     std::unordered_map<ProgramPointer, SwitchShape> switches;  // by the position of the body
     std::vector<ParameterLayout> layouts;                      // by function index
+    // The region of function designators once a compiled call found it live: a region of the
+    // run stays live until the run ends.
+    std::uint16_t liveDesignators = 0;
     CompiledStatements statements;
 
     void Reset() {
@@ -219,6 +222,7 @@ struct Execution {
         entryTarget = 0;
         switches.clear();
         layouts.clear();
+        liveDesignators = 0;
         statements.Reset();
     }
 };
