@@ -619,7 +619,8 @@ void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout* la
         }
         layout.body = body;
     }
-    // A body is kept only in a run without setjmp, whose statements keep no contexts.
+    // keepContexts needs no test: CompiledStatementHere gives no body in a run that keeps
+    // them (one that calls setjmp), and that stays so for the whole run.
     if (in.ctx.Curline != body->startLine || in.ctx.Curfile != body->startFile) [[unlikely]] {
         Statement(in, ex);
         return;

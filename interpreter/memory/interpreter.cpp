@@ -77,6 +77,7 @@ void Interpreter::ReleaseAreas() {
     // Every region of the run goes with the areas: data space, token streams, heap blocks,
     // argument vector, library statics.
     memory.ReleaseAll();
+    run.execution.liveDesignators = 0;
     globals = {};
     scopeFloor = nullptr;
     // Pointers into the areas go with them; Curfile and Curline keep the error's position.
