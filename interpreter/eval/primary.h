@@ -61,8 +61,12 @@ inline bool BeginNamedCall(Interpreter& in, FunctionRecord& f, const TokenPositi
     // stands ready after the first call.
     in.ctx.Curfunction = &f;
     const std::uint16_t designators = in.flags.DesignatorSelector;
-    if (designators == 0 || !in.memory.IsLiveOfKind(designators, RegionKind::FunctionDesignator)) [[unlikely]]
-        DesignatorRegion(in);
+    std::uint16_t& live = in.run.execution.liveDesignators;
+    if (designators != live || designators == 0) [[unlikely]] {
+        if (designators == 0 || !in.memory.IsLiveOfKind(designators, RegionKind::FunctionDesignator))
+            DesignatorRegion(in);
+        live = in.flags.DesignatorSelector;
+    }
     if (in.ctx.Stackptr >= in.StackEnd()) RaiseError(kStackExhausted);
     RestorePosition(in, arguments);
     if (in.flags.ConstExprMode) RaiseError(kConstantRequired);

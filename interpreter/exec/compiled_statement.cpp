@@ -693,20 +693,27 @@ CompiledStatementRunner RunnerOf(Kind kind) {
 
 }  // namespace
 
-bool RunCompiledStatement(Interpreter& in, Execution& ex) {
-    if (!in.compiledForms || ex.keepContexts) return false;
+const CompiledStatement* CompiledStatementHere(Interpreter& in, Execution& ex) {
+    if (!in.compiledForms || ex.keepContexts) return nullptr;
     CompiledStatement* const* slot =
         ex.statements.Slot(in.ctx.Progptr, in.areas.tokenSelector, static_cast<std::size_t>(in.areas.programBytes));
-    if (slot == nullptr || *slot == CompiledStatements::Refused()) return false;
+    if (slot == nullptr || *slot == CompiledStatements::Refused()) return nullptr;
     const CompiledStatement* s = *slot;
-    if (s == nullptr) [[unlikely]] {
+    if (s == nullptr) [[unlikely]]
         s = CompileStatementAt(in, ex);
-        if (s == nullptr) return false;
-    }
-    if (!StartsHere(in, *s)) [[unlikely]]
+    return s;
+}
+
+bool RunCompiledStatement(Interpreter& in, Execution& ex) {
+    const CompiledStatement* s = CompiledStatementHere(in, ex);
+    if (s == nullptr || !StartsHere(in, *s)) [[unlikely]]
         return false;
     Run(in, ex, *s);
     return true;
+}
+
+void RunCompiled(Interpreter& in, Execution& ex, const CompiledStatement& s) {
+    Run(in, ex, s);
 }
 
 }  // namespace veskor::interp

@@ -6,8 +6,11 @@
 
 #include <pthread.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "arithmetic.h"
 #include "compiled_statement.h"
@@ -123,6 +126,7 @@ void CheckArgumentsAt(Interpreter& in, const FunctionRecord& f, std::int16_t cou
     }
     CheckArguments(in, f, count, first);
     if (site == nullptr) return;
+    site->planned = nullptr;  // made again for the new shapes
     site->checked = &f;
     site->shapes.resize(static_cast<std::size_t>(count));
     for (std::int16_t i = 0; i < count; ++i) site->shapes[static_cast<std::size_t>(i)] = ShapeOf(in.ItemAt(first + i));
@@ -333,6 +337,26 @@ void CheckReturnValue(Interpreter& in) {
 
 namespace {
 
+// The bytes of an argument item that decide its shape and how it goes into its slot: the
+// designator flag, pointer level, IsAddress and Size in the head, Type and the outermost
+// dimension in the type.
+static_assert(offsetof(StackItem, Flags) == 0 && offsetof(StackItem, PtrLevel) == 2 &&
+              offsetof(StackItem, IsAddress) == 3 && offsetof(StackItem, Size) == 6 && offsetof(StackItem, Type) == 8 &&
+              offsetof(StackItem, Dims) == 10);
+
+struct ItemKey {
+    std::uint64_t head;
+    std::uint32_t type;
+};
+
+ItemKey RawKey(const StackItem& item) {
+    ItemKey k;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&item);
+    std::memcpy(&k.head, bytes, sizeof k.head);
+    std::memcpy(&k.type, bytes + 8, sizeof k.type);
+    return k;
+}
+
 // Bytes of an argument's slot: its parameter's size, else its value's; chars take two.
 std::int32_t SlotBytes(std::int32_t slot) {
     if (slot < 0) slot = 0;
@@ -350,7 +374,26 @@ void LayOut(const FunctionRecord& f, ParameterLayout& layout) {
         layout.bytes += slot.slot;
         if (slot.refusesConst) layout.plain = false;
     }
+    layout.resultType = 0x100;
+    if (f.ReturnPtrLevel == 0 && f.ReturnType >= kChar && f.ReturnType <= kDouble) {
+        // As ConvertResult passes it: no designator, no pointer, the declared type and
+        // signedness.
+        StackItem fields;
+        std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+        fields.Flags = kDesignatorFlag;
+        fields.Unsigned = fields.PtrLevel = 0xFF;
+        layout.resultMask = RawKey(fields).head;
+        std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+        fields.Unsigned = f.ReturnType != kDouble && f.ReturnUnsigned ? 1 : 0;
+        layout.resultHead = RawKey(fields).head;
+        layout.resultType = static_cast<std::uint16_t>(f.ReturnType);
+    }
     layout.known = true;
+}
+
+// The result on top needs no conversion to f's declared type: ConvertResult would leave it.
+[[gnu::always_inline]] inline bool ResultFits(const ParameterLayout& layout, const StackItem& top) {
+    return (RawKey(top).head & layout.resultMask) == layout.resultHead && top.Type == layout.resultType;
 }
 
 // Converts the argument into its slot at `at`; p is its parameter's, null past them.
@@ -389,6 +432,100 @@ void StoreArgument(Interpreter& in, const ParameterSlot* p, const StackItem& arg
 
 namespace {
 
+// The frame of f with paramSize bytes of parameters: counted against the data space (57 when
+// it does not fit), its bytes in a region of the frame's size, so that a store past the
+// frame's objects fails. Gives the frame's zero-filled bytes.
+[[gnu::always_inline]] inline std::uint8_t* MakeFrame(Interpreter& in, const FunctionRecord& f, FunctionFrame& frame,
+                                                      std::int32_t paramSize, FrameRegion& region) {
+    const std::int32_t total = paramSize + static_cast<std::uint16_t>(f.FrameSize);
+    frame.FrameBase = in.ctx.NextData;
+    if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
+    AllocateData(in, static_cast<std::uint16_t>(total), false);
+    std::uint8_t* bytes = nullptr;
+    if (total > 0) {
+        in.ChargeAllocation();
+        const std::uint16_t selector = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
+        region.Hold(selector);
+        frame.FrameBase = MakePointer(selector, 0);
+    }
+    frame.ParamSize = static_cast<std::int16_t>(paramSize);
+    return bytes;
+}
+
+// The masks of those bytes: on a little-endian host constants.
+ItemKey KeyMaskOf() {
+    StackItem fields;
+    std::memset(static_cast<void*>(&fields), 0, sizeof fields);
+    fields.Flags = kDesignatorFlag;
+    fields.PtrLevel = fields.IsAddress = fields.Type = 0xFF;
+    fields.Size = -1;
+    fields.Dims[0] = -1;
+    return RawKey(fields);
+}
+const ItemKey kKeyMask =
+    std::endian::native == std::endian::little ? ItemKey{0xFFFF0000FFFF0001u, 0xFFFF00FFu} : KeyMaskOf();
+
+[[gnu::always_inline]] inline ItemKey KeyOf(const StackItem& item) {
+    const ItemKey k = RawKey(item);
+    if constexpr (std::endian::native == std::endian::little)
+        return ItemKey{k.head & 0xFFFF0000FFFF0001u, k.type & 0xFFFF00FFu};
+    return ItemKey{k.head & kKeyMask.head, k.type & kKeyMask.type};
+}
+
+// The site's plan for f fits the arguments: they have the shapes that passed f's check last
+// time (the key holds all ArgumentShape reads), and each goes into its slot as its own bytes.
+[[gnu::always_inline]] inline bool PlanFits(const CallSite* site, const FunctionRecord& f, std::int16_t count,
+                                            const StackItem* args) {
+    if (site == nullptr || site->planned != &f || site->planCount != count) return false;
+    for (const ArgumentPlan *plan = site->plan.data(), *end = plan + count; plan != end; ++plan, ++args) {
+        const ItemKey k = KeyOf(*args);
+        if (k.head != plan->head || k.type != plan->type || args->Tag != plan->tag) return false;
+    }
+    return true;
+}
+
+// After a call of f that passed the check at the site without fitting its plan: the plan of
+// its arguments. For a function with a body (its layout given) only when each went into its
+// slot as its own bytes, else a plan for f that fits no call (planCount -1), not made again
+// until the site's shapes change; a library function's plan stands for the check alone.
+void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout* layout, std::int16_t count,
+              const StackItem* args) {
+    if (site.planned == &f && site.planCount < 0) return;
+    site.planned = &f;
+    site.planCount = -1;
+    if (layout != nullptr && (!layout->plain || layout->parameters.size() != static_cast<std::size_t>(count))) return;
+    site.plan.resize(static_cast<std::size_t>(count));
+    for (std::int16_t i = 0; i < count; ++i) {
+        const StackItem& arg = args[i];
+        std::int32_t slot = 0;
+        if (layout != nullptr) {
+            const ParameterSlot& p = layout->parameters[static_cast<std::size_t>(i)];
+            if (arg.IsAddress || ValueSize(arg) != p.slot || (p.slot != 2 && p.slot != 4 && p.slot != 8) || p.oneByte)
+                return;
+            slot = p.slot;
+        }
+        const ItemKey k = KeyOf(arg);
+        site.plan[static_cast<std::size_t>(i)] = ArgumentPlan{k.head, k.type, slot, arg.Tag};
+    }
+    site.planCount = count;
+}
+
+// LayFrame of arguments that fit the site's plan.
+[[gnu::always_inline]] inline void LayPlannedFrame(Interpreter& in, const FunctionRecord& f, FunctionFrame& frame,
+                                                   const ParameterLayout& layout, const CallSite& site,
+                                                   std::int16_t count, const StackItem* args, FrameRegion& region) {
+    std::uint8_t* bytes = MakeFrame(in, f, frame, layout.bytes, region);
+    for (const ArgumentPlan *plan = site.plan.data(), *end = plan + count; plan != end; ++plan, ++args) {
+        const std::uint8_t* value = args->Value.bytes.data();
+        switch (plan->slot) {
+            case 2: std::memcpy(bytes, value, 2); break;
+            case 4: std::memcpy(bytes, value, 4); break;
+            default: std::memcpy(bytes, value, 8); break;
+        }
+        bytes += plan->slot;
+    }
+}
+
 // CopyArguments with f's layout. Inline: it is a part of every call.
 [[gnu::always_inline]] inline ProgramPointer LayFrame(Interpreter& in, const FunctionRecord& f, FunctionFrame& frame,
                                                       const ParameterLayout& layout, std::int16_t count,
@@ -416,20 +553,7 @@ namespace {
         }
     }
     const std::int32_t paramSize = total;
-    total += static_cast<std::uint16_t>(f.FrameSize);
-    // The data space counts the frame (57 when it does not fit); the bytes themselves live
-    // in a region of the frame's size, so that a store past the frame's objects fails.
-    frame.FrameBase = in.ctx.NextData;
-    if (total > 0xFFFF) RaiseError(kDataSpaceExhausted);
-    AllocateData(in, static_cast<std::uint16_t>(total), false);
-    std::uint8_t* bytes = nullptr;
-    if (total > 0) {
-        in.ChargeAllocation();
-        const std::uint16_t selector = in.memory.AllocateFrame(static_cast<std::size_t>(total), bytes);
-        region.Hold(selector);
-        frame.FrameBase = MakePointer(selector, 0);
-    }
-    frame.ParamSize = static_cast<std::int16_t>(paramSize);
+    std::uint8_t* bytes = MakeFrame(in, f, frame, paramSize, region);
     std::int32_t offset = 0;
     for (std::int16_t i = 0; i < count; ++i) {
         const StackItem& arg = args[i];
@@ -448,15 +572,60 @@ namespace {
 }
 
 // The parameter layout of f, kept in the run's execution state after its first call.
-[[gnu::always_inline]] inline const ParameterLayout& KeptLayout(Interpreter& in, const FunctionRecord& f) {
+[[gnu::always_inline]] inline ParameterLayout& KeptLayout(Interpreter& in, const FunctionRecord& f) {
     std::vector<ParameterLayout>& layouts = in.run.execution.layouts;
     const auto index = static_cast<std::size_t>(&f - in.FunctionTable());
-    if (index >= layouts.size()) [[unlikely]]
+    // Compared as pointers, which takes no division by the record size.
+    if (layouts.data() + index >= std::to_address(layouts.end())) [[unlikely]]
         layouts.resize(std::max(index + 1, in.areas.functionCount));
     ParameterLayout& layout = layouts[index];
     if (!layout.known) [[unlikely]]
         LayOut(f, layout);
     return layout;
+}
+
+// ReadToken of the body's "{" at Progptr, from the layout once its read is remembered.
+[[gnu::always_inline]] inline void EnterBody(Interpreter& in, Execution& ex, ParameterLayout& layout) {
+    const TokenRead& read = layout.entry;
+    if (!read.known) [[unlikely]] {
+        const ProgramPointer body = in.ctx.Progptr;
+        ReadToken(in, ex);
+        if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
+        if (const TokenRead* kept = ex.reads.At(body); kept != nullptr && kept->known) layout.entry = *kept;
+        return;
+    }
+    in.ctx.Token = T_LBRACE;
+    in.ctx.Progptr = read.next;
+    if (read.setsLine) {
+        in.ctx.Curfile = read.file;
+        in.ctx.Curline = read.line;
+    }
+    in.flags.TagExpected = false;
+}
+
+// The body at the current token, "{", run from its compiled form kept in the layout where
+// RunCompiledStatement would run it, else as RunCompiledStatement and the walk run it.
+[[gnu::always_inline]] inline void RunBody(Interpreter& in, Execution& ex, ParameterLayout& layout) {
+    if (ex.entryTarget != 0) [[unlikely]] {
+        Statement(in, ex);
+        return;
+    }
+    const CompiledStatement* body = layout.body;
+    if (body == nullptr) [[unlikely]] {
+        body = CompiledStatementHere(in, ex);
+        if (body == nullptr) {
+            Statement(in, ex);
+            return;
+        }
+        layout.body = body;
+    }
+    // keepContexts needs no test: CompiledStatementHere gives no body in a run that keeps
+    // them (one that calls setjmp), and that stays so for the whole run.
+    if (in.ctx.Curline != body->startLine || in.ctx.Curfile != body->startFile) [[unlikely]] {
+        Statement(in, ex);
+        return;
+    }
+    RunCompiled(in, ex, *body);
 }
 
 }  // namespace
@@ -490,22 +659,48 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
     Execution& ex = in.run.execution;
     in.ctx.Curfunction = f;
     const ProgramPointer after = in.ctx.Progptr;
+    const StackItem* args = &in.ItemAt(first);
+    const bool compiledBody = f->Body != 0 && in.compiledForms;
+    // A plan is made only where the check ran (never for main); a function with a body
+    // takes it only where its frames are laid the same way, in a compiled run.
+    const bool planned = (compiledBody || f->Body == 0) && PlanFits(site, *f, count, args);
     // A library function without a prototype takes no arguments, so that the dispatch
     // never takes more or fewer items than were pushed.
-    if (!f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) CheckArgumentsAt(in, *f, count, first, site);
+    if (!planned && !f->IsMain && (f->Body != 0 || f->LibraryCode != 0)) {
+        CheckArgumentsAt(in, *f, count, first, site);
+        if (site != nullptr && f->Body == 0) MakePlan(*site, *f, nullptr, count, args);
+    }
 
     const ProgramPointer dataMark = in.ctx.NextData;
     FunctionFrame frame{f, in.ctx.NextData, 0, in.ctx.Curfunc, 0};
     FrameRegion region(in.memory);
+    const ParameterLayout* kept = nullptr;  // f's, for a compiled body
     in.ctx.Curfunc = &frame;
     in.flags.Returning = 0;
     {
         CallerState caller(in);
-        if (f->Body != 0) {
-            if (in.compiledForms) [[likely]]
-                LayFrame(in, *f, frame, KeptLayout(in, *f), count, first, region);
-            else
-                CopyArguments(in, count, first, region);
+        if (compiledBody) [[likely]] {
+            ParameterLayout& layout = KeptLayout(in, *f);
+            kept = &layout;
+            if (planned) [[likely]] {
+                LayPlannedFrame(in, *f, frame, layout, *site, count, args, region);
+            } else {
+                LayFrame(in, *f, frame, layout, count, first, region);
+                if (site != nullptr && !f->IsMain) MakePlan(*site, *f, &layout, count, args);
+            }
+            in.ctx.Curfile = static_cast<std::int16_t>(f->File);
+            in.ctx.Curline = f->Line;
+            StatementHook(in);
+            in.ctx.Progptr = f->Body;
+            EnterBody(in, ex, layout);
+            in.ctx.Stackptr = first - 1;
+            in.ctx.SavedProgptr = in.ctx.Progptr;
+            // A compiled body costs no host frame of its own. Statement's first check, of the
+            // host stack, cannot fail here: every call checked it with a larger margin
+            // before its arguments.
+            RunBody(in, ex, layout);
+        } else if (f->Body != 0) {
+            CopyArguments(in, count, first, region);
             in.ctx.Curfile = static_cast<std::int16_t>(f->File);
             in.ctx.Curline = f->Line;
             StatementHook(in);
@@ -514,10 +709,7 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
             if (in.ctx.Token != T_LBRACE) VESKOR_ASSERT_FAILED("Ctx.Token == T_LBRACE", "func");
             in.ctx.Stackptr = first - 1;
             in.ctx.SavedProgptr = in.ctx.Progptr;
-            // A compiled body costs no host frame of its own. Statement's first check, of the
-            // host stack, cannot fail here: every call checked it with a larger margin
-            // before its arguments.
-            if (ex.entryTarget != 0 || !RunCompiledStatement(in, ex)) Statement(in, ex);
+            Statement(in, ex);
         } else {
             CallLibrary(in, ex, *f, count, first);
             in.flags.Returning = 1;
@@ -526,7 +718,7 @@ void RunCall(Interpreter& in, FunctionRecord* f, CallSite* site, std::int16_t co
             StackItem& top = in.Top();
             if (top.IsAddress && !IsAggregate(top)) LoadLvalue(in, top);
             in.flags.Returning = 0;
-            if (f->Body != 0) ConvertResult(in, *f);
+            if (f->Body != 0 && (kept == nullptr || !ResultFits(*kept, top))) ConvertResult(in, *f);
         } else {
             PushInt(in, 0);
             CheckReturnValue(in);

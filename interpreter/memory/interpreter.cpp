@@ -35,6 +35,7 @@ void Interpreter::AllocateAreas() {
         areas.variableCount = limits.Variables;
         ChargeAllocation();
         areas.dataSelector = memory.Allocate(RegionKind::DataSpace, limits.DataSpace);
+        areas.dataBytes = memory.SizeOf(areas.dataSelector);
         ChargeAllocation();
         areas.functions = std::make_unique<FunctionRecord[]>(limits.Functions);
         areas.functionCount = limits.Functions;
@@ -72,9 +73,11 @@ void Interpreter::ReleaseAreas() {
     areas.programBytes = 0;
     areas.tokenSelector = 0;
     areas.dataSelector = 0;
+    areas.dataBytes = 0;
     // Every region of the run goes with the areas: data space, token streams, heap blocks,
     // argument vector, library statics.
     memory.ReleaseAll();
+    run.execution.liveDesignators = 0;
     globals = {};
     scopeFloor = nullptr;
     // Pointers into the areas go with them; Curfile and Curline keep the error's position.

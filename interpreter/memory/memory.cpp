@@ -17,12 +17,12 @@ Memory::Memory() {
     spare_.reserve(kSpareBuffers);
 }
 
-Memory::Memory(const Memory& other)
-    : fresh_(other.fresh_), recycled_(other.recycled_), frameTop_(other.frameTop_), live_(other.live_) {
+Memory::Memory(const Memory& other) : fresh_(other.fresh_), recycled_(other.recycled_), live_(other.live_) {
     spare_.reserve(kSpareBuffers);
     if (other.frameStack_ != nullptr) {
         frameStack_ = std::make_unique_for_overwrite<std::uint8_t[]>(kMaxRegionSize);
-        std::memcpy(frameStack_.get(), other.frameStack_.get(), frameTop_);
+        std::memcpy(frameStack_.get(), other.frameStack_.get(), other.FrameTop());
+        SetFrameTop(other.FrameTop());
     }
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (other.pages_[i] == nullptr) continue;
@@ -114,9 +114,11 @@ std::uint16_t Memory::AllocateFrameElsewhere(std::size_t size, std::uint8_t*& da
         } catch (const std::bad_alloc&) {
             RaiseError(kOutOfMemory);
         }
+        SetFrameTop(0);
     }
     // A frame that does not fit on the stack gets bytes of its own.
-    if (size > kMaxRegionSize - frameTop_) {
+    const std::size_t top = FrameTop();
+    if (size > kMaxRegionSize - top) {
         const std::uint16_t own = Allocate(RegionKind::DataSpace, size);
         data = Entry(own).data;
         return own;
@@ -124,15 +126,15 @@ std::uint16_t Memory::AllocateFrameElsewhere(std::size_t size, std::uint8_t*& da
     std::uint16_t s = 0;
     Region& r = NewRegion(RegionKind::DataSpace, RegionAccess::ReadWrite, s);
     r.frame = true;
-    r.data = frameStack_.get() + frameTop_;
+    r.data = frameNext_;
     r.size = static_cast<std::uint32_t>(size);
     // Small frames are zeroed in two fixed-size moves: the stack's bytes above the top are
     // nobody's.
-    if (size <= kSmallFrame && kMaxRegionSize - frameTop_ >= kSmallFrame)
+    if (size <= kSmallFrame && kMaxRegionSize - top >= kSmallFrame)
         std::memset(r.data, 0, kSmallFrame);
     else
         std::memset(r.data, 0, size);
-    frameTop_ += size;
+    frameNext_ += size;
     data = r.data;
     return s;
 }
@@ -149,8 +151,7 @@ void Memory::Unlink(std::uint16_t selector) {
     r.live = false;
     if (r.frame) {
         // Frames end in the reverse order of their start: the newest gives its bytes back.
-        if (r.data + r.size == frameStack_.get() + frameTop_)
-            frameTop_ = static_cast<std::size_t>(r.data - frameStack_.get());
+        if (r.data + r.size == frameNext_) frameNext_ = r.data;
     } else {
         std::vector<std::uint8_t> freed;
         freed.swap(r.owned);  // the dead region keeps no bytes, so every access to it fails
@@ -180,7 +181,8 @@ void Memory::ReleaseAll() {
     recycled_.Clear();
     spare_.clear();
     frameStack_.reset();
-    frameTop_ = 0;
+    frameNext_ = nullptr;
+    frameFull_ = nullptr;
     live_ = 0;
 }
 

@@ -129,6 +129,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "    printf(\"%d %d %u %ld %d %.1f %d %d\\n\", c300(), i70000(), neg(), fromint(-3), fromdouble(), "
                  "fromlong(), uc(), neg() > 0);\n    return 0;\n}\n",
                  "44 4464 65535 -3 2 5.0 200 1\n"},
+        // The same sites many times over: plans of arguments, kept layouts and bodies, and
+        // the fall-backs beside them.
+        CallCase{"RepeatedCallsKeepWhatTheirFirstCallsFound",
+                 "#include <stdio.h>\n"
+                 "#include <string.h>\n"
+                 "struct P { int x; long y; char c; };\n"
+                 "int asint(int v) { return v; }\n"
+                 "char aschar(char v) { return v; }\n"
+                 "long aslong(long v) { return v; }\n"
+                 "double asdouble(double v) { return v; }\n"
+                 "long twice(long v) { return v * 2; }\n"
+                 "char *skip(char *s) { return s + 1; }\n"
+                 "int first(const char *s) { return s[0]; }\n"
+                 "struct P bump(struct P p) { p.x++; p.y += 2; p.c++; return p; }\n"
+                 "unsigned char low(int v) { return v; }\n"
+                 "long widen(int v) { return v; }\n"
+                 "int narrow(long v) { return v; }\n"
+                 "unsigned asuns(int v) { return v; }\n"
+                 "int none(void) { return 7; }\n"
+                 "int jumps(int v) { if (v > 2) goto big; return v; big: return v * 10; }\n"
+                 "int main(void)\n"
+                 "{\n"
+                 "    struct P p;\n"
+                 "    int i, n = 0;\n"
+                 "    long l = 0;\n"
+                 "    double d = 0;\n"
+                 "    char *s = \"abcdef\";\n"
+                 "\n"
+                 "    p.x = 1; p.y = 2; p.c = 'a';\n"
+                 "    for (i = 0; i < 5; i++) {\n"
+                 "        n += asint(i) + aschar(300 + i) + first(s) + low(250 + i) + narrow(l) + none() + jumps(i);\n"
+                 "        l += aslong(i) + twice(l + 70000L) + widen(-i) + (long) strlen(skip(s));\n"
+                 "        d += asdouble(i);\n"
+                 "        p = bump(p);\n"
+                 "        if (asuns(-1) > 0)\n"
+                 "            n++;\n"
+                 "        switch (i) {\n"
+                 "        case 3: n += asint(i) + jumps(i) + none(); break;\n"
+                 "        default: l += twice(i);\n"
+                 "        }\n"
+                 "    }\n"
+                 "    printf(\"%d %ld %.1f %d %ld %c %u\\n\", n, l, d, p.x, p.y, p.c, asuns(-1) > 0u);\n"
+                 "    return 0;\n"
+                 "}\n",
+                 "-3994 16940703 10.0 6 12 f 1\n"},
         CallCase{"TooFewArguments",
                  "#include <stdio.h>\nint add(int a, int b) { return a + b; }\nint main(void)\n{\n"
                  "    int r = 0;\n    r = add(1);\n    return r;\n}\n",

@@ -1,6 +1,8 @@
 // Checked program memory: in-bounds access, every way out of bounds, freed regions, NULL.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <vector>
 
 #include "core_test_support.h"
@@ -232,6 +234,50 @@ TEST(Memory, FrameBytesAreTheRegionsAndReleaseIfLiveFreesOnce) {
     std::uint8_t* again = nullptr;
     m.AllocateFrame(2, again);
     EXPECT_EQ(again, bytes);
+}
+
+// Small frames at the stack's last bytes, with and without room for their zeroing in one
+// move, are zero-filled regions of their own; so are the frames of a copy and of a Memory
+// moved from, on stacks of their own.
+TEST(Memory, FramesAtTheStacksEndAndInCopiesAndMovedFromMemories) {
+    for (const std::size_t below : {std::size_t{32}, std::size_t{31}, std::size_t{2}}) {
+        SCOPED_TRACE(below);
+        Memory m;
+        const std::uint16_t big = m.AllocateFrame(kMaxRegionSize - below);
+        std::uint8_t* bytes = nullptr;
+        const std::uint16_t last = m.AllocateFrame(below, bytes);
+        EXPECT_EQ(m.Bytes(big).data() + (kMaxRegionSize - below), bytes);
+        EXPECT_EQ(m.LoadU8(MakePointer(last, static_cast<std::uint16_t>(below - 1))), 0);
+        m.Store8(MakePointer(last, 0), 0x77);
+        EXPECT_EQ(m.LoadU8(MakePointer(big, static_cast<std::uint16_t>(kMaxRegionSize - below - 1))), 0);
+        m.ReleaseIfLive(last);
+        const std::uint16_t again = m.AllocateFrame(below);
+        EXPECT_EQ(m.LoadU8(MakePointer(again, 0)), 0);
+    }
+
+    Memory m;
+    const std::uint16_t outer = m.AllocateFrame(8);
+    m.Store16(MakePointer(outer, 0), 0x0102);
+    Memory copy = m;
+    std::uint8_t* mine = nullptr;
+    std::uint8_t* theirs = nullptr;
+    const std::uint16_t inMine = m.AllocateFrame(4, mine);
+    const std::uint16_t inCopy = copy.AllocateFrame(4, theirs);
+    EXPECT_EQ(inMine, inCopy);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(copy.Bytes(outer).data() + 8, theirs);
+
+    Memory moved = std::move(m);
+    moved.Store32(MakePointer(inMine, 0), 0xA5A5A5A5u);
+    // A moved-from Memory starts afresh: its regions, frames too, are not the other's.
+    m.Allocate(RegionKind::HeapBlock, 2);  // NOLINT(bugprone-use-after-move)
+    std::uint8_t* left = nullptr;
+    m.AllocateFrame(4, left);
+    const std::uint8_t* stack = moved.Bytes(outer).data();
+    EXPECT_FALSE(left >= stack && left < stack + kMaxRegionSize);
+    std::memset(left, 0xFF, 4);
+    EXPECT_EQ(moved.LoadU32(MakePointer(inMine, 0)), 0xA5A5A5A5u);
+    EXPECT_EQ(moved.LoadU16(MakePointer(outer, 0)), 0x0102);
 }
 
 // Regions come and go through every selector many times over; those freed stay dead and

@@ -94,9 +94,25 @@ struct ArgumentShape {
     bool operator==(const ArgumentShape&) const = default;
 };
 
+// One argument of a call whose arguments all went into their slots as their own bytes:
+// the bytes of the item that decide its shape and its slot (masked), its tag, and the
+// slot's bytes.
+struct ArgumentPlan {
+    std::uint64_t head = 0;
+    std::uint32_t type = 0;
+    std::int32_t slot = 0;
+    const Variable* tag = nullptr;
+};
+
 struct CallSite {
     const FunctionRecord* checked = nullptr;  // the function the shapes passed for
     std::vector<ArgumentShape> shapes;
+    // The function and argument count the plan was made for, at a call that passed the
+    // check with every argument stored as its own bytes: while the arguments match it, the
+    // check passes again and they go into the frame the same way.
+    const FunctionRecord* planned = nullptr;
+    std::int16_t planCount = 0;
+    std::vector<ArgumentPlan> plan;
 };
 
 // One step: 32 bytes, its larger operands kept beside the list (objects, members, functions)

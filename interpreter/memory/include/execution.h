@@ -168,12 +168,23 @@ struct ParameterSlot {
     bool refusesConst = false;
 };
 
-// A function's parameters as its calls lay them out, made at its first call.
+// A function's parameters as its calls lay them out, made at its first call, and the way
+// into its body as its calls find it.
 struct ParameterLayout {
     bool known = false;
     bool plain = true;       // no parameter refuses a const argument
     std::int32_t bytes = 0;  // the parameters' slots together
     std::vector<ParameterSlot> parameters;
+    // A result needs no conversion when the bytes of its item that ConvertResult reads
+    // (masked) are these: an arithmetic value of the declared type and signedness.
+    // Results of other types have no such bytes (resultType 0x100) and all go there.
+    std::uint64_t resultHead = 0;
+    std::uint64_t resultMask = 0;
+    std::uint16_t resultType = 0x100;
+    // The remembered read of the body's "{" once there is one (entry.known), and the
+    // body's compiled form once it has one.
+    TokenRead entry;
+    const CompiledStatement* body = nullptr;
 };
 
 // Everything statements and calls keep beyond Ctx and EngineFlags; reset at each run.
@@ -193,6 +204,9 @@ struct Execution {
     ProgramPointer entryTarget = 0;
     std::unordered_map<ProgramPointer, SwitchShape> switches;  // by the position of the body
     std::vector<ParameterLayout> layouts;                      // by function index
+    // The region of function designators once a compiled call found it live: a region of the
+    // run stays live until the run ends.
+    std::uint16_t liveDesignators = 0;
     CompiledStatements statements;
 
     void Reset() {
@@ -208,6 +222,7 @@ struct Execution {
         entryTarget = 0;
         switches.clear();
         layouts.clear();
+        liveDesignators = 0;
         statements.Reset();
     }
 };

@@ -65,6 +65,7 @@ struct RunAreas {
     std::unique_ptr<Variable[]> variables;
     std::size_t variableCount = 0;
     std::uint16_t dataSelector = 0;  // data space region
+    std::size_t dataBytes = 0;       // its size, set with it
     std::unique_ptr<FunctionRecord[]> functions;
     std::size_t functionCount = 0;
     std::size_t nextFunction = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veskor::interp {
@@ -215,7 +216,7 @@ private:
     public:
         bool Empty() const { return count_ == 0; }
         void Push(std::uint16_t selector) {
-            if (count_ == slots_.size()) [[unlikely]]
+            if (count_ == capacity_) [[unlikely]]
                 Grow();
             slots_[(head_ + count_) & mask_] = selector;
             ++count_;
@@ -237,7 +238,7 @@ private:
         }
         void Clear() {
             std::vector<std::uint16_t>().swap(slots_);
-            head_ = count_ = mask_ = 0;
+            head_ = count_ = mask_ = capacity_ = 0;
         }
 
     private:
@@ -245,12 +246,14 @@ private:
             std::vector<std::uint16_t> bigger(std::max<std::size_t>(64, slots_.size() * 2));
             for (std::size_t i = 0; i < count_; ++i) bigger[i] = slots_[(head_ + i) & mask_];
             slots_.swap(bigger);
-            mask_ = slots_.size() - 1;
+            capacity_ = slots_.size();
+            mask_ = capacity_ - 1;
             head_ = 0;
         }
 
         std::vector<std::uint16_t> slots_;
-        std::size_t mask_ = 0;  // slots_.size() - 1
+        std::size_t capacity_ = 0;  // slots_.size()
+        std::size_t mask_ = 0;      // capacity_ - 1
         std::size_t head_ = 0;
         std::size_t count_ = 0;
     };
@@ -293,7 +296,41 @@ private:
     // The frames' bytes: a stack of kMaxRegionSize bytes, taken when the first frame is.
     std::unique_ptr<std::uint8_t[]> frameStack_;
     static constexpr std::size_t kSmallFrame = 32;
-    std::size_t frameTop_ = 0;
+    // The stack's next free byte, and the first from which a small frame's zeroing would run
+    // past its end; both nullptr until the stack is taken, and in a Memory moved from.
+    // A pointer that a move leaves null.
+    class FramePointer {
+    public:
+        FramePointer() = default;
+        FramePointer(const FramePointer&) = delete;
+        FramePointer& operator=(const FramePointer&) = delete;
+        FramePointer(FramePointer&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+        FramePointer& operator=(FramePointer&& other) noexcept {
+            p_ = std::exchange(other.p_, nullptr);
+            return *this;
+        }
+        FramePointer& operator=(std::uint8_t* p) {
+            p_ = p;
+            return *this;
+        }
+        FramePointer& operator+=(std::size_t n) {
+            p_ += n;
+            return *this;
+        }
+        operator std::uint8_t*() const { return p_; }
+
+    private:
+        std::uint8_t* p_ = nullptr;
+    };
+    FramePointer frameNext_;
+    FramePointer frameFull_;
+    std::size_t FrameTop() const {
+        return frameStack_ != nullptr ? static_cast<std::size_t>(frameNext_ - frameStack_.get()) : 0;
+    }
+    void SetFrameTop(std::size_t top) {
+        frameNext_ = frameStack_.get() + top;
+        frameFull_ = frameStack_.get() + (kMaxRegionSize - kSmallFrame + 1);
+    }
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t live_ = 0;
     mutable ReadableView readable_;
@@ -406,7 +443,7 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
 // A small frame whose selector's page is at hand takes the stack's next bytes; everything
 // else goes the long way, which hands out the same selector and bytes.
 [[gnu::always_inline]] inline std::uint16_t Memory::AllocateFrame(std::size_t size, std::uint8_t*& data) {
-    if (frameStack_ == nullptr || size > kSmallFrame || kMaxRegionSize - frameTop_ < kSmallFrame) [[unlikely]]
+    if (frameNext_ >= frameFull_ || size > kSmallFrame) [[unlikely]]
         return AllocateFrameElsewhere(size, data);
     const bool fresh = fresh_ <= 0xFFFF;
     if (!fresh && recycled_.Empty()) [[unlikely]]
@@ -416,10 +453,10 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
     if (page == nullptr) [[unlikely]]
         return AllocateFrameElsewhere(size, data);
     Region& r = ClaimRegion(*page, s, fresh, true, RegionKind::DataSpace, RegionAccess::ReadWrite);
-    r.data = frameStack_.get() + frameTop_;
+    r.data = frameNext_;
     r.size = static_cast<std::uint32_t>(size);
     std::memset(r.data, 0, kSmallFrame);  // the stack's bytes above the top are nobody's
-    frameTop_ += size;
+    frameNext_ += size;
     data = r.data;
     return s;
 }
@@ -430,13 +467,12 @@ inline void Memory::Write(ProgramPointer p, std::span<const std::uint8_t> in) {
     if (page == nullptr) return;
     Region& r = page->regions[selector & (kPageSize - 1)];
     if (!r.live) return;
-    if (!r.frame || page->live <= 1 || readable_.selector == selector ||
-        r.data + r.size != frameStack_.get() + frameTop_) [[unlikely]] {
+    if (!r.frame || page->live <= 1 || readable_.selector == selector || r.data + r.size != frameNext_) [[unlikely]] {
         Unlink(selector);
         return;
     }
     r.live = false;
-    frameTop_ = static_cast<std::size_t>(r.data - frameStack_.get());
+    frameNext_ = r.data;
     r.data = nullptr;
     r.size = 0;
     recycled_.Push(selector);

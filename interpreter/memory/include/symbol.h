@@ -24,7 +24,7 @@ std::uint16_t VariableIndex(const Interpreter& in, const Variable* v);
 // whenever the space is exactly full.
 // Inline: every call's frame is counted here.
 inline std::uint16_t AllocateData(Interpreter& in, std::uint16_t n, bool zero) {
-    const std::size_t size = in.memory.SizeOf(in.areas.dataSelector);
+    const std::size_t size = in.areas.dataBytes;
     const std::size_t next = OffsetOf(in.ctx.NextData);
     if (next >= size || size - next < n) RaiseError(kDataSpaceExhausted);
     if (zero && n != 0) {
