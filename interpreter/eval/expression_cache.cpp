@@ -676,19 +676,10 @@ std::uint8_t MemberShape(const StackItem& s) {
     const StackItem& object = *o.object;
     const StackItem& shape = e.objects[static_cast<std::size_t>(o.target)];
     const std::int64_t v = IntegerAt(in, ObjectAddress(in, o), object.Size, object.Unsigned != 0);
-    Value8 value;
-    if (shape.Type == kChar) {
-        const auto low = static_cast<std::uint8_t>(v);
-        value = Value8::FromInt16(shape.Unsigned ? low : static_cast<std::int8_t>(low));
-    } else if (shape.Type == kLong) {
-        value = Value8::FromInt32(static_cast<std::int32_t>(v));
-    } else {
-        value = Value8::FromInt16(static_cast<std::int16_t>(v));
-    }
     ++in.ctx.Stackptr;
     StackItem& t = in.Top();
     t = shape;
-    t.Value = value;
+    t.Value = PlainIntegerCast(v, shape.Type, shape.Unsigned != 0);
     return true;
 }
 

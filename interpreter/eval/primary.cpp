@@ -159,15 +159,7 @@ void ApplyCast(Interpreter& in, const Variable& type) {
     // A plain char, int or long to one of them keeps the low bits of its value.
     if (!toPointer && (type.Type == kChar || type.Type == kInt || type.Type == kLong) && PlainIntegerValue(in, t, v))
         [[likely]] {
-        if (type.Type == kChar) {
-            const auto low = static_cast<std::uint8_t>(v);
-            value = Value8::FromInt16(type.Unsigned ? low : static_cast<std::int8_t>(low));
-        } else if (type.Type == kLong) {
-            value = Value8::FromInt32(static_cast<std::int32_t>(v));
-        } else {
-            value = Value8::FromInt16(static_cast<std::int16_t>(v));
-        }
-        FinishCast(t, type, value);
+        FinishCast(t, type, PlainIntegerCast(v, type.Type, type.Unsigned != 0));
         return;
     }
     const Number n = NumberOf(in, t);

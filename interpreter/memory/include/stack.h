@@ -217,6 +217,17 @@ inline bool IsPlainInteger(const StackItem& item) {
     return true;
 }
 
+// A plain integer value v cast to char (of the given signedness), int or long: its low bits,
+// a char's held as an int.
+inline Value8 PlainIntegerCast(std::int64_t v, int type, bool isUnsigned) {
+    if (type == kChar) {
+        const auto low = static_cast<std::uint8_t>(v);
+        return Value8::FromInt16(isUnsigned ? low : static_cast<std::int8_t>(low));
+    }
+    if (type == kLong) return Value8::FromInt32(static_cast<std::int32_t>(v));
+    return Value8::FromInt16(static_cast<std::int16_t>(v));
+}
+
 // Stores the low bytes of v into the plain integer object of `size` bytes at `at` and answers
 // the value the object then holds, as the assignment's item carries it.
 inline Value8 StorePlainInteger(Interpreter& in, ProgramPointer at, std::int16_t size, std::uint32_t v) {
