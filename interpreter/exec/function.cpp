@@ -575,8 +575,7 @@ void MakePlan(CallSite& site, const FunctionRecord& f, const ParameterLayout* la
 [[gnu::always_inline]] inline ParameterLayout& KeptLayout(Interpreter& in, const FunctionRecord& f) {
     std::vector<ParameterLayout>& layouts = in.run.execution.layouts;
     const auto index = static_cast<std::size_t>(&f - in.FunctionTable());
-    // Compared as pointers, which takes no division by the record size.
-    if (layouts.data() + index >= std::to_address(layouts.end())) [[unlikely]]
+    if (index >= layouts.size()) [[unlikely]]
         layouts.resize(std::max(index + 1, in.areas.functionCount));
     ParameterLayout& layout = layouts[index];
     if (!layout.known) [[unlikely]]
