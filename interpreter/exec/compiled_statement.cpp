@@ -222,10 +222,6 @@ private:
                 return;
             case T_RETURN:
                 s.kind = Kind::Return;
-                if (const FunctionFrame* frame = in_.ctx.Curfunc) {
-                    const FunctionRecord* f = frame->Function;
-                    s.voidFunction = f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0;
-                }
                 Next();
                 s.listAt = SavePosition(in_);
                 if (Token() != T_SEMICOLON) {
@@ -657,9 +653,14 @@ void RunReturn(Interpreter& in, Execution& ex, const CompiledStatement& s) {
         CheckReturnValue(in);
         PushInt(in, 0);
     } else {
-        if (s.voidFunction) {
-            RestorePosition(in, s.listAt);
-            RaiseError(kVoidReturnsValue);
+        // Checked where it runs: a return whose text another function's unclosed statement
+        // reaches runs in that function.
+        if (const FunctionFrame* frame = in.ctx.Curfunc) {
+            const FunctionRecord* f = frame->Function;
+            if (f != nullptr && f->ReturnType == kVoid && f->ReturnPtrLevel == 0) {
+                RestorePosition(in, s.listAt);
+                RaiseError(kVoidReturnsValue);
+            }
         }
         ListStart(in, *s.first, s.listAt);
         OneItem(in, *s.first);

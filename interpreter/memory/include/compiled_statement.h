@@ -49,7 +49,6 @@ struct CompiledStatement {
     CompiledStatementKind kind = CompiledStatementKind::Empty;
     bool hasElse = false;       // if: an else branch follows
     bool declarations = false;  // block: declarations stand at its head
-    bool voidFunction = false;  // Return: in a function returning void
     // The file and line the walk stood on where the statement was read; its positions hold
     // them, so it runs compiled only from there (a run call leaves the walk on the line of
     // its "(", passing over it on the line of its ")").
